@@ -1,0 +1,47 @@
+// The engine's one failure channel. Every area reports through ErrorDialog,
+// so it sits at the bottom of the engine; the window that shows a report is
+// the platform's dialog service.
+#pragma once
+
+#include <string>
+
+#include "engine/platform/QN_MacTypes.h"
+
+// Set when the first fatal report begins and never cleared: the program is
+// ending, and later reports are dropped.
+extern unsigned char errorShutdown;
+
+// Reports a failure: "Error:  " and the message, with a context line naming
+// where it happened. A fatal report ends the program and does not return.
+// The view flag has no effect. Texts are length-prefixed Mac Roman.
+void ErrorDialog(ConstStringPtr message, ConstStringPtr context, unsigned char view,
+                 unsigned char fatal);
+// The same, with a platform error code as the context line ("-108").
+void ErrorDialog(ConstStringPtr message, short number, unsigned char view, unsigned char fatal);
+
+// The texts that replace "^0" to "^3" in the next dialog. Null is an empty text.
+void ParamText_(ConstStringPtr p0, ConstStringPtr p1, ConstStringPtr p2, ConstStringPtr p3);
+// Writes text with the four placeholders replaced; the result is cut at 255
+// characters.
+void SubstituteParamText(ConstStringPtr text, Str255 out);
+
+// Entry point for debugging messages; does nothing.
+void DebugDialog(ConstStringPtr message, ConstStringPtr context, unsigned char flag);
+
+// What ends the program after a fatal report once it has been shown. Until
+// the shell installs its shut-down, the process exits with status 1.
+using FatalShutdownProc = void (*)();
+void SetFatalShutdownProc(FatalShutdownProc proc);
+
+// A report as the channel composed it (placeholders filled, Mac Roman).
+struct ErrorReport {
+    std::string text;    // "Error:  " followed by the message
+    std::string context; // the context line
+    bool fatal;
+};
+
+// Tests install a hook that receives each report in place of the dialog and
+// of the shut-down. A hook that returns from a fatal report makes
+// ErrorDialog return to its caller. Null removes the hook.
+using ErrorReportHook = void (*)(const ErrorReport& report);
+void SetErrorReportHook(ErrorReportHook hook);

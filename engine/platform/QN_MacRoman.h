@@ -1,0 +1,15 @@
+// Conversion between the engine's Mac Roman bytes and UTF-8. Used only at
+// the platform edge: file names, window titles, dialog text, typed text.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "engine/platform/QN_MacTypes.h"
+
+std::string MacRomanToUtf8(std::string_view macRoman);
+// A length-prefixed string as UTF-8.
+std::string PascalToUtf8(ConstStringPtr pascal);
+// Characters without a Mac Roman form become '?'. Malformed UTF-8 bytes
+// are taken one by one as '?'.
+std::string Utf8ToMacRoman(std::string_view utf8);

@@ -1,0 +1,61 @@
+// The plain data types the engine shares with its stored files and its
+// callers: length-prefixed strings, rectangles, points, error codes and
+// four-character codes. Field orders match the stored layouts.
+#pragma once
+
+#include <cstdint>
+
+using OSErr = int16_t;
+using OSStatus = int32_t;
+using OSType = uint32_t;
+using FourCharCode = uint32_t;
+using Fixed = int32_t; // 16.16 fixed point
+
+// Length-prefixed strings: byte 0 is the length, the characters follow,
+// Mac Roman encoded. No terminating zero.
+using Str255 = unsigned char[256];
+using Str63 = unsigned char[64];
+using Str31 = unsigned char[32];
+using StringPtr = unsigned char*;
+using ConstStringPtr = const unsigned char*;
+
+struct Rect {
+    int16_t top;
+    int16_t left;
+    int16_t bottom;
+    int16_t right;
+};
+
+struct Point {
+    int16_t v;
+    int16_t h;
+};
+
+struct UnsignedWide {
+    uint32_t hi;
+    uint32_t lo;
+};
+
+constexpr OSErr noErr = 0;
+
+// Builds a four-character code from a literal such as "levl".
+constexpr FourCharCode FourCC(const char (&code)[5]) {
+    return (uint32_t(uint8_t(code[0])) << 24) | (uint32_t(uint8_t(code[1])) << 16) |
+           (uint32_t(uint8_t(code[2])) << 8) | uint32_t(uint8_t(code[3]));
+}
+
+// Length-prefixed string literals: "Couldn't save hero file."_p is a
+// pointer to a static length byte followed by the characters.
+template <unsigned N> struct PascalLiteral {
+    static_assert(N <= 256, "a length-prefixed text holds at most 255 characters");
+    unsigned char bytes[N];
+    constexpr PascalLiteral(const char (&text)[N]) : bytes{} {
+        bytes[0] = static_cast<unsigned char>(N - 1);
+        for (unsigned i = 0; i + 1 < N; ++i)
+            bytes[i + 1] = static_cast<unsigned char>(text[i]);
+    }
+};
+
+template <PascalLiteral Text> constexpr ConstStringPtr operator""_p() {
+    return Text.bytes;
+}
