@@ -13,8 +13,8 @@ function(qn_area_library name dir)
 endfunction()
 
 # qn_area_tests(AREA LIBS ...): one GoogleTest binary per area from tests/AREA/*.cpp,
-# labelled with the area. Files named *_thread_test.cpp form a second binary
-# labelled "thread", the one the ThreadSanitizer build runs.
+# labelled with the area. Files named *_thread_test.cpp form a second binary,
+# the only one the ThreadSanitizer build makes.
 function(qn_area_tests area)
     cmake_parse_arguments(ARG "" "" "LIBS" ${ARGN})
     file(GLOB all_tests CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${area}/*_test.cpp)
@@ -31,7 +31,6 @@ function(qn_area_tests area)
     if(thread_tests)
         add_executable(${area}_thread_tests ${thread_tests})
         target_link_libraries(${area}_thread_tests PRIVATE ${ARG_LIBS} qn_test_support GTest::gtest_main)
-        gtest_discover_tests(${area}_thread_tests PROPERTIES LABELS "${area};thread"
-                             DISCOVERY_TIMEOUT 60)
+        gtest_discover_tests(${area}_thread_tests PROPERTIES LABELS ${area} DISCOVERY_TIMEOUT 60)
     endif()
 endfunction()
