@@ -59,3 +59,29 @@ template <unsigned N> struct PascalLiteral {
 template <PascalLiteral Text> constexpr ConstStringPtr operator""_p() {
     return Text.bytes;
 }
+
+// Error codes of the original platform that the engine and its stored
+// callers test for.
+constexpr OSErr dirFulErr = -33;
+constexpr OSErr dskFulErr = -34;
+constexpr OSErr nsvErr = -35;
+constexpr OSErr ioErr = -36;
+constexpr OSErr bdNamErr = -37;
+constexpr OSErr fnOpnErr = -38;
+constexpr OSErr eofErr = -39;
+constexpr OSErr fnfErr = -43;
+constexpr OSErr wPrErr = -44;
+constexpr OSErr fLckdErr = -45;
+constexpr OSErr vLckdErr = -46;
+constexpr OSErr fBsyErr = -47;
+constexpr OSErr dupFNErr = -48;
+constexpr OSErr paramErr = -50;
+constexpr OSErr permErr = -54;
+constexpr OSErr wrPermErr = -61;
+constexpr OSErr memFullErr = -108;
+constexpr OSErr dirNFErr = -120;
+constexpr OSErr userCanceledErr = -128;
+constexpr OSErr resNotFound = -192;
+constexpr OSErr resFNotFound = -193;
+constexpr OSErr mapReadErr = -199;
+constexpr OSErr errFSNoMoreItems = -1417;

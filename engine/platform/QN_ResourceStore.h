@@ -1,0 +1,77 @@
+// The resource store: typed, numbered, named data blocks kept in the open
+// resource files, with one current file. It stands in for the original
+// platform's resource manager. Each open file is held in memory; changes are
+// written back, whole and atomically, when the file is updated or closed.
+//
+// On disk a resource file is an AppleSingle file (its resource-fork entry),
+// an AppleDouble companion "._NAME" beside a data file, or a bare resource
+// fork, in the classic resource-fork layout. Files are written back in the
+// form they were read in; new files are AppleSingle.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+#include "engine/platform/QN_MacTypes.h"
+
+using ResFileRef = int16_t;
+constexpr ResFileRef kNoResFile = -1;
+
+// One resource of an open file. Valid until it is removed or its file closed.
+struct StoredResource;
+
+// Opens a resource file by its UTF-8 path and makes it current. Read-only
+// files refuse changes with wrPermErr. A file already open answers its
+// existing reference. Errors: fnfErr, permErr, mapReadErr (damaged or not a
+// resource file), ioErr.
+OSErr ResOpenFile(const std::string& utf8Path, bool readOnly, ResFileRef* outRef);
+// Creates a new AppleSingle file with the given type and creator and an empty
+// resource fork; dupFNErr when the path exists. Does not open it.
+OSErr ResCreateFile(const std::string& utf8Path, OSType type, OSType creator);
+// Writes pending changes and closes the file. When the current file closes,
+// the file opened before it becomes current.
+OSErr ResCloseFile(ResFileRef ref);
+// Writes the file back when it has changed.
+OSErr ResUpdateFile(ResFileRef ref);
+
+ResFileRef ResCurrentFile();
+// Makes an open file current; an unknown reference leaves the current file
+// and sets resFNotFound.
+void ResUseFile(ResFileRef ref);
+// The error of the last store call (noErr, resNotFound, memFullErr, ...).
+OSErr ResLastError();
+
+bool ResFileIsOpen(ResFileRef ref);
+bool ResFileIsReadOnly(ResFileRef ref);
+// The file's name (last path component) in Mac Roman, for messages.
+void ResFileName(ResFileRef ref, Str255 name);
+std::string ResFilePath(ResFileRef ref);
+
+// Lookups. searchAll looks in the current file, then in every file opened
+// before it, newest first; otherwise only the current file. Null with
+// resNotFound when missing.
+StoredResource* ResGet(OSType type, int16_t id, bool searchAll);
+StoredResource* ResGetNamed(OSType type, ConstStringPtr name, bool searchAll);
+// The resources of a type in the current file, in index order (1-based).
+int16_t ResCount(OSType type);
+StoredResource* ResGetIndexed(OSType type, int16_t index);
+// The number of types in the current file and the n-th (1-based).
+int16_t ResCountTypes();
+OSType ResGetIndexedType(int16_t index);
+
+void ResGetInfo(const StoredResource* res, int16_t* id, OSType* type, Str255 name);
+// Changes ID and name (null name keeps the name) and marks the file changed.
+OSErr ResSetInfo(StoredResource* res, int16_t id, ConstStringPtr name);
+const uint8_t* ResData(const StoredResource* res);
+size_t ResSize(const StoredResource* res);
+uint8_t ResAttributes(const StoredResource* res);
+ResFileRef ResHomeFile(const StoredResource* res);
+
+// Adds a resource to the current file. An existing resource with the same
+// type and ID is an error (paramErr); nothing is replaced silently.
+OSErr ResAdd(OSType type, int16_t id, ConstStringPtr name, const void* data, size_t size,
+             StoredResource** added);
+OSErr ResSetData(StoredResource* res, const void* data, size_t size);
+// Removes the resource from its file; the pointer is dead afterwards.
+OSErr ResRemove(StoredResource* res);
