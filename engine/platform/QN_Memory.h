@@ -1,0 +1,36 @@
+// Memory blocks as the engine's stored-data code uses them: pointers that
+// know their size, and relocatable blocks (handles) that can grow. Both
+// stand in for the original platform's memory manager; blocks never move
+// here, so locking a handle only counts.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include "engine/platform/QN_MacTypes.h"
+
+using Ptr = char*;
+using Handle = char**;
+
+// A block of size bytes (zero-filled with the Clear form); null when memory
+// runs out.
+Ptr NewPtr(size_t size);
+Ptr NewPtrClear(size_t size);
+// Frees a block from NewPtr; null is ignored. Answers noErr, or paramErr for
+// a pointer that is not a live block.
+OSErr DisposePtr(Ptr p);
+// The size of a block from NewPtr; 0 for null.
+size_t GetPtrSize(const void* p);
+
+// A relocatable block; null when memory runs out.
+Handle NewHandle(size_t size);
+Handle NewHandleClear(size_t size);
+void DisposeHandle(Handle h);
+size_t GetHandleSize(Handle h);
+// Grows or shrinks the block keeping its leading bytes; grown bytes are
+// zero. memFullErr when memory runs out (the block is unchanged then).
+OSErr SetHandleSize(Handle h, size_t size);
+// Appends bytes to the end of a handle.
+OSErr PtrAndHand(const void* bytes, Handle h, size_t size);
+void HLock(Handle h);
+void HUnlock(Handle h);
