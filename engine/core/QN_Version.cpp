@@ -15,7 +15,7 @@ signed char rosetta = -1;
 namespace {
 
 // The one place the application's version is written down.
-constexpr NumVersion kApplicationVersion = {3, 0x00, finalStage, 0};
+constexpr NumVersion kApplicationVersion = {1, 0x10, finalStage, 0};
 
 // The engine's own clipboard (see CopyText).
 Str255 gClipboard;

@@ -33,7 +33,7 @@ int main(int argc, char** argv) {
     PlatformSelectBackend(PlatformBackend::Headless);
     Str255 version;
     GetApplicationVersion(nullptr, version, 1);
-    std::printf("Gravenhold 3, QN Engine %.*s\n", int(version[0]),
+    std::printf("Gravenhold 3 version %.*s (QN Engine)\n", int(version[0]),
                 reinterpret_cast<const char*>(version + 1));
     bool ok = CheckClock() && CheckNumbers();
     std::printf("self-check: %s\n", ok ? "ok" : "FAILED");

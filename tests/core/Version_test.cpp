@@ -45,13 +45,13 @@ TEST(Version, ApplicationVersion) {
     NumVersion v{};
     Str255 text;
     GetApplicationVersion(&v, text, 1);
-    EXPECT_EQ(v.majorRev, 3);
-    EXPECT_EQ(v.minorAndBugRev, 0x00);
+    EXPECT_EQ(v.majorRev, 1);
+    EXPECT_EQ(v.minorAndBugRev, 0x10);
     EXPECT_EQ(v.stage, finalStage);
     EXPECT_EQ(v.nonRelRev, 0);
-    EXPECT_EQ(Text(text), "3.0");
+    EXPECT_EQ(Text(text), "1.1");
     GetApplicationVersion(nullptr, text, 0);
-    EXPECT_EQ(Text(text), "3.0");
+    EXPECT_EQ(Text(text), "1.1");
 }
 
 TEST(Version, ParsesSingleDigitForms) {
