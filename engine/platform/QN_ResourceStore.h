@@ -18,21 +18,30 @@
 using ResFileRef = int16_t;
 constexpr ResFileRef kNoResFile = -1;
 
+// A change the resource-fork layout cannot hold (more than 16 MB of data
+// before the last resource, a map past its 16-bit offsets).
+constexpr OSErr addResFailed = -194;
+
 // One resource of an open file. Valid until it is removed or its file closed.
 struct StoredResource;
 
-// Opens a resource file by its UTF-8 path and makes it current. Read-only
-// files refuse changes with wrPermErr. A file already open answers its
-// existing reference. Errors: fnfErr, permErr, mapReadErr (damaged or not a
-// resource file), ioErr.
+// Opens a resource file by its UTF-8 path and makes it current; files opened
+// later are newer. Read-only files refuse changes with wrPermErr. A file
+// already open answers its existing reference (opened as it was the first
+// time) and becomes current. Errors: fnfErr; permErr or wPrErr (also when a
+// writable open is asked of a file that cannot be written: the caller may
+// retry read-only); mapReadErr (damaged, or a plain data file without a
+// resource fork); ioErr. A file opened through a link is written where the
+// link points.
 OSErr ResOpenFile(const std::string& utf8Path, bool readOnly, ResFileRef* outRef);
 // Creates a new AppleSingle file with the given type and creator and an empty
 // resource fork; dupFNErr when the path exists. Does not open it.
 OSErr ResCreateFile(const std::string& utf8Path, OSType type, OSType creator);
 // Writes pending changes and closes the file. When the current file closes,
-// the file opened before it becomes current.
+// the newest remaining file becomes current. When the write fails the error
+// is answered and the file stays open with its changes.
 OSErr ResCloseFile(ResFileRef ref);
-// Writes the file back when it has changed.
+// Writes the file back, whole and atomically, when it has changed.
 OSErr ResUpdateFile(ResFileRef ref);
 
 ResFileRef ResCurrentFile();
@@ -48,9 +57,19 @@ bool ResFileIsReadOnly(ResFileRef ref);
 void ResFileName(ResFileRef ref, Str255 name);
 std::string ResFilePath(ResFileRef ref);
 
+// A file's type and creator from its Finder information: the AppleSingle
+// file's, or its AppleDouble companion's ("._NAME"). Both 0 when it has none.
+// When the file is open in the store its pending information is answered.
+OSErr GetFileTypeCreator(const std::string& utf8Path, OSType* type, OSType* creator);
+// Sets them. An open file takes them with its other changes (wrPermErr when
+// it is read-only); a closed AppleSingle file is rewritten; any other file
+// keeps them in its AppleDouble companion, which is made when missing.
+OSErr SetFileTypeCreator(const std::string& utf8Path, OSType type, OSType creator);
+
 // Lookups. searchAll looks in the current file, then in every file opened
 // before it, newest first; otherwise only the current file. Null with
-// resNotFound when missing.
+// resNotFound when missing. Names match as in FindResourceByName: ASCII
+// letters in either case.
 StoredResource* ResGet(OSType type, int16_t id, bool searchAll);
 StoredResource* ResGetNamed(OSType type, ConstStringPtr name, bool searchAll);
 // The resources of a type in the current file, in index order (1-based).
@@ -61,7 +80,9 @@ int16_t ResCountTypes();
 OSType ResGetIndexedType(int16_t index);
 
 void ResGetInfo(const StoredResource* res, int16_t* id, OSType* type, Str255 name);
-// Changes ID and name (null name keeps the name) and marks the file changed.
+// Changes ID and name (null name keeps the name; an empty one clears it) and
+// marks the file changed. paramErr when another resource of the type in the
+// file has the ID.
 OSErr ResSetInfo(StoredResource* res, int16_t id, ConstStringPtr name);
 const uint8_t* ResData(const StoredResource* res);
 size_t ResSize(const StoredResource* res);

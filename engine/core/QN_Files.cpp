@@ -1,0 +1,474 @@
+#include "engine/core/QN_Files.h"
+
+#include <deque>
+
+#include "engine/app/QN_ApplInfo.h"
+#include "engine/core/QN_ErrorDialog.h"
+#include "engine/platform/QN_MacRoman.h"
+#include "engine/platform/QN_ResourceStore.h"
+
+FileClass homeFILE;
+FileClass homeFOLD;
+FileClass qnelFILE;
+uint8_t qnelMODE = 0;
+FileClass prefsFILE;
+FileClass prefsFOLD;
+FileClass desktopFOLD;
+FileClass* curFile = &homeFILE;
+Stack<FileStackInfo> fileSTACK(kFileStackDepth);
+LinkedList<FileClass*> fileLIST("fileLIST"_p);
+uint8_t homeFileSetup = 0;
+
+namespace {
+
+void ParamNumber(OSErr err) {
+    Str31 number = {0};
+    AddNumToString(err, number);
+    ParamText_(number, nullptr, nullptr, nullptr);
+}
+
+// "The file \"NAME\" could not be found." and its like.
+void ReportFile(ConstStringPtr name, ConstStringPtr ending, ConstStringPtr context = ""_p) {
+    Str255 message = {0};
+    CopyString("The file \""_p, message);
+    AddString(name, message);
+    AddString(ending, message);
+    ErrorDialog(message, context, 0, 1);
+}
+
+// The files OpenResFileName and SwitchFileName open: the engine keeps them
+// until they are closed, and reuses a closed one. A deque keeps their
+// addresses, which fileLIST and curFile hold, stable.
+std::deque<FileClass>& HeldFiles() {
+    static std::deque<FileClass> files;
+    return files;
+}
+
+FileClass* SpareHeldFile() {
+    for (FileClass& file : HeldFiles()) {
+        if (!file.isOpen) {
+            file.Init();
+            return &file;
+        }
+    }
+    return &HeldFiles().emplace_back();
+}
+
+bool SameItem(const FSSpec& a, const FSSpec& b) {
+    return a.parID == b.parID && EqualStr(a.name, b.name, true, true);
+}
+
+// Opens a located file held by the engine; an already open one is made
+// current instead of being opened twice.
+OSErr OpenHeldFile(FileClass* file) {
+    for (FileClass& held : HeldFiles()) {
+        if (&held != file && held.isOpen && SameItem(held.spec, file->spec))
+            return SwitchFile(&held);
+    }
+    return OpenFile(file, 0, 1, 0);
+}
+
+FileClass* FindHeldFile(const FSSpec& spec) {
+    for (FileClass& held : HeldFiles()) {
+        if (held.isOpen && SameItem(held.spec, spec))
+            return &held;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+// ---- FileClass -------------------------------------------------------------------
+
+FileClass& FileClass::operator=(const FileClass& other) {
+    if (this == &other)
+        return *this;
+    spec = other.spec;
+    refNum = other.refNum;
+    finderInfo = other.finderInfo;
+    isOpen = other.isOpen;
+    isDataFork = other.isDataFork;
+    isFolder = other.isFolder;
+    isAlias = other.isAlias;
+    isValid = other.isValid;
+    dirID = other.dirID;
+    return *this;
+}
+
+void FileClass::Init() {
+    spec = FSSpec{0, 0, {0}};
+    isOpen = 0;
+    isFolder = 0;
+    isAlias = 0;
+    isValid = 0;
+    dirID = 0;
+}
+
+OSErr FileClass::GetItemSpec(FSSpec* item) const {
+    if (isFolder && dirID != 0 && spec.parID == dirID)
+        return FSMakeSpec(dirID, nullptr, item);
+    *item = spec;
+    return noErr;
+}
+
+OSErr FileClass::GetInfo(FInfo* info) {
+    FSSpec item;
+    FSCatalogInfo catalog;
+    OSErr err = GetItemSpec(&item);
+    if (err == noErr)
+        err = FSGetCatalogInfo(item, &catalog);
+    if (err != noErr) {
+        ParamNumber(err);
+        ErrorDialog("FSGetCatalogInfo() failed with the error ^0"_p, "GetFileInfo()"_p, 0, 1);
+        return err;
+    }
+    catInfo = catalog;
+    isAlias = catalog.isAlias;
+    isFolder = catalog.isFolder;
+    FInfo* target = info ? info : &finderInfo;
+    if (isFolder) {
+        dirID = catalog.dirID;
+        // An alias keeps its own name; a folder takes its name from its ID.
+        if (!isAlias && spec.parID != dirID) {
+            err = GetFolderName();
+            if (err != noErr) {
+                ParamNumber(err);
+                ErrorDialog("GetFolderName() failed with the error ^0"_p, "GetFileInfo()"_p, 0, 1);
+                return err;
+            }
+        }
+        target->fdType = kFolderTypeCreator;
+        target->fdCreator = kFolderTypeCreator;
+        return noErr;
+    }
+    target->fdType = catalog.type;
+    target->fdCreator = catalog.creator;
+    target->fdFlags = catalog.finderFlags;
+    return noErr;
+}
+
+OSErr FileClass::GetFolderName() {
+    if (!isFolder) {
+        ParamText_(spec.name, nullptr, nullptr, nullptr);
+        ErrorDialog("FileClass \"^0\" is not a folder."_p, "FileClass::GetFolderName()"_p, 0, 1);
+        return paramErr;
+    }
+    return GetFolderNameFromDirID(spec.name, spec.vRefNum, dirID);
+}
+
+OSErr FileClass::GetParentFolderName() {
+    return GetFolderNameFromDirID(spec.name, spec.vRefNum, spec.parID);
+}
+
+OSErr FileClass::GetPath(std::string* path) const {
+    FSSpec item;
+    const OSErr err = GetItemSpec(&item);
+    return err != noErr ? err : FSSpecToPath(item, path);
+}
+
+OSErr FileClass::ReadDataFork(std::vector<uint8_t>* bytes) const {
+    if (!isOpen || !isDataFork)
+        return fnOpnErr;
+    return FSReadOpenFork(refNum, bytes);
+}
+
+OSErr FileClass::WriteDataFork(const uint8_t* bytes, size_t size) const {
+    if (!isOpen || !isDataFork)
+        return fnOpnErr;
+    return FSWriteOpenFork(refNum, bytes, size);
+}
+
+// ---- The home file ----------------------------------------------------------
+
+void SetUpHomeFile() {
+    if (homeFileSetup)
+        return;
+    const std::string folder = PlatformDataFolder();
+    const std::string path = folder + "/" + kHomeFileName;
+    FSSpec spec;
+    ResFileRef ref = kNoResFile;
+    OSErr err = FSSpecFromPath(path, &spec);
+    if (err == noErr)
+        err = ResOpenFile(path, true, &ref);
+    if (err != noErr) {
+        Str255 name = {0};
+        Str255 where = {0};
+        CToPStr(kHomeFileName, name);
+        CToPStr(Utf8ToMacRoman(folder).c_str(), where);
+        // The context names the data folder, so a user can see where it was looked for.
+        ReportFile(name, err == fnfErr ? "\" could not be found."_p : "\" could not be opened."_p,
+                   where);
+        return;
+    }
+    homeFILE.Init();
+    homeFILE.spec = spec;
+    homeFILE.refNum = ref;
+    homeFILE.isOpen = 1;
+    homeFILE.isDataFork = 0;
+    homeFILE.isValid = 1;
+    curFile = &homeFILE;
+    if (qnelMODE == 0)
+        qnelFILE = homeFILE;
+    homeFileSetup = 1;
+
+    homeFOLD.Init();
+    if (GetFolderParent(&homeFILE.spec, &homeFOLD.spec) == noErr) {
+        homeFOLD.isFolder = 1;
+        homeFOLD.isOpen = 1;
+        homeFOLD.isValid = 1;
+        homeFOLD.dirID = homeFILE.spec.parID;
+    }
+}
+
+bool HomeFile(const FileClass* file) {
+    return file && !file->isDataFork && file->refNum == homeFILE.refNum;
+}
+
+bool SystemFile(const FileClass* file) {
+    return file && !file->isDataFork && file->refNum == 0;
+}
+
+void DefaultFile(FileClass* file) {
+    CloseFile(file);
+    ResUseFile(homeFILE.refNum);
+    if (file)
+        *file = homeFILE;
+    curFile = &homeFILE;
+}
+
+// ---- The current file ---------------------------------------------------------
+
+OSErr SwitchFile(FileClass* file) {
+    if (!file || !file->isOpen)
+        return 1;
+    if (file->isDataFork)
+        return kDataForkFileErr;
+    ResUseFile(file->refNum);
+    const OSErr err = ResLastError();
+    if (err != noErr)
+        return err;
+    curFile = file;
+    return noErr;
+}
+
+FileClass* GetCurFile() {
+    return curFile;
+}
+
+void PushFile() {
+    if (!fileSTACK.Push(FileStackInfo{curFile, ResCurrentFile()}))
+        ErrorDialog("File class stack is full!"_p, "PushFile()"_p, 0, 1);
+}
+
+void PopFile() {
+    FileStackInfo top;
+    if (!fileSTACK.Pop(&top)) {
+        ErrorDialog("File class stack is empty!"_p, "PopFile()"_p, 0, 1);
+        return;
+    }
+    ResUseFile(top.resFile);
+    curFile = top.file;
+}
+
+int16_t FileStackSize() {
+    return fileSTACK.Size();
+}
+
+int16_t FileListCount() {
+    return fileLIST.Count();
+}
+
+// ---- Opening and closing -----------------------------------------------------------
+
+OSErr OpenFile(FileClass* file, uint8_t dataFork, uint8_t writable, uint8_t noReadOnlyRetry) {
+    if (!file)
+        return 1;
+    if (file->isOpen)
+        return SwitchFile(file);
+    FSSpec item;
+    std::string path;
+    OSErr err = file->GetItemSpec(&item);
+    if (err == noErr)
+        err = FSSpecToPath(item, &path);
+    if (err != noErr)
+        return dataFork ? err : -1;
+    // The volume is taken from the path: a spec filled by hand may carry 0.
+    const bool readOnly = !writable || IsVolumeLocked(FSVolumeForPath(path));
+    if (dataFork) {
+        int16_t ref = 0;
+        err = FSOpenDataFork(item, !readOnly, &ref);
+        if (err != noErr)
+            return err;
+        file->refNum = ref;
+    } else {
+        ResFileRef ref = kNoResFile;
+        err = ResOpenFile(path, readOnly, &ref);
+        if (err != noErr && !readOnly && !noReadOnlyRetry)
+            err = ResOpenFile(path, true, &ref);
+        file->refNum = err == noErr ? ref : -1;
+    }
+    if (file->refNum == -1)
+        return -1;
+    file->isDataFork = dataFork ? 1 : 0;
+    file->isOpen = 1;
+    file->isValid = 1;
+    SwitchFile(file);
+    fileLIST.AddItem(file);
+    return noErr;
+}
+
+OSErr CloseFile(FileClass* file) {
+    if (!file)
+        return 1;
+    if (!file->isOpen)
+        return noErr;
+    if (HomeFile(file) || SystemFile(file)) {
+        ErrorDialog("Tried to close the home or system file!"_p, ""_p, 0, 1);
+        return paramErr;
+    }
+    OSErr err;
+    if (file->isDataFork) {
+        err = FSCloseDataFork(file->refNum);
+    } else {
+        err = ResCloseFile(file->refNum);
+        if (err == noErr) {
+            ResUseFile(homeFILE.refNum);
+            curFile = &homeFILE;
+        }
+    }
+    if (err != noErr)
+        return err;
+    file->isOpen = 0;
+    file->isValid = 0;
+    fileLIST.RemoveItem(file);
+    return noErr;
+}
+
+int16_t OpenResFileName(ConstStringPtr name) {
+    FileClass* file = SpareHeldFile();
+    OSErr err = FindFile(file, name, kAnyTypeCreator, kAnyTypeCreator, homeFILE.spec.vRefNum,
+                         homeFILE.spec.parID, 1);
+    if (err != noErr) {
+        ReportFile(name, "\" could not be found."_p);
+        return -1;
+    }
+    err = OpenHeldFile(file);
+    if (err != noErr) {
+        ReportFile(name, "\" could not be opened."_p);
+        return -1;
+    }
+    FileClass* open = FindHeldFile(file->spec);
+    return open ? open->refNum : file->refNum;
+}
+
+OSErr OpenGameFile(FileClass* file, ConstStringPtr suffix, OSType type) {
+    Str255 name = {0};
+    CopyString(APPL.shortName, name);
+    AddString(" "_p, name);
+    AddString(suffix, name);
+    OSErr err =
+        FindFile(file, name, APPL.creator, type, homeFILE.spec.vRefNum, homeFILE.spec.parID, 1);
+    if (err != noErr) {
+        ReportFile(name, "\" could not be found."_p);
+        return err;
+    }
+    err = OpenFile(file, 0, 1, 0);
+    if (err != noErr) {
+        ReportFile(name, "\" could not be opened."_p);
+        return err;
+    }
+    return noErr;
+}
+
+OSErr SwitchFileName(ConstStringPtr fileName, ConstStringPtr folderName, uint8_t report) {
+    int16_t volume = homeFILE.spec.vRefNum;
+    int32_t folderID = homeFILE.spec.parID;
+    OSErr err;
+    if (folderName && folderName[0] > 0) {
+        FileClass folder;
+        err = FindFile(&folder, folderName, kAnyTypeCreator, kAnyTypeCreator, volume, folderID, 2);
+        if (err != noErr) {
+            if (report) {
+                ParamText_(fileName, folderName, nullptr, nullptr);
+                ErrorDialog("The folder \"^1\" could not be found."_p, err, 0, 1);
+            }
+            return err;
+        }
+        volume = folder.spec.vRefNum;
+        folderID = folder.dirID;
+    }
+    FileClass* file = SpareHeldFile();
+    err = FindFile(file, fileName, kAnyTypeCreator, kAnyTypeCreator, volume, folderID, 1);
+    if (err != noErr) {
+        if (report) {
+            ParamText_(fileName, folderName, nullptr, nullptr);
+            ErrorDialog("The file \"^0\" could not be found."_p, "SwitchFileName()"_p, 0, 1);
+        }
+        return err;
+    }
+    err = OpenHeldFile(file);
+    if (err != noErr && report) {
+        ParamText_(fileName, folderName, nullptr, nullptr);
+        ErrorDialog("The file \"^0\" could not be opened."_p, "SwitchFileName()"_p, 0, 1);
+    }
+    return err;
+}
+
+// ---- Bundles ----------------------------------------------------------------------
+
+OSErr OpenBundleResourceFile(FileClass* file) {
+    if (!file)
+        return paramErr;
+    std::string bundle;
+    OSErr err = file->GetPath(&bundle);
+    if (err != noErr)
+        return err;
+    ResFileRef ref = kNoResFile;
+    err = ResOpenFile(bundle + "/" + kHomeFileName, true, &ref);
+    if (err != noErr)
+        return err;
+    file->refNum = ref;
+    file->isOpen = 1;
+    file->isDataFork = 0;
+    file->isValid = 1;
+    SwitchFile(file);
+    fileLIST.AddItem(file);
+    return noErr;
+}
+
+OSErr GetBundleResourceFile(FileClass* file) {
+    if (!file)
+        return paramErr;
+    std::string bundle;
+    OSErr err = file->GetPath(&bundle);
+    if (err != noErr)
+        return err;
+    FSSpec home;
+    err = FSSpecFromPath(bundle + "/" + kHomeFileName, &home);
+    if (err != noErr)
+        return err;
+    FSCatalogInfo info;
+    err = FSGetCatalogInfo(home, &info);
+    if (err != noErr)
+        return err;
+    file->spec = home;
+    file->isFolder = 0;
+    file->isAlias = 0;
+    file->dirID = 0;
+    file->isValid = 1;
+    return noErr;
+}
+
+OSErr GetApplicationBundleLocation(FileClass* file, FileClass* out) {
+    if (!file || !out)
+        return paramErr;
+    FSSpec item;
+    OSErr err = file->GetItemSpec(&item);
+    if (err == noErr)
+        err = FSResolveAlias(item, &out->spec);
+    return err;
+}
+
+int32_t OpenFileCount() {
+    return FSOpenFileCount();
+}

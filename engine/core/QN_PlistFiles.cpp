@@ -1,0 +1,51 @@
+// Property-list trees in files: the data fork of an open file holds the
+// tree's text, and an export writes it to the Desktop.
+#include "engine/core/QN_ErrorDialog.h"
+#include "engine/core/QN_Files.h"
+#include "engine/core/QN_PLISTs.h"
+#include "engine/core/QN_TextBuffer.h"
+
+OSErr PlistTag::SaveFile(FileClass* file) {
+    TextBuffer buffer;
+    SaveBuffer(&buffer);
+    return buffer.SaveFile(file);
+}
+
+OSErr PlistTag::LoadFile(FileClass* file) {
+    TextBuffer buffer;
+    const OSErr err = buffer.LoadFile(file);
+    if (err != noErr)
+        return err;
+    return LoadBuffer(&buffer);
+}
+
+OSErr PlistTag::ExportFile(const char* name) {
+    if (!name)
+        return noErr;
+    Str255 fileName = {0};
+    CToPStr(name, fileName);
+    AddString(".plist"_p, fileName);
+
+    FileClass file;
+    OSErr err = FindFile(&file, fileName, &desktopFOLD, kAnyTypeCreator, FourCC("TEXT"), 1);
+    if (err == noErr && !file.isOpen) {
+        err = DeleteFile(&file);
+        if (err == fBsyErr) {
+            ErrorDialog("The output file is open."_p, err, 0, 1);
+            return err;
+        }
+        if (err != noErr)
+            ErrorDialog("Deleting the old file failed."_p, err, 0, 0);
+    }
+    err = CreateFile(&file, fileName, &desktopFOLD, kAnyTypeCreator, FourCC("TEXT"), 0);
+    if (err != noErr)
+        ErrorDialog("Unable to create an output file."_p, err, 0, 0);
+    // An old file that could not be replaced is written over; without any
+    // file there is nothing to write to.
+    err = OpenFile(&file, 1, 1, 0);
+    if (err != noErr)
+        return err;
+    err = SaveFile(&file);
+    CloseFile(&file);
+    return err;
+}

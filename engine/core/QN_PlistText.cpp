@@ -1,0 +1,322 @@
+// The text form of a PlistTag tree: an XML-like property list. The writer
+// produces a compact subset without header (one element per line, CR line
+// ends and none after the last line, one TAB per level); the reader accepts
+// that subset and the body of a standard XML property list. Text is written
+// byte for byte, except that '<', '>' and '&' in keys and values are written
+// as "&lt;", "&gt;" and "&amp;", which the reader decodes.
+#include <cstring>
+
+#include "engine/core/QN_ErrorDialog.h"
+#include "engine/core/QN_PLISTs.h"
+#include "engine/core/QN_TextBuffer.h"
+
+Str255 tabsStr;
+unsigned char firstTag;
+
+namespace {
+
+constexpr unsigned char kCR = '\r';
+constexpr unsigned char kLF = '\n';
+// A node holds at most this many children: NumChildren answers 16 bits.
+constexpr uint32_t kMaxChildren = 65535;
+// The reader keeps at most this many characters of a value.
+constexpr int kMaxValueLength = 254;
+
+void ReleaseBlock(Ptr block) {
+    if (DisposePtr(block) != noErr)
+        ErrorDialog("DisposePtr():  Couldn't dispose the pointer!  File:  QN_PLISTs"_p, ""_p, 0, 1);
+}
+
+bool Same(ConstStringPtr a, const char* b) {
+    return EqualStr(a, b);
+}
+
+bool Same(ConstStringPtr a, ConstStringPtr b) {
+    return a[0] == b[0] && std::memcmp(a + 1, b + 1, a[0]) == 0;
+}
+
+void WriteCString(TextBuffer* buffer, const char* text) {
+    buffer->WriteData(text, static_cast<int32_t>(std::strlen(text)));
+}
+
+// Writes a key or value with the three markup characters escaped.
+void WriteEscaped(TextBuffer* buffer, ConstStringPtr text) {
+    for (int i = 1; i <= text[0]; ++i) {
+        switch (text[i]) {
+        case '<':
+            WriteCString(buffer, "&lt;");
+            break;
+        case '>':
+            WriteCString(buffer, "&gt;");
+            break;
+        case '&':
+            WriteCString(buffer, "&amp;");
+            break;
+        default:
+            buffer->WriteChar(text[i]);
+        }
+    }
+}
+
+// The byte an escape at p stands for, and its length; 0 when p holds none.
+int MatchEscape(const char* p, const char* end, unsigned char* decoded) {
+    static const struct {
+        const char* text;
+        unsigned char c;
+    } kEscapes[] = {{"&lt;", '<'}, {"&gt;", '>'}, {"&amp;", '&'}};
+    for (const auto& escape : kEscapes) {
+        const size_t n = std::strlen(escape.text);
+        if (size_t(end - p) >= n && std::memcmp(p, escape.text, n) == 0) {
+            *decoded = escape.c;
+            return static_cast<int>(n);
+        }
+    }
+    return 0;
+}
+
+// Reads a key or value from the position: characters up to a line end or a
+// skip character, at most limit of them, with escapes decoded first (so the
+// ';' that ends an escape does not end the text). The position stays on the
+// character that ended it.
+void ReadEscaped(TextBuffer* buffer, StringPtr out, int limit) {
+    const char* p = buffer->Read();
+    const char* end = buffer->DataEnd();
+    int length = 0;
+    while (p < end && length < limit) {
+        unsigned char c = static_cast<unsigned char>(*p);
+        if (c == '&') {
+            if (const int n = MatchEscape(p, end, &c)) {
+                out[++length] = c;
+                p += n;
+                continue;
+            }
+        }
+        if (c == kCR || c == kLF || buffer->CheckSkipChar(c))
+            break;
+        out[++length] = c;
+        ++p;
+    }
+    out[0] = static_cast<unsigned char>(length);
+    buffer->SetRead(const_cast<char*>(p));
+}
+
+// Reads the Base64 text of a "data" element into a new block: characters up
+// to the next skip character, with line ends, TABs and blanks left out (a
+// standard property list puts its Base64 text on indented lines of its own).
+// Null when there is none.
+Ptr ReadDataText(TextBuffer* buffer) {
+    const char* p = buffer->Read();
+    const char* end = buffer->DataEnd();
+    const char* start = p;
+    size_t kept = 0;
+    for (; p < end; ++p) {
+        const auto c = static_cast<unsigned char>(*p);
+        if (c == kCR || c == kLF || c == '\t' || c == ' ')
+            continue;
+        if (buffer->CheckSkipChar(c))
+            break;
+        ++kept;
+    }
+    buffer->SetRead(const_cast<char*>(p));
+    if (kept == 0)
+        return nullptr;
+    Ptr block = NewPtrClear(kept);
+    if (!block)
+        return nullptr;
+    size_t n = 0;
+    for (const char* q = start; q < p; ++q) {
+        const auto c = static_cast<unsigned char>(*q);
+        if (c != kCR && c != kLF && c != '\t' && c != ' ')
+            block[n++] = *q;
+    }
+    return block;
+}
+
+bool AtChar(TextBuffer* buffer, unsigned char c) {
+    return buffer->Read() < buffer->DataEnd() && static_cast<unsigned char>(*buffer->Read()) == c;
+}
+
+bool IsContainer(ConstStringPtr type) {
+    return Same(type, "dict") || Same(type, "array");
+}
+
+} // namespace
+
+void PlistTag::SaveBuffer(TextBuffer* buffer) {
+    buffer->Init(kTextBufferStep);
+    tabsStr[0] = 0;
+    firstTag = 1;
+    WriteTag(buffer);
+    firstTag = 0;
+    const int32_t size = buffer->DataSize();
+    if (size > 0 && static_cast<unsigned char>(buffer->Start()[size - 1]) == kCR) {
+        buffer->SetPos(size - 1);
+        buffer->DeleteChars(1);
+    }
+    buffer->EndPos();
+}
+
+void PlistTag::WriteTag(TextBuffer* buffer) {
+    // Every TAB added below is taken away again at the end.
+    const unsigned char indentation = tabsStr[0];
+    // Every child of a dictionary gets a key line, an empty key too: the
+    // reader keeps a key until the next key line, so a missing line would
+    // give the child the key of the one before it. Elements of an array
+    // have none.
+    const bool inArray = parent && Same(parent->type, "array");
+    if (!firstTag && (name[0] || (parent && !inArray))) {
+        AddCharToString('\t', tabsStr);
+        buffer->WriteText(tabsStr);
+        WriteCString(buffer, "<key>");
+        WriteEscaped(buffer, name);
+        WriteCString(buffer, "</key>");
+        buffer->WriteChar(kCR);
+    }
+    firstTag = 0;
+    if (inArray)
+        AddCharToString('\t', tabsStr);
+    buffer->WriteText(tabsStr);
+
+    const bool container = IsContainer(type);
+    if (container) {
+        buffer->WriteChar('<');
+        buffer->WriteText(type);
+        buffer->WriteChar('>');
+    } else if (Same(type, "boolean") && (Same(value, "true/") || Same(value, "false/"))) {
+        buffer->WriteChar('<');
+        buffer->WriteText(value);
+        buffer->WriteChar('>');
+    } else if (Same(type, "data")) {
+        WriteCString(buffer, "<data>");
+        if (data)
+            buffer->WriteData(data, static_cast<int32_t>(GetPtrSize(data)));
+        WriteCString(buffer, "</data>");
+    } else {
+        buffer->WriteChar('<');
+        buffer->WriteText(type);
+        buffer->WriteChar('>');
+        WriteEscaped(buffer, value);
+        WriteCString(buffer, "</");
+        buffer->WriteText(type);
+        buffer->WriteChar('>');
+    }
+    buffer->WriteChar(kCR);
+
+    for (uint32_t i = 0; i < child.Size(); ++i)
+        child[i]->WriteTag(buffer);
+
+    if (container) {
+        buffer->WriteText(tabsStr);
+        WriteCString(buffer, "</");
+        buffer->WriteText(type);
+        buffer->WriteChar('>');
+        buffer->WriteChar(kCR);
+    }
+    tabsStr[0] = indentation;
+}
+
+short PlistTag::LoadBuffer(TextBuffer* buffer) {
+    DeleteChildren();
+    buffer->SetPos(0);
+    // Words end at ';', TAB, '<' and '>'; blanks belong to keys and values.
+    buffer->AddSkipChar('<');
+    buffer->AddSkipChar('>');
+    buffer->RemoveSkipChar(' ');
+    buffer->RemoveSkipChar(',');
+    buffer->RemoveSkipChar(0xCA);
+    // Whatever precedes the root (an XML declaration, a document type, a
+    // "plist" element) is skipped.
+    if (buffer->FindText("<dict>"_p, 1, 1, 1) < 0)
+        return plistNoDictErr;
+    CopyString("dict"_p, type);
+    const short result = ReadTag(buffer, 0);
+    if (result != 0)
+        DeleteChildren(); // half a tree would pass for the whole file
+    return result;
+}
+
+short PlistTag::ReadTag(TextBuffer* buffer, int depth) {
+    // The key of the next value; it stays until the next key element.
+    Str255 key = {0};
+    const bool isArray = Same(type, "array");
+    for (;;) {
+        // A text that ends before this level's closing element is damaged.
+        if (buffer->FindChar('<', 1) < 0)
+            return plistDamagedErr;
+        if (AtChar(buffer, '/')) {
+            buffer->OffsPos(1);
+            Str255 closing;
+            buffer->ReadText(closing, 0);
+            if (!AtChar(buffer, '>'))
+                return plistDamagedErr;
+            if (Same(closing, type))
+                return 0;
+            continue; // other closing elements carry nothing
+        }
+
+        Str255 element;
+        buffer->ReadText(element, 0);
+        if (element[0] == 0 || element[0] > 31 || !AtChar(buffer, '>'))
+            return plistDamagedErr;
+        buffer->OffsPos(1);
+
+        // "<x/>" is an empty element x; "<true/>" and "<false/>" are booleans.
+        Str31 elementType;
+        Str255 elementValue = {0};
+        bool empty = false;
+        if (Same(element, "true/") || Same(element, "false/")) {
+            CopyString("boolean"_p, elementType);
+            CopyString(element, elementValue);
+            empty = true;
+        } else {
+            if (element[element[0]] == '/') {
+                --element[0];
+                empty = true;
+                if (element[0] == 0 || element[element[0]] == '/')
+                    return plistDamagedErr;
+            }
+            CopyString(element, elementType);
+        }
+
+        if (Same(elementType, "key")) {
+            key[0] = 0;
+            if (!empty)
+                ReadEscaped(buffer, key, kMaxValueLength);
+            if (key[0] > 31)
+                key[0] = 31; // the tree's keys hold 31 characters
+            continue;
+        }
+        if (isArray && key[0])
+            return plistDamagedErr; // array elements have no keys
+        if (depth >= kMaxPlistDepth)
+            return plistDamagedErr;
+
+        // A dictionary has one child per type and key: a second value
+        // replaces the first one's and keeps its place.
+        PlistTag* node = isArray ? nullptr : FindChild(elementType, key);
+        if (!node) {
+            if (child.Size() >= kMaxChildren)
+                return plistDamagedErr;
+            node = AppendChild();
+            if (!node)
+                return plistDamagedErr;
+            CopyString(elementType, node->type);
+            CopyString(key, node->name);
+        }
+        CopyString(elementValue, node->value);
+
+        if (!empty && !AtChar(buffer, '<')) {
+            if (Same(elementType, "data")) {
+                ReleaseBlock(node->data);
+                node->data = ReadDataText(buffer);
+            } else if (!IsContainer(elementType)) {
+                ReadEscaped(buffer, node->value, kMaxValueLength);
+            }
+        }
+        if (!empty && IsContainer(elementType)) {
+            const short result = node->ReadTag(buffer, depth + 1);
+            if (result != 0)
+                return result;
+        }
+    }
+}

@@ -1,0 +1,480 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/core/QN_Files.h"
+#include "engine/core/QN_PLISTs.h"
+#include "engine/core/QN_TextBuffer.h"
+#include "engine/platform/QN_ResourceStore.h"
+#include "tests/support/ErrorCapture.h"
+
+namespace {
+
+std::string Text(ConstStringPtr p) {
+    return std::string(reinterpret_cast<const char*>(p + 1), p[0]);
+}
+
+struct Root {
+    Root() : tag(new PlistTag) {}
+    ~Root() { tag->Delete(); }
+    PlistTag* operator->() { return tag; }
+    PlistTag* tag;
+};
+
+std::string Written(PlistTag* tree) {
+    TextBuffer buffer;
+    tree->SaveBuffer(&buffer);
+    EXPECT_EQ(buffer.GetPos(), buffer.DataSize());
+    return std::string(buffer.Start(), static_cast<size_t>(buffer.DataSize()));
+}
+
+short Load(PlistTag* tree, const std::string& text) {
+    TextBuffer buffer;
+    buffer.WriteData(text.data(), static_cast<int32_t>(text.size()));
+    return tree->LoadBuffer(&buffer);
+}
+
+std::string DataText(const PlistTag* node) {
+    return node->data ? std::string(node->data, GetPtrSize(node->data)) : std::string();
+}
+
+// Type, key, value, data bytes and children, recursively.
+::testing::AssertionResult SameTree(PlistTag* a, PlistTag* b, const std::string& path = "root") {
+    if (Text(a->type) != Text(b->type) || Text(a->name) != Text(b->name) ||
+        Text(a->value) != Text(b->value) || DataText(a) != DataText(b))
+        return ::testing::AssertionFailure()
+               << path << ": " << Text(a->type) << " " << Text(a->name) << "=" << Text(a->value)
+               << " vs " << Text(b->type) << " " << Text(b->name) << "=" << Text(b->value);
+    if (a->NumChildren() != b->NumChildren())
+        return ::testing::AssertionFailure()
+               << path << ": " << a->NumChildren() << " children vs " << b->NumChildren();
+    for (uint16_t i = 0; i < a->NumChildren(); ++i) {
+        auto result = SameTree(a->GetChild(i), b->GetChild(i), path + "/" + Text(a->name));
+        if (!result)
+            return result;
+    }
+    return ::testing::AssertionSuccess();
+}
+
+// The example tree: an integer and a dictionary holding a boolean.
+void BuildPrefsExample(PlistTag* root) {
+    root->NewNumber("Monitor Mode", 1);
+    root->NewDictionary("Audio Prefs")->NewBoolean("Sound On", 1);
+}
+
+const std::string kPrefsExample = "<dict>\r"
+                                  "\t<key>Monitor Mode</key>\r"
+                                  "\t<integer>1</integer>\r"
+                                  "\t<key>Audio Prefs</key>\r"
+                                  "\t<dict>\r"
+                                  "\t\t<key>Sound On</key>\r"
+                                  "\t\t<true/>\r"
+                                  "\t</dict>\r"
+                                  "</dict>";
+
+} // namespace
+
+TEST(PlistText, WritesTheExampleByteForByteAndReadsItBack) {
+    Root tree;
+    BuildPrefsExample(tree.tag);
+    EXPECT_EQ(Written(tree.tag), kPrefsExample);
+
+    Root back;
+    EXPECT_EQ(Load(back.tag, kPrefsExample), 0);
+    EXPECT_TRUE(SameTree(tree.tag, back.tag));
+}
+
+TEST(PlistText, WritesEmptyRootArraysAndData) {
+    Root empty;
+    EXPECT_EQ(Written(empty.tag), "<dict>\r</dict>");
+
+    Root tree;
+    PlistTag* list = tree->NewTag("array", "K", "");
+    list->NewTag("string", "", "a");
+    list->NewLong("", 2);
+    tree->SetData("D", "abc", 3);
+    tree->NewTag("real", "R", "0.5");
+    tree->NewTag("date", "T", "2003-01-01");
+    EXPECT_EQ(Written(tree.tag), "<dict>\r"
+                                 "\t<key>K</key>\r"
+                                 "\t<array>\r"
+                                 "\t\t<string>a</string>\r"
+                                 "\t\t<integer>2</integer>\r"
+                                 "\t</array>\r"
+                                 "\t<key>D</key>\r"
+                                 "\t<data>YWJj</data>\r"
+                                 "\t<key>R</key>\r"
+                                 "\t<real>0.5</real>\r"
+                                 "\t<key>T</key>\r"
+                                 "\t<date>2003-01-01</date>\r"
+                                 "</dict>");
+
+    Root back;
+    ASSERT_EQ(Load(back.tag, Written(tree.tag)), 0);
+    EXPECT_TRUE(SameTree(tree.tag, back.tag));
+    Ptr bytes = nullptr;
+    int32_t length = 0;
+    ASSERT_EQ(back->GetData("D", &bytes, &length), 0);
+    EXPECT_EQ(std::string(bytes, static_cast<size_t>(length)), "abc");
+    DisposePtr(bytes);
+}
+
+TEST(PlistText, MarkupCharactersInValuesAndKeysSurviveASaveAndALoad) {
+    Root tree;
+    tree->SetString("Title", "<b>Tom & Jerry</b>");
+    tree->SetString("Heart", "<3 & more");
+    tree->SetString("Literal", "&lt without its semicolon");
+    tree->SetString("A & B", "x");
+    const std::string text = Written(tree.tag);
+    EXPECT_NE(text.find("<string>&lt;b&gt;Tom &amp; Jerry&lt;/b&gt;</string>"), std::string::npos);
+    EXPECT_NE(text.find("<key>A &amp; B</key>"), std::string::npos);
+
+    Root back;
+    ASSERT_EQ(Load(back.tag, text), 0);
+    EXPECT_TRUE(SameTree(tree.tag, back.tag));
+}
+
+TEST(PlistText, ValuesEndAtASemicolonAndAfter254Characters) {
+    Root tree;
+    ASSERT_EQ(Load(tree.tag, "<dict><key>S</key><string>a;b</string><key>L</key><string>" +
+                                 std::string(300, 'v') + "</string></dict>"),
+              0);
+    Str255 text;
+    tree->GetString("S", text, 0);
+    EXPECT_EQ(Text(text), "a");
+    tree->GetString("L", text, 0);
+    EXPECT_EQ(Text(text), std::string(254, 'v'));
+}
+
+TEST(PlistText, ASecondValueUnderOneKeyReplacesTheFirst) {
+    Root tree;
+    ASSERT_EQ(Load(tree.tag, "<dict><key>A</key><string>1</string><key>B</key><string>x</string>"
+                             "<key>A</key><string>2</string></dict>"),
+              0);
+    ASSERT_EQ(tree->NumChildren(), 2);
+    EXPECT_EQ(Text(tree->GetChild(0)->name), "A");
+    EXPECT_EQ(Text(tree->GetChild(0)->value), "2");
+}
+
+TEST(PlistText, FindsTheRootAsAWholeCaseSensitiveWord) {
+    Root tree;
+    tree->SetString("old", "dropped");
+    EXPECT_EQ(Load(tree.tag, "<Dict><key>A</key><string>1</string></Dict>"), plistNoDictErr);
+    EXPECT_EQ(tree->NumChildren(), 0);
+    EXPECT_EQ(Load(tree.tag, ""), plistNoDictErr);
+
+    ASSERT_EQ(Load(tree.tag, "<dict>x <dict><key>A</key><string>1</string></dict>"), 0);
+    ASSERT_EQ(tree->NumChildren(), 1);
+    EXPECT_EQ(Text(tree->GetChild(0)->name), "A");
+}
+
+TEST(PlistText, LoadsAStandardXmlPropertyList) {
+    const std::string xml = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                            "<!DOCTYPE plist PUBLIC \"-//Apple//DTD PLIST 1.0//EN\" "
+                            "\"http://www.apple.com/DTDs/PropertyList-1.0.dtd\">\n"
+                            "<plist version=\"1.0\">\n"
+                            "<dict>\n"
+                            "\t<key>Name</key>\n"
+                            "\t<string>Tom &amp; Jerry</string>\n"
+                            "\t<key>Count</key>\n"
+                            "\t<integer>-42</integer>\n"
+                            "\t<key>Ratio</key>\n"
+                            "\t<real>0.25</real>\n"
+                            "\t<key>On</key>\n"
+                            "\t<true/>\n"
+                            "\t<key>Off</key>\n"
+                            "\t<false/>\n"
+                            "\t<key>List</key>\n"
+                            "\t<array>\n"
+                            "\t\t<string>a</string>\n"
+                            "\t\t<dict>\n"
+                            "\t\t\t<key>Inner</key>\n"
+                            "\t\t\t<integer>7</integer>\n"
+                            "\t\t</dict>\n"
+                            "\t</array>\n"
+                            "\t<key>Blob</key>\n"
+                            "\t<data>YWJj</data>\n"
+                            "\t<key>Wrapped</key>\n"
+                            "\t<data>\n"
+                            "\tAAEB\n"
+                            "\tAg==\n"
+                            "\t</data>\n"
+                            "\t<key>None</key>\n"
+                            "\t<array/>\n"
+                            "\t<key>Blank</key>\n"
+                            "\t<string></string>\n"
+                            "</dict>\n"
+                            "</plist>\n";
+    Root tree;
+    ASSERT_EQ(Load(tree.tag, xml), 0);
+
+    Str255 text;
+    ASSERT_NE(tree->GetString("Name", text, 0), nullptr);
+    EXPECT_EQ(Text(text), "Tom & Jerry");
+    int32_t count = 0;
+    tree->GetNumber("Count", &count, 0);
+    EXPECT_EQ(count, -42);
+    double ratio = 0;
+    ASSERT_NE(tree->GetRealNumber("Ratio", &ratio, 0), nullptr);
+    EXPECT_DOUBLE_EQ(ratio, 0.25);
+    unsigned char on = 0;
+    unsigned char off = 1;
+    tree->GetBoolean("On", &on, 0);
+    tree->GetBoolean("Off", &off, 0);
+    EXPECT_EQ(on, 1);
+    EXPECT_EQ(off, 0);
+
+    PlistTag* list = tree->FindTag("array", "List", 0);
+    ASSERT_NE(list, nullptr);
+    ASSERT_EQ(list->NumChildren(), 2);
+    EXPECT_EQ(Text(list->GetChild(0)->value), "a");
+    int32_t inner = 0;
+    list->GetChild(1)->GetNumber("Inner", &inner, 0);
+    EXPECT_EQ(inner, 7);
+
+    Ptr bytes = nullptr;
+    int32_t length = 0;
+    ASSERT_EQ(tree->GetData("Blob", &bytes, &length), 0);
+    EXPECT_EQ(std::string(bytes, static_cast<size_t>(length)), "abc");
+    DisposePtr(bytes);
+    ASSERT_EQ(tree->GetData("Wrapped", &bytes, &length), 0);
+    EXPECT_EQ(std::string(bytes, static_cast<size_t>(length)), std::string("\0\1\1\2", 4));
+    DisposePtr(bytes);
+
+    PlistTag* none = tree->FindTag("array", "None", 0);
+    ASSERT_NE(none, nullptr);
+    EXPECT_EQ(none->NumChildren(), 0);
+    ASSERT_NE(tree->GetString("Blank", text, 0), nullptr);
+    EXPECT_EQ(Text(text), "");
+
+    // Written in the engine's own form, it reads back the same.
+    Root back;
+    ASSERT_EQ(Load(back.tag, Written(tree.tag)), 0);
+    EXPECT_TRUE(SameTree(tree.tag, back.tag));
+}
+
+TEST(PlistText, CrLfLineEndsReadAsCr) {
+    std::string crlf;
+    for (char c : kPrefsExample)
+        crlf += c == '\r' ? std::string("\r\n") : std::string(1, c);
+    Root tree;
+    BuildPrefsExample(tree.tag);
+    Root back;
+    ASSERT_EQ(Load(back.tag, crlf), 0);
+    EXPECT_TRUE(SameTree(tree.tag, back.tag));
+}
+
+TEST(PlistText, DamagedTextIsRefusedWithoutAReport) {
+    const std::string deep = [] {
+        std::string text = "<dict>";
+        for (int i = 0; i < 10000; ++i)
+            text += "<key>k</key><dict>";
+        return text + "</dict>";
+    }();
+    const struct Case {
+        const char* what;
+        std::string text;
+    } cases[] = {
+        {"keyed child in an array", "<dict><key>L</key><array><key>x</key><string>1</string>"
+                                    "</array></dict>"},
+        {"missing closers", "<dict><key>L</key><array><string>1</string></dict>"},
+        {"missing root closer", "<dict><key>A</key><string>1</string>"},
+        {"nesting 10000 deep", deep},
+        {"'<' inside a value", "<dict><key>A</key><string>a<b</string></dict>"},
+        {"element without '>'", "<dict><key>A</key><string\r>x</string></dict>"},
+        {"empty element", "<dict><>x</></dict>"},
+        {"element name too long", "<dict><" + std::string(40, 'e') + ">1</dict>"},
+        {"bare '<' at the end", "<dict><"},
+        {"doubled slash", "<dict><x//></dict>"},
+    };
+    for (const Case& c : cases) {
+        ErrorCapture capture;
+        Root tree;
+        EXPECT_EQ(Load(tree.tag, c.text), plistDamagedErr) << c.what;
+        EXPECT_EQ(tree->NumChildren(), 0) << c.what;
+        EXPECT_TRUE(capture.Reports().empty()) << c.what;
+    }
+}
+
+TEST(PlistText, EveryTruncationOfAFileIsRefused) {
+    Root tree;
+    BuildPrefsExample(tree.tag);
+    tree->NewTag("array", "L", "")->NewTag("string", "", "x&y");
+    tree->SetData("D", "bytes", 5);
+    const std::string text = Written(tree.tag);
+    ErrorCapture capture;
+    for (size_t n = 0; n < text.size(); ++n) {
+        Root cut;
+        const short result = Load(cut.tag, text.substr(0, n));
+        EXPECT_TRUE(result == plistDamagedErr || result == plistNoDictErr) << n;
+    }
+    EXPECT_TRUE(capture.Reports().empty());
+}
+
+TEST(PlistText, NestingIsCappedOnRead) {
+    auto nested = [](int levels) {
+        std::string text = "<dict>";
+        for (int i = 0; i < levels; ++i)
+            text += "<key>k</key><dict>";
+        for (int i = 0; i < levels; ++i)
+            text += "</dict>";
+        return text + "</dict>";
+    };
+    Root deepest;
+    ASSERT_EQ(Load(deepest.tag, nested(kMaxPlistDepth)), 0);
+    const std::string text = Written(deepest.tag);
+    EXPECT_NE(text.find(std::string(kMaxPlistDepth, '\t') + "</dict>"), std::string::npos);
+    Root back;
+    ASSERT_EQ(Load(back.tag, text), 0);
+    EXPECT_TRUE(SameTree(deepest.tag, back.tag));
+
+    Root tooDeep;
+    EXPECT_EQ(Load(tooDeep.tag, nested(kMaxPlistDepth + 1)), plistDamagedErr);
+}
+
+TEST(PlistText, UnkeyedArraysFromAFileAreWrittenAndReadBack) {
+    ErrorCapture capture;
+    Root tree;
+    ASSERT_EQ(Load(tree.tag, "<dict><array><array><string>x</string></array></array>"
+                             "<key>K</key><array><array/></array></dict>"),
+              0);
+    const std::string text = Written(tree.tag);
+    EXPECT_EQ(text, "<dict>\r"
+                    "\t<key></key>\r"
+                    "\t<array>\r"
+                    "\t\t<array>\r"
+                    "\t\t\t<string>x</string>\r"
+                    "\t\t</array>\r"
+                    "\t</array>\r"
+                    "\t<key>K</key>\r"
+                    "\t<array>\r"
+                    "\t\t<array>\r"
+                    "\t\t</array>\r"
+                    "\t</array>\r"
+                    "</dict>");
+    Root back;
+    ASSERT_EQ(Load(back.tag, text), 0);
+    EXPECT_TRUE(SameTree(tree.tag, back.tag));
+
+    // An unkeyed value after a keyed one keeps its empty key.
+    Root mixed;
+    ASSERT_EQ(Load(mixed.tag, "<dict><key>A</key><string>1</string>"
+                              "<key></key><string>2</string></dict>"),
+              0);
+    ASSERT_EQ(mixed->NumChildren(), 2);
+    Root mixedBack;
+    ASSERT_EQ(Load(mixedBack.tag, Written(mixed.tag)), 0);
+    EXPECT_TRUE(SameTree(mixed.tag, mixedBack.tag));
+    EXPECT_TRUE(capture.Reports().empty());
+}
+
+TEST(PlistText, ReadingLeavesTheReadersSkipCharacters) {
+    TextBuffer buffer;
+    const std::string text = "<dict></dict>";
+    buffer.WriteData(text.data(), static_cast<int32_t>(text.size()));
+    Root tree;
+    ASSERT_EQ(tree->LoadBuffer(&buffer), 0);
+    for (unsigned char c : {';', '\t', '<', '>'})
+        EXPECT_EQ(buffer.CheckSkipChar(c), 1) << c;
+    for (int c : {0x20, 0x2C, 0xCA})
+        EXPECT_EQ(buffer.CheckSkipChar(static_cast<unsigned char>(c)), 0) << c;
+}
+
+namespace {
+
+// A temporary home with its own Desktop, located as desktopFOLD. The
+// environment and desktopFOLD are put back afterwards.
+class PlistFiles : public ::testing::Test {
+protected:
+    void SetUp() override {
+        char pattern[] = "/tmp/qn-plist-XXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        root = std::filesystem::canonical(pattern).string();
+        std::filesystem::create_directories(root + "/home/Desktop");
+        for (const char* name : {"HOME", "XDG_CONFIG_HOME"}) {
+            const char* old = std::getenv(name);
+            saved.emplace_back(name, old ? std::optional<std::string>(old) : std::nullopt);
+        }
+        setenv("HOME", (root + "/home").c_str(), 1);
+        setenv("XDG_CONFIG_HOME", (root + "/config").c_str(), 1);
+        savedDesktop = desktopFOLD;
+        ASSERT_EQ(FindDesktopFolder(&desktopFOLD), noErr);
+    }
+    void TearDown() override {
+        if (file.isOpen)
+            CloseFile(&file);
+        desktopFOLD = savedDesktop;
+        for (auto& [name, value] : saved) {
+            if (value)
+                setenv(name.c_str(), value->c_str(), 1);
+            else
+                unsetenv(name.c_str());
+        }
+        std::filesystem::remove_all(root);
+    }
+
+    std::string Desktop(const char* name) const { return root + "/home/Desktop/" + name; }
+
+    std::string ReadFile(const std::string& path) const {
+        std::ifstream in(path, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    }
+
+    void OpenData(const std::string& path) {
+        std::ofstream(path, std::ios::binary).flush();
+        ASSERT_EQ(FSSpecFromPath(path, &file.spec), noErr);
+        ASSERT_EQ(OpenFile(&file, 1, 1, 0), noErr);
+    }
+
+    std::string root;
+    std::vector<std::pair<std::string, std::optional<std::string>>> saved;
+    FileClass savedDesktop;
+    FileClass file;
+};
+
+} // namespace
+
+TEST_F(PlistFiles, SavesAndLoadsThroughAFile) {
+    OpenData(Desktop("prefs.plist"));
+    Root tree;
+    BuildPrefsExample(tree.tag);
+    ASSERT_EQ(tree->SaveFile(&file), noErr);
+    EXPECT_EQ(ReadFile(Desktop("prefs.plist")), kPrefsExample);
+
+    Root back;
+    ASSERT_EQ(back->LoadFile(&file), noErr);
+    EXPECT_TRUE(SameTree(tree.tag, back.tag));
+
+    // A damaged file is an error answer, not a report.
+    std::ofstream(Desktop("prefs.plist"), std::ios::binary) << "<dict><key>A</key><string>1";
+    ErrorCapture capture;
+    EXPECT_EQ(back->LoadFile(&file), plistDamagedErr);
+    EXPECT_EQ(back->NumChildren(), 0);
+    EXPECT_TRUE(capture.Reports().empty());
+}
+
+TEST_F(PlistFiles, ExportWritesATextFileOnTheDesktop) {
+    Root tree;
+    BuildPrefsExample(tree.tag);
+    EXPECT_EQ(tree->ExportFile(nullptr), noErr);
+    ASSERT_EQ(tree->ExportFile("version"), noErr);
+    EXPECT_EQ(ReadFile(Desktop("version.plist")), kPrefsExample);
+    OSType type = 0;
+    OSType creator = 0;
+    ASSERT_EQ(GetFileTypeCreator(Desktop("version.plist"), &type, &creator), noErr);
+    EXPECT_EQ(type, FourCC("TEXT"));
+    EXPECT_EQ(creator, FourCC("????"));
+
+    // A second export replaces the first.
+    Root other;
+    ASSERT_EQ(other->ExportFile("version"), noErr);
+    EXPECT_EQ(ReadFile(Desktop("version.plist")), "<dict>\r</dict>");
+    EXPECT_EQ(FileListCount(), 0);
+}

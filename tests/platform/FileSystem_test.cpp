@@ -1,0 +1,386 @@
+#include "engine/platform/QN_FileSystem.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <ctime>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "engine/platform/QN_AppleSingle.h"
+#include "engine/platform/QN_FileIO.h"
+#include "engine/platform/QN_ResourceStore.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// A temporary home with its own XDG folders; the environment is put back
+// afterwards.
+class TempHome : public ::testing::Test {
+protected:
+    void SetUp() override {
+        char pattern[] = "/tmp/qn-fs-XXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        root = fs::canonical(pattern).string();
+        fs::create_directories(root + "/home");
+        fs::create_directories(root + "/work");
+        Set("HOME", root + "/home");
+        Set("XDG_CONFIG_HOME", root + "/config");
+        Set("XDG_DATA_HOME", root + "/share");
+        work = root + "/work";
+        workID = FSDirIDForPath(work);
+    }
+    void TearDown() override {
+        for (auto& [name, value] : saved) {
+            if (value)
+                setenv(name.c_str(), value->c_str(), 1);
+            else
+                unsetenv(name.c_str());
+        }
+        fs::remove_all(root);
+    }
+    void Set(const std::string& name, const std::string& value) {
+        const char* old = std::getenv(name.c_str());
+        saved.emplace_back(name, old ? std::optional<std::string>(old) : std::nullopt);
+        setenv(name.c_str(), value.c_str(), 1);
+    }
+    void Unset(const std::string& name) {
+        const char* old = std::getenv(name.c_str());
+        saved.emplace_back(name, old ? std::optional<std::string>(old) : std::nullopt);
+        unsetenv(name.c_str());
+    }
+
+    std::string root;
+    std::string work;
+    int32_t workID = 0;
+    std::vector<std::pair<std::string, std::optional<std::string>>> saved;
+};
+
+void WriteText(const std::string& path, const std::string& text) {
+    std::ofstream(path, std::ios::binary) << text;
+}
+
+std::string ReadText(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+void WriteCompanion(const std::string& folder, const std::string& name, OSType type,
+                    OSType creator) {
+    AppleFileParts parts;
+    parts.hasFinderInfo = true;
+    parts.type = type;
+    parts.creator = creator;
+    const auto bytes = WriteAppleContainer(AppleContainer::AppleDouble, parts);
+    ASSERT_EQ(WriteFileAtomically(folder + "/._" + name, bytes.data(), bytes.size()), noErr);
+}
+
+FSSpec Spec(int32_t dirID, ConstStringPtr name) {
+    FSSpec spec{};
+    FSMakeSpec(dirID, name, &spec);
+    return spec;
+}
+
+std::string Name(const FSSpec& spec) {
+    return std::string(reinterpret_cast<const char*>(spec.name + 1), spec.name[0]);
+}
+
+using FileSystemTest = TempHome;
+
+TEST_F(FileSystemTest, DirectoryIDsAreStableAndFollowLinks) {
+    EXPECT_EQ(FSDirIDForPath("/"), kRootDirID);
+    std::string path;
+    EXPECT_FALSE(FSPathForDirID(kRootParentDirID, &path));
+    EXPECT_EQ(FSDirIDForPath(work), workID);
+    EXPECT_EQ(FSDirIDForPath(work + "/./"), workID);
+    ASSERT_TRUE(FSPathForDirID(workID, &path));
+    EXPECT_EQ(path, work);
+
+    fs::create_directory(work + "/real");
+    fs::create_directory_symlink(work + "/real", work + "/link");
+    EXPECT_EQ(FSDirIDForPath(work + "/link"), FSDirIDForPath(work + "/real"));
+    // Not yet existing folders get an ID too, and keep it once made.
+    const int32_t later = FSDirIDForPath(work + "/later");
+    fs::create_directory(work + "/later");
+    EXPECT_EQ(FSDirIDForPath(work + "/later"), later);
+    EXPECT_EQ(FSDirIDForPath("relative/path"), 0);
+
+    FSSpec rootSpec;
+    ASSERT_EQ(FSMakeSpec(kRootDirID, nullptr, &rootSpec), noErr);
+    EXPECT_EQ(rootSpec.parID, kRootParentDirID);
+    EXPECT_EQ(Name(rootSpec), kRootFolderName);
+    ASSERT_EQ(FSSpecToPath(rootSpec, &path), noErr);
+    EXPECT_EQ(path, "/");
+}
+
+TEST_F(FileSystemTest, NamesThatCouldLeaveTheFolderAreRefused) {
+    const std::string tooLong(64, 'x');
+    Str255 longName = {64};
+    std::copy(tooLong.begin(), tooLong.end(), longName + 1);
+    const unsigned char withZero[] = {3, 'a', 0, 'b'};
+    struct Case {
+        ConstStringPtr name;
+        OSErr expected;
+    } cases[] = {
+        {""_p, bdNamErr},     {"."_p, bdNamErr},     {".."_p, bdNamErr},   {"a/b"_p, bdNamErr},
+        {"../x"_p, bdNamErr}, {"/"_p, bdNamErr},     {withZero, bdNamErr}, {longName, bdNamErr},
+        {"ok"_p, noErr},      {". hidden"_p, noErr}, {"..x"_p, noErr},     {"a:b"_p, noErr},
+    };
+    for (const Case& c : cases) {
+        std::string path = "unchanged";
+        EXPECT_EQ(FSChildPath(work, c.name, &path), c.expected) << int(c.name[0]);
+        if (c.expected != noErr) {
+            EXPECT_EQ(path, "unchanged");
+        }
+    }
+    std::string path;
+    ASSERT_EQ(FSChildPath(work, "Caf\x8E"_p, &path), noErr);
+    EXPECT_EQ(path, work + "/Caf\xC3\xA9");
+
+    FSSpec spec;
+    EXPECT_EQ(FSMakeSpec(workID, ".."_p, &spec), bdNamErr);
+    EXPECT_EQ(FSMakeSpec(123456789, "x"_p, &spec), dirNFErr);
+    EXPECT_EQ(FSMakeSpec(workID, "missing"_p, &spec), fnfErr);
+    EXPECT_EQ(spec.parID, workID);
+    EXPECT_EQ(Name(spec), "missing");
+}
+
+TEST_F(FileSystemTest, CatalogInfoReadsTypeAndCreatorFromContainersOnly) {
+    ASSERT_EQ(ResCreateFile(work + "/Single", FourCC("DATA"), FourCC("GH3E")), noErr);
+    WriteText(work + "/Double", "plain data");
+    WriteCompanion(work, "Double", FourCC("TEXT"), FourCC("ttxt"));
+    WriteText(work + "/Plain", "plain data");
+    fs::create_directory(work + "/Folder");
+    fs::create_symlink(work + "/gone", work + "/Dangling");
+
+    FSCatalogInfo info;
+    ASSERT_EQ(FSGetCatalogInfo(Spec(workID, "Single"_p), &info), noErr);
+    EXPECT_EQ(info.type, FourCC("DATA"));
+    EXPECT_EQ(info.creator, FourCC("GH3E"));
+    EXPECT_FALSE(info.isFolder);
+    const uint32_t now = uint32_t(time(nullptr) + 2082844800);
+    EXPECT_NEAR(double(info.creationDate), double(now), 2 * 86400.0);
+
+    ASSERT_EQ(FSGetCatalogInfo(Spec(workID, "Double"_p), &info), noErr);
+    EXPECT_EQ(info.type, FourCC("TEXT"));
+    EXPECT_EQ(info.creator, FourCC("ttxt"));
+
+    ASSERT_EQ(FSGetCatalogInfo(Spec(workID, "Plain"_p), &info), noErr);
+    EXPECT_EQ(info.type, 0u);
+    EXPECT_EQ(info.creator, 0u);
+
+    ASSERT_EQ(FSGetCatalogInfo(Spec(workID, "Folder"_p), &info), noErr);
+    EXPECT_TRUE(info.isFolder);
+    EXPECT_EQ(info.type, kFolderTypeCreator);
+    EXPECT_EQ(info.dirID, FSDirIDForPath(work + "/Folder"));
+
+    ASSERT_EQ(FSGetCatalogInfo(Spec(workID, "Dangling"_p), &info), noErr);
+    EXPECT_TRUE(info.isAlias);
+    EXPECT_FALSE(info.isFolder);
+    FSSpec target;
+    EXPECT_EQ(FSResolveAlias(Spec(workID, "Dangling"_p), &target), fnfErr);
+
+    EXPECT_EQ(FSGetCatalogInfo(Spec(workID, "Nothing"_p), &info), fnfErr);
+}
+
+TEST_F(FileSystemTest, AGarbledContainerHeaderIsNoTypeNotACrash) {
+    // An AppleSingle magic with an entry table pointing past the end.
+    const uint8_t bytes[] = {0, 5, 22, 0, 0, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
+                             0, 0, 0,  0, 0, 0, 1, 0, 0, 0, 9, 0, 0, 1, 0, 0, 0, 0, 32};
+    ASSERT_EQ(WriteFileAtomically(work + "/Broken", bytes, sizeof bytes), noErr);
+    FSCatalogInfo info;
+    ASSERT_EQ(FSGetCatalogInfo(Spec(workID, "Broken"_p), &info), noErr);
+    EXPECT_EQ(info.type, 0u);
+}
+
+TEST_F(FileSystemTest, ListingIsSortedIgnoringCaseAndSkipsCompanionsAndForeignNames) {
+    for (const char* name : {"beta", "Alpha", "alpha2", "Gamma", "\xE6\x97\xA5\xE6\x9C\xAC"})
+        WriteText(work + "/" + name, "x");
+    WriteCompanion(work, "beta", FourCC("TEXT"), FourCC("ttxt"));
+    fs::create_directory(work + "/Delta");
+
+    std::vector<FSSpec> items;
+    ASSERT_EQ(FSListFolder(workID, &items), noErr);
+    std::vector<std::string> names;
+    for (const FSSpec& item : items) {
+        names.push_back(Name(item));
+        EXPECT_EQ(item.parID, workID);
+    }
+    EXPECT_EQ(names, (std::vector<std::string>{"Alpha", "alpha2", "beta", "Delta", "Gamma"}));
+    EXPECT_EQ(FSListFolder(FSDirIDForPath(work + "/none"), &items), fnfErr);
+    EXPECT_EQ(FSListFolder(987654321, &items), dirNFErr);
+}
+
+TEST_F(FileSystemTest, CreateRenameMoveDeleteNeverReplace) {
+    const FSSpec file = Spec(workID, "File"_p);
+    ASSERT_EQ(FSCreateDataFile(file, FourCC("TEXT"), FourCC("ttxt")), noErr);
+    EXPECT_EQ(FSCreateDataFile(file, 0, 0), dupFNErr);
+    EXPECT_EQ(FSCreateResourceFile(file, 0, 0), dupFNErr);
+    EXPECT_TRUE(fs::exists(work + "/._File")); // the type lives in the companion
+
+    const FSSpec other = Spec(workID, "Other"_p);
+    ASSERT_EQ(FSCreateDataFile(other, 0, 0), noErr);
+    EXPECT_FALSE(fs::exists(work + "/._Other"));
+    EXPECT_EQ(FSRenameItem(file, "Other"_p), dupFNErr);
+    EXPECT_EQ(FSRenameItem(file, "../Escaped"_p), bdNamErr);
+    EXPECT_EQ(FSRenameItem(file, ".."_p), bdNamErr);
+    ASSERT_EQ(FSRenameItem(file, "Renamed"_p), noErr);
+    EXPECT_TRUE(fs::exists(work + "/._Renamed"));
+    FSCatalogInfo info;
+    ASSERT_EQ(FSGetCatalogInfo(Spec(workID, "Renamed"_p), &info), noErr);
+    EXPECT_EQ(info.type, FourCC("TEXT"));
+
+    int32_t subID = 0;
+    ASSERT_EQ(FSCreateFolder(Spec(workID, "Sub"_p), &subID), noErr);
+    EXPECT_EQ(subID, FSDirIDForPath(work + "/Sub"));
+    EXPECT_EQ(FSCreateFolder(Spec(workID, "Sub"_p), &subID), dupFNErr);
+    ASSERT_EQ(FSMoveItem(Spec(workID, "Renamed"_p), subID), noErr);
+    EXPECT_TRUE(fs::exists(work + "/Sub/Renamed"));
+    EXPECT_TRUE(fs::exists(work + "/Sub/._Renamed"));
+    WriteText(work + "/Renamed", "another");
+    EXPECT_EQ(FSMoveItem(Spec(workID, "Renamed"_p), subID), dupFNErr);
+    EXPECT_EQ(ReadText(work + "/Sub/Renamed"), "");
+
+    EXPECT_EQ(FSDeleteItem(Spec(workID, "Sub"_p)), fBsyErr);
+    ASSERT_EQ(FSDeleteItem(Spec(subID, "Renamed"_p)), noErr);
+    EXPECT_FALSE(fs::exists(work + "/Sub/._Renamed"));
+    EXPECT_EQ(FSDeleteItem(Spec(workID, "Sub"_p)), noErr);
+    EXPECT_EQ(FSDeleteItem(Spec(workID, "Sub"_p)), fnfErr);
+
+    // Deleting a link leaves its original.
+    fs::create_symlink(work + "/Other", work + "/Link");
+    ASSERT_EQ(FSDeleteItem(Spec(workID, "Link"_p)), noErr);
+    EXPECT_TRUE(fs::exists(work + "/Other"));
+}
+
+TEST_F(FileSystemTest, DataForksOfContainersAndPlainFiles) {
+    ASSERT_EQ(ResCreateFile(work + "/Single", FourCC("DATA"), FourCC("GH3E")), noErr);
+    const std::string text = "hello fork";
+    const auto* bytes = reinterpret_cast<const uint8_t*>(text.data());
+    ASSERT_EQ(FSWriteDataFork(work + "/Single", bytes, text.size()), noErr);
+    std::vector<uint8_t> read;
+    ASSERT_EQ(FSReadDataFork(work + "/Single", &read), noErr);
+    EXPECT_EQ(std::string(read.begin(), read.end()), text);
+    // The container keeps its type and its resource fork.
+    FSCatalogInfo info;
+    ASSERT_EQ(FSGetCatalogInfo(Spec(workID, "Single"_p), &info), noErr);
+    EXPECT_EQ(info.creator, FourCC("GH3E"));
+    ResFileRef ref;
+    ASSERT_EQ(ResOpenFile(work + "/Single", true, &ref), noErr);
+    ResCloseFile(ref);
+
+    WriteText(work + "/Plain", "old");
+    fs::create_symlink(work + "/Plain", work + "/Alias");
+    ASSERT_EQ(FSWriteDataFork(work + "/Alias", bytes, text.size()), noErr);
+    EXPECT_TRUE(fs::is_symlink(work + "/Alias"));
+    EXPECT_EQ(ReadText(work + "/Plain"), text);
+
+    int16_t readOnly = 0;
+    int16_t writable = 0;
+    ASSERT_EQ(FSOpenDataFork(Spec(workID, "Plain"_p), false, &readOnly), noErr);
+    ASSERT_EQ(FSOpenDataFork(Spec(workID, "Plain"_p), true, &writable), noErr);
+    EXPECT_NE(readOnly, writable);
+    EXPECT_GE(readOnly, 16384);
+    EXPECT_EQ(FSWriteOpenFork(readOnly, bytes, 2), wrPermErr);
+    ASSERT_EQ(FSWriteOpenFork(writable, bytes, 5), noErr);
+    ASSERT_EQ(FSReadOpenFork(readOnly, &read), noErr);
+    EXPECT_EQ(std::string(read.begin(), read.end()), "hello");
+    EXPECT_EQ(FSCloseDataFork(readOnly), noErr);
+    EXPECT_EQ(FSCloseDataFork(writable), noErr);
+    EXPECT_EQ(FSReadOpenFork(readOnly, &read), fnOpnErr);
+    EXPECT_EQ(FSOpenDataFork(Spec(workID, "Missing"_p), false, &readOnly), fnfErr);
+}
+
+TEST_F(FileSystemTest, VolumesAndOpenFiles) {
+    const int16_t volume = FSVolumeForPath(work);
+    EXPECT_LT(volume, 0);
+    EXPECT_EQ(FSVolumeForPath(work + "/not/yet"), volume);
+    bool locked = true;
+    ASSERT_EQ(FSGetVolumeLock(volume, &locked), noErr);
+    EXPECT_FALSE(locked);
+    EXPECT_EQ(FSGetVolumeLock(12345, &locked), nsvErr);
+
+    const int32_t before = FSOpenFileCount();
+    EXPECT_GT(before, 0);
+    const int fd = dup(0);
+    EXPECT_EQ(FSOpenFileCount(), before + 1);
+    close(fd);
+    EXPECT_EQ(FSOpenFileCount(), before);
+}
+
+TEST_F(FileSystemTest, SpecialFoldersFollowXdgAndAreCreated) {
+    EXPECT_EQ(PlatformPreferencesFolder(), root + "/config/gravenhold3");
+    EXPECT_TRUE(fs::is_directory(root + "/config/gravenhold3"));
+    EXPECT_EQ(PlatformUserDataFolder(), root + "/share/gravenhold3");
+    EXPECT_EQ(PlatformTrashFolder(), root + "/share/Trash/files");
+    EXPECT_TRUE(fs::is_directory(root + "/share/Trash/info"));
+
+    // Without the variables (or with relative ones) the defaults under home apply.
+    Unset("XDG_CONFIG_HOME");
+    Set("XDG_DATA_HOME", "relative/share");
+    EXPECT_EQ(PlatformPreferencesFolder(), root + "/home/.config/gravenhold3");
+    EXPECT_EQ(PlatformUserDataFolder(), root + "/home/.local/share/gravenhold3");
+
+    // No desktop folder: home. A user-dirs entry is followed.
+    EXPECT_EQ(PlatformDesktopFolder(), root + "/home");
+    fs::create_directory(root + "/home/Desktop");
+    EXPECT_EQ(PlatformDesktopFolder(), root + "/home/Desktop");
+    fs::create_directory(root + "/home/Schreibtisch");
+    WriteText(root + "/home/.config/user-dirs.dirs",
+              "# comment\nXDG_DESKTOP_DIR=\"$HOME/Schreibtisch\"\n");
+    EXPECT_EQ(PlatformDesktopFolder(), root + "/home/Schreibtisch");
+
+    Set("TMPDIR", work + "/");
+    EXPECT_EQ(PlatformTemporaryFolder(), work);
+    Set("TMPDIR", work + "/missing");
+    EXPECT_EQ(PlatformTemporaryFolder(), "/tmp");
+}
+
+TEST_F(FileSystemTest, TrashKeepsWhereItemsCameFrom) {
+    WriteText(work + "/My Notes%", "notes");
+    WriteCompanion(work, "My Notes%", FourCC("TEXT"), FourCC("ttxt"));
+    ASSERT_EQ(FSMoveToTrash(Spec(workID, "My Notes%"_p)), noErr);
+    const std::string trash = root + "/share/Trash";
+    EXPECT_EQ(ReadText(trash + "/files/My Notes%"), "notes");
+    EXPECT_TRUE(fs::exists(trash + "/files/._My Notes%"));
+    const std::string info = ReadText(trash + "/info/My Notes%.trashinfo");
+    EXPECT_EQ(info.rfind("[Trash Info]\nPath=" + work + "/My%20Notes%25\nDeletionDate=", 0), 0u)
+        << info;
+    EXPECT_TRUE(fs::exists(trash + "/info/._My Notes%.trashinfo"));
+
+    WriteText(work + "/My Notes%", "newer");
+    EXPECT_EQ(FSMoveToTrash(Spec(workID, "My Notes%"_p)), dupFNErr);
+    EXPECT_EQ(ReadText(trash + "/files/My Notes%"), "notes");
+
+    const int32_t trashID = FSDirIDForPath(trash + "/files");
+    ASSERT_EQ(FSRenameTrashItem(Spec(trashID, "My Notes%"_p), "Old Notes"_p), noErr);
+    EXPECT_TRUE(fs::exists(trash + "/info/Old Notes.trashinfo"));
+    EXPECT_FALSE(fs::exists(trash + "/info/My Notes%.trashinfo"));
+    ASSERT_EQ(FSMoveToTrash(Spec(workID, "My Notes%"_p)), noErr);
+    EXPECT_EQ(ReadText(trash + "/files/My Notes%"), "newer");
+}
+
+TEST_F(FileSystemTest, DataFolderChoice) {
+    PlatformSetDataFolder(work + "/data/");
+    EXPECT_EQ(PlatformDataFolder(), work + "/data");
+    char cwd[4096];
+    ASSERT_NE(getcwd(cwd, sizeof cwd), nullptr);
+    PlatformSetDataFolder("some/where");
+    EXPECT_EQ(PlatformDataFolder(), std::string(cwd) + "/some/where");
+    // Without a choice: beside the executable only when it holds the home
+    // file, else the installed share folder.
+    PlatformSetDataFolder("");
+    const std::string automatic = PlatformDataFolder();
+    const std::string beside = fs::read_symlink("/proc/self/exe").parent_path().string() + "/data";
+    if (fs::exists(beside + "/" + kHomeFileName)) {
+        EXPECT_EQ(automatic, beside);
+    } else {
+        EXPECT_TRUE(automatic.ends_with("/share/gravenhold3")) << automatic;
+    }
+}
+
+} // namespace
