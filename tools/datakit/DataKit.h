@@ -1,0 +1,54 @@
+// The sample-data generator: turns the readable sources in data/ into the
+// files the game loads. Each builder writes one file or folder of the data
+// set and reports failures on stderr.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "engine/platform/QN_MacTypes.h"
+
+struct KitContext {
+    std::string sources; // the data/ folder
+    std::string out;     // the data folder the game reads
+};
+
+// A source file as lines with comments ('#' to the end) and blank lines
+// removed; each line split into words, a "quoted text" being one word.
+struct SourceLine {
+    int number;
+    std::vector<std::string> words;
+};
+bool ReadSourceLines(const std::string& path, std::vector<SourceLine>& lines);
+// Prints "path:line: message" and answers false, for use in returns.
+bool SourceError(const std::string& path, const SourceLine& line, const std::string& message);
+
+// Resource files made by the kit. The file is created anew; resources are
+// added in the order given, so the same sources give the same bytes.
+class KitResourceFile {
+public:
+    KitResourceFile(const std::string& path, OSType type, OSType creator);
+    ~KitResourceFile();
+    bool ok() const { return ok_; }
+    // Names are UTF-8 in the sources, Mac Roman in the file.
+    bool Add(OSType type, int16_t id, const std::string& utf8Name,
+             const std::vector<uint8_t>& data);
+    bool Close();
+
+private:
+    std::string path_;
+    int16_t ref_ = -1;
+    bool ok_ = false;
+};
+
+// Big-endian writers for resource data.
+void PutU16(std::vector<uint8_t>& out, uint16_t value);
+void PutU32(std::vector<uint8_t>& out, uint32_t value);
+void PutPascal(std::vector<uint8_t>& out, const std::string& macRoman);
+
+// Parses a four-character code ("math", "STR ").
+bool ParseFourCC(const std::string& text, OSType& code);
+
+// The builders.
+bool BuildHomeFile(const KitContext& kit);

@@ -1,0 +1,131 @@
+#include <cstdio>
+#include <fstream>
+#include <unistd.h>
+
+#include "engine/platform/QN_MacRoman.h"
+#include "engine/platform/QN_ResourceStore.h"
+#include "tools/datakit/DataKit.h"
+
+namespace {
+
+std::vector<std::string> SplitWords(const std::string& text) {
+    std::vector<std::string> words;
+    size_t i = 0;
+    while (i < text.size()) {
+        if (text[i] == ' ' || text[i] == '\t') {
+            ++i;
+        } else if (text[i] == '"') {
+            size_t end = text.find('"', i + 1);
+            if (end == std::string::npos)
+                end = text.size();
+            words.push_back(text.substr(i + 1, end - i - 1));
+            i = end + 1;
+        } else {
+            size_t end = text.find_first_of(" \t", i);
+            if (end == std::string::npos)
+                end = text.size();
+            words.push_back(text.substr(i, end - i));
+            i = end;
+        }
+    }
+    return words;
+}
+
+} // namespace
+
+bool ReadSourceLines(const std::string& path, std::vector<SourceLine>& lines) {
+    std::ifstream in(path);
+    if (!in) {
+        std::fprintf(stderr, "datakit: cannot read %s\n", path.c_str());
+        return false;
+    }
+    std::string text;
+    int number = 0;
+    while (std::getline(in, text)) {
+        ++number;
+        size_t hash = text.find('#');
+        if (hash != std::string::npos && text.find('"') > hash)
+            text.resize(hash);
+        std::vector<std::string> words = SplitWords(text);
+        if (!words.empty())
+            lines.push_back({number, std::move(words)});
+    }
+    return true;
+}
+
+bool SourceError(const std::string& path, const SourceLine& line, const std::string& message) {
+    std::fprintf(stderr, "%s:%d: %s\n", path.c_str(), line.number, message.c_str());
+    return false;
+}
+
+KitResourceFile::KitResourceFile(const std::string& path, OSType type, OSType creator)
+    : path_(path) {
+    unlink(path.c_str());
+    OSErr err = ResCreateFile(path, type, creator);
+    if (err == noErr)
+        err = ResOpenFile(path, false, &ref_);
+    if (err != noErr) {
+        std::fprintf(stderr, "datakit: cannot create %s (error %d)\n", path.c_str(), err);
+        return;
+    }
+    ok_ = true;
+}
+
+KitResourceFile::~KitResourceFile() {
+    if (ref_ != -1)
+        Close();
+}
+
+bool KitResourceFile::Add(OSType type, int16_t id, const std::string& utf8Name,
+                          const std::vector<uint8_t>& data) {
+    if (!ok_)
+        return false;
+    std::string macName = Utf8ToMacRoman(utf8Name);
+    Str255 name;
+    name[0] = uint8_t(macName.size() > 255 ? 255 : macName.size());
+    std::copy(macName.begin(), macName.begin() + name[0], name + 1);
+    ResUseFile(ref_);
+    OSErr err = ResAdd(type, id, name, data.data(), data.size(), nullptr);
+    if (err != noErr) {
+        std::fprintf(stderr, "datakit: cannot add resource %d \"%s\" to %s (error %d)\n", id,
+                     utf8Name.c_str(), path_.c_str(), err);
+        ok_ = false;
+    }
+    return ok_;
+}
+
+bool KitResourceFile::Close() {
+    OSErr err = ResCloseFile(ref_);
+    ref_ = -1;
+    if (err != noErr) {
+        std::fprintf(stderr, "datakit: cannot write %s (error %d)\n", path_.c_str(), err);
+        ok_ = false;
+    }
+    return ok_;
+}
+
+void PutU16(std::vector<uint8_t>& out, uint16_t value) {
+    out.push_back(uint8_t(value >> 8));
+    out.push_back(uint8_t(value));
+}
+
+void PutU32(std::vector<uint8_t>& out, uint32_t value) {
+    PutU16(out, uint16_t(value >> 16));
+    PutU16(out, uint16_t(value));
+}
+
+void PutPascal(std::vector<uint8_t>& out, const std::string& macRoman) {
+    size_t n = macRoman.size() > 255 ? 255 : macRoman.size();
+    out.push_back(uint8_t(n));
+    out.insert(out.end(), macRoman.begin(), macRoman.begin() + long(n));
+}
+
+bool ParseFourCC(const std::string& text, OSType& code) {
+    std::string mac = Utf8ToMacRoman(text);
+    if (mac.size() != 4)
+        return false;
+    code = 0;
+    for (char c : mac)
+        code = (code << 8) | uint8_t(c);
+    return true;
+}
