@@ -88,7 +88,7 @@ void ErrorDialog(ConstStringPtr message, ConstStringPtr context, unsigned char /
     SubstituteParamText(context, contextLine);
 
     if (gReportHook) {
-        gReportHook(ErrorReport{AsString(mainText), AsString(contextLine), fatal != 0});
+        gReportHook(ErrorReport{AsString(mainText), AsString(contextLine), fatal != 0, false, {}});
         return;
     }
 
@@ -108,6 +108,19 @@ void ErrorDialog(ConstStringPtr message, short number, unsigned char view, unsig
     context[0] = static_cast<unsigned char>(n);
     std::memcpy(context + 1, digits, size_t(n));
     ErrorDialog(message, context, view, fatal);
+}
+
+void AlertDialog(ConstStringPtr message, ConstStringPtr info, ConstStringPtr buttonTitle) {
+    Str255 mainText;
+    Str255 infoLine;
+    SubstituteParamText(message, mainText);
+    SubstituteParamText(info, infoLine);
+    if (gReportHook) {
+        gReportHook(ErrorReport{AsString(mainText), AsString(infoLine), false, true,
+                                buttonTitle ? AsString(buttonTitle) : std::string()});
+        return;
+    }
+    PlatformShowErrorReport(mainText, infoLine);
 }
 
 void DebugDialog(ConstStringPtr, ConstStringPtr, unsigned char) {}

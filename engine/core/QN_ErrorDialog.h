@@ -25,6 +25,13 @@ void ParamText_(ConstStringPtr p0, ConstStringPtr p1, ConstStringPtr p2, ConstSt
 // characters.
 void SubstituteParamText(ConstStringPtr text, Str255 out);
 
+// The general message box: a message, an information line (may be empty) and
+// one button. Placeholders are filled in both texts. Until the dialog layer
+// brings the real window, this stand-in shows the two texts through the
+// platform's report window (headless: on stderr) and returns; it never ends
+// the program.
+void AlertDialog(ConstStringPtr message, ConstStringPtr info, ConstStringPtr buttonTitle);
+
 // Entry point for debugging messages; does nothing.
 void DebugDialog(ConstStringPtr message, ConstStringPtr context, unsigned char flag);
 
@@ -34,10 +41,14 @@ using FatalShutdownProc = void (*)();
 void SetFatalShutdownProc(FatalShutdownProc proc);
 
 // A report as the channel composed it (placeholders filled, Mac Roman).
+// An alert's report has its message alone as text, its information line as
+// context and its button's title.
 struct ErrorReport {
     std::string text;    // "Error:  " followed by the message
     std::string context; // the context line
     bool fatal;
+    bool alert = false;
+    std::string button;
 };
 
 // Tests install a hook that receives each report in place of the dialog and

@@ -54,6 +54,26 @@ FileClass* SpareHeldFile() {
     return &HeldFiles().emplace_back();
 }
 
+// Marks a file whose fork is open on file->refNum as open, makes it current
+// and lists it.
+void ListOpenFile(FileClass* file, bool dataFork) {
+    file->isDataFork = dataFork ? 1 : 0;
+    file->isOpen = 1;
+    file->isValid = 1;
+    SwitchFile(file);
+    fileLIST.AddItem(file);
+}
+
+// The path of the home file inside a bundle folder.
+OSErr BundleHomePath(const FileClass* bundle, std::string* path) {
+    if (!bundle)
+        return paramErr;
+    const OSErr err = bundle->GetPath(path);
+    if (err == noErr)
+        *path += std::string("/") + kHomeFileName;
+    return err;
+}
+
 bool SameItem(const FSSpec& a, const FSSpec& b) {
     return a.parID == b.parID && EqualStr(a.name, b.name, true, true);
 }
@@ -309,11 +329,7 @@ OSErr OpenFile(FileClass* file, uint8_t dataFork, uint8_t writable, uint8_t noRe
     }
     if (file->refNum == -1)
         return -1;
-    file->isDataFork = dataFork ? 1 : 0;
-    file->isOpen = 1;
-    file->isValid = 1;
-    SwitchFile(file);
-    fileLIST.AddItem(file);
+    ListOpenFile(file, dataFork);
     return noErr;
 }
 
@@ -417,34 +433,26 @@ OSErr SwitchFileName(ConstStringPtr fileName, ConstStringPtr folderName, uint8_t
 // ---- Bundles ----------------------------------------------------------------------
 
 OSErr OpenBundleResourceFile(FileClass* file) {
-    if (!file)
-        return paramErr;
-    std::string bundle;
-    OSErr err = file->GetPath(&bundle);
+    std::string path;
+    OSErr err = BundleHomePath(file, &path);
     if (err != noErr)
         return err;
     ResFileRef ref = kNoResFile;
-    err = ResOpenFile(bundle + "/" + kHomeFileName, true, &ref);
+    err = ResOpenFile(path, true, &ref);
     if (err != noErr)
         return err;
     file->refNum = ref;
-    file->isOpen = 1;
-    file->isDataFork = 0;
-    file->isValid = 1;
-    SwitchFile(file);
-    fileLIST.AddItem(file);
+    ListOpenFile(file, false);
     return noErr;
 }
 
 OSErr GetBundleResourceFile(FileClass* file) {
-    if (!file)
-        return paramErr;
-    std::string bundle;
-    OSErr err = file->GetPath(&bundle);
+    std::string path;
+    OSErr err = BundleHomePath(file, &path);
     if (err != noErr)
         return err;
     FSSpec home;
-    err = FSSpecFromPath(bundle + "/" + kHomeFileName, &home);
+    err = FSSpecFromPath(path, &home);
     if (err != noErr)
         return err;
     FSCatalogInfo info;

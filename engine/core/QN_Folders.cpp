@@ -20,6 +20,10 @@ bool TypeCreatorMatch(OSType wanted, OSType actual) {
     return wanted == kAnyTypeCreator || wanted == actual;
 }
 
+bool FinderInfoMatch(const FInfo& info, OSType creator, OSType type) {
+    return TypeCreatorMatch(type, info.fdType) && TypeCreatorMatch(creator, info.fdCreator);
+}
+
 bool SameName(ConstStringPtr a, ConstStringPtr b) {
     return a[0] == b[0] && std::memcmp(a + 1, b + 1, a[0]) == 0;
 }
@@ -77,8 +81,7 @@ OSErr SearchFolder(FileClass* file, ConstStringPtr name, OSType creator, OSType 
         const bool named = name[0] == 0 ? !probe.isFolder : SameName(item.name, name);
         if (!named)
             continue;
-        if (!probe.isFolder && (!TypeCreatorMatch(type, probe.finderInfo.fdType) ||
-                                !TypeCreatorMatch(creator, probe.finderInfo.fdCreator)))
+        if (!probe.isFolder && !FinderInfoMatch(probe.finderInfo, creator, type))
             continue;
         file->spec = item;
         file->finderInfo = probe.finderInfo;
@@ -141,24 +144,34 @@ bool EqualIgnoringCase(const unsigned char* text, const char* pattern, size_t le
     return true;
 }
 
+// The directory ID of the folder at path, with the folder's own spec (named
+// within its parent); 0 when the path names no folder.
+int32_t FolderAtPath(const std::string& path, FSSpec* own) {
+    const int32_t id = path.empty() ? 0 : FSDirIDForPath(path);
+    return id != 0 && FSMakeSpec(id, nullptr, own) == noErr ? id : 0;
+}
+
+void MarkOpenFolder(FileClass* folder, int32_t dirID) {
+    folder->dirID = dirID;
+    folder->isOpen = 1;
+    folder->isFolder = 1;
+    folder->isAlias = 0;
+}
+
 // Fills a special folder in the location form, or reports its failure.
 OSErr LocateSpecialFolder(FileClass* folder, const std::string& path, bool valid,
                           ConstStringPtr failure) {
-    const int32_t id = path.empty() ? 0 : FSDirIDForPath(path);
     FSSpec own;
     FSCatalogInfo info;
-    if (!folder || id == 0 || FSMakeSpec(id, nullptr, &own) != noErr ||
-        FSGetCatalogInfo(own, &info) != noErr || !info.isFolder) {
+    const int32_t id = FolderAtPath(path, &own);
+    if (!folder || id == 0 || FSGetCatalogInfo(own, &info) != noErr || !info.isFolder) {
         ErrorDialog(failure, ""_p, 0, 1);
         return fnfErr;
     }
     folder->spec.vRefNum = own.vRefNum;
     folder->spec.parID = id;
     CopyName(own.name, folder->spec.name);
-    folder->dirID = id;
-    folder->isOpen = 1;
-    folder->isFolder = 1;
-    folder->isAlias = 0;
+    MarkOpenFolder(folder, id);
     if (valid)
         folder->isValid = 1;
     return noErr;
@@ -166,16 +179,50 @@ OSErr LocateSpecialFolder(FileClass* folder, const std::string& path, bool valid
 
 // Fills a folder in the item form: spec names it within its parent.
 OSErr LocateFolderItem(FileClass* folder, const std::string& path) {
-    const int32_t id = path.empty() ? 0 : FSDirIDForPath(path);
     FSSpec own;
-    if (!folder || id == 0 || FSMakeSpec(id, nullptr, &own) != noErr)
+    const int32_t id = FolderAtPath(path, &own);
+    if (!folder || id == 0)
         return fnfErr;
     folder->spec = own;
-    folder->dirID = id;
-    folder->isOpen = 1;
-    folder->isFolder = 1;
-    folder->isAlias = 0;
+    MarkOpenFolder(folder, id);
     folder->isValid = 1;
+    return noErr;
+}
+
+// The spec of a new item named name in the folder; dupFNErr when the name is
+// taken.
+OSErr NewItemSpec(int32_t dirID, ConstStringPtr name, FSSpec* spec) {
+    const OSErr err = FSMakeSpec(dirID, name, spec);
+    if (err == noErr)
+        return dupFNErr;
+    return err == fnfErr ? noErr : err;
+}
+
+// Closes a file that is to be deleted or moved and gives its item. The
+// resource store writes an open file back to where it was opened, so it
+// must not be open when it goes.
+OSErr CloseForRemoval(FileClass* file, FSSpec* item) {
+    if (!file)
+        return paramErr;
+    const OSErr err = CloseFile(file);
+    return err != noErr ? err : file->GetItemSpec(item);
+}
+
+// Makes a new file named name in the folder with create (a resource file or
+// a data file) and points file at it.
+OSErr CreateFileIn(FileClass* file, ConstStringPtr name, int32_t dirID, OSType creator, OSType type,
+                   OSErr (*create)(const FSSpec&, OSType type, OSType creator)) {
+    FSSpec spec;
+    OSErr err = NewItemSpec(dirID, name, &spec);
+    if (err == noErr)
+        err = create(spec, type, creator);
+    if (err != noErr)
+        return err;
+    file->spec = spec;
+    file->isFolder = 0;
+    file->isAlias = 0;
+    file->dirID = 0;
+    file->isValid = 1;
     return noErr;
 }
 
@@ -263,8 +310,7 @@ OSErr FindFile(FileClass* file, ConstStringPtr name, FileClass* folder, OSType c
         err = file->GetInfo();
         if (err != noErr)
             return err;
-        if (!TypeCreatorMatch(type, file->finderInfo.fdType) ||
-            !TypeCreatorMatch(creator, file->finderInfo.fdCreator))
+        if (!FinderInfoMatch(file->finderInfo, creator, type))
             return kNotFoundErr;
         if (file->isAlias) {
             err = ResolveFileAlias(file);
@@ -340,21 +386,7 @@ OSErr CreateFile(FileClass* file, ConstStringPtr name, OSType creator, OSType ty
                  int32_t dirID, uint8_t) {
     if (!file || !name)
         return paramErr;
-    FSSpec spec;
-    OSErr err = FSMakeSpec(dirID, name, &spec);
-    if (err == noErr)
-        return dupFNErr;
-    if (err != fnfErr)
-        return err;
-    err = FSCreateResourceFile(spec, type, creator);
-    if (err != noErr)
-        return err;
-    file->spec = spec;
-    file->isFolder = 0;
-    file->isAlias = 0;
-    file->dirID = 0;
-    file->isValid = 1;
-    return noErr;
+    return CreateFileIn(file, name, dirID, creator, type, FSCreateResourceFile);
 }
 
 OSErr CreateFile(FileClass* file, ConstStringPtr name, FileClass* folder, OSType creator,
@@ -364,21 +396,7 @@ OSErr CreateFile(FileClass* file, ConstStringPtr name, FileClass* folder, OSType
     const int32_t id = FolderDirID(folder);
     if (id == 0)
         return dirNFErr;
-    FSSpec spec;
-    OSErr err = FSMakeSpec(id, name, &spec);
-    if (err == noErr)
-        return dupFNErr;
-    if (err != fnfErr)
-        return err;
-    err = FSCreateDataFile(spec, type, creator);
-    if (err != noErr)
-        return err;
-    file->spec = spec;
-    file->isFolder = 0;
-    file->isAlias = 0;
-    file->dirID = 0;
-    file->isValid = 1;
-    return noErr;
+    return CreateFileIn(file, name, id, creator, type, FSCreateDataFile);
 }
 
 OSErr FindNewFile(FileClass* file, ConstStringPtr name, OSType creator, OSType type,
@@ -411,10 +429,8 @@ OSErr CreateFolder(FileClass* folder, ConstStringPtr name, int16_t, int32_t dirI
     if (!folder || !name)
         return paramErr;
     FSSpec spec;
-    OSErr err = FSMakeSpec(dirID, name, &spec);
-    if (err == noErr)
-        return dupFNErr;
-    if (err != fnfErr)
+    OSErr err = NewItemSpec(dirID, name, &spec);
+    if (err != noErr)
         return err;
     int32_t newID = 0;
     err = FSCreateFolder(spec, &newID);
@@ -443,26 +459,14 @@ OSErr FindNewFolder(FileClass* folder, ConstStringPtr name, int16_t vRefNum, int
 }
 
 OSErr DeleteFile(FileClass* file) {
-    if (!file)
-        return paramErr;
-    OSErr err = CloseFile(file);
-    if (err != noErr)
-        return err;
     FSSpec item;
-    err = file->GetItemSpec(&item);
+    const OSErr err = CloseForRemoval(file, &item);
     return err != noErr ? err : FSDeleteItem(item);
 }
 
 OSErr MoveToTrash(FileClass* file) {
-    if (!file)
-        return paramErr;
-    // The resource store writes an open file back to where it was opened, so
-    // an open file is closed before it moves.
-    OSErr err = CloseFile(file);
-    if (err != noErr)
-        return err;
     FSSpec item;
-    err = file->GetItemSpec(&item);
+    OSErr err = CloseForRemoval(file, &item);
     if (err != noErr)
         return err;
     const std::string trash = PlatformTrashFolder();

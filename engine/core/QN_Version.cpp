@@ -6,6 +6,10 @@
 #include <sys/utsname.h>
 
 #include "engine/core/QN_ErrorDialog.h"
+#include "engine/core/QN_ResourceData.h"
+#include "engine/platform/QN_MacRoman.h"
+#include "engine/platform/QN_Memory.h"
+#include "engine/platform/QN_ResourceStore.h"
 
 DateTimeRec mainDATE;
 unsigned char osxMode = 0;
@@ -100,6 +104,42 @@ int CompareVersion(const NumVersion* a, const NumVersion* b) {
             return keysA[i] > keysB[i] ? 1 : -1;
     }
     return 0;
+}
+
+void LoadVersionData(NumVersion* v, short id, PStrDest longText) {
+    if (!v)
+        return;
+    void* block = nullptr;
+    if (LoadData_ID(&block, FourCC("vers"), id, nullptr) != noErr)
+        return;
+    // Version record (4 bytes), region code (2), short and long version
+    // strings, each a length byte and its characters.
+    const auto* data = static_cast<const uint8_t*>(block);
+    const size_t size = GetPtrSize(block);
+    constexpr size_t kShortString = 6;
+    const size_t longString = kShortString + 1 + (size > kShortString ? data[kShortString] : 0);
+    if (size <= kShortString || size <= longString || size - longString - 1 < data[longString]) {
+        DisposeData(&block);
+        Str31 number = {0};
+        AddNumToString(id, number);
+        ParamText_(number, nullptr, nullptr, nullptr);
+        ErrorDialog("The 'vers' resource ^0 is damaged."_p, "LoadVersionData()"_p, 0, 1);
+        return;
+    }
+    std::memcpy(v, data, sizeof *v);
+    if (longText.text)
+        CopyString(data + longString, longText);
+    DisposeData(&block);
+}
+
+std::optional<std::string> CreateCFStringFromStringResource(short id) {
+    const StoredResource* res = ResGet(FourCC("STR "), id, true);
+    if (!res || ResSize(res) == 0)
+        return std::nullopt;
+    const uint8_t* data = ResData(res);
+    if (size_t(data[0]) >= ResSize(res))
+        return std::nullopt;
+    return MacRomanToUtf8(std::string_view(reinterpret_cast<const char*>(data + 1), data[0]));
 }
 
 unsigned char OSXMode() {

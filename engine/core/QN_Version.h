@@ -5,6 +5,8 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
+#include <string>
 
 #include "engine/core/QN_Strings.h"
 #include "engine/platform/QN_MacTypes.h"
@@ -66,6 +68,18 @@ ShortVersion VersionOfString(ConstStringPtr s);
 ShortVersion VersionValue(unsigned char major, unsigned char minor, unsigned char rev);
 // Compares major, minor and revision only: 1 when a is higher, -1 when lower.
 int CompareVersion(const NumVersion* a, const NumVersion* b);
+
+// Reads the 'vers' resource id through LoadData_ID (a missing one is fatal
+// unless the caller cleared reportErrors): its version record into *v and its
+// long version string into longText (may be null). A 'vers' too short for its
+// record, region code and two strings is a fatal report, and then *v and
+// longText are left alone. Nothing is read when v is null.
+void LoadVersionData(NumVersion* v, short id, PStrDest longText);
+
+// The text of the 'STR ' resource id, found from the current file through
+// every older open file, as UTF-8 (the stored text is Mac Roman). No value
+// when there is none, or when its length byte runs past its data.
+std::optional<std::string> CreateCFStringFromStringResource(short id);
 
 // True on every system this program runs on: the engine's Mac OS X
 // behaviour is the one it has.

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "engine/platform/QN_BigEndian.h"
+
 namespace {
 
 constexpr uint32_t kAppleSingleMagic = 0x00051600;
@@ -14,24 +16,6 @@ constexpr size_t kEntrySize = 12;
 constexpr size_t kFInfoSize = 16;
 constexpr size_t kFinderInfoSize = 32;
 constexpr size_t kFlagsEnd = 10;
-
-uint16_t GetU16(const uint8_t* p) {
-    return uint16_t((p[0] << 8) | p[1]);
-}
-
-uint32_t GetU32(const uint8_t* p) {
-    return (uint32_t(p[0]) << 24) | (uint32_t(p[1]) << 16) | (uint32_t(p[2]) << 8) | p[3];
-}
-
-void PutU16(std::vector<uint8_t>& out, uint16_t v) {
-    out.push_back(uint8_t(v >> 8));
-    out.push_back(uint8_t(v));
-}
-
-void PutU32(std::vector<uint8_t>& out, uint32_t v) {
-    PutU16(out, uint16_t(v >> 16));
-    PutU16(out, uint16_t(v));
-}
 
 } // namespace
 

@@ -14,6 +14,7 @@
 #include <unordered_map>
 
 #include "engine/platform/QN_AppleSingle.h"
+#include "engine/platform/QN_BigEndian.h"
 #include "engine/platform/QN_FileIO.h"
 #include "engine/platform/QN_MacRoman.h"
 #include "engine/platform/QN_ResourceStore.h"
@@ -156,10 +157,6 @@ Registry& TheRegistry() {
 
 // ---- Finder information ------------------------------------------------------------
 
-uint32_t GetU32(const uint8_t* p) {
-    return (uint32_t(p[0]) << 24) | (uint32_t(p[1]) << 16) | (uint32_t(p[2]) << 8) | p[3];
-}
-
 bool ReadAt(int fd, uint8_t* buffer, size_t size, off_t offset) {
     while (size > 0) {
         const ssize_t n = pread(fd, buffer, size, offset);
@@ -187,7 +184,7 @@ bool ReadContainerFinderInfo(const std::string& path, OSType* type, OSType* crea
     uint8_t header[26];
     if (fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && ReadAt(fd, header, sizeof header, 0) &&
         LooksLikeAppleContainer(header, sizeof header) && GetU32(header + 4) == 0x00020000) {
-        const uint16_t count = uint16_t((header[24] << 8) | header[25]);
+        const uint16_t count = GetU16(header + 24);
         std::vector<uint8_t> entries(size_t(std::min(count, kMaxContainerEntries)) * 12);
         if (ReadAt(fd, entries.data(), entries.size(), sizeof header)) {
             for (size_t i = 0; i < entries.size(); i += 12) {
@@ -201,7 +198,7 @@ bool ReadContainerFinderInfo(const std::string& path, OSType* type, OSType* crea
                 if (ReadAt(fd, finder, sizeof finder, off_t(offset))) {
                     *type = GetU32(finder);
                     *creator = GetU32(finder + 4);
-                    *flags = uint16_t((finder[8] << 8) | finder[9]);
+                    *flags = GetU16(finder + 8);
                     found = true;
                 }
                 break;
@@ -231,7 +228,56 @@ uint32_t CreationDate(const std::string& path, int flags) {
     return MacDate(time_t(info.stx_mtime.tv_sec));
 }
 
-// ---- Open data forks ------------------------------------------------------------
+// ---- Items ---------------------------------------------------------------------------
+
+// The path of the item a spec names within its folder; bdNamErr for the spec
+// of a folder itself (no name).
+OSErr NamedItemPath(const FSSpec& spec, std::string* path) {
+    const OSErr err = FSSpecToPath(spec, path);
+    if (err != noErr)
+        return err;
+    return spec.name[0] == 0 ? bdNamErr : noErr;
+}
+
+// As NamedItemPath, for an item that is to be removed, renamed or moved: the
+// root is none of those.
+OSErr MovableItemPath(const FSSpec& spec, std::string* path) {
+    const OSErr err = NamedItemPath(spec, path);
+    if (err == noErr && spec.parID == kRootParentDirID)
+        return bdNamErr;
+    return err;
+}
+
+// Renames or moves an item without replacing one at the destination; its
+// companion follows it.
+OSErr RelocateItem(const FSSpec& spec, int32_t destDirID, ConstStringPtr newName) {
+    std::string from;
+    std::string folder;
+    std::string to;
+    OSErr err = MovableItemPath(spec, &from);
+    if (err == noErr && !FSPathForDirID(destDirID, &folder))
+        err = dirNFErr;
+    if (err == noErr)
+        err = FSChildPath(folder, newName, &to);
+    if (err != noErr)
+        return err;
+    const int error = RenameNoReplace(from, to);
+    if (error != 0)
+        return ErrnoToOSErr(error);
+    if (Exists(CompanionPath(from)))
+        RenameNoReplace(CompanionPath(from), CompanionPath(to));
+    return noErr;
+}
+
+// ---- Data forks and their references -------------------------------------------
+
+// The parts of a file's bytes when they are an AppleSingle file.
+bool ParseAppleSingle(const std::vector<uint8_t>& bytes, AppleFileParts* parts) {
+    AppleContainer kind;
+    return LooksLikeAppleContainer(bytes.data(), bytes.size()) &&
+           ParseAppleContainer(bytes.data(), bytes.size(), &kind, parts) == noErr &&
+           kind == AppleContainer::AppleSingle;
+}
 
 struct OpenFork {
     std::string path; // the real path, so writes through a link reach its target
@@ -459,21 +505,17 @@ OSErr FSListFolder(int32_t dirID, std::vector<FSSpec>* items) {
 
 OSErr FSCreateResourceFile(const FSSpec& spec, OSType type, OSType creator) {
     std::string path;
-    const OSErr err = FSSpecToPath(spec, &path);
+    const OSErr err = NamedItemPath(spec, &path);
     if (err != noErr)
         return err;
-    if (spec.name[0] == 0)
-        return bdNamErr;
     return ResCreateFile(path, type, creator);
 }
 
 OSErr FSCreateDataFile(const FSSpec& spec, OSType type, OSType creator) {
     std::string path;
-    const OSErr err = FSSpecToPath(spec, &path);
+    const OSErr err = NamedItemPath(spec, &path);
     if (err != noErr)
         return err;
-    if (spec.name[0] == 0)
-        return bdNamErr;
     const int fd = open(path.c_str(), O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC, 0644);
     if (fd < 0)
         return ErrnoToOSErr(errno);
@@ -489,11 +531,9 @@ OSErr FSCreateDataFile(const FSSpec& spec, OSType type, OSType creator) {
 
 OSErr FSCreateFolder(const FSSpec& spec, int32_t* newDirID) {
     std::string path;
-    const OSErr err = FSSpecToPath(spec, &path);
+    const OSErr err = NamedItemPath(spec, &path);
     if (err != noErr)
         return err;
-    if (spec.name[0] == 0)
-        return bdNamErr;
     if (mkdir(path.c_str(), 0755) != 0)
         return ErrnoToOSErr(errno);
     if (newDirID)
@@ -503,11 +543,9 @@ OSErr FSCreateFolder(const FSSpec& spec, int32_t* newDirID) {
 
 OSErr FSDeleteItem(const FSSpec& spec) {
     std::string path;
-    const OSErr err = FSSpecToPath(spec, &path);
+    const OSErr err = MovableItemPath(spec, &path);
     if (err != noErr)
         return err;
-    if (spec.name[0] == 0 || spec.parID == kRootParentDirID)
-        return bdNamErr;
     struct stat info;
     if (lstat(path.c_str(), &info) != 0)
         return ErrnoToOSErr(errno);
@@ -523,45 +561,11 @@ OSErr FSDeleteItem(const FSSpec& spec) {
 }
 
 OSErr FSRenameItem(const FSSpec& spec, ConstStringPtr newName) {
-    std::string from;
-    std::string folder;
-    std::string to;
-    OSErr err = FSSpecToPath(spec, &from);
-    if (err == noErr && (spec.name[0] == 0 || spec.parID == kRootParentDirID))
-        err = bdNamErr;
-    if (err == noErr && !FSPathForDirID(spec.parID, &folder))
-        err = dirNFErr;
-    if (err == noErr)
-        err = FSChildPath(folder, newName, &to);
-    if (err != noErr)
-        return err;
-    const int error = RenameNoReplace(from, to);
-    if (error != 0)
-        return ErrnoToOSErr(error);
-    if (Exists(CompanionPath(from)))
-        RenameNoReplace(CompanionPath(from), CompanionPath(to));
-    return noErr;
+    return RelocateItem(spec, spec.parID, newName);
 }
 
 OSErr FSMoveItem(const FSSpec& spec, int32_t destDirID) {
-    std::string from;
-    std::string folder;
-    std::string to;
-    OSErr err = FSSpecToPath(spec, &from);
-    if (err == noErr && (spec.name[0] == 0 || spec.parID == kRootParentDirID))
-        err = bdNamErr;
-    if (err == noErr && !FSPathForDirID(destDirID, &folder))
-        err = dirNFErr;
-    if (err == noErr)
-        err = FSChildPath(folder, spec.name, &to);
-    if (err != noErr)
-        return err;
-    const int error = RenameNoReplace(from, to);
-    if (error != 0)
-        return ErrnoToOSErr(error);
-    if (Exists(CompanionPath(from)))
-        RenameNoReplace(CompanionPath(from), CompanionPath(to));
-    return noErr;
+    return RelocateItem(spec, destDirID, spec.name);
 }
 
 // ---- Data forks -----------------------------------------------------------------
@@ -570,11 +574,8 @@ OSErr FSReadDataFork(const std::string& path, std::vector<uint8_t>* bytes) {
     const OSErr err = ReadWholeFile(path, *bytes);
     if (err != noErr)
         return err;
-    AppleContainer kind;
     AppleFileParts parts;
-    if (LooksLikeAppleContainer(bytes->data(), bytes->size()) &&
-        ParseAppleContainer(bytes->data(), bytes->size(), &kind, &parts) == noErr &&
-        kind == AppleContainer::AppleSingle)
+    if (ParseAppleSingle(*bytes, &parts))
         *bytes = std::move(parts.dataFork);
     return noErr;
 }
@@ -585,14 +586,11 @@ OSErr FSWriteDataFork(const std::string& path, const uint8_t* bytes, size_t size
     if (target.empty())
         target = path;
     std::vector<uint8_t> old;
-    AppleContainer kind;
     AppleFileParts parts;
-    if (ReadWholeFile(target, old) == noErr && LooksLikeAppleContainer(old.data(), old.size()) &&
-        ParseAppleContainer(old.data(), old.size(), &kind, &parts) == noErr &&
-        kind == AppleContainer::AppleSingle) {
+    if (ReadWholeFile(target, old) == noErr && ParseAppleSingle(old, &parts)) {
         parts.hasDataFork = true;
         parts.dataFork.assign(bytes, bytes + size);
-        const std::vector<uint8_t> whole = WriteAppleContainer(kind, parts);
+        const std::vector<uint8_t> whole = WriteAppleContainer(AppleContainer::AppleSingle, parts);
         return WriteFileAtomically(target, whole.data(), whole.size());
     }
     return WriteFileAtomically(target, bytes, size);

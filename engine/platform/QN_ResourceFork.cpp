@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <unordered_set>
 
+#include "engine/platform/QN_BigEndian.h"
+
 namespace {
 
 constexpr size_t kHeaderSize = 16;
@@ -17,37 +19,6 @@ constexpr uint16_t kNoName = 0xFFFF;
 constexpr size_t kMaxTypes = 0xFFFF; // a count of 0 is stored as 0xFFFF too
 constexpr size_t kMaxPerType = 0x10000;
 constexpr size_t kMaxDataOffset = 0xFFFFFF;
-
-uint16_t GetU16(const uint8_t* p) {
-    return uint16_t((p[0] << 8) | p[1]);
-}
-
-uint32_t GetU24(const uint8_t* p) {
-    return (uint32_t(p[0]) << 16) | (uint32_t(p[1]) << 8) | p[2];
-}
-
-uint32_t GetU32(const uint8_t* p) {
-    return (uint32_t(p[0]) << 24) | GetU24(p + 1);
-}
-
-void PutU8(uint8_t*& p, uint8_t v) {
-    *p++ = v;
-}
-
-void PutU16(uint8_t*& p, uint16_t v) {
-    PutU8(p, uint8_t(v >> 8));
-    PutU8(p, uint8_t(v));
-}
-
-void PutU24(uint8_t*& p, uint32_t v) {
-    PutU8(p, uint8_t(v >> 16));
-    PutU16(p, uint16_t(v));
-}
-
-void PutU32(uint8_t*& p, uint32_t v) {
-    PutU16(p, uint16_t(v >> 16));
-    PutU16(p, uint16_t(v));
-}
 
 // True when [start, start + length) lies within [0, limit).
 bool Within(uint64_t start, uint64_t length, uint64_t limit) {

@@ -141,12 +141,30 @@ OSErr LoadResourceFile(const std::string& path, OpenResFile* file) {
     return noErr;
 }
 
+// The data fork of an AppleSingle file may have been rewritten through the
+// file layer while the file was open here; the container on disk holds the
+// current one. When it cannot be read, the data fork read at opening stays.
+void TakeDataForkFromDisk(OpenResFile* file) {
+    std::vector<uint8_t> bytes;
+    AppleContainer kind;
+    AppleFileParts disk;
+    if (ReadWholeFile(file->writePath, bytes) != noErr ||
+        !LooksLikeAppleContainer(bytes.data(), bytes.size()) ||
+        ParseAppleContainer(bytes.data(), bytes.size(), &kind, &disk) != noErr ||
+        kind != AppleContainer::AppleSingle)
+        return;
+    file->parts.hasDataFork = disk.hasDataFork;
+    file->parts.dataFork = std::move(disk.dataFork);
+}
+
 OSErr WriteBack(OpenResFile* file) {
     std::vector<uint8_t> fork;
     OSErr err = WriteResourceFork(file->fork, &fork);
     if (err != noErr)
         return err;
     if (file->inContainer) {
+        if (file->kind == AppleContainer::AppleSingle)
+            TakeDataForkFromDisk(file);
         file->parts.hasResourceFork = true;
         file->parts.resourceFork = std::move(fork);
         const std::vector<uint8_t> bytes = WriteAppleContainer(file->kind, file->parts);

@@ -6,7 +6,9 @@
 // On disk a resource file is an AppleSingle file (its resource-fork entry),
 // an AppleDouble companion "._NAME" beside a data file, or a bare resource
 // fork, in the classic resource-fork layout. Files are written back in the
-// form they were read in; new files are AppleSingle.
+// form they were read in; new files are AppleSingle. An AppleSingle file
+// written back keeps the data fork it has on disk at that moment, so a
+// data-fork write made through the file layer while it was open here stays.
 #pragma once
 
 #include <cstddef>

@@ -55,6 +55,14 @@ std::string XdgBase(const char* variable, const char* defaultUnderHome) {
     return home.empty() ? std::string() : home + "/" + defaultUnderHome;
 }
 
+std::string XdgConfigHome() {
+    return XdgBase("XDG_CONFIG_HOME", ".config");
+}
+
+std::string XdgDataHome() {
+    return XdgBase("XDG_DATA_HOME", ".local/share");
+}
+
 // Creates the folder and the missing folders above it, private to the user
 // as the XDG base directories ask.
 bool MakeFolders(const std::string& path) {
@@ -78,7 +86,7 @@ std::string AppFolder(const std::string& base) {
 }
 
 std::string TrashBase() {
-    const std::string data = XdgBase("XDG_DATA_HOME", ".local/share");
+    const std::string data = XdgDataHome();
     return data.empty() ? std::string() : data + "/Trash";
 }
 
@@ -128,11 +136,11 @@ std::string& ChosenDataFolder() {
 } // namespace
 
 std::string PlatformPreferencesFolder() {
-    return AppFolder(XdgBase("XDG_CONFIG_HOME", ".config"));
+    return AppFolder(XdgConfigHome());
 }
 
 std::string PlatformUserDataFolder() {
-    return AppFolder(XdgBase("XDG_DATA_HOME", ".local/share"));
+    return AppFolder(XdgDataHome());
 }
 
 std::string PlatformDesktopFolder() {
@@ -141,7 +149,7 @@ std::string PlatformDesktopFolder() {
         return {};
     std::string desktop = home + "/Desktop";
     // xdg-user-dirs writes lines such as XDG_DESKTOP_DIR="$HOME/Desktop".
-    std::ifstream dirs(XdgBase("XDG_CONFIG_HOME", ".config") + "/user-dirs.dirs");
+    std::ifstream dirs(XdgConfigHome() + "/user-dirs.dirs");
     const std::string key = "XDG_DESKTOP_DIR=";
     for (std::string line; std::getline(dirs, line);) {
         const size_t start = line.find_first_not_of(" \t");
@@ -181,14 +189,13 @@ OSErr FSMoveToTrash(const FSSpec& spec) {
     const std::string trash = PlatformTrashFolder();
     if (trash.empty())
         return dirNFErr;
-    const std::string companion =
-        from.substr(0, from.rfind('/') + 1) + "._" + PascalToUtf8(spec.name);
+    const std::string name = PascalToUtf8(spec.name);
+    const std::string companion = from.substr(0, from.rfind('/') + 1) + "._" + name;
     struct stat info;
     const bool hadCompanion = lstat(companion.c_str(), &info) == 0;
     err = FSMoveItem(spec, FSDirIDForPath(trash));
     if (err != noErr)
         return err;
-    const std::string name = PascalToUtf8(spec.name);
     // The item is in the trash already; a missing record only makes it
     // harder to put back.
     WriteTrashInfo(name, from);

@@ -2,12 +2,10 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <linux/fs.h>
-#include <optional>
 #include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -15,6 +13,8 @@
 #include "engine/app/QN_ApplInfo.h"
 #include "engine/platform/QN_ResourceStore.h"
 #include "tests/support/ErrorCapture.h"
+#include "tests/support/HomeFile.h"
+#include "tests/support/TempFolder.h"
 
 namespace fs = std::filesystem;
 
@@ -23,38 +23,13 @@ namespace {
 constexpr OSType kCreator = FourCC("GH3E");
 constexpr OSType kData = FourCC("DATA");
 
-// The home file forgets it was set up, so each test starts from nothing.
-void ForgetHomeFile() {
-    if (homeFileSetup)
-        ResCloseFile(homeFILE.refNum);
-    homeFileSetup = 0;
-    homeFILE = FileClass();
-    homeFOLD = FileClass();
-    qnelFILE = FileClass();
-    curFile = &homeFILE;
-    while (fileSTACK.Pop(nullptr)) {
-    }
-}
-
 // A data folder holding the home file and the levels file, in a temporary
-// home with its own XDG folders. The environment is put back afterwards.
+// home with its own XDG folders.
 class FilesTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        char pattern[] = "/tmp/qn-files-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        root = fs::canonical(pattern).string();
-        data = root + "/data";
+        ASSERT_FALSE(root.empty());
         fs::create_directories(data);
-        fs::create_directories(root + "/home");
-        for (const char* name : {"HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME"}) {
-            const char* old = std::getenv(name);
-            saved.emplace_back(name, old ? std::optional<std::string>(old) : std::nullopt);
-        }
-        setenv("HOME", (root + "/home").c_str(), 1);
-        setenv("XDG_CONFIG_HOME", (root + "/config").c_str(), 1);
-        setenv("XDG_DATA_HOME", (root + "/share").c_str(), 1);
-
         ASSERT_EQ(ResCreateFile(data + "/" + kHomeFileName, FourCC("APPL"), kCreator), noErr);
         ASSERT_EQ(ResCreateFile(data + "/GH3 Levels", kData, kCreator), noErr);
         APPL.SetName("Gravenhold 3"_p, "GH3"_p);
@@ -75,13 +50,6 @@ protected:
             CloseFile(fileLIST.FirstItem());
         ForgetHomeFile();
         PlatformSetDataFolder("");
-        for (auto& [name, value] : saved) {
-            if (value)
-                setenv(name.c_str(), value->c_str(), 1);
-            else
-                unsetenv(name.c_str());
-        }
-        fs::remove_all(root);
     }
 
     // Points a file object at a name in the data folder.
@@ -90,9 +58,9 @@ protected:
         FSMakeSpec(FSDirIDForPath(data), name, &file->spec);
     }
 
-    std::string root;
-    std::string data;
-    std::vector<std::pair<std::string, std::optional<std::string>>> saved;
+    TempHome home{"qn-files"};
+    const std::string root = home.Root();
+    const std::string data = root + "/data";
     FileClass a;
     FileClass b;
 };

@@ -3,16 +3,15 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <optional>
 #include <unistd.h>
 
 #include "engine/platform/QN_AppleSingle.h"
 #include "engine/platform/QN_FileIO.h"
 #include "engine/platform/QN_ResourceStore.h"
 #include "tests/support/ErrorCapture.h"
+#include "tests/support/TempFolder.h"
 
 namespace fs = std::filesystem;
 
@@ -21,24 +20,12 @@ namespace {
 constexpr OSType kCreator = FourCC("GH3E");
 constexpr OSType kAny = kAnyTypeCreator;
 
-// A work folder in a temporary home with its own XDG folders; the
-// environment is put back afterwards.
+// A work folder in a temporary home with its own XDG folders.
 class FoldersTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        char pattern[] = "/tmp/qn-folders-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        root = fs::canonical(pattern).string();
-        work = root + "/work";
+        ASSERT_FALSE(root.empty());
         fs::create_directories(work);
-        fs::create_directories(root + "/home");
-        for (const char* name : {"HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME"}) {
-            const char* old = std::getenv(name);
-            saved.emplace_back(name, old ? std::optional<std::string>(old) : std::nullopt);
-        }
-        setenv("HOME", (root + "/home").c_str(), 1);
-        setenv("XDG_CONFIG_HOME", (root + "/config").c_str(), 1);
-        setenv("XDG_DATA_HOME", (root + "/share").c_str(), 1);
         workID = FSDirIDForPath(work);
         volume = FSVolumeForPath(work);
     }
@@ -48,24 +35,17 @@ protected:
             if (item->isOpen && !item->isFolder)
                 CloseFile(item);
         }
-        for (auto& [name, value] : saved) {
-            if (value)
-                setenv(name.c_str(), value->c_str(), 1);
-            else
-                unsetenv(name.c_str());
-        }
-        fs::remove_all(root);
     }
 
     void MakeFile(const std::string& name, OSType type, OSType creator) {
         ASSERT_EQ(ResCreateFile(work + "/" + name, type, creator), noErr);
     }
 
-    std::string root;
-    std::string work;
+    TempHome home{"qn-folders"};
+    const std::string root = home.Root();
+    const std::string work = root + "/work";
     int32_t workID = 0;
     int16_t volume = 0;
-    std::vector<std::pair<std::string, std::optional<std::string>>> saved;
     FileClass file;
     FileClass other;
 };

@@ -1,40 +1,13 @@
 #include <gtest/gtest.h>
 
-#include <cstring>
 #include <functional>
-#include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/platform/QN_AppleSingle.h"
+#include "tests/support/Bytes.h"
 
 namespace {
-
-// Big-endian bytes written by hand.
-struct Bytes {
-    std::vector<uint8_t> b;
-    Bytes& U16(uint16_t v) {
-        b.push_back(uint8_t(v >> 8));
-        b.push_back(uint8_t(v));
-        return *this;
-    }
-    Bytes& U32(uint32_t v) {
-        U16(uint16_t(v >> 16));
-        return U16(uint16_t(v));
-    }
-    Bytes& Text(const std::string& s) {
-        b.insert(b.end(), s.begin(), s.end());
-        return *this;
-    }
-    Bytes& Zeros(size_t n) {
-        b.resize(b.size() + n, 0);
-        return *this;
-    }
-};
-
-std::vector<uint8_t> V(const std::string& s) {
-    return std::vector<uint8_t>(s.begin(), s.end());
-}
 
 // An AppleSingle file as another program could lay it out: the data fork
 // first, a real-name entry, then Finder info and resource fork.
@@ -55,17 +28,7 @@ std::vector<uint8_t> HandMadeAppleSingle() {
 // Parses from a block of exactly the given size, so that AddressSanitizer
 // sees any read past the end.
 OSErr ParseExact(const std::vector<uint8_t>& bytes, AppleContainer* kind, AppleFileParts* parts) {
-    std::unique_ptr<uint8_t[]> exact(new uint8_t[bytes.size() + (bytes.empty() ? 1 : 0)]);
-    if (!bytes.empty())
-        std::memcpy(exact.get(), bytes.data(), bytes.size());
-    return ParseAppleContainer(exact.get(), bytes.size(), kind, parts);
-}
-
-void Put32(std::vector<uint8_t>& b, size_t at, uint32_t v) {
-    b[at] = uint8_t(v >> 24);
-    b[at + 1] = uint8_t(v >> 16);
-    b[at + 2] = uint8_t(v >> 8);
-    b[at + 3] = uint8_t(v);
+    return ParseAppleContainer(ExactCopy(bytes).get(), bytes.size(), kind, parts);
 }
 
 } // namespace

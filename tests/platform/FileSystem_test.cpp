@@ -2,62 +2,34 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
-#include <optional>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include "engine/platform/QN_AppleSingle.h"
 #include "engine/platform/QN_FileIO.h"
 #include "engine/platform/QN_ResourceStore.h"
+#include "tests/support/TempFolder.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-// A temporary home with its own XDG folders; the environment is put back
-// afterwards.
-class TempHome : public ::testing::Test {
+// A work folder in a temporary home with its own XDG folders.
+class FileSystemTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        char pattern[] = "/tmp/qn-fs-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        root = fs::canonical(pattern).string();
-        fs::create_directories(root + "/home");
-        fs::create_directories(root + "/work");
-        Set("HOME", root + "/home");
-        Set("XDG_CONFIG_HOME", root + "/config");
-        Set("XDG_DATA_HOME", root + "/share");
-        work = root + "/work";
+        ASSERT_FALSE(root.empty());
+        fs::create_directories(work);
         workID = FSDirIDForPath(work);
     }
-    void TearDown() override {
-        for (auto& [name, value] : saved) {
-            if (value)
-                setenv(name.c_str(), value->c_str(), 1);
-            else
-                unsetenv(name.c_str());
-        }
-        fs::remove_all(root);
-    }
-    void Set(const std::string& name, const std::string& value) {
-        const char* old = std::getenv(name.c_str());
-        saved.emplace_back(name, old ? std::optional<std::string>(old) : std::nullopt);
-        setenv(name.c_str(), value.c_str(), 1);
-    }
-    void Unset(const std::string& name) {
-        const char* old = std::getenv(name.c_str());
-        saved.emplace_back(name, old ? std::optional<std::string>(old) : std::nullopt);
-        unsetenv(name.c_str());
-    }
 
-    std::string root;
-    std::string work;
+    TempHome home{"qn-fs"};
+    const std::string root = home.Root();
+    const std::string work = root + "/work";
     int32_t workID = 0;
-    std::vector<std::pair<std::string, std::optional<std::string>>> saved;
 };
 
 void WriteText(const std::string& path, const std::string& text) {
@@ -88,8 +60,6 @@ FSSpec Spec(int32_t dirID, ConstStringPtr name) {
 std::string Name(const FSSpec& spec) {
     return std::string(reinterpret_cast<const char*>(spec.name + 1), spec.name[0]);
 }
-
-using FileSystemTest = TempHome;
 
 TEST_F(FileSystemTest, DirectoryIDsAreStableAndFollowLinks) {
     EXPECT_EQ(FSDirIDForPath("/"), kRootDirID);
@@ -320,8 +290,8 @@ TEST_F(FileSystemTest, SpecialFoldersFollowXdgAndAreCreated) {
     EXPECT_TRUE(fs::is_directory(root + "/share/Trash/info"));
 
     // Without the variables (or with relative ones) the defaults under home apply.
-    Unset("XDG_CONFIG_HOME");
-    Set("XDG_DATA_HOME", "relative/share");
+    home.Environment().Unset("XDG_CONFIG_HOME");
+    home.Environment().Set("XDG_DATA_HOME", "relative/share");
     EXPECT_EQ(PlatformPreferencesFolder(), root + "/home/.config/gravenhold3");
     EXPECT_EQ(PlatformUserDataFolder(), root + "/home/.local/share/gravenhold3");
 
@@ -334,9 +304,9 @@ TEST_F(FileSystemTest, SpecialFoldersFollowXdgAndAreCreated) {
               "# comment\nXDG_DESKTOP_DIR=\"$HOME/Schreibtisch\"\n");
     EXPECT_EQ(PlatformDesktopFolder(), root + "/home/Schreibtisch");
 
-    Set("TMPDIR", work + "/");
+    home.Environment().Set("TMPDIR", work + "/");
     EXPECT_EQ(PlatformTemporaryFolder(), work);
-    Set("TMPDIR", work + "/missing");
+    home.Environment().Set("TMPDIR", work + "/missing");
     EXPECT_EQ(PlatformTemporaryFolder(), "/tmp");
 }
 

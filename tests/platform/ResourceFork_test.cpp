@@ -2,46 +2,13 @@
 
 #include <cstring>
 #include <functional>
-#include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/platform/QN_ResourceFork.h"
+#include "tests/support/Bytes.h"
 
 namespace {
-
-struct Bytes {
-    std::vector<uint8_t> b;
-    Bytes& U8(uint8_t v) {
-        b.push_back(v);
-        return *this;
-    }
-    Bytes& U16(uint16_t v) {
-        b.push_back(uint8_t(v >> 8));
-        b.push_back(uint8_t(v));
-        return *this;
-    }
-    Bytes& U24(uint32_t v) {
-        U8(uint8_t(v >> 16));
-        return U16(uint16_t(v));
-    }
-    Bytes& U32(uint32_t v) {
-        U16(uint16_t(v >> 16));
-        return U16(uint16_t(v));
-    }
-    Bytes& Text(const std::string& s) {
-        b.insert(b.end(), s.begin(), s.end());
-        return *this;
-    }
-    Bytes& Zeros(size_t n) {
-        b.resize(b.size() + n, 0);
-        return *this;
-    }
-};
-
-std::vector<uint8_t> V(const std::string& s) {
-    return std::vector<uint8_t>(s.begin(), s.end());
-}
 
 // A classic resource fork laid out by hand, deliberately not in the order our
 // writer uses: the data of the last type comes first and the names are in
@@ -80,20 +47,7 @@ std::vector<uint8_t> HandMadeFork() {
 }
 
 OSErr ParseExact(const std::vector<uint8_t>& bytes, ResourceFork* fork) {
-    std::unique_ptr<uint8_t[]> exact(new uint8_t[bytes.size() + (bytes.empty() ? 1 : 0)]);
-    if (!bytes.empty())
-        std::memcpy(exact.get(), bytes.data(), bytes.size());
-    return ParseResourceFork(exact.get(), bytes.size(), fork);
-}
-
-void Put16(std::vector<uint8_t>& b, size_t at, uint16_t v) {
-    b[at] = uint8_t(v >> 8);
-    b[at + 1] = uint8_t(v);
-}
-
-void Put32(std::vector<uint8_t>& b, size_t at, uint32_t v) {
-    Put16(b, at, uint16_t(v >> 16));
-    Put16(b, at + 2, uint16_t(v));
+    return ParseResourceFork(ExactCopy(bytes).get(), bytes.size(), fork);
 }
 
 // Models compare by what they hold, in order.

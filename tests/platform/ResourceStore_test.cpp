@@ -1,24 +1,21 @@
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <cstring>
 #include <filesystem>
 #include <string>
 #include <vector>
 
 #include "engine/platform/QN_AppleSingle.h"
 #include "engine/platform/QN_FileIO.h"
+#include "engine/platform/QN_FileSystem.h"
 #include "engine/platform/QN_ResourceFork.h"
 #include "engine/platform/QN_ResourceStore.h"
+#include "tests/support/Bytes.h"
+#include "tests/support/TempFolder.h"
 
 namespace {
 
 constexpr OSType kText = FourCC("TEXT");
 constexpr OSType kData = FourCC("data");
-
-std::vector<uint8_t> V(const std::string& s) {
-    return std::vector<uint8_t>(s.begin(), s.end());
-}
 
 std::vector<uint8_t> Read(const std::string& path) {
     std::vector<uint8_t> bytes;
@@ -45,16 +42,11 @@ std::vector<uint8_t> ForkWith(const std::string& text) {
 
 class ResourceStoreTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        char pattern[] = "/tmp/qn-store-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        dir = pattern;
-    }
+    void SetUp() override { ASSERT_FALSE(dir.empty()); }
     void TearDown() override {
         // The store is process-wide: leave nothing open for the next test.
         for (int i = 0; i < 64 && ResCurrentFile() != kNoResFile; ++i)
             ResCloseFile(ResCurrentFile());
-        std::filesystem::remove_all(dir);
     }
     std::string Path(const std::string& name) const { return dir + "/" + name; }
     ResFileRef Open(const std::string& name, bool readOnly = false) {
@@ -70,7 +62,8 @@ protected:
         ASSERT_EQ(ResCloseFile(ref), noErr);
     }
 
-    std::string dir;
+    TempFolder folder{"qn-store"};
+    const std::string dir = folder.Path();
 };
 
 } // namespace
@@ -300,6 +293,40 @@ TEST_F(ResourceStoreTest, FilesAreWrittenBackInTheFormTheyCameIn) {
     EXPECT_TRUE(forkHolds(parts.resourceFork, "companion"));
 
     EXPECT_TRUE(forkHolds(Read(Path("Bare")), "bare"));
+}
+
+TEST_F(ResourceStoreTest, ADataForkWrittenWhileTheFileIsOpenSurvivesTheWriteBack) {
+    MakeFile("Doc", "greeting");
+    const ResFileRef ref = Open("Doc");
+    const std::vector<uint8_t> first = V("first data");
+    ASSERT_EQ(FSWriteDataFork(Path("Doc"), first.data(), first.size()), noErr);
+    ASSERT_EQ(ResAdd(kData, 128, nullptr, "added", 5, nullptr), noErr);
+    ASSERT_EQ(ResUpdateFile(ref), noErr);
+
+    const auto onDisk = [&](AppleFileParts* parts) {
+        AppleContainer kind;
+        const std::vector<uint8_t> bytes = Read(Path("Doc"));
+        ASSERT_EQ(ParseAppleContainer(bytes.data(), bytes.size(), &kind, parts), noErr);
+        ASSERT_EQ(kind, AppleContainer::AppleSingle);
+    };
+    AppleFileParts parts;
+    onDisk(&parts);
+    EXPECT_TRUE(parts.hasDataFork);
+    EXPECT_EQ(parts.dataFork, first);
+
+    // Again, written back when the file closes.
+    const std::vector<uint8_t> second = V("second");
+    ASSERT_EQ(FSWriteDataFork(Path("Doc"), second.data(), second.size()), noErr);
+    ASSERT_NE(ResGet(kData, 128, false), nullptr);
+    ASSERT_EQ(ResRemove(ResGet(kData, 128, false)), noErr);
+    ASSERT_EQ(ResCloseFile(ref), noErr);
+    onDisk(&parts);
+    EXPECT_EQ(parts.dataFork, second);
+    ResourceFork fork;
+    ASSERT_EQ(ParseResourceFork(parts.resourceFork.data(), parts.resourceFork.size(), &fork),
+              noErr);
+    EXPECT_NE(FindResourceByID(fork, kText, 128), nullptr);
+    EXPECT_EQ(FindResourceByID(fork, kData, 128), nullptr);
 }
 
 TEST_F(ResourceStoreTest, AFileOpenedThroughALinkIsWrittenWhereTheLinkPoints) {

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/platform/QN_BigEndian.h"
 #include "engine/platform/QN_MacTypes.h"
 
 struct KitContext {
@@ -42,9 +43,8 @@ private:
     bool ok_ = false;
 };
 
-// Big-endian writers for resource data.
-void PutU16(std::vector<uint8_t>& out, uint16_t value);
-void PutU32(std::vector<uint8_t>& out, uint32_t value);
+// Resource data: numbers big-endian (PutU16, PutU32 of QN_BigEndian.h),
+// texts length-prefixed.
 void PutPascal(std::vector<uint8_t>& out, const std::string& macRoman);
 
 // Parses a four-character code ("math", "STR ").

@@ -104,16 +104,6 @@ bool KitResourceFile::Close() {
     return ok_;
 }
 
-void PutU16(std::vector<uint8_t>& out, uint16_t value) {
-    out.push_back(uint8_t(value >> 8));
-    out.push_back(uint8_t(value));
-}
-
-void PutU32(std::vector<uint8_t>& out, uint32_t value) {
-    PutU16(out, uint16_t(value >> 16));
-    PutU16(out, uint16_t(value));
-}
-
 void PutPascal(std::vector<uint8_t>& out, const std::string& macRoman) {
     size_t n = macRoman.size() > 255 ? 255 : macRoman.size();
     out.push_back(uint8_t(n));
@@ -124,8 +114,6 @@ bool ParseFourCC(const std::string& text, OSType& code) {
     std::string mac = Utf8ToMacRoman(text);
     if (mac.size() != 4)
         return false;
-    code = 0;
-    for (char c : mac)
-        code = (code << 8) | uint8_t(c);
+    code = GetU32(reinterpret_cast<const uint8_t*>(mac.data()));
     return true;
 }

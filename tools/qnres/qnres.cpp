@@ -10,6 +10,7 @@
 
 #include "engine/core/QN_Crypt.h"
 #include "engine/core/QN_Packing.h"
+#include "engine/platform/QN_BigEndian.h"
 #include "engine/platform/QN_FileIO.h"
 #include "engine/platform/QN_MacRoman.h"
 #include "engine/platform/QN_Memory.h"
@@ -87,9 +88,7 @@ bool ParseType(const char* text, OSType* type) {
     const std::string mac = Utf8ToMacRoman(text);
     if (mac.size() != 4)
         return false;
-    *type = 0;
-    for (unsigned char c : mac)
-        *type = (*type << 8) | c;
+    *type = GetU32(reinterpret_cast<const uint8_t*>(mac.data()));
     return true;
 }
 

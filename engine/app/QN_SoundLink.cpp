@@ -1,0 +1,12 @@
+#include "engine/app/QN_SoundLink.h"
+
+SoundLink soundLINK;
+
+OSErr AskSoundQuality(int16_t* numChannels, int16_t* sampleSize, uint32_t* sampleRate) {
+    if (soundLINK.GetSoundQuality)
+        return soundLINK.GetSoundQuality(numChannels, sampleSize, sampleRate);
+    *numChannels = 2;
+    *sampleSize = 16;
+    *sampleRate = 0xAC440000; // 44100 Hz in 16.16
+    return noErr;
+}

@@ -1,0 +1,95 @@
+#include "engine/platform/QN_AppleEvents.h"
+
+#include <signal.h>
+
+#include <csignal>
+#include <deque>
+
+#include "engine/platform/QN_Clock.h"
+#include "engine/platform/QN_EventQueue.h"
+#include "engine/platform/QN_Events.h"
+
+namespace {
+
+std::deque<AppleRequest>& Requests() {
+    static std::deque<AppleRequest> requests;
+    return requests;
+}
+
+volatile std::sig_atomic_t gQuitSignal = 0;
+
+extern "C" void OnQuitSignal(int) {
+    gQuitSignal = 1;
+}
+
+} // namespace
+
+AppleRequest MakeAppleRequest(AppleRequestKind kind) {
+    AppleRequest request;
+    request.kind = kind;
+    switch (kind) {
+    case AppleRequestKind::OpenApplication:
+        request.eventID = kAEOpenApplication;
+        break;
+    case AppleRequestKind::OpenDocuments:
+        request.eventID = kAEOpenDocuments;
+        break;
+    case AppleRequestKind::Quit:
+        request.eventID = kAEQuitApplication;
+        break;
+    case AppleRequestKind::ShowPreferences:
+        request.eventID = kAEShowPreferences;
+        break;
+    case AppleRequestKind::GetURL:
+        request.eventClass = kInternetEventClass;
+        request.eventID = kAEGetURL;
+        break;
+    case AppleRequestKind::TestRun:
+        request.eventClass = kAppleRequestOwnClass;
+        request.eventID = kAETestRun;
+        break;
+    }
+    return request;
+}
+
+void PlatformPostAppleRequest(const AppleRequest& request) {
+    Requests().push_back(request);
+    Point id{int16_t(uint16_t(request.eventID >> 16)), int16_t(uint16_t(request.eventID))};
+    EventQueuePost({kHighLevelEvent, request.eventClass, PlatformTickCount(), id, 0});
+}
+
+bool PlatformTakeAppleRequest(AppleRequest* request) {
+    auto& requests = Requests();
+    if (requests.empty())
+        return false;
+    *request = std::move(requests.front());
+    requests.pop_front();
+    return true;
+}
+
+size_t PlatformPendingAppleRequests() {
+    return Requests().size();
+}
+
+void PlatformClearAppleRequests() {
+    Requests().clear();
+    EventQueueDropHighLevel();
+}
+
+void PlatformInstallQuitSignals() {
+    struct sigaction action = {};
+    action.sa_handler = OnQuitSignal;
+    sigemptyset(&action.sa_mask);
+    // The handler is taken down as it runs: a second signal, while the
+    // first quit request goes unanswered, ends the program as usual.
+    action.sa_flags = SA_RESETHAND;
+    sigaction(SIGTERM, &action, nullptr);
+    sigaction(SIGINT, &action, nullptr);
+}
+
+void AppleRequestsTakeSignal() {
+    if (gQuitSignal == 0)
+        return;
+    gQuitSignal = 0;
+    PlatformPostAppleRequest(MakeAppleRequest(AppleRequestKind::Quit));
+}

@@ -1,0 +1,5 @@
+#include "engine/platform/QN_PlatformGraphics.h"
+
+bool PlatformFastOpenGLRenderer() {
+    return true;
+}

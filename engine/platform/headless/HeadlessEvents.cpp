@@ -1,0 +1,74 @@
+#include "engine/platform/QN_AppleEvents.h"
+#include "engine/platform/QN_Clock.h"
+#include "engine/platform/QN_EventQueue.h"
+#include "engine/platform/QN_Window.h"
+#include "engine/platform/headless/QN_HeadlessEvents.h"
+
+void HeadlessResetEvents() {
+    EventQueueReset();
+    PlatformClearAppleRequests();
+    WindowStateReset();
+}
+
+void HeadlessPostEvent(const EventRecord& event) {
+    EventRecord stamped = event;
+    if (stamped.when == 0)
+        stamped.when = PlatformTickCount();
+    EventQueuePost(stamped);
+}
+
+void HeadlessKeyDown(uint8_t keyCode) {
+    if (keyCode >= 128)
+        return;
+    if (keyCode == kKeyCodeCapsLock) {
+        if (EventQueueSetKey(keyCode, true))
+            EventQueueSetCapsLock(!EventQueueCapsLock());
+        return;
+    }
+    EventQueueSetKey(keyCode, true);
+    if (ModifierBitOfKey(keyCode) == 0)
+        EventQueuePostKey(keyDown, keyCode);
+}
+
+void HeadlessKeyUp(uint8_t keyCode) {
+    if (keyCode >= 128)
+        return;
+    EventQueueSetKey(keyCode, false);
+    if (ModifierBitOfKey(keyCode) == 0)
+        EventQueuePostKey(keyUp, keyCode);
+}
+
+void HeadlessKeyRepeat(uint8_t keyCode) {
+    if (keyCode < 128 && ModifierBitOfKey(keyCode) == 0)
+        EventQueuePostKey(autoKey, keyCode);
+}
+
+void HeadlessMouseMove(int dh, int dv) {
+    EventQueueAddMouseDelta(dh, dv);
+    if (PlatformIsCaptureMode())
+        return;
+    Point p = EventQueuePointer();
+    Rect screen = PlatformMainScreenBounds();
+    auto clamp = [](int value, int low, int high) {
+        return int16_t(value < low ? low : value > high ? high : value);
+    };
+    EventQueueSetPointer({clamp(p.v + dv, screen.top, screen.bottom - 1),
+                          clamp(p.h + dh, screen.left, screen.right - 1)});
+}
+
+void HeadlessMouseDown() {
+    EventQueueSetButton(true);
+}
+
+void HeadlessMouseUp() {
+    EventQueueSetButton(false);
+}
+
+void HeadlessSetFrontmost(bool front) {
+    EventQueueSetFrontmost(front);
+}
+
+void HeadlessPostUpdate() {
+    EventQueuePost({updateEvt, kPlatformGameWindowID, PlatformTickCount(), EventQueuePointer(),
+                    PlatformCurrentModifiers()});
+}

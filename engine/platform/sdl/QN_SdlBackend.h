@@ -1,0 +1,56 @@
+// The SDL back end as the shared event and window code calls it. The
+// declarations carry no SDL types, so the shared code stays free of SDL.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "engine/platform/QN_MacTypes.h"
+
+struct SDL_Window;
+union SDL_Event;
+
+// The fixed table from SDL scancodes to the original platform's key codes
+// (kNoKeyCode for keys it does not know). Hero profiles store key numbers
+// derived from it, so its entries never change.
+uint8_t MacKeyCodeOfScancode(int scancode);
+
+// Starts SDL's video and events once; false when it cannot.
+bool SdlStartVideo();
+// Takes every pending SDL event into the event queue.
+void SdlPumpEvents();
+// Blocks until an SDL event is pending or the time has passed.
+void SdlWaitForEvent(uint32_t milliseconds);
+
+Point SdlGlobalMouse();
+void SdlWarpMouse(Point global);
+Rect SdlMainScreenBounds();
+
+bool SdlOpenWindow(const Rect& bounds, const std::string& titleUtf8);
+void SdlCloseWindow();
+void SdlSetWindowTitle(const std::string& titleUtf8);
+void SdlShowWindow(bool show);
+void SdlMoveWindow(int16_t left, int16_t top);
+void SdlSizeWindow(int16_t width, int16_t height);
+Rect SdlWindowBounds();
+bool SdlSetFullScreen(bool on);
+void SdlSetCaptureMode(bool on);
+void SdlShowCursor(bool show);
+void SdlBringToFront();
+
+// The game window and its OpenGL context (null while no window is open),
+// for the platform's own users of SDL such as the dialogs' ImGui back end.
+SDL_Window* SdlGameWindow();
+void* SdlGameGLContext();
+// Sees every SDL event before it is turned into the engine's events (ImGui
+// takes its input this way); null removes it.
+using SdlEventObserver = void (*)(const SDL_Event* event);
+void SdlSetEventObserver(SdlEventObserver observer);
+
+bool SdlMakeContextCurrent();
+void SdlDrawableSize(int* width, int* height);
+// Clears the drawable to a colour (components 0..1).
+void SdlClear(float red, float green, float blue);
+void SdlSwapBuffers();
+void SdlSetSwapInterval(int interval);
+void* SdlGLProcAddress(const char* name);

@@ -1,0 +1,174 @@
+// The SDL back end's events: SDL events become the engine's event records,
+// key map, pointer state and application requests.
+#include <SDL2/SDL.h>
+
+#include <optional>
+
+#include "engine/platform/QN_AppleEvents.h"
+#include "engine/platform/QN_Clock.h"
+#include "engine/platform/QN_EventQueue.h"
+#include "engine/platform/sdl/QN_SdlBackend.h"
+
+namespace {
+
+SdlEventObserver gObserver = nullptr;
+// Files of one drop (SDL_DROPBEGIN .. SDL_DROPCOMPLETE) make one request.
+std::optional<AppleRequest> gDrop;
+// The window point a warp went to: the motion it causes carries no delta.
+std::optional<SDL_Point> gWarpTarget;
+
+int16_t ClampToInt16(int value) {
+    return int16_t(value < -32768 ? -32768 : value > 32767 ? 32767 : value);
+}
+
+Point GlobalOf(int windowX, int windowY) {
+    int left = 0, top = 0;
+    if (SdlGameWindow() != nullptr)
+        SDL_GetWindowPosition(SdlGameWindow(), &left, &top);
+    return {ClampToInt16(top + windowY), ClampToInt16(left + windowX)};
+}
+
+void TakeKey(const SDL_KeyboardEvent& key) {
+    uint8_t keyCode = MacKeyCodeOfScancode(key.keysym.scancode);
+    if (keyCode == kNoKeyCode)
+        return;
+    EventQueueSetCapsLock((SDL_GetModState() & KMOD_CAPS) != 0);
+    bool down = key.type == SDL_KEYDOWN;
+    EventQueueSetKey(keyCode, down);
+    // Modifier keys change the map and the modifiers but make no event, as
+    // on the original platform.
+    if (ModifierBitOfKey(keyCode) != 0)
+        return;
+    if (!down)
+        EventQueuePostKey(keyUp, keyCode);
+    else
+        EventQueuePostKey(key.repeat != 0 ? autoKey : keyDown, keyCode);
+}
+
+void TakeMotion(const SDL_MouseMotionEvent& motion) {
+    if (gWarpTarget && motion.x == gWarpTarget->x && motion.y == gWarpTarget->y) {
+        gWarpTarget.reset();
+    } else {
+        EventQueueAddMouseDelta(motion.xrel, motion.yrel);
+    }
+    if (SDL_GetRelativeMouseMode() == SDL_FALSE)
+        EventQueueSetPointer(GlobalOf(motion.x, motion.y));
+}
+
+void TakeDroppedFile(char* file) {
+    if (file == nullptr)
+        return;
+    if (gDrop) {
+        gDrop->paths.emplace_back(file);
+    } else {
+        AppleRequest request = MakeAppleRequest(AppleRequestKind::OpenDocuments);
+        request.paths.emplace_back(file);
+        PlatformPostAppleRequest(request);
+    }
+    SDL_free(file);
+}
+
+void TakeWindowEvent(const SDL_WindowEvent& window) {
+    switch (window.event) {
+    case SDL_WINDOWEVENT_FOCUS_GAINED:
+        EventQueueSetFrontmost(true);
+        break;
+    case SDL_WINDOWEVENT_FOCUS_LOST:
+        EventQueueSetFrontmost(false);
+        break;
+    case SDL_WINDOWEVENT_EXPOSED:
+        EventQueuePost({updateEvt, kPlatformGameWindowID, PlatformTickCount(), EventQueuePointer(),
+                        PlatformCurrentModifiers()});
+        break;
+    default:
+        break;
+    }
+}
+
+void TakeEvent(SDL_Event& event) {
+    if (gObserver != nullptr)
+        gObserver(&event);
+    switch (event.type) {
+    case SDL_QUIT:
+        PlatformPostAppleRequest(MakeAppleRequest(AppleRequestKind::Quit));
+        break;
+    case SDL_WINDOWEVENT:
+        TakeWindowEvent(event.window);
+        break;
+    case SDL_KEYDOWN:
+    case SDL_KEYUP:
+        TakeKey(event.key);
+        break;
+    case SDL_MOUSEMOTION:
+        TakeMotion(event.motion);
+        break;
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP:
+        // The original platform has one button; the others are left to
+        // whoever observes SDL's events.
+        if (event.button.button != SDL_BUTTON_LEFT)
+            break;
+        if (SDL_GetRelativeMouseMode() == SDL_FALSE)
+            EventQueueSetPointer(GlobalOf(event.button.x, event.button.y));
+        EventQueueSetButton(event.type == SDL_MOUSEBUTTONDOWN);
+        break;
+    case SDL_DROPBEGIN:
+        gDrop = MakeAppleRequest(AppleRequestKind::OpenDocuments);
+        break;
+    case SDL_DROPFILE:
+        TakeDroppedFile(event.drop.file);
+        break;
+    case SDL_DROPCOMPLETE:
+        if (gDrop && !gDrop->paths.empty())
+            PlatformPostAppleRequest(*gDrop);
+        gDrop.reset();
+        break;
+    default:
+        break;
+    }
+}
+
+} // namespace
+
+void SdlSetEventObserver(SdlEventObserver observer) {
+    gObserver = observer;
+}
+
+void SdlPumpEvents() {
+    if (SDL_WasInit(SDL_INIT_EVENTS) == 0)
+        return;
+    SDL_Event event;
+    while (SDL_PollEvent(&event) != 0)
+        TakeEvent(event);
+}
+
+void SdlWaitForEvent(uint32_t milliseconds) {
+    if (SDL_WasInit(SDL_INIT_EVENTS) == 0) {
+        CurrentClock().SleepMicroseconds(uint64_t(milliseconds) * 1000);
+        return;
+    }
+    int timeout = milliseconds > 0x7FFFFFFF ? 0x7FFFFFFF : int(milliseconds);
+    SDL_WaitEventTimeout(nullptr, timeout);
+}
+
+Point SdlGlobalMouse() {
+    if (SDL_WasInit(SDL_INIT_VIDEO) == 0)
+        return EventQueuePointer();
+    // In capture mode the pointer is held where it was last seen.
+    if (SDL_GetRelativeMouseMode() == SDL_TRUE)
+        return EventQueuePointer();
+    int x = 0, y = 0;
+    SDL_GetGlobalMouseState(&x, &y);
+    return {ClampToInt16(y), ClampToInt16(x)};
+}
+
+void SdlWarpMouse(Point global) {
+    if (SDL_WasInit(SDL_INIT_VIDEO) == 0 || SDL_GetRelativeMouseMode() == SDL_TRUE)
+        return;
+    if (SdlGameWindow() != nullptr) {
+        int left = 0, top = 0;
+        SDL_GetWindowPosition(SdlGameWindow(), &left, &top);
+        gWarpTarget = SDL_Point{global.h - left, global.v - top};
+    }
+    SDL_WarpMouseGlobal(global.h, global.v);
+}

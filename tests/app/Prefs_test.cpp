@@ -1,0 +1,576 @@
+#include "engine/app/QN_Prefs.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <sstream>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <utility>
+#include <vector>
+
+#include "engine/app/QN_ApplInfo.h"
+#include "engine/app/QN_SoundLink.h"
+#include "engine/core/QN_Files.h"
+#include "tests/support/ErrorCapture.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// The file a first run writes when the application uses the online section
+// and its hooks add "Show FPS" and "Previous Hero".
+const std::string kFirstRun = "<dict>\r"
+                              "\t<key>Online Prefs</key>\r"
+                              "\t<dict>\r"
+                              "\t</dict>\r"
+                              "\t<key>Audio Prefs</key>\r"
+                              "\t<dict>\r"
+                              "\t\t<key>Sound On</key>\r"
+                              "\t\t<true/>\r"
+                              "\t\t<key>Music On</key>\r"
+                              "\t\t<true/>\r"
+                              "\t\t<key>Sound Volume</key>\r"
+                              "\t\t<integer>192</integer>\r"
+                              "\t\t<key>Music Volume</key>\r"
+                              "\t\t<integer>192</integer>\r"
+                              "\t\t<key>Sample Size</key>\r"
+                              "\t\t<integer>16</integer>\r"
+                              "\t\t<key>Sample Rate</key>\r"
+                              "\t\t<integer>-1404829696</integer>\r"
+                              "\t\t<key>Stereo</key>\r"
+                              "\t\t<true/>\r"
+                              "\t\t<key>Num Channels</key>\r"
+                              "\t\t<integer>8</integer>\r"
+                              "\t\t<key>Interpolation</key>\r"
+                              "\t\t<true/>\r"
+                              "\t\t<key>Smoothing</key>\r"
+                              "\t\t<false/>\r"
+                              "\t\t<key>Sound Echos</key>\r"
+                              "\t\t<true/>\r"
+                              "\t\t<key>Music Echos</key>\r"
+                              "\t\t<true/>\r"
+                              "\t\t<key>Fake Stereo</key>\r"
+                              "\t\t<false/>\r"
+                              "\t\t<key>Preset</key>\r"
+                              "\t\t<integer>4</integer>\r"
+                              "\t</dict>\r"
+                              "\t<key>Show FPS</key>\r"
+                              "\t<false/>\r"
+                              "\t<key>Previous Hero</key>\r"
+                              "\t<string>Ada</string>\r"
+                              "\t<key>Monitor Mode</key>\r"
+                              "\t<integer>1</integer>\r"
+                              "\t<key>Full Screen</key>\r"
+                              "\t<true/>\r"
+                              "\t<key>Graphics Mode</key>\r"
+                              "\t<false/>\r"
+                              "</dict>";
+
+// The game's keys, kept in a small record as a game keeps its own.
+struct GameKeys {
+    unsigned char showFPS = 0;
+    Str255 hero = {0};
+};
+GameKeys gameKeys;
+
+void SaveGameKeys() {
+    PrefsTree root;
+    if (!PrefsTreeWritable(LoadPrefsTree(root)))
+        return;
+    root.NewBoolean("Show FPS", gameKeys.showFPS);
+    char hero[256];
+    PToCStr(gameKeys.hero, hero);
+    root.SetString("Previous Hero", hero);
+    SavePrefsTree(root);
+}
+
+void NewGameKeys() {
+    gameKeys = GameKeys{};
+    CopyString("Ada"_p, gameKeys.hero);
+    SaveGameKeys();
+}
+
+void LoadGameKeys() {
+    PrefsTree root;
+    LoadPrefsTree(root);
+    root.GetBoolean("Show FPS", &gameKeys.showFPS, 0);
+    root.GetString("Previous Hero", gameKeys.hero, 0);
+}
+
+// An output device as the sound engine would describe it.
+int16_t deviceChannels;
+int16_t deviceBits;
+uint32_t deviceRate;
+
+OSErr FakeSoundQuality(int16_t* channels, int16_t* bits, uint32_t* rate) {
+    *channels = deviceChannels;
+    *bits = deviceBits;
+    *rate = deviceRate;
+    return noErr;
+}
+
+void ResetPrefs() {
+    if (prefsFILE.isOpen)
+        CloseFile(&prefsFILE);
+    prefsFILE.Init();
+    prefsFOLD.Init();
+    prefsNEW = 0;
+    prefsWARNING = 0;
+    _prefsLoaded = 0;
+    _audioPrefsLoaded = 0;
+    mainPREFS = MainPrefs{};
+    monitorMODE = 0;
+    audioPREFS = AudioPrefs{};
+}
+
+// A temporary home with its own configuration folder; the environment and
+// the preferences globals are put back afterwards.
+class PrefsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        char pattern[] = "/tmp/qn-prefs-XXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        root = fs::canonical(pattern).string();
+        fs::create_directories(root + "/home");
+        for (const char* name : {"HOME", "XDG_CONFIG_HOME"}) {
+            const char* old = std::getenv(name);
+            saved.emplace_back(name, old ? std::optional<std::string>(old) : std::nullopt);
+        }
+        setenv("HOME", (root + "/home").c_str(), 1);
+        setenv("XDG_CONFIG_HOME", (root + "/config").c_str(), 1);
+        ResetPrefs();
+        APPL.SetName("Gravenhold 3"_p, "GH3"_p);
+        APPL.onlinePane = 0;
+        APPL.hooks = ApplHooks{};
+        soundLINK = SoundLink{};
+    }
+
+    void TearDown() override {
+        ResetPrefs();
+        APPL.hooks = ApplHooks{};
+        APPL.onlinePane = 0;
+        soundLINK = SoundLink{};
+        for (auto& [name, value] : saved) {
+            if (value)
+                setenv(name.c_str(), value->c_str(), 1);
+            else
+                unsetenv(name.c_str());
+        }
+        fs::remove_all(root);
+    }
+
+    std::string Folder() const { return root + "/config/gravenhold3"; }
+    std::string PrefsPath() const { return Folder() + "/GH3 Prefs.plist"; }
+
+    std::string FileText() const {
+        std::ifstream in(PrefsPath(), std::ios::binary);
+        std::stringstream text;
+        text << in.rdbuf();
+        return text.str();
+    }
+
+    void WriteFileText(const std::string& text) const {
+        fs::create_directories(Folder());
+        std::ofstream(PrefsPath(), std::ios::binary) << text;
+    }
+
+    // A file holding one "Audio Prefs" dictionary with the given lines.
+    void WriteAudioKeys(const std::string& keys) const {
+        WriteFileText("<dict>\r\t<key>Audio Prefs</key>\r\t<dict>\r" + keys + "\t</dict>\r</dict>");
+    }
+
+    // Ends the run: the next LoadPrefs starts as the program does.
+    void NewRun() const { ResetPrefs(); }
+
+    void UseGameHooks() const {
+        APPL.onlinePane = 1;
+        APPL.hooks.NewCustomPrefs = NewGameKeys;
+        APPL.hooks.LoadCustomPrefs = LoadGameKeys;
+        APPL.hooks.SaveCustomPrefs = SaveGameKeys;
+    }
+
+    std::string root;
+    std::vector<std::pair<std::string, std::optional<std::string>>> saved;
+};
+
+void ExpectAudioDefaults(const AudioPrefs& p) {
+    EXPECT_EQ(p.soundOn, 1);
+    EXPECT_EQ(p.musicOn, 1);
+    EXPECT_EQ(p.soundVol, 192);
+    EXPECT_EQ(p.musicVol, 192);
+    EXPECT_EQ(p.sampSize, 16);
+    EXPECT_EQ(p.sampRate, kRate44100);
+    EXPECT_EQ(p.stereo, 1);
+    EXPECT_EQ(p.numChans, 8);
+    EXPECT_EQ(p.interpFilter, 1);
+    EXPECT_EQ(p.smoothFilter, 0);
+    EXPECT_EQ(p.soundEchos, 1);
+    EXPECT_EQ(p.musicEchos, 1);
+    EXPECT_EQ(p.fakeStereo, 0);
+    EXPECT_EQ(p.preset, 4);
+}
+
+TEST_F(PrefsTest, FirstRunCreatesTheFolderAndWritesTheDefaultsInOrder) {
+    ErrorCapture capture;
+    UseGameHooks();
+    ASSERT_FALSE(fs::exists(root + "/config"));
+
+    LoadPrefs();
+
+    struct stat info;
+    ASSERT_EQ(stat(Folder().c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0700u);
+    EXPECT_EQ(FileText(), kFirstRun);
+    EXPECT_EQ(prefsNEW, 1);
+    EXPECT_EQ(_prefsLoaded, 1);
+    EXPECT_EQ(monitorMODE, 1);
+    EXPECT_EQ(mainPREFS.FullScreen(), 1);
+    EXPECT_EQ(mainPREFS.GraphicsMode(), 0);
+    ExpectAudioDefaults(audioPREFS);
+    EXPECT_EQ(audioPREFS.mixerFormat, 3);
+    EXPECT_EQ(audioPREFS.initialized, 1);
+    EXPECT_EQ(_backup_soundVol, 192);
+    EXPECT_EQ(_backup_sampRate, kRate44100);
+    EXPECT_TRUE(capture.Reports().empty());
+}
+
+TEST_F(PrefsTest, SavesAreAtomicRepeatableAndKeepTheKeyOrder) {
+    ErrorCapture capture;
+    UseGameHooks();
+    LoadPrefs();
+    const std::string first = FileText();
+
+    SavePrefs();
+    EXPECT_EQ(FileText(), first);
+    SavePrefs();
+    EXPECT_EQ(FileText(), first);
+
+    // A changed value is overwritten in place. The file is replaced by a new
+    // one (the old one, held open here, is left as it was) and no temporary
+    // file is left beside it.
+    std::ifstream old(PrefsPath(), std::ios::binary);
+    struct stat before;
+    ASSERT_EQ(stat(PrefsPath().c_str(), &before), 0);
+    mainPREFS.fullScreen = 0;
+    audioPREFS.musicVol = 100;
+    SavePrefs();
+    struct stat after;
+    ASSERT_EQ(stat(PrefsPath().c_str(), &after), 0);
+    EXPECT_NE(before.st_ino, after.st_ino);
+    std::stringstream oldText;
+    oldText << old.rdbuf();
+    EXPECT_EQ(oldText.str(), first);
+    std::string expected = first;
+    const std::string musicVolume = "<key>Music Volume</key>\r\t\t<integer>";
+    expected.replace(expected.find(musicVolume) + musicVolume.size(), 3, "100");
+    const std::string fullScreen = "<key>Full Screen</key>\r\t<";
+    expected.replace(expected.find(fullScreen) + fullScreen.size(), 5, "false/");
+    EXPECT_EQ(FileText(), expected);
+    EXPECT_EQ(std::distance(fs::directory_iterator(Folder()), fs::directory_iterator()), 1);
+    EXPECT_TRUE(capture.Reports().empty());
+}
+
+TEST_F(PrefsTest, EveryWriterRereadsTheFile) {
+    ErrorCapture capture;
+    LoadPrefs();
+    // Another writer adds a key after the load; the next save keeps it.
+    PrefsTree tree;
+    ASSERT_EQ(LoadPrefsTree(tree), noErr);
+    tree.NewBoolean("Sky Objects", 1);
+    ASSERT_EQ(SavePrefsTree(tree), noErr);
+
+    SavePrefs();
+    EXPECT_NE(FileText().find("\t<key>Sky Objects</key>\r\t<true/>\r"), std::string::npos);
+    EXPECT_TRUE(capture.Reports().empty());
+}
+
+TEST_F(PrefsTest, ASecondRunReadsTheFileAndALaterLoadChangesNothing) {
+    ErrorCapture capture;
+    UseGameHooks();
+    LoadPrefs();
+    monitorMODE = 2;
+    mainPREFS.graphicsMode = 1;
+    audioPREFS.soundOn = 0;
+    audioPREFS.soundVol = 256;
+    audioPREFS.sampRate = kRate22050;
+    audioPREFS.numChans = 4;
+    audioPREFS.preset = 0;
+    gameKeys.showFPS = 1;
+    CopyString("Bo"_p, gameKeys.hero);
+    SavePrefs();
+
+    NewRun();
+    gameKeys = GameKeys{};
+    LoadPrefs();
+    EXPECT_EQ(prefsNEW, 0);
+    EXPECT_EQ(monitorMODE, 2);
+    EXPECT_EQ(mainPREFS.GraphicsMode(), 1);
+    EXPECT_EQ(audioPREFS.soundOn, 0);
+    EXPECT_EQ(audioPREFS.soundVol, 256);
+    EXPECT_EQ(audioPREFS.sampRate, kRate22050);
+    EXPECT_EQ(audioPREFS.numChans, 4);
+    EXPECT_EQ(audioPREFS.preset, 0);
+    EXPECT_EQ(gameKeys.showFPS, 1);
+    EXPECT_EQ(std::string(reinterpret_cast<char*>(gameKeys.hero + 1), gameKeys.hero[0]), "Bo");
+
+    WriteFileText("<dict>\r\t<key>Monitor Mode</key>\r\t<integer>0</integer>\r</dict>");
+    LoadPrefs();
+    audioPREFS.Load();
+    EXPECT_EQ(monitorMODE, 2);
+    EXPECT_EQ(audioPREFS.soundVol, 256);
+    EXPECT_TRUE(capture.Reports().empty());
+}
+
+TEST_F(PrefsTest, AKeyMissingFromTheFileKeepsTheValueInMemory) {
+    ErrorCapture capture;
+    LoadPrefs();
+    NewRun();
+    // Values already in memory stay when the file lacks their keys.
+    audioPREFS.preset = 2;
+    audioPREFS.musicVol = 77;
+    monitorMODE = 2;
+    WriteAudioKeys("\t\t<key>Sound Volume</key>\r\t\t<integer>10</integer>\r");
+    LoadPrefs();
+    EXPECT_EQ(audioPREFS.preset, 2);
+    EXPECT_EQ(audioPREFS.musicVol, 77);
+    EXPECT_EQ(audioPREFS.soundVol, 10);
+    EXPECT_EQ(monitorMODE, 2);
+    // Settings that never had a value take their defaults, so the mixers
+    // never see a rate or sample size of 0.
+    EXPECT_EQ(audioPREFS.sampRate, kRate44100);
+    EXPECT_EQ(audioPREFS.sampSize, 16);
+    EXPECT_EQ(audioPREFS.numChans, 8);
+
+    NewRun();
+    WriteAudioKeys("\t\t<key>Sound Volume</key>\r\t\t<integer>10</integer>\r");
+    LoadPrefs();
+    EXPECT_EQ(audioPREFS.soundVol, 10);
+    EXPECT_EQ(audioPREFS.preset, 4);
+    EXPECT_EQ(audioPREFS.musicVol, 192);
+    EXPECT_EQ(monitorMODE, 1);
+    EXPECT_EQ(mainPREFS.FullScreen(), 1);
+    // Reading alone writes nothing.
+    EXPECT_EQ(FileText().find("Preset"), std::string::npos);
+    EXPECT_TRUE(capture.Reports().empty());
+}
+
+TEST_F(PrefsTest, ValuesOutOfRangeTakeTheirDefaults) {
+    const std::string keys = "\t\t<key>Sound Volume</key>\r\t\t<integer>300</integer>\r"
+                             "\t\t<key>Music Volume</key>\r\t\t<integer>65792</integer>\r"
+                             "\t\t<key>Sample Size</key>\r\t\t<integer>12</integer>\r"
+                             "\t\t<key>Sample Rate</key>\r\t\t<integer>0</integer>\r"
+                             "\t\t<key>Num Channels</key>\r\t\t<integer>3</integer>\r"
+                             "\t\t<key>Preset</key>\r\t\t<integer>-1</integer>\r";
+    WriteFileText("<dict>\r\t<key>Monitor Mode</key>\r\t<integer>258</integer>\r"
+                  "\t<key>Audio Prefs</key>\r\t<dict>\r" +
+                  keys + "\t</dict>\r</dict>");
+    ErrorCapture capture;
+    LoadPrefs();
+    EXPECT_EQ(monitorMODE, 1);
+    ExpectAudioDefaults(audioPREFS);
+
+    // The one other rate is kept.
+    NewRun();
+    WriteAudioKeys("\t\t<key>Sample Rate</key>\r\t\t<integer>1445068800</integer>\r");
+    LoadPrefs();
+    EXPECT_EQ(audioPREFS.sampRate, kRate22050);
+    EXPECT_TRUE(capture.Reports().empty());
+}
+
+TEST_F(PrefsTest, CheckSupportLowersTheSettingsInMemoryOnly) {
+    ErrorCapture capture;
+    soundLINK.GetSoundQuality = FakeSoundQuality;
+    deviceChannels = 1;
+    deviceBits = 8;
+    deviceRate = 0x5DC00000; // 24000 Hz: anything but 44100 Hz counts as 22050 Hz
+    LoadPrefs();
+    EXPECT_EQ(audioPREFS.sampSize, 8);
+    EXPECT_EQ(audioPREFS.stereo, 0);
+    EXPECT_EQ(audioPREFS.sampRate, kRate22050);
+    EXPECT_EQ(audioPREFS.maxSampRate, kRate22050);
+    EXPECT_EQ(audioPREFS.stereoSupported, 0);
+    EXPECT_EQ(audioPREFS.sixteenBitSupported, 0);
+    EXPECT_EQ(audioPREFS.mixerFormat, 0);
+    // The new file holds the defaults: they were written before the test.
+    const std::string text = FileText();
+    EXPECT_NE(text.find("<key>Sample Size</key>\r\t\t<integer>16<"), std::string::npos);
+    EXPECT_NE(text.find("<key>Sample Rate</key>\r\t\t<integer>-1404829696<"), std::string::npos);
+    EXPECT_NE(text.find("<key>Stereo</key>\r\t\t<true/>"), std::string::npos);
+
+    // A later run on the same device reads 44100 Hz and lowers it again;
+    // saving keeps what the file asks for.
+    NewRun();
+    LoadPrefs();
+    EXPECT_EQ(audioPREFS.sampRate, kRate22050);
+    audioPREFS.musicVol = 100;
+    SavePrefs();
+    EXPECT_EQ(audioPREFS.sampSize, 8);
+    EXPECT_NE(FileText().find("<key>Music Volume</key>\r\t\t<integer>100<"), std::string::npos);
+    audioPREFS.musicVol = 192;
+    SavePrefs();
+    EXPECT_EQ(FileText(), text);
+
+    // A device that takes everything leaves the settings as stored.
+    NewRun();
+    deviceChannels = 2;
+    deviceBits = 16;
+    deviceRate = kRate44100;
+    LoadPrefs();
+    ExpectAudioDefaults(audioPREFS);
+    EXPECT_EQ(audioPREFS.mixerFormat, 3);
+    EXPECT_TRUE(capture.Reports().empty());
+}
+
+TEST_F(PrefsTest, RevertRestoresTheLastBackup) {
+    ErrorCapture capture;
+    LoadPrefs();
+    audioPREFS.soundVol = 17;
+    audioPREFS.numChans = 2;
+    audioPREFS.stereo = 0;
+    audioPREFS.Init();
+    EXPECT_EQ(audioPREFS.mixerFormat, 2);
+    audioPREFS.Revert();
+    ExpectAudioDefaults(audioPREFS);
+    EXPECT_EQ(audioPREFS.mixerFormat, 3);
+
+    // Save takes a new backup.
+    audioPREFS.musicVol = 5;
+    audioPREFS.Save();
+    audioPREFS.musicVol = 99;
+    audioPREFS.Revert();
+    EXPECT_EQ(audioPREFS.musicVol, 5);
+    EXPECT_TRUE(capture.Reports().empty());
+}
+
+TEST_F(PrefsTest, InitDerivesTheMixerFormat) {
+    const struct {
+        uint8_t size;
+        uint8_t stereo;
+        uint8_t format;
+    } cases[] = {{8, 0, 0}, {8, 1, 1}, {16, 0, 2}, {16, 1, 3}, {12, 1, 7}};
+    for (const auto& c : cases) {
+        AudioPrefs p{};
+        p.mixerFormat = 7;
+        p.sampSize = c.size;
+        p.stereo = c.stereo;
+        p.Init();
+        EXPECT_EQ(p.mixerFormat, c.format) << int(c.size) << "/" << int(c.stereo);
+        EXPECT_EQ(p.initialized, 1);
+    }
+}
+
+TEST_F(PrefsTest, ADamagedFileIsReportedAndReplacedByTheSettingsAtTheNextSave) {
+    WriteFileText("<dict>\r\t<key>Monitor Mode</key>\r\t<integer>2</integer>\r");
+    ErrorCapture capture;
+    LoadPrefs();
+    ASSERT_EQ(capture.Reports().size(), 1u);
+    EXPECT_FALSE(capture.Reports()[0].fatal);
+    EXPECT_EQ(capture.Reports()[0].text,
+              "Error:  The file \"GH3 Prefs\" is damaged.  Its settings could not be read.");
+    EXPECT_EQ(prefsNEW, 0);
+    EXPECT_EQ(monitorMODE, 1);
+    ExpectAudioDefaults(audioPREFS);
+
+    SavePrefs();
+    NewRun();
+    LoadPrefs();
+    EXPECT_EQ(capture.Reports().size(), 1u);
+    EXPECT_NE(FileText().find("<key>Audio Prefs</key>"), std::string::npos);
+}
+
+TEST_F(PrefsTest, AFileThatCannotBeReadIsNeverWrittenOver) {
+    // A link to itself cannot be opened: the run goes on without a file.
+    fs::create_directories(Folder());
+    fs::create_symlink("GH3 Prefs.plist", PrefsPath());
+    {
+        ErrorCapture capture;
+        LoadPrefs();
+        ASSERT_EQ(capture.Reports().size(), 1u);
+        EXPECT_FALSE(capture.Reports()[0].fatal);
+        EXPECT_EQ(capture.Reports()[0].text, "Error:  The file \"GH3 Prefs\" could not be opened.");
+        EXPECT_FALSE(prefsFILE.isOpen);
+        ExpectAudioDefaults(audioPREFS);
+        EXPECT_EQ(audioPREFS.initialized, 1);
+        SavePrefs();
+        EXPECT_TRUE(fs::is_symlink(PrefsPath()));
+    }
+
+    // A file that fails to read during the start-up load stops every save of
+    // the run, even once it can be read again.
+    NewRun();
+    fs::remove(PrefsPath());
+    const std::string user = "<dict>\r\t<key>Full Screen</key>\r\t<false/>\r</dict>";
+    WriteFileText(user);
+    OpenPrefsFile();
+    ASSERT_TRUE(prefsFILE.isOpen);
+    fs::remove(PrefsPath());
+    fs::create_symlink("GH3 Prefs.plist", PrefsPath());
+    {
+        ErrorCapture capture;
+        LoadPrefs();
+        ASSERT_EQ(capture.Reports().size(), 1u);
+        EXPECT_FALSE(capture.Reports()[0].fatal);
+        EXPECT_EQ(capture.Reports()[0].text,
+                  "Error:  The file \"GH3 Prefs\" could not be read, so settings cannot be saved "
+                  "to it.");
+        EXPECT_EQ(mainPREFS.FullScreen(), 1);
+        fs::remove(PrefsPath());
+        WriteFileText(user);
+        SavePrefs();
+        audioPREFS.Save();
+        EXPECT_EQ(FileText(), user);
+    }
+
+    // After a good load, a writer whose read fails leaves the file alone.
+    NewRun();
+    {
+        ErrorCapture capture;
+        LoadPrefs();
+        EXPECT_TRUE(capture.Reports().empty());
+        fs::remove(PrefsPath());
+        fs::create_symlink("GH3 Prefs.plist", PrefsPath());
+        SavePrefs();
+        EXPECT_TRUE(fs::is_symlink(PrefsPath()));
+        EXPECT_EQ(capture.Reports().size(), 1u);
+    }
+}
+
+TEST_F(PrefsTest, WithoutAFolderTheRunGoesOnWithDefaults) {
+    // The configuration folder cannot be made under a plain file.
+    std::ofstream(root + "/plain") << "x";
+    setenv("XDG_CONFIG_HOME", (root + "/plain/config").c_str(), 1);
+    ErrorCapture capture;
+    LoadPrefs();
+    ASSERT_EQ(capture.Reports().size(), 1u);
+    EXPECT_FALSE(capture.Reports()[0].fatal);
+    EXPECT_EQ(capture.Reports()[0].text, "Error:  Unable to locate the Preferences folder.");
+    EXPECT_EQ(capture.Reports()[0].context, "FindPrefsFolder()");
+    EXPECT_FALSE(prefsFILE.isOpen);
+    EXPECT_EQ(monitorMODE, 1);
+    EXPECT_EQ(mainPREFS.FullScreen(), 1);
+    ExpectAudioDefaults(audioPREFS);
+    EXPECT_EQ(audioPREFS.initialized, 1);
+    SavePrefs();
+    EXPECT_EQ(capture.Reports().size(), 1u);
+}
+
+TEST_F(PrefsTest, TheLockedVolumeWarningIsShownOnce) {
+    ErrorCapture capture;
+    LoadPrefs();
+    CheckPrefsLockedVolume();
+    EXPECT_EQ(prefsWARNING, 0);
+
+    // Without a file nothing can be saved: the warning is shown, once.
+    NewRun();
+    CheckPrefsLockedVolume();
+    EXPECT_EQ(prefsWARNING, 1);
+    CheckPrefsLockedVolume();
+    EXPECT_EQ(prefsWARNING, 1);
+    EXPECT_TRUE(capture.Reports().empty());
+}
+
+} // namespace
