@@ -1,6 +1,7 @@
 #include "engine/platform/QN_CommandLine.h"
 
 #include <charconv>
+#include <filesystem>
 #include <string_view>
 
 #include "engine/platform/QN_AppleEvents.h"
@@ -19,6 +20,14 @@ bool ParseMode(std::string_view text, int* mode) {
         return false;
     *mode = value;
     return true;
+}
+
+// Paths typed relative to the shell's folder; the file layer takes absolute
+// ones only.
+std::string AbsolutePath(const std::string& path) {
+    std::error_code ignored;
+    std::filesystem::path absolute = std::filesystem::absolute(path, ignored);
+    return absolute.empty() ? path : absolute.lexically_normal().string();
 }
 
 } // namespace
@@ -99,12 +108,13 @@ void PostCommandLineRequests(const CommandLine& commandLine) {
         PlatformPostAppleRequest(MakeAppleRequest(AppleRequestKind::OpenApplication));
     } else {
         AppleRequest open = MakeAppleRequest(AppleRequestKind::OpenDocuments);
-        open.paths = commandLine.documents;
+        for (const std::string& path : commandLine.documents)
+            open.paths.push_back(AbsolutePath(path));
         PlatformPostAppleRequest(open);
     }
     if (commandLine.testRun) {
         AppleRequest run = MakeAppleRequest(AppleRequestKind::TestRun);
-        run.testRunFile = commandLine.testRunFile;
+        run.testRunFile = AbsolutePath(commandLine.testRunFile);
         run.testRunLevel = commandLine.testRunLevel;
         run.testRunMode = commandLine.testRunMode;
         PlatformPostAppleRequest(run);

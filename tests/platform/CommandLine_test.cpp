@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <string>
+#include <vector>
+
 #include <string>
 #include <vector>
 
@@ -78,7 +82,7 @@ TEST(CommandLine, PostsOpenRequestsThenTheTestRun) {
     PlatformSelectBackend(PlatformBackend::Headless);
     HeadlessResetEvents();
     CommandLine line;
-    line.documents = {"a.cust", "b.cust"};
+    line.documents = {"a.cust", "/levels/b.cust"};
     line.testRun = true;
     line.testRunFile = "Custom";
     line.testRunLevel = "Room";
@@ -88,12 +92,14 @@ TEST(CommandLine, PostsOpenRequestsThenTheTestRun) {
     AppleRequest request;
     ASSERT_TRUE(PlatformTakeAppleRequest(&request));
     EXPECT_EQ(request.kind, AppleRequestKind::OpenDocuments);
-    EXPECT_EQ(request.paths, line.documents);
+    // Paths typed relative to the shell's folder arrive absolute.
+    const std::string here = std::filesystem::current_path().string();
+    EXPECT_EQ(request.paths, (std::vector<std::string>{here + "/a.cust", "/levels/b.cust"}));
     ASSERT_TRUE(PlatformTakeAppleRequest(&request));
     EXPECT_EQ(request.kind, AppleRequestKind::TestRun);
     EXPECT_EQ(request.eventClass, kAppleRequestOwnClass);
     EXPECT_EQ(request.eventID, kAETestRun);
-    EXPECT_EQ(request.testRunFile, "Custom");
+    EXPECT_EQ(request.testRunFile, here + "/Custom");
     EXPECT_EQ(request.testRunLevel, "Room");
     EXPECT_EQ(request.testRunMode, 3);
     EXPECT_FALSE(PlatformTakeAppleRequest(&request));
