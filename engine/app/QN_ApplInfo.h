@@ -23,13 +23,6 @@ struct Frame;
 class Level;
 class PieceSet;
 
-// A colour of three 16-bit components.
-struct RGBColor {
-    uint16_t red;
-    uint16_t green;
-    uint16_t blue;
-};
-
 // The game's hook functions, in the record's order.
 struct ApplHooks {
     void (*InitLocalMenus)() = nullptr;

@@ -31,6 +31,13 @@ struct Point {
     int16_t h;
 };
 
+// A colour of three 16-bit channels, each from 0 (none) to 65535 (full).
+struct RGBColor {
+    uint16_t red;
+    uint16_t green;
+    uint16_t blue;
+};
+
 struct UnsignedWide {
     uint32_t hi;
     uint32_t lo;

@@ -1,0 +1,116 @@
+// The game window and what surrounds it: starting the presentation, the
+// switch between windowed and full-screen presentation, game-capture mode
+// (the all-events-disabled state), hiding the interface over the picture,
+// and the lock that says whether frames may be presented.
+//
+// Windowed, the window shows the picture at its own size, centred on the
+// main screen; full screen is the desktop's full screen (the display's mode
+// never changes) and the presenter scales and letterboxes the picture.
+//
+// Game capture on this system: the platform's capture mode holds the
+// cursor hidden and still while relative movement keeps arriving and grabs
+// the keyboard, so the desktop's shortcuts (hiding, quitting, logging out,
+// switching applications) reach the game instead. There are no system UI
+// modes here, so the menu that catches the log-out shortcut is made, as it
+// is wherever UI modes are missing. Main thread only.
+#pragma once
+
+#include <cstdint>
+
+#include "engine/app/QN_ApplInfo.h"
+#include "engine/app/QN_StandIns.h"
+#include "engine/platform/QN_MacTypes.h"
+
+// ---- The window and the picture --------------------------------------------------------
+
+// The game window, while it is open.
+extern WindowRef mainWIND;
+// The picture: (0, 0) to (width, height).
+extern Rect mainRECT;
+// The windowed content size (v height, h width), its centred top-left
+// corner on the main screen, and a scratch width and height.
+extern Point windSIZE;
+extern int16_t offsH;
+extern int16_t offsV;
+extern Point windCORN;
+extern int16_t rectW;
+extern int16_t rectH;
+// The display mode found for the picture (-1: no change wanted) and its depth.
+extern int32_t displayRES;
+extern int32_t displayMODE;
+// The picture the video lookup pass writes into, and its world.
+extern PixMapHandle videoPMAP;
+extern GWorldPtr videoWORLD;
+// The backdrop behind the game window. The platform shows one window, so
+// the backdrop is a record only: in full screen the presenter's letterbox
+// is the black around the picture.
+extern WindowRef blackWind;
+
+// 1 full screen, 0 windowed; fullScreenTried once the first switch ran.
+extern uint8_t fullScreenMode;
+extern uint8_t fullScreenTried;
+
+// ---- Flags ------------------------------------------------------------------------------
+
+// The engine's record of whether the cursor is shown.
+extern uint8_t cursorVIS;
+// Frames may be presented.
+extern uint8_t gameWindowLocked;
+// Buffer swaps wait for the display's refresh.
+extern uint8_t vblSYNC;
+
+// ---- The all-events state ----------------------------------------------------------------
+
+// 1: all events enabled; 0: game capture.
+extern uint8_t allEvents;
+extern uint8_t allEventsInited;
+extern uint8_t menusEnabled;
+// Whether each of menus 128 to 147 was enabled when DisableAllMenus ran.
+extern uint8_t isEnabled[20];
+// The items DisableAllEvents adds to catch the system's shortcuts.
+extern int16_t hideItemId;
+extern int16_t hideOthersItemId;
+extern int16_t logoutItemId;
+
+// The menu that catches the log-out shortcut without system UI modes.
+constexpr int16_t kCatchMenuID = 1000;
+
+// ---- Operations ----------------------------------------------------------------------------
+
+// Once, after the preferences are loaded: checks the display, fades out,
+// builds the menu bar and the backdrop, makes the video pixel map and the
+// window (InitWindowGL), and enters game capture with the cursor hidden.
+void InitGameWindow();
+void InitBlackWindow();
+
+// Switches the presentation (1 full screen, 0 windowed).
+void FullScreenMode(uint8_t full);
+void FullScreenModeGL(uint8_t full);
+// The mode in force once a switch has run; before, the preference.
+uint8_t IsFullScreen();
+// Called on every event pass; nothing to check here.
+uint8_t CheckScreenMode();
+
+// Nothing to look up here: the platform offers capture, warping and
+// movement directly. Sets allEventsInited.
+void InitAllEvents();
+// Each acts only on a change of state.
+void DisableAllEvents();
+void EnableAllEvents();
+uint8_t AllEventsEnabled();
+void DisableAllMenus();
+void EnableAllMenus();
+
+// Hides the cursor, and the menu bar where it covers the picture or in
+// full screen. ShowInterface shows the cursor only.
+void HideInterface();
+void ShowInterface();
+
+uint8_t GameWindowLocked();
+// Locking a locked window, or unlocking an unlocked one, ends the program.
+void LockGameWindow();
+void UnlockGameWindow();
+
+void EnableVBLSync();
+void DisableVBLSync();
+uint8_t VBLSyncEnabled();

@@ -1,0 +1,781 @@
+#include "engine/platform/QN_Offscreen.h"
+
+#include <algorithm>
+#include <cstring>
+#include <new>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/platform/QN_Window.h"
+
+struct MacRegion {
+    Rect rgnBBox; // empty for an empty region
+};
+
+namespace {
+
+// Fresh seeds start above the standard tables' seeds, which are their depths.
+int32_t gNextSeed = 1024;
+
+// Handles of our own records: a master pointer to a zeroed record.
+template <class T> T** NewRecordHandle() {
+    T** handle = new (std::nothrow) T*;
+    if (!handle)
+        return nullptr;
+    *handle = new (std::nothrow) T{};
+    if (!*handle) {
+        delete handle;
+        return nullptr;
+    }
+    return handle;
+}
+
+template <class T> void DisposeRecordHandle(T** handle) {
+    if (!handle)
+        return;
+    delete *handle;
+    delete handle;
+}
+
+constexpr uint16_t Channel(uint8_t byte) {
+    return uint16_t(byte * 257);
+}
+
+void SetEntry(ColorTable* table, int index, uint8_t r, uint8_t g, uint8_t b) {
+    table->ctTable[index].value = int16_t(index);
+    table->ctTable[index].rgb = RGBColor{Channel(r), Channel(g), Channel(b)};
+}
+
+// The classic system palette: the 6 x 6 x 6 cube from white down (black
+// left out), ramps of red, green, blue and grey, and black last.
+void FillStandard8(ColorTable* table) {
+    static const uint8_t kCube[6] = {0xFF, 0xCC, 0x99, 0x66, 0x33, 0x00};
+    static const uint8_t kRamp[10] = {0xEE, 0xDD, 0xBB, 0xAA, 0x88, 0x77, 0x55, 0x44, 0x22, 0x11};
+    int index = 0;
+    for (int r = 0; r < 6; ++r)
+        for (int g = 0; g < 6; ++g)
+            for (int b = 0; b < 6; ++b)
+                if (index < 215)
+                    SetEntry(table, index++, kCube[r], kCube[g], kCube[b]);
+    for (uint8_t level : kRamp)
+        SetEntry(table, index++, level, 0, 0);
+    for (uint8_t level : kRamp)
+        SetEntry(table, index++, 0, level, 0);
+    for (uint8_t level : kRamp)
+        SetEntry(table, index++, 0, 0, level);
+    for (uint8_t level : kRamp)
+        SetEntry(table, index++, level, level, level);
+    SetEntry(table, index, 0, 0, 0);
+}
+
+void FillStandard4(ColorTable* table) {
+    static const uint8_t kColors[16][3] = {
+        {0xFF, 0xFF, 0xFF}, {0xFC, 0xF3, 0x05}, {0xFF, 0x64, 0x02}, {0xDD, 0x08, 0x06},
+        {0xF2, 0x08, 0x84}, {0x46, 0x00, 0xA5}, {0x00, 0x00, 0xD4}, {0x02, 0xAB, 0xEA},
+        {0x1F, 0xB7, 0x14}, {0x00, 0x64, 0x11}, {0x56, 0x2C, 0x05}, {0x90, 0x71, 0x3A},
+        {0xC0, 0xC0, 0xC0}, {0x80, 0x80, 0x80}, {0x40, 0x40, 0x40}, {0x00, 0x00, 0x00},
+    };
+    for (int i = 0; i < 16; ++i)
+        SetEntry(table, i, kColors[i][0], kColors[i][1], kColors[i][2]);
+}
+
+bool IndexedDepth(int32_t depth) {
+    return depth == 1 || depth == 2 || depth == 4 || depth == 8;
+}
+
+bool ValidDepth(int32_t depth) {
+    return IndexedDepth(depth) || depth == 16 || depth == 32;
+}
+
+int32_t Width(const Rect& r) {
+    return int32_t(r.right) - r.left;
+}
+
+int32_t Height(const Rect& r) {
+    return int32_t(r.bottom) - r.top;
+}
+
+bool EmptyRect(const Rect& r) {
+    return r.right <= r.left || r.bottom <= r.top;
+}
+
+Rect Intersection(const Rect& a, const Rect& b) {
+    Rect r{std::max(a.top, b.top), std::max(a.left, b.left), std::min(a.bottom, b.bottom),
+           std::min(a.right, b.right)};
+    if (EmptyRect(r))
+        r = Rect{0, 0, 0, 0};
+    return r;
+}
+
+// ---- Pixel access by coordinates relative to the map's first pixel ----------------------
+
+uint8_t* RowAt(const PixMap* map, int32_t y) {
+    return reinterpret_cast<uint8_t*>(map->baseAddr) + size_t(y) * size_t(PixMapRowBytes(map));
+}
+
+uint32_t ReadPixel(const PixMap* map, int32_t x, int32_t y) {
+    const uint8_t* row = RowAt(map, y);
+    switch (map->pixelSize) {
+    case 32: {
+        uint32_t value;
+        std::memcpy(&value, row + size_t(x) * 4, 4);
+        return value;
+    }
+    case 16: {
+        uint16_t value;
+        std::memcpy(&value, row + size_t(x) * 2, 2);
+        return value;
+    }
+    case 8:
+        return row[x];
+    case 4:
+        return (row[x >> 1] >> (4 * (1 - (x & 1)))) & 0xF;
+    case 2:
+        return (row[x >> 2] >> (2 * (3 - (x & 3)))) & 0x3;
+    default:
+        return (row[x >> 3] >> (7 - (x & 7))) & 0x1;
+    }
+}
+
+void WritePixel(PixMap* map, int32_t x, int32_t y, uint32_t value) {
+    uint8_t* row = RowAt(map, y);
+    switch (map->pixelSize) {
+    case 32:
+        std::memcpy(row + size_t(x) * 4, &value, 4);
+        return;
+    case 16: {
+        const uint16_t v16 = uint16_t(value);
+        std::memcpy(row + size_t(x) * 2, &v16, 2);
+        return;
+    }
+    case 8:
+        row[x] = uint8_t(value);
+        return;
+    default: {
+        const int bits = map->pixelSize;
+        const int perByte = 8 / bits;
+        const int shift = bits * (perByte - 1 - x % perByte);
+        const uint8_t fieldMask = uint8_t(((1u << bits) - 1) << shift);
+        uint8_t& byte = row[x / perByte];
+        byte = uint8_t((byte & ~fieldMask) | ((value << shift) & fieldMask));
+        return;
+    }
+    }
+}
+
+// ---- Worlds ------------------------------------------------------------------------------
+
+// A world's records in one block; the port comes first, so a GWorldPtr is
+// the block's address.
+struct OffscreenWorld {
+    GrafPort port;
+    PixMap pixMap;
+    PixMap* master;
+    void* ownBlock; // pixels allocated here, or null for the caller's
+};
+
+constexpr std::align_val_t kPixelAlignment{32};
+
+struct ScreenState {
+    OffscreenWorld screen{};
+    GDevice device{};
+    GDevice* deviceMaster = &device;
+    CGrafPtr port = nullptr;
+    GDHandle currentDevice = nullptr;
+
+    ScreenState() {
+        screen.pixMap.pixelSize = 32;
+        screen.pixMap.pixelType = 16;
+        screen.pixMap.cmpCount = 3;
+        screen.pixMap.cmpSize = 8;
+        screen.pixMap.pixelFormat = 32;
+        screen.pixMap.rowBytes = kPixMapFlag;
+        screen.master = &screen.pixMap;
+        screen.port.portPixMap = &screen.master;
+        screen.port.txMode = 1;
+        screen.port.rgbBkColor = RGBColor{65535, 65535, 65535};
+        device.gdPMap = &screen.master;
+        port = &screen.port;
+        currentDevice = &deviceMaster;
+    }
+};
+
+ScreenState& Screen() {
+    static ScreenState state;
+    return state;
+}
+
+GrafPort* CurrentPort() {
+    return Screen().port;
+}
+
+OSErr MakeWorld(GWorldPtr* out, int32_t depth, const Rect* bounds, CTabHandle cTable, Ptr buffer,
+                int32_t callerRowBytes) {
+    if (!out)
+        return paramErr;
+    *out = nullptr;
+    if (!bounds)
+        return paramErr;
+    if (depth == 0)
+        depth = 32;
+    if (!ValidDepth(depth))
+        return cDepthErr;
+    const int32_t width = Width(*bounds);
+    const int32_t height = Height(*bounds);
+    if (width < 0 || height < 0)
+        return paramErr;
+    const int32_t neededRowBytes = (width * depth + 7) / 8;
+    const int32_t rowBytes = buffer ? callerRowBytes : (width * depth + 31) / 32 * 4;
+    if (rowBytes > 0x7FFF || rowBytes < neededRowBytes)
+        return paramErr;
+
+    auto* world = new (std::nothrow) OffscreenWorld{};
+    if (!world)
+        return memFullErr;
+    if (!buffer) {
+        const size_t size = std::max<size_t>(size_t(rowBytes) * size_t(height), 1);
+        world->ownBlock = ::operator new(size, kPixelAlignment, std::nothrow);
+        if (!world->ownBlock) {
+            delete world;
+            return memFullErr;
+        }
+        std::memset(world->ownBlock, 0, size);
+        buffer = static_cast<Ptr>(world->ownBlock);
+    }
+    CTabHandle table = nullptr;
+    if (IndexedDepth(depth)) {
+        const bool fits = cTable && *cTable && (**cTable).ctSize < (1 << depth);
+        table = fits ? CopyColorTable(cTable) : StandardColorTable(int16_t(depth));
+        if (!table) {
+            if (world->ownBlock)
+                ::operator delete(world->ownBlock, kPixelAlignment);
+            delete world;
+            return memFullErr;
+        }
+    }
+
+    PixMap& map = world->pixMap;
+    map.baseAddr = buffer;
+    map.rowBytes = uint16_t(rowBytes) | kPixMapFlag;
+    map.bounds = *bounds;
+    map.pixelType = IndexedDepth(depth) ? 0 : 16;
+    map.pixelSize = int16_t(depth);
+    map.cmpCount = IndexedDepth(depth) ? 1 : 3;
+    map.cmpSize = IndexedDepth(depth) ? int16_t(depth) : (depth == 16 ? 5 : 8);
+    map.pixelFormat = OSType(depth);
+    map.pmTable = table;
+    world->master = &map;
+
+    GrafPort& port = world->port;
+    port.portPixMap = &world->master;
+    port.portRect = *bounds;
+    port.txMode = 1; // srcOr
+    port.rgbFgColor = RGBColor{0, 0, 0};
+    port.rgbBkColor = RGBColor{65535, 65535, 65535};
+    *out = &world->port;
+    return noErr;
+}
+
+// Fills a rectangle of the current port's pixel map with one colour.
+void FillRect(const Rect* rect, const RGBColor& color) {
+    if (!rect)
+        return;
+    PixMap* map = *CurrentPort()->portPixMap;
+    if (!map->baseAddr)
+        return;
+    const Rect area = Intersection(*rect, map->bounds);
+    if (EmptyRect(area))
+        return;
+    const uint32_t value = ColorToPixel(map, color);
+    for (int32_t y = area.top; y < area.bottom; ++y)
+        for (int32_t x = area.left; x < area.right; ++x)
+            WritePixel(map, x - map->bounds.left, y - map->bounds.top, value);
+}
+
+// ---- Copying -----------------------------------------------------------------------------
+
+// Turns pixel values of one map into values of another, with every answer
+// worked out once per copy.
+class PixelConverter {
+public:
+    PixelConverter(const PixMap* src, const PixMap* dst) : src_(src), dst_(dst) {
+        identity_ = src->pixelSize == dst->pixelSize &&
+                    (src->pixelSize > 8 || SameColors(src->pmTable, dst->pmTable));
+        if (!identity_ && IndexedDepth(src->pixelSize)) {
+            indexMap_.resize(size_t(1) << src->pixelSize);
+            for (uint32_t i = 0; i < indexMap_.size(); ++i)
+                indexMap_[i] = ColorToPixel(dst, PixelToColor(src, i));
+        }
+    }
+
+    bool Identity() const { return identity_; }
+
+    uint32_t Convert(uint32_t value) {
+        if (identity_)
+            return value;
+        if (!indexMap_.empty())
+            return indexMap_[value & (indexMap_.size() - 1)];
+        if (!IndexedDepth(dst_->pixelSize))
+            return ColorToPixel(dst_, PixelToColor(src_, value));
+        auto found = valueMemo_.find(value);
+        if (found != valueMemo_.end())
+            return found->second;
+        const uint32_t converted = ColorToPixel(dst_, PixelToColor(src_, value));
+        valueMemo_.emplace(value, converted);
+        return converted;
+    }
+
+    uint32_t FromColor(const RGBColor& color) {
+        if (!IndexedDepth(dst_->pixelSize))
+            return ColorToPixel(dst_, color);
+        const uint64_t key =
+            (uint64_t(color.red) << 32) | (uint32_t(color.green) << 16) | color.blue;
+        auto found = colorMemo_.find(key);
+        if (found != colorMemo_.end())
+            return found->second;
+        const uint32_t converted = ColorToPixel(dst_, color);
+        colorMemo_.emplace(key, converted);
+        return converted;
+    }
+
+private:
+    static bool SameColors(CTabHandle a, CTabHandle b) {
+        if (a == b)
+            return true;
+        return a && b && *a && *b && (**a).ctSeed == (**b).ctSeed;
+    }
+
+    const PixMap* src_;
+    const PixMap* dst_;
+    bool identity_ = false;
+    std::vector<uint32_t> indexMap_;
+    std::unordered_map<uint32_t, uint32_t> valueMemo_;
+    std::unordered_map<uint64_t, uint32_t> colorMemo_;
+};
+
+// The average colour of the source pixels [x0, x1) x [y0, y1) that lie in
+// the source's bounds (bounds coordinates); false when none does.
+bool AverageColor(const PixMap* src, int32_t x0, int32_t x1, int32_t y0, int32_t y1,
+                  RGBColor* out) {
+    const Rect& b = src->bounds;
+    x0 = std::max<int32_t>(x0, b.left);
+    y0 = std::max<int32_t>(y0, b.top);
+    x1 = std::min<int32_t>(x1, b.right);
+    y1 = std::min<int32_t>(y1, b.bottom);
+    if (x1 <= x0 || y1 <= y0)
+        return false;
+    uint64_t r = 0, g = 0, bl = 0;
+    for (int32_t y = y0; y < y1; ++y)
+        for (int32_t x = x0; x < x1; ++x) {
+            const RGBColor c = PixelToColor(src, ReadPixel(src, x - b.left, y - b.top));
+            r += c.red;
+            g += c.green;
+            bl += c.blue;
+        }
+    const uint64_t n = uint64_t(x1 - x0) * uint64_t(y1 - y0);
+    *out =
+        RGBColor{uint16_t((r + n / 2) / n), uint16_t((g + n / 2) / n), uint16_t((bl + n / 2) / n)};
+    return true;
+}
+
+} // namespace
+
+// ---- Colour tables ----------------------------------------------------------------
+
+CTabHandle NewColorTable(int16_t ctSize) {
+    if (ctSize < -1 || ctSize >= kColorTableCapacity)
+        return nullptr;
+    CTabHandle table = NewRecordHandle<ColorTable>();
+    if (!table)
+        return nullptr;
+    (**table).ctSeed = GetCTSeed();
+    (**table).ctSize = ctSize;
+    for (int i = 0; i < kColorTableCapacity; ++i)
+        (**table).ctTable[i].value = int16_t(i);
+    return table;
+}
+
+CTabHandle StandardColorTable(int16_t depth) {
+    if (!IndexedDepth(depth))
+        return nullptr;
+    CTabHandle table = NewColorTable(int16_t((1 << depth) - 1));
+    if (!table)
+        return nullptr;
+    ColorTable* t = *table;
+    t->ctSeed = depth;
+    switch (depth) {
+    case 1:
+        SetEntry(t, 0, 0xFF, 0xFF, 0xFF);
+        SetEntry(t, 1, 0, 0, 0);
+        break;
+    case 2:
+        SetEntry(t, 0, 0xFF, 0xFF, 0xFF);
+        SetEntry(t, 1, 0xAA, 0xAA, 0xAA);
+        SetEntry(t, 2, 0x55, 0x55, 0x55);
+        SetEntry(t, 3, 0, 0, 0);
+        break;
+    case 4:
+        FillStandard4(t);
+        break;
+    default:
+        FillStandard8(t);
+        break;
+    }
+    return table;
+}
+
+CTabHandle CopyColorTable(CTabHandle table) {
+    if (!table || !*table)
+        return nullptr;
+    CTabHandle copy = NewRecordHandle<ColorTable>();
+    if (copy)
+        **copy = **table;
+    return copy;
+}
+
+void DisposeCTable(CTabHandle table) {
+    DisposeRecordHandle(table);
+}
+
+int32_t GetCTSeed() {
+    return gNextSeed++;
+}
+
+int16_t NearestColorIndex(const ColorTable* table, const RGBColor& color) {
+    if (!table)
+        return 0;
+    const int last = std::min<int>(table->ctSize, kColorTableCapacity - 1);
+    int16_t best = 0;
+    uint64_t bestDistance = UINT64_MAX;
+    for (int i = 0; i <= last; ++i) {
+        const RGBColor& c = table->ctTable[i].rgb;
+        const int64_t dr = int64_t(c.red) - color.red;
+        const int64_t dg = int64_t(c.green) - color.green;
+        const int64_t db = int64_t(c.blue) - color.blue;
+        const uint64_t distance = uint64_t(dr * dr + dg * dg + db * db);
+        if (distance < bestDistance) {
+            bestDistance = distance;
+            best = int16_t(i);
+        }
+    }
+    return best;
+}
+
+// ---- Pixel maps ---------------------------------------------------------------------------
+
+uint32_t GetPixelValue(const PixMap* map, int32_t h, int32_t v) {
+    if (!map || !map->baseAddr)
+        return 0;
+    const Rect& b = map->bounds;
+    if (h < b.left || h >= b.right || v < b.top || v >= b.bottom)
+        return 0;
+    return ReadPixel(map, h - b.left, v - b.top);
+}
+
+void SetPixelValue(PixMap* map, int32_t h, int32_t v, uint32_t value) {
+    if (!map || !map->baseAddr)
+        return;
+    const Rect& b = map->bounds;
+    if (h < b.left || h >= b.right || v < b.top || v >= b.bottom)
+        return;
+    WritePixel(map, h - b.left, v - b.top, value);
+}
+
+RGBColor PixelToColor(const PixMap* map, uint32_t value) {
+    if (map->pixelSize == 32)
+        return RGBColor{Channel(uint8_t(value >> 16)), Channel(uint8_t(value >> 8)),
+                        Channel(uint8_t(value))};
+    if (map->pixelSize == 16) {
+        auto widen = [](uint32_t c) {
+            return uint16_t((c << 11) | (c << 6) | (c << 1) | (c >> 4));
+        };
+        return RGBColor{widen((value >> 10) & 31), widen((value >> 5) & 31), widen(value & 31)};
+    }
+    const ColorTable* table = map->pmTable ? *map->pmTable : nullptr;
+    if (!table || int32_t(value) > table->ctSize || value >= uint32_t(kColorTableCapacity))
+        return RGBColor{0, 0, 0};
+    return table->ctTable[value].rgb;
+}
+
+uint32_t ColorToPixel(const PixMap* map, const RGBColor& color) {
+    if (map->pixelSize == 32)
+        return (uint32_t(color.red >> 8) << 16) | (uint32_t(color.green >> 8) << 8) |
+               uint32_t(color.blue >> 8);
+    if (map->pixelSize == 16)
+        return (uint32_t(color.red >> 11) << 10) | (uint32_t(color.green >> 11) << 5) |
+               uint32_t(color.blue >> 11);
+    return uint32_t(NearestColorIndex(map->pmTable ? *map->pmTable : nullptr, color));
+}
+
+// ---- Devices, ports and worlds ------------------------------------------------------------
+
+GDHandle GetMainDevice() {
+    ScreenState& state = Screen();
+    state.device.gdRect = PlatformMainScreenBounds();
+    return &state.deviceMaster;
+}
+
+OSErr NewGWorld(GWorldPtr* world, int16_t depth, const Rect* bounds, CTabHandle cTable,
+                GDHandle /*device*/, GWorldFlags /*flags*/) {
+    return MakeWorld(world, depth, bounds, cTable, nullptr, 0);
+}
+
+OSErr NewGWorldFromPtr(GWorldPtr* world, OSType pixelFormat, const Rect* bounds, CTabHandle cTable,
+                       GDHandle /*device*/, GWorldFlags /*flags*/, Ptr buffer, int32_t rowBytes) {
+    if (world)
+        *world = nullptr;
+    if (!buffer)
+        return paramErr;
+    if (pixelFormat == 0 || !ValidDepth(int32_t(pixelFormat)))
+        return cDepthErr;
+    return MakeWorld(world, int32_t(pixelFormat), bounds, cTable, buffer, rowBytes);
+}
+
+void DisposeGWorld(GWorldPtr world) {
+    ScreenState& state = Screen();
+    if (!world || world == &state.screen.port)
+        return;
+    if (state.port == world)
+        state.port = &state.screen.port;
+    auto* block = reinterpret_cast<OffscreenWorld*>(world);
+    if (block->ownBlock)
+        ::operator delete(block->ownBlock, kPixelAlignment);
+    DisposeCTable(block->pixMap.pmTable);
+    delete block;
+}
+
+PixMapHandle GetGWorldPixMap(GWorldPtr world) {
+    return world ? world->portPixMap : nullptr;
+}
+
+PixMapHandle GetPortPixMap(CGrafPtr port) {
+    return port ? port->portPixMap : nullptr;
+}
+
+void GetGWorld(CGrafPtr* port, GDHandle* device) {
+    if (port)
+        *port = Screen().port;
+    if (device)
+        *device = Screen().currentDevice;
+}
+
+void SetGWorld(CGrafPtr port, GDHandle device) {
+    ScreenState& state = Screen();
+    state.port = port ? port : &state.screen.port;
+    if (device)
+        state.currentDevice = device;
+}
+
+// ---- Text state and colours -----------------------------------------------------------------
+
+void TextFont(int16_t font) {
+    CurrentPort()->txFont = font;
+}
+
+void TextFace(int16_t face) {
+    CurrentPort()->txFace = face;
+}
+
+void TextMode(int16_t mode) {
+    CurrentPort()->txMode = mode;
+}
+
+void TextSize(int16_t size) {
+    CurrentPort()->txSize = size;
+}
+
+int16_t GetPortTextFont(CGrafPtr port) {
+    return port ? port->txFont : 0;
+}
+
+int16_t GetPortTextFace(CGrafPtr port) {
+    return port ? port->txFace : 0;
+}
+
+int16_t GetPortTextMode(CGrafPtr port) {
+    return port ? port->txMode : 0;
+}
+
+int16_t GetPortTextSize(CGrafPtr port) {
+    return port ? port->txSize : 0;
+}
+
+void RGBForeColor(const RGBColor* color) {
+    if (color)
+        CurrentPort()->rgbFgColor = *color;
+}
+
+void RGBBackColor(const RGBColor* color) {
+    if (color)
+        CurrentPort()->rgbBkColor = *color;
+}
+
+void GetForeColor(RGBColor* color) {
+    if (color)
+        *color = CurrentPort()->rgbFgColor;
+}
+
+void GetBackColor(RGBColor* color) {
+    if (color)
+        *color = CurrentPort()->rgbBkColor;
+}
+
+// ---- Drawing ----------------------------------------------------------------------------------
+
+void EraseRect(const Rect* rect) {
+    FillRect(rect, CurrentPort()->rgbBkColor);
+}
+
+void PaintRect(const Rect* rect) {
+    FillRect(rect, CurrentPort()->rgbFgColor);
+}
+
+void FrameOval(const Rect* rect) {
+    if (!rect || EmptyRect(*rect))
+        return;
+    PixMap* map = *CurrentPort()->portPixMap;
+    if (!map->baseAddr)
+        return;
+    const int64_t w = Width(*rect);
+    const int64_t h = Height(*rect);
+    // A pixel is inside when its centre is inside the ellipse; the products
+    // reach 2^64, hence the wide type.
+    auto inside = [&](int64_t x, int64_t y) {
+        if (x < 0 || y < 0 || x >= w || y >= h)
+            return false;
+        const int64_t dx = 2 * x + 1 - w;
+        const int64_t dy = 2 * y + 1 - h;
+        using Wide = unsigned __int128;
+        return Wide(dx * dx) * Wide(h * h) + Wide(dy * dy) * Wide(w * w) <=
+               Wide(w * w) * Wide(h * h);
+    };
+    const Rect area = Intersection(*rect, map->bounds);
+    const uint32_t value = ColorToPixel(map, CurrentPort()->rgbFgColor);
+    for (int32_t y = area.top; y < area.bottom; ++y)
+        for (int32_t x = area.left; x < area.right; ++x) {
+            const int64_t rx = x - rect->left;
+            const int64_t ry = y - rect->top;
+            if (inside(rx, ry) && (!inside(rx - 1, ry) || !inside(rx + 1, ry) ||
+                                   !inside(rx, ry - 1) || !inside(rx, ry + 1)))
+                WritePixel(map, x - map->bounds.left, y - map->bounds.top, value);
+        }
+}
+
+// ---- Regions ----------------------------------------------------------------------------------
+
+RgnHandle NewRgn() {
+    return NewRecordHandle<MacRegion>();
+}
+
+void DisposeRgn(RgnHandle region) {
+    DisposeRecordHandle(region);
+}
+
+void RectRgn(RgnHandle region, const Rect* rect) {
+    if (!region)
+        return;
+    (**region).rgnBBox = (rect && !EmptyRect(*rect)) ? *rect : Rect{0, 0, 0, 0};
+}
+
+void SetEmptyRgn(RgnHandle region) {
+    if (region)
+        (**region).rgnBBox = Rect{0, 0, 0, 0};
+}
+
+bool EmptyRgn(RgnHandle region) {
+    return !region || EmptyRect((**region).rgnBBox);
+}
+
+bool PtInRgn(Point point, RgnHandle region) {
+    if (EmptyRgn(region))
+        return false;
+    const Rect& b = (**region).rgnBBox;
+    return point.h >= b.left && point.h < b.right && point.v >= b.top && point.v < b.bottom;
+}
+
+// ---- Copying ----------------------------------------------------------------------------------
+
+void CopyBits(const PixMap* src, PixMap* dst, const Rect* srcRect, const Rect* dstRect,
+              int16_t mode, RgnHandle mask) {
+    if (!src || !dst || !srcRect || !dstRect || !src->baseAddr || !dst->baseAddr)
+        return;
+    const int64_t sw = Width(*srcRect), sh = Height(*srcRect);
+    const int64_t dw = Width(*dstRect), dh = Height(*dstRect);
+    if (sw <= 0 || sh <= 0 || dw <= 0 || dh <= 0)
+        return;
+    Rect area = Intersection(*dstRect, dst->bounds);
+    if (mask)
+        area = Intersection(area, (**mask).rgnBBox);
+    if (EmptyRect(area))
+        return;
+
+    // A copy within one map reads from a snapshot of it, so no pixel is
+    // read after it was written.
+    std::vector<uint8_t> snapshot;
+    PixMap snapshotMap;
+    if (src->baseAddr == dst->baseAddr) {
+        const size_t size = size_t(PixMapRowBytes(src)) * size_t(std::max(0, Height(src->bounds)));
+        snapshot.assign(reinterpret_cast<const uint8_t*>(src->baseAddr),
+                        reinterpret_cast<const uint8_t*>(src->baseAddr) + size);
+        snapshotMap = *src;
+        snapshotMap.baseAddr = reinterpret_cast<Ptr>(snapshot.data());
+        src = &snapshotMap;
+    }
+
+    PixelConverter converter(src, dst);
+    const bool average = mode == ditherCopy && (sw > dw || sh > dh);
+    const bool skipBack = mode == transparent;
+    const uint32_t backValue = skipBack ? ColorToPixel(src, CurrentPort()->rgbBkColor) : 0;
+    const Rect& sb = src->bounds;
+    const Rect& db = dst->bounds;
+
+    // Plain copies of like pixels move whole rows.
+    if (converter.Identity() && sw == dw && sh == dh && !skipBack && dst->pixelSize >= 8) {
+        const int32_t dx = srcRect->left - dstRect->left;
+        const int32_t dy = srcRect->top - dstRect->top;
+        const Rect fed{int16_t(std::clamp<int32_t>(sb.top - dy, INT16_MIN, INT16_MAX)),
+                       int16_t(std::clamp<int32_t>(sb.left - dx, INT16_MIN, INT16_MAX)),
+                       int16_t(std::clamp<int32_t>(sb.bottom - dy, INT16_MIN, INT16_MAX)),
+                       int16_t(std::clamp<int32_t>(sb.right - dx, INT16_MIN, INT16_MAX))};
+        const Rect copy = Intersection(area, fed);
+        if (EmptyRect(copy))
+            return;
+        const size_t bytesPerPixel = size_t(dst->pixelSize / 8);
+        const size_t rowLength = size_t(Width(copy)) * bytesPerPixel;
+        for (int32_t y = copy.top; y < copy.bottom; ++y) {
+            const uint8_t* from =
+                RowAt(src, y + dy - sb.top) + size_t(copy.left + dx - sb.left) * bytesPerPixel;
+            uint8_t* to = RowAt(dst, y - db.top) + size_t(copy.left - db.left) * bytesPerPixel;
+            std::memmove(to, from, rowLength);
+        }
+        return;
+    }
+
+    for (int32_t y = area.top; y < area.bottom; ++y) {
+        const int64_t offY = y - dstRect->top;
+        const int32_t sy0 = int32_t(srcRect->top + offY * sh / dh);
+        const int32_t sy1 =
+            std::max<int32_t>(int32_t(srcRect->top + (offY + 1) * sh / dh), sy0 + 1);
+        for (int32_t x = area.left; x < area.right; ++x) {
+            const int64_t offX = x - dstRect->left;
+            const int32_t sx0 = int32_t(srcRect->left + offX * sw / dw);
+            uint32_t value;
+            if (average) {
+                const int32_t sx1 =
+                    std::max<int32_t>(int32_t(srcRect->left + (offX + 1) * sw / dw), sx0 + 1);
+                RGBColor color;
+                if (!AverageColor(src, sx0, sx1, sy0, sy1, &color))
+                    continue;
+                value = converter.FromColor(color);
+            } else {
+                if (sx0 < sb.left || sx0 >= sb.right || sy0 < sb.top || sy0 >= sb.bottom)
+                    continue;
+                const uint32_t source = ReadPixel(src, sx0 - sb.left, sy0 - sb.top);
+                if (skipBack && source == backValue)
+                    continue;
+                value = converter.Convert(source);
+            }
+            WritePixel(dst, x - db.left, y - db.top, value);
+        }
+    }
+}

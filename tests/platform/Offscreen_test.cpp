@@ -1,0 +1,273 @@
+#include "engine/platform/QN_Offscreen.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+// A world made in the test and disposed at the end of the scope; it is the
+// current port meanwhile.
+struct World {
+    World(int depth, Rect bounds, CTabHandle table = nullptr) {
+        GetGWorld(&savedPort, &savedDevice);
+        EXPECT_EQ(NewGWorld(&world, int16_t(depth), &bounds, table, nullptr, 0), noErr);
+        SetGWorld(world, nullptr);
+    }
+    ~World() {
+        SetGWorld(savedPort, savedDevice);
+        DisposeGWorld(world);
+    }
+    PixMap* map() const { return *GetGWorldPixMap(world); }
+    uint32_t at(int h, int v) const { return GetPixelValue(map(), h, v); }
+    void set(int h, int v, uint32_t value) const { SetPixelValue(map(), h, v, value); }
+
+    GWorldPtr world = nullptr;
+    CGrafPtr savedPort = nullptr;
+    GDHandle savedDevice = nullptr;
+};
+
+TEST(Offscreen, NewWorldsHaveWordRowsZeroedPixelsAndTheDepthsTable) {
+    const struct {
+        int depth;
+        int width;
+        int rowBytes;
+        int tableSize; // -1: no table
+    } cases[] = {{1, 33, 8, 1},  {2, 10, 4, 3},   {4, 9, 8, 15}, {8, 5, 8, 255},
+                 {16, 3, 8, -1}, {32, 3, 12, -1}, {0, 3, 12, -1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.depth);
+        GWorldPtr world = nullptr;
+        Rect bounds{-2, 5, 3, int16_t(5 + c.width)};
+        ASSERT_EQ(NewGWorld(&world, int16_t(c.depth), &bounds, nullptr, nullptr, 0), noErr);
+        const PixMap* map = *GetGWorldPixMap(world);
+        EXPECT_EQ(PixMapRowBytes(map), c.rowBytes);
+        EXPECT_EQ(reinterpret_cast<uintptr_t>(map->baseAddr) % 32, 0u);
+        EXPECT_EQ(GetPixelValue(map, 5, -2), 0u);
+        EXPECT_EQ(map->bounds.top, -2);
+        EXPECT_EQ(world->portRect.right, 5 + c.width);
+        if (c.tableSize < 0)
+            EXPECT_EQ(map->pmTable, nullptr);
+        else
+            EXPECT_EQ((**map->pmTable).ctSize, c.tableSize);
+        DisposeGWorld(world);
+    }
+    GrafPort stale{};
+    GWorldPtr world = &stale;
+    Rect inverted{0, 10, 5, 0};
+    Rect fine{0, 0, 5, 5};
+    EXPECT_EQ(NewGWorld(&world, 8, &inverted, nullptr, nullptr, 0), paramErr);
+    EXPECT_EQ(world, nullptr);
+    EXPECT_EQ(NewGWorld(&world, 24, &fine, nullptr, nullptr, 0), cDepthErr);
+    Rect tooWide{0, 0, 1, 9000};
+    EXPECT_EQ(NewGWorld(&world, 32, &tooWide, nullptr, nullptr, 0), paramErr);
+}
+
+TEST(Offscreen, AWorldOverTheCallersBlockLeavesTheBlockAlone) {
+    std::vector<uint16_t> block(4 * 8, 0x1111);
+    Rect bounds{0, 0, 4, 6};
+    GWorldPtr world = nullptr;
+    EXPECT_EQ(NewGWorldFromPtr(&world, 16, &bounds, nullptr, nullptr, 0,
+                               reinterpret_cast<Ptr>(block.data()), 10),
+              paramErr);
+    ASSERT_EQ(NewGWorldFromPtr(&world, 16, &bounds, nullptr, nullptr, 0,
+                               reinterpret_cast<Ptr>(block.data()), 16),
+              noErr);
+    EXPECT_EQ(GetPixelValue(*GetGWorldPixMap(world), 5, 3), 0x1111u);
+    SetPixelValue(*GetGWorldPixMap(world), 5, 3, 0x7C00);
+    EXPECT_EQ(block[3 * 8 + 5], 0x7C00);
+    DisposeGWorld(world);
+    EXPECT_EQ(block[0], 0x1111);
+}
+
+TEST(Offscreen, TheStandardPaletteHasWhiteFirstAndBlackLast) {
+    CTabHandle table = StandardColorTable(8);
+    ASSERT_NE(table, nullptr);
+    const ColorTable& t = **table;
+    EXPECT_EQ(t.ctTable[0].rgb.red, 65535);
+    EXPECT_EQ(t.ctTable[0].rgb.blue, 65535);
+    EXPECT_EQ(t.ctTable[255].rgb.green, 0);
+    EXPECT_EQ(t.ctTable[214].rgb.blue, 0x3333); // the cube's last colour
+    EXPECT_EQ(t.ctTable[254].rgb.red, 0x1111);  // the grey ramp's last
+    EXPECT_EQ(NearestColorIndex(&t, RGBColor{0x400, 0x400, 0x400}), 255);
+    EXPECT_EQ(StandardColorTable(16), nullptr);
+    DisposeCTable(table);
+}
+
+TEST(Offscreen, EraseAndPaintFillWithThePortsColoursInEveryDepth) {
+    const struct {
+        int depth;
+        uint32_t white, black, red;
+    } cases[] = {
+        {1, 0, 1, 1}, {8, 0, 255, 35}, {16, 0x7FFF, 0, 0x7C00}, {32, 0xFFFFFF, 0, 0xFF0000}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.depth);
+        World w(c.depth, Rect{0, 0, 4, 4});
+        Rect all{-10, -10, 10, 10};
+        EraseRect(&all);
+        EXPECT_EQ(w.at(3, 3), c.white);
+        Rect corner{2, 2, 3, 3};
+        PaintRect(&corner);
+        EXPECT_EQ(w.at(2, 2), c.black);
+        EXPECT_EQ(w.at(3, 2), c.white);
+        const RGBColor red{65535, 0, 0};
+        RGBForeColor(&red);
+        PaintRect(&corner);
+        EXPECT_EQ(w.at(2, 2), c.red);
+        RGBColor got;
+        GetForeColor(&got);
+        EXPECT_EQ(got.red, 65535);
+    }
+}
+
+TEST(Offscreen, FrameOvalDrawsTheOutlineOnly) {
+    World w(8, Rect{0, 0, 7, 7});
+    Rect oval{0, 0, 7, 7};
+    FrameOval(&oval);
+    std::string rows;
+    for (int v = 0; v < 7; ++v) {
+        for (int h = 0; h < 7; ++h)
+            rows += w.at(h, v) == 255 ? '#' : '.';
+        rows += '\n';
+    }
+    EXPECT_EQ(rows, "..###..\n"
+                    ".#...#.\n"
+                    "#.....#\n"
+                    "#.....#\n"
+                    "#.....#\n"
+                    ".#...#.\n"
+                    "..###..\n");
+}
+
+TEST(Offscreen, TheCurrentPortKeepsItsTextStateAndFallsBackWhenDisposed) {
+    CGrafPtr before;
+    GetGWorld(&before, nullptr);
+    GWorldPtr world = nullptr;
+    Rect bounds{0, 0, 2, 2};
+    ASSERT_EQ(NewGWorld(&world, 16, &bounds, nullptr, nullptr, 0), noErr);
+    SetGWorld(world, nullptr);
+    EXPECT_EQ(GetPortTextMode(world), 1);
+    TextFont(3);
+    TextSize(9);
+    EXPECT_EQ(GetPortTextFont(world), 3);
+    EXPECT_EQ(GetPortTextSize(world), 9);
+    DisposeGWorld(world);
+    CGrafPtr now;
+    GetGWorld(&now, nullptr);
+    EXPECT_NE(now, world);
+    Rect r{0, 0, 1, 1};
+    PaintRect(&r); // the screen's port has no pixels to paint
+    SetGWorld(before, nullptr);
+}
+
+TEST(Offscreen, CopyBitsConvertsBetweenDepths) {
+    World w16(16, Rect{0, 0, 1, 3});
+    World w32(32, Rect{0, 0, 1, 3});
+    World w8(8, Rect{0, 0, 1, 3});
+    Rect row{0, 0, 1, 3};
+    w16.set(0, 0, 0x7C00);
+    w16.set(1, 0, 0x0200); // green 16 of 31
+    w16.set(2, 0, 0x7FFF);
+    CopyBits(w16.map(), w32.map(), &row, &row, srcCopy, nullptr);
+    EXPECT_EQ(w32.at(0, 0), 0xFF0000u);
+    EXPECT_EQ(w32.at(1, 0), 0x008400u);
+    EXPECT_EQ(w32.at(2, 0), 0xFFFFFFu);
+    CopyBits(w32.map(), w8.map(), &row, &row, srcCopy, nullptr);
+    EXPECT_EQ(w8.at(0, 0), 35u); // pure red of the cube
+    EXPECT_EQ(w8.at(2, 0), 0u);
+    CopyBits(w8.map(), w16.map(), &row, &row, srcCopy, nullptr);
+    EXPECT_EQ(w16.at(0, 0), 0x7C00u);
+    EXPECT_EQ(w16.at(2, 0), 0x7FFFu);
+}
+
+TEST(Offscreen, IndexedMapsWithOneSeedCopyIndexesUnchanged) {
+    CTabHandle table = StandardColorTable(8);
+    // Two entries of one colour; changed contents take a fresh seed.
+    (**table).ctTable[9].rgb = (**table).ctTable[8].rgb;
+    (**table).ctSeed = GetCTSeed();
+    World a(8, Rect{0, 0, 1, 1}, table);
+    World b(8, Rect{0, 0, 1, 1}, table);
+    World other(8, Rect{0, 0, 1, 1});
+    Rect r{0, 0, 1, 1};
+    a.set(0, 0, 9);
+    CopyBits(a.map(), b.map(), &r, &r, srcCopy, nullptr);
+    EXPECT_EQ(b.at(0, 0), 9u);
+    // Another table: matched by colour, the first of equal entries wins.
+    CopyBits(a.map(), other.map(), &r, &r, srcCopy, nullptr);
+    EXPECT_EQ(other.at(0, 0), 8u);
+    DisposeCTable(table);
+}
+
+TEST(Offscreen, CopyBitsScalesClipsAndMasks) {
+    World src(16, Rect{10, 10, 12, 12});
+    World dst(16, Rect{0, 0, 6, 6});
+    src.set(10, 10, 1);
+    src.set(11, 10, 2);
+    src.set(10, 11, 3);
+    src.set(11, 11, 4);
+    Rect from{10, 10, 12, 12};
+    Rect doubled{0, 0, 4, 4};
+    CopyBits(src.map(), dst.map(), &from, &doubled, srcCopy, nullptr);
+    EXPECT_EQ(dst.at(1, 1), 1u);
+    EXPECT_EQ(dst.at(2, 1), 2u);
+    EXPECT_EQ(dst.at(3, 3), 4u);
+    EXPECT_EQ(dst.at(4, 4), 0u);
+
+    // Only where the region lies, inside the destination, fed from inside
+    // the source.
+    RgnHandle region = NewRgn();
+    Rect left{0, 0, 6, 5};
+    RectRgn(region, &left);
+    Rect past{9, 9, 12, 12};
+    Rect at{3, 3, 6, 6};
+    CopyBits(src.map(), dst.map(), &past, &at, srcCopy, region);
+    EXPECT_EQ(dst.at(3, 3), 4u); // fed from (9, 9), outside the source: kept
+    EXPECT_EQ(dst.at(4, 4), 1u);
+    EXPECT_EQ(dst.at(5, 4), 0u); // outside the region
+    SetEmptyRgn(region);
+    EXPECT_TRUE(EmptyRgn(region));
+    CopyBits(src.map(), dst.map(), &from, &doubled, srcCopy, region);
+    DisposeRgn(region);
+
+    // Within one map, overlapping: every pixel is read before it is written.
+    World strip(8, Rect{0, 0, 1, 5});
+    for (int h = 0; h < 5; ++h)
+        strip.set(h, 0, uint32_t(h + 1));
+    Rect a{0, 0, 1, 4};
+    Rect b{0, 1, 1, 5};
+    CopyBits(strip.map(), strip.map(), &a, &b, srcCopy, nullptr);
+    std::string values;
+    for (int h = 0; h < 5; ++h)
+        values += char('0' + strip.at(h, 0));
+    EXPECT_EQ(values, "11234");
+}
+
+TEST(Offscreen, TransparentLeavesOutTheBackColourAndDitherAveragesReductions) {
+    World src(32, Rect{0, 0, 2, 2});
+    World dst(32, Rect{0, 0, 2, 2});
+    Rect all{0, 0, 2, 2};
+    EraseRect(&all); // the destination is current
+    src.set(0, 0, 0xFFFFFF);
+    src.set(1, 0, 0x102030);
+    src.set(0, 1, 0x000000);
+    src.set(1, 1, 0xFFFFFF);
+    const uint32_t mark = 0x123456;
+    for (int v = 0; v < 2; ++v)
+        for (int h = 0; h < 2; ++h)
+            dst.set(h, v, mark);
+    CopyBits(src.map(), dst.map(), &all, &all, transparent, nullptr);
+    EXPECT_EQ(dst.at(0, 0), mark);
+    EXPECT_EQ(dst.at(1, 0), 0x102030u);
+    EXPECT_EQ(dst.at(0, 1), 0u);
+    EXPECT_EQ(dst.at(1, 1), mark);
+
+    Rect one{0, 0, 1, 1};
+    CopyBits(src.map(), dst.map(), &all, &one, ditherCopy, nullptr);
+    // (FF + 10 + 00 + FF) / 4 and so on, channel by channel.
+    EXPECT_EQ(dst.at(0, 0), 0x84888Cu);
+    CopyBits(src.map(), dst.map(), &all, &one, srcCopy, nullptr);
+    EXPECT_EQ(dst.at(0, 0), 0xFFFFFFu);
+}
+
+} // namespace
