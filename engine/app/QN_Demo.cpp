@@ -20,11 +20,11 @@ Demo mainDEMO;
 
 namespace {
 
-// The pointer in the current port's coordinates. The graphics ports do not
-// exist yet; while the game runs its port is the game window's, so this is
-// the pointer relative to the window's content.
+// The pointer in the current port's coordinates. Drawing ports are
+// offscreen worlds here and windows are presented, never drawn into, so the
+// port the game reads the pointer in is the game window's content.
 Point PointerInCurrentPort() {
-    const Point global = PlatformGetGlobalMouse();
+    const Point global = GetGlobalMouse();
     const Rect window = PlatformWindowBounds();
     return Point{int16_t(global.v - window.top), int16_t(global.h - window.left)};
 }

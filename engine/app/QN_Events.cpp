@@ -1,13 +1,15 @@
 #include "engine/app/QN_Events.h"
 
 #include <algorithm>
-#include <cmath>
 #include <cstring>
 
 #include "engine/app/QN_AppleEvents.h"
+#include "engine/app/QN_GameWindow.h"
 #include "engine/app/QN_Keys.h"
 #include "engine/app/QN_Menus.h"
 #include "engine/app/QN_Prefs.h"
+#include "engine/app/QN_StandIns.h"
+#include "engine/app/QN_Startup.h"
 #include "engine/core/QN_ErrorDialog.h"
 #include "engine/platform/QN_Window.h"
 
@@ -50,101 +52,6 @@ uint8_t saveMenu = 0;
 // reaches the engine only in the menu bar or in the window's content.
 enum class WindowPart { Desk, MenuBar, Content };
 
-// ---- Neighbours ---------------------------------------------------------------------
-// What the event layer asks of the game window's layer (the main window, the
-// all-events state, the lock, full screen, the cursor) and of the graphics
-// layer (mouse scaling, the fader, presenting the last frame, display
-// suspend and resume). Until those layers exist, each stand-in does what
-// their contract promises with the platform layer alone; each is the one
-// place to call the real operation from.
-
-// Stands for the game window mainWIND: the platform's one window, named by
-// the address of a private token while it is open.
-char gMainWindowToken;
-WindowRef MainWindow() {
-    return PlatformWindowIsOpen() ? reinterpret_cast<WindowRef>(&gMainWindowToken) : nullptr;
-}
-
-// AllEventsEnabled: game-capture mode is the all-events-disabled state.
-bool AllEventsEnabledNow() {
-    return !PlatformIsCaptureMode();
-}
-
-bool IsFullScreenNow() {
-    return PlatformIsFullScreen();
-}
-
-// FullScreenMode.
-void FullScreenModeNow(uint8_t full) {
-    PlatformSetFullScreen(full != 0);
-}
-
-// GameWindowLocked, LockGameWindow, UnlockGameWindow: there is no lock yet,
-// so the window always counts as unlocked.
-bool GameWindowLockedNow() {
-    return false;
-}
-void LockGameWindowNow() {}
-void UnlockGameWindowNow() {}
-
-// mainRECT: the game picture.
-Rect MainRect() {
-    return Rect{0, 0, int16_t(APPL.gameHeight), int16_t(APPL.gameWidth)};
-}
-
-// GLFader::Bright of glFADER: no fader yet, so always full brightness.
-uint8_t FaderBrightness() {
-    return 255;
-}
-
-// SetApplCursor: the platform has only the system's arrow.
-void SetApplCursorNow() {}
-
-// ResumeDisplay: back to full screen when the preferences ask for it.
-void ResumeDisplayNow() {
-    if (mainPREFS.FullScreen())
-        FullScreenModeNow(1);
-}
-
-// SuspendDisplay: windowed while in the background.
-void SuspendDisplayNow() {
-    FullScreenModeNow(0);
-}
-
-// The arrow cursor, shown (cursorVIS becomes 1).
-void ShowArrowCursorNow() {
-    if (!PlatformCursorIsVisible())
-        PlatformShowCursor();
-}
-
-// FlushToScreen: presents the last frame again.
-void FlushToScreenNow() {
-    if (PlatformWindowIsOpen())
-        PlatformPresentFrame();
-}
-
-// ScaleMouseForOpenGL: the picture is scaled uniformly by the smaller of
-// the two window-to-picture ratios and centred in the window. Direction 0
-// takes a window point to game coordinates, 1 a game point to window ones.
-void ScaleMouseNow(Point* where, int direction) {
-    const Rect bounds = PlatformWindowBounds();
-    const double windowWidth = bounds.right - bounds.left;
-    const double windowHeight = bounds.bottom - bounds.top;
-    if (windowWidth <= 0 || windowHeight <= 0 || APPL.gameWidth == 0 || APPL.gameHeight == 0)
-        return;
-    const double scale = std::min(windowWidth / APPL.gameWidth, windowHeight / APPL.gameHeight);
-    const double offsetH = (windowWidth - APPL.gameWidth * scale) / 2;
-    const double offsetV = (windowHeight - APPL.gameHeight * scale) / 2;
-    auto clamp16 = [](double value) { return int16_t(std::clamp(value, -32768.0, 32767.0)); };
-    if (direction == 0) {
-        where->h = clamp16(std::floor((where->h - offsetH) / scale));
-        where->v = clamp16(std::floor((where->v - offsetV) / scale));
-    } else {
-        where->h = clamp16(std::floor(where->h * scale + offsetH));
-        where->v = clamp16(std::floor(where->v * scale + offsetV));
-    }
-}
-
 // ---- Helpers ----------------------------------------------------------------------------
 
 // Left and top inclusive, right and bottom exclusive.
@@ -164,14 +71,14 @@ bool RectsOverlap(const Rect& a, const Rect& b) {
 WindowPart FindWindowPart(Point where) {
     if (menuBarINIT && IsMenuBarVisible() && PointInRect(where, menuBarRECT))
         return WindowPart::MenuBar;
-    if (PlatformWindowIsOpen() && PointInRect(where, PlatformWindowBounds()))
+    if (mainWIND && PointInRect(where, PlatformWindowBounds()))
         return WindowPart::Content;
     return WindowPart::Desk;
 }
 
 // The window an update event names.
 WindowRef WindowOfUpdate(const EventRecord& event) {
-    return event.message == kPlatformGameWindowID ? MainWindow() : nullptr;
+    return event.message == kPlatformGameWindowID ? mainWIND : nullptr;
 }
 
 Point ClampToMainScreen(int32_t h, int32_t v) {
@@ -195,14 +102,14 @@ bool ModifiersMatch(int32_t wanted, uint16_t held) {
 // The menu-bar strip: over the game picture the bar shows only while the
 // pointer is on it. When it goes away, the game redraws what it covered.
 void TrackMenuBarStrip() {
-    const Rect picture = MainRect();
-    if (!APPL.gameWindow || !IsFrontProcess() || !AllEventsEnabledNow())
+    const Rect picture = mainRECT;
+    if (!APPL.gameWindow || !IsFrontProcess() || !AllEventsEnabled())
         return;
-    if (!IsFullScreenNow() && !RectsOverlap(gMenuBarRECT, picture))
+    if (!IsFullScreen() && !RectsOverlap(gMenuBarRECT, picture))
         return;
     oldMouse = GetGlobalMouse();
     if (PointInRect(oldMouse, menuBarRECT)) {
-        if (!updateWIND && !IsMenuBarVisible() && FaderBrightness() == 255)
+        if (!updateWIND && !IsMenuBarVisible() && glFADER.Bright() == 255)
             QN_ShowMenuBar();
         return;
     }
@@ -210,10 +117,10 @@ void TrackMenuBarStrip() {
         return;
     const bool overlapped = RectsOverlap(gMenuBarRECT, picture);
     QN_HideMenuBar();
-    SetApplCursorNow();
+    SetApplCursor();
     if (overlapped) {
         SaveEvent();
-        updateWIND = MainWindow();
+        updateWIND = mainWIND;
         updateRECT = picture;
         APPL.CustomEvents();
         RestoreEvent();
@@ -282,14 +189,14 @@ uint8_t GetEvent(uint16_t mask, EventRecord* record) {
     if (!record)
         record = &theEVENT;
     bool relock = false;
-    if (APPL.gameWindow && MainWindow()) {
-        relock = GameWindowLockedNow();
+    if (APPL.gameWindow && mainWIND) {
+        relock = GameWindowLocked();
         if (relock)
-            UnlockGameWindowNow();
+            UnlockGameWindow();
     }
 
     uint8_t fetched;
-    if (AllEventsEnabledNow()) {
+    if (AllEventsEnabled()) {
         if (IsFrontProcess() && APPL.gameWindow)
             fetched = GetNextEventOrig(mask, record);
         else
@@ -308,7 +215,7 @@ uint8_t GetEvent(uint16_t mask, EventRecord* record) {
     }
 
     if (relock)
-        LockGameWindowNow();
+        LockGameWindow();
     if (record->what == kHighLevelEvent)
         DoHighLevel(record);
     return fetched;
@@ -331,7 +238,7 @@ void HandleEvents() {
 
     switch (what) {
     case keyDown:
-        if (AllEventsEnabledNow()) {
+        if (AllEventsEnabled()) {
             const int32_t choice = MenuKey(
                 static_cast<unsigned char>(theEVENT.message & charCodeMask), theEVENT.modifiers);
             if ((choice >> 16) != 0)
@@ -359,7 +266,7 @@ void HandleMenu(int16_t menu, int16_t item) {
         APPL.AboutDialog();
     if (windowMenuID != 0 && menu == windowMenuID && item == 2 && APPL.gameWindow) {
         mainPREFS.fullScreen = mainPREFS.fullScreen ? 0 : 1;
-        FullScreenModeNow(mainPREFS.fullScreen);
+        FullScreenMode(mainPREFS.fullScreen);
         fullScreenEVENT = 1;
         APPL.CustomEvents();
         fullScreenEVENT = 0;
@@ -374,7 +281,7 @@ void HandleMenu(int16_t menu, int16_t item) {
 void HandleMouseDown() {
     switch (FindWindowPart(theEVENT.where)) {
     case WindowPart::MenuBar:
-        if (AllEventsEnabledNow()) {
+        if (AllEventsEnabled()) {
             const int32_t choice = MenuSelect(theEVENT.where);
             if ((choice >> 16) != 0)
                 HandleMenu(int16_t(choice >> 16), int16_t(choice & 0xFFFF));
@@ -396,7 +303,7 @@ void DoOSEvent() {
             return;
         PlatformFlushEvents(mDownMask | mUpMask | keyDownMask | keyUpMask | autoKeyMask);
         if (APPL.gameWindow)
-            ResumeDisplayNow();
+            ResumeDisplay();
         SaveEvent();
         resumeEVENT = 1;
         APPL.CustomEvents();
@@ -411,8 +318,9 @@ void DoOSEvent() {
         suspendEVENT = 0;
         RestoreEvent();
         if (APPL.gameWindow) {
-            SuspendDisplayNow();
-            ShowArrowCursorNow();
+            SuspendDisplay();
+            // The platform's one cursor is the arrow: it only has to show.
+            ShowInterface();
         }
     }
 }
@@ -424,7 +332,7 @@ void UpdateWindow(WindowRef window) {
     updateWIND = window;
     updateRECT = GetWindowPortRect(window);
     if (APPL.gameWindow)
-        FlushToScreenNow();
+        FlushToScreen();
     else
         APPL.CustomEvents();
     RestoreEvent();
@@ -455,7 +363,7 @@ uint8_t IsFrontProcess_Var() {
 }
 
 Rect GetWindowPortRect(WindowRef window) {
-    if (!window || window != MainWindow())
+    if (!window || window != mainWIND)
         return Rect{0, 0, 0, 0};
     const Rect bounds = PlatformWindowBounds();
     return Rect{0, 0, int16_t(bounds.bottom - bounds.top), int16_t(bounds.right - bounds.left)};
@@ -499,7 +407,7 @@ uint8_t ClickEvent(int16_t* h, int16_t* v) {
         return 0;
     const Rect window = PlatformWindowBounds();
     Point where{int16_t(event->where.v - window.top), int16_t(event->where.h - window.left)};
-    ScaleMouseNow(&where, 0);
+    ScaleMouseForOpenGL(&where, 0);
     if (h)
         *h = where.h;
     if (v)
@@ -588,13 +496,13 @@ void OffsetMouse(int16_t dh, int16_t dv) {
     // window would move the pointer by the letterbox's width.
     Point origin{0, 0};
     Point offset{dv, dh};
-    ScaleMouseNow(&origin, 1);
-    ScaleMouseNow(&offset, 1);
+    ScaleMouseForOpenGL(&origin, 1);
+    ScaleMouseForOpenGL(&offset, 1);
     OffsetGlobalMouse(int16_t(offset.h - origin.h), int16_t(offset.v - origin.v));
 }
 
 void SetMouse(Point where) {
-    ScaleMouseNow(&where, 1);
+    ScaleMouseForOpenGL(&where, 1);
     const Rect window = PlatformWindowBounds();
     PlatformWarpGlobalMouse(
         ClampToMainScreen(int32_t(where.h) + window.left, int32_t(where.v) + window.top));

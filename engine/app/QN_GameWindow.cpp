@@ -116,7 +116,7 @@ Point CursorParking() {
 
 } // namespace
 
-// ---- Starting the presentation -------------------------------------------------------------
+// ---- Starting the presentation --------------------------------------------------------------
 
 void InitGameWindow() {
     InitDisplays(mainDISPLAY);
@@ -206,7 +206,7 @@ uint8_t CheckScreenMode() {
     return 0;
 }
 
-// ---- The all-events state -----------------------------------------------------------------
+// ---- The all-events state -------------------------------------------------------------------
 
 void InitAllEvents() {
     allEventsInited = 1;
@@ -295,7 +295,7 @@ void EnableAllMenus() {
     menusEnabled = 1;
 }
 
-// ---- The interface over the picture ----------------------------------------------------------
+// ---- The interface over the picture ---------------------------------------------------------
 
 void HideInterface() {
     HideCursorIfShown();
@@ -308,8 +308,7 @@ void ShowInterface() {
     ShowCursorIfHidden();
 }
 
-// ---- The lock and the refresh
-// ---------------------------------------------------------------------
+// ---- The lock and the refresh ---------------------------------------------------------------
 
 uint8_t GameWindowLocked() {
     return gameWindowLocked;

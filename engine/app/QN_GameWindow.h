@@ -21,7 +21,7 @@
 #include "engine/app/QN_StandIns.h"
 #include "engine/platform/QN_MacTypes.h"
 
-// ---- The window and the picture --------------------------------------------------------
+// ---- The window and the picture -------------------------------------------------------------
 
 // The game window, while it is open.
 extern WindowRef mainWIND;
@@ -50,7 +50,7 @@ extern WindowRef blackWind;
 extern uint8_t fullScreenMode;
 extern uint8_t fullScreenTried;
 
-// ---- Flags ------------------------------------------------------------------------------
+// ---- Flags ----------------------------------------------------------------------------------
 
 // The engine's record of whether the cursor is shown.
 extern uint8_t cursorVIS;
@@ -59,7 +59,7 @@ extern uint8_t gameWindowLocked;
 // Buffer swaps wait for the display's refresh.
 extern uint8_t vblSYNC;
 
-// ---- The all-events state ----------------------------------------------------------------
+// ---- The all-events state -------------------------------------------------------------------
 
 // 1: all events enabled; 0: game capture.
 extern uint8_t allEvents;
@@ -75,7 +75,7 @@ extern int16_t logoutItemId;
 // The menu that catches the log-out shortcut without system UI modes.
 constexpr int16_t kCatchMenuID = 1000;
 
-// ---- Operations ----------------------------------------------------------------------------
+// ---- Operations -----------------------------------------------------------------------------
 
 // Once, after the preferences are loaded: checks the display, fades out,
 // builds the menu bar and the backdrop, makes the video pixel map and the

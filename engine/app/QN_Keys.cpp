@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
-#include <cmath>
 #include <condition_variable>
 #include <mutex>
 #include <thread>
 
 #include "engine/app/QN_ApplInfo.h"
+#include "engine/app/QN_StandIns.h"
 #include "engine/core/QN_Atomics.h"
 #include "engine/platform/QN_PlatformDialogs.h"
 #include "engine/platform/QN_Window.h"
@@ -70,22 +70,6 @@ void RunKeyTask() {
         next += kPeriod;
         task.wake.wait_until(lock, next, [&task] { return task.stop; });
     }
-}
-
-// ScaleMouseForOpenGL from window to game coordinates: the picture is
-// scaled uniformly by the smaller window-to-picture ratio and centred. The
-// graphics layer's own operation takes this one's place once it exists.
-Point WindowToGame(Point where) {
-    const Rect bounds = PlatformWindowBounds();
-    const double width = bounds.right - bounds.left;
-    const double height = bounds.bottom - bounds.top;
-    if (width <= 0 || height <= 0 || APPL.gameWidth == 0 || APPL.gameHeight == 0)
-        return where;
-    const double scale = std::min(width / APPL.gameWidth, height / APPL.gameHeight);
-    const double h = std::floor((where.h - (width - APPL.gameWidth * scale) / 2) / scale);
-    const double v = std::floor((where.v - (height - APPL.gameHeight * scale) / 2) / scale);
-    return Point{int16_t(std::clamp(v, -32768.0, 32767.0)),
-                 int16_t(std::clamp(h, -32768.0, 32767.0))};
 }
 
 } // namespace
@@ -185,8 +169,8 @@ void KeyTasks() {
 uint8_t MouseInRect(const Rect* rect) {
     const Point global = PlatformGetGlobalMouse();
     const Rect window = PlatformWindowBounds();
-    const Point where =
-        WindowToGame(Point{int16_t(global.v - window.top), int16_t(global.h - window.left)});
+    Point where{int16_t(global.v - window.top), int16_t(global.h - window.left)};
+    ScaleMouseForOpenGL(&where, 0);
     return where.h >= rect->left && where.h < rect->right && where.v >= rect->top &&
                    where.v < rect->bottom
                ? 1

@@ -2,13 +2,13 @@
 
 #include "engine/app/QN_ApplInfo.h"
 #include "engine/app/QN_Events.h"
+#include "engine/app/QN_GameWindow.h"
 #include "engine/app/QN_Keys.h"
 #include "engine/app/QN_Menus.h"
 #include "engine/core/QN_ErrorDialog.h"
 #include "engine/core/QN_Strings.h"
 #include "engine/core/QN_Time.h"
 #include "engine/platform/QN_Events.h"
-#include "engine/platform/QN_Window.h"
 
 Stack<Screen*> screenSTACK(kScreenStackDepth);
 int16_t state = kScreenOpening;
@@ -21,44 +21,8 @@ uint8_t backEVENTS = 0;
 namespace {
 
 // ---- Neighbours ---------------------------------------------------------------------
-// What the screens ask of the game window's layer (the main window, the
-// picture, full screen, the all-events state) and of the input-device
-// layer. Until those layers exist, each stand-in does what their contract
-// promises with the platform layer alone; each is the one place to call
-// the real operation from.
-
-// Whether an update is for the game window mainWIND. The platform has one
-// window, the game's, so every update is.
-bool IsMainWindow(WindowRef window) {
-    return window != nullptr;
-}
-
-// mainRECT: the game picture.
-Rect MainRect() {
-    return Rect{0, 0, int16_t(APPL.gameHeight), int16_t(APPL.gameWidth)};
-}
-
-// IsFullScreen.
-bool IsFullScreenNow() {
-    return PlatformIsFullScreen();
-}
-
-// AllEventsEnabled, EnableAllEvents, DisableAllEvents: game-capture mode is
-// the all-events-disabled state.
-bool AllEventsEnabledNow() {
-    return !PlatformIsCaptureMode();
-}
-
-void EnableAllEventsNow() {
-    PlatformSetCaptureMode(false);
-}
-
-void DisableAllEventsNow() {
-    PlatformSetCaptureMode(true);
-}
-
-// HandleInputs and FlushInputs: without the input-device layer both do
-// nothing.
+// HandleInputs and FlushInputs belong to the input-device layer, which is
+// not built yet; until it is, both do nothing.
 void HandleInputsNow() {}
 void FlushInputsNow() {}
 
@@ -81,7 +45,7 @@ void HideMenuBarOverPicture(const Screen* screen) {
     if (screen->normalEvents)
         return;
     GlobalizeMenuBar();
-    if (IsFullScreenNow() || RectsOverlap(gMenuBarRECT, MainRect()))
+    if (IsFullScreen() || RectsOverlap(gMenuBarRECT, mainRECT))
         QN_HideMenuBar();
 }
 
@@ -89,11 +53,11 @@ void HideMenuBarOverPicture(const Screen* screen) {
 // only when all events are on already (a stacked screen keeps the mode it
 // finds rather than leave game capture).
 void ChooseEventMode(const Screen* screen, bool requireEnabled) {
-    const bool normal = screen->normalEvents && (!requireEnabled || AllEventsEnabledNow());
+    const bool normal = screen->normalEvents && (!requireEnabled || AllEventsEnabled());
     if (normal)
-        EnableAllEventsNow();
+        EnableAllEvents();
     else
-        DisableAllEventsNow();
+        DisableAllEvents();
 }
 
 Screen* TopScreen() {
@@ -219,14 +183,14 @@ bool SendScreenEvent() {
     WindowRef window = nullptr;
     const bool update = UpdateEvent(&window, nullptr) != 0;
     if (screen->normalEvents) {
-        if (update && !IsMainWindow(window))
+        if (update && window != mainWIND)
             return false;
         onlyUpdate = update ? 1 : 0;
         screen->Events();
         onlyUpdate = 0;
         return true;
     }
-    if (!update || !IsMainWindow(window))
+    if (!update || window != mainWIND)
         return false;
     onlyUpdate = 1;
     screen->Events();

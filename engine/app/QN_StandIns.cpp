@@ -15,7 +15,7 @@
 #include "engine/platform/QN_ResourceStore.h"
 #include "engine/platform/QN_Window.h"
 
-// ---- Dialogs ---------------------------------------------------------------------------
+// ---- Dialogs --------------------------------------------------------------------------------
 
 int16_t dialogsResFile = -1;
 
@@ -24,7 +24,7 @@ void InitDialogs() {
         dialogsResFile = ResCurrentFile();
 }
 
-// ---- Text --------------------------------------------------------------------------------
+// ---- Text -----------------------------------------------------------------------------------
 
 int16_t GetFontNum(ConstStringPtr name) {
     static const struct {
@@ -41,13 +41,13 @@ int16_t GetFontNum(ConstStringPtr name) {
     return 0;
 }
 
-// ---- Icons --------------------------------------------------------------------------------
+// ---- Icons ----------------------------------------------------------------------------------
 
 OSErr RegisterIconCode(OSType, int16_t resID) {
     return ResGet(FourCC("icns"), resID, false) ? noErr : resNotFound;
 }
 
-// ---- Sound ---------------------------------------------------------------------------------
+// ---- Sound ----------------------------------------------------------------------------------
 
 SndCommand quietCMD = {0, 0, 0};
 uint8_t s_mixerInited = 0;
@@ -69,12 +69,11 @@ void DisposeMusicMixer() {
 
 void DisposeMusicProcess() {}
 
-// ---- Input devices ------------------------------------------------------------------------------
+// ---- Input devices --------------------------------------------------------------------------
 
 void DisposeInputSprockets() {}
 
-// ---- The blitters' scale table
-// --------------------------------------------------------------------
+// ---- The blitters' scale table --------------------------------------------------------------
 
 int32_t* scaleTABLE = nullptr;
 
@@ -101,8 +100,7 @@ void DisposeScaleTable() {
                     0, 1);
 }
 
-// ---- Displays
-// -------------------------------------------------------------------------------------
+// ---- Displays -------------------------------------------------------------------------------
 
 Array<Display> mainDISPLAY(0, "mainDISPLAY"_p);
 
@@ -225,8 +223,7 @@ void DisplayErrorDialog(int16_t width, int16_t height, int16_t depth) {
     Shutdown(0);
 }
 
-// ---- Presentation
-// ---------------------------------------------------------------------------------
+// ---- Presentation ---------------------------------------------------------------------------
 
 namespace {
 
@@ -304,8 +301,8 @@ void DrawBuildPicture(void*, int drawableWidth, int drawableHeight) {
         return;
     const int width = map.bounds.right - map.bounds.left;
     const int height = map.bounds.bottom - map.bounds.top;
-    const float scale = std::min(float(drawableWidth) / float(width),
-                                 float(drawableHeight) / float(height));
+    const float scale =
+        std::min(float(drawableWidth) / float(width), float(drawableHeight) / float(height));
     const int shownWidth = int(float(width) * scale);
     const int shownHeight = int(float(height) * scale);
 

@@ -19,14 +19,14 @@
 #include "engine/platform/QN_Memory.h"
 #include "engine/platform/QN_Offscreen.h"
 
-// ---- Dialogs ---------------------------------------------------------------------------
+// ---- Dialogs --------------------------------------------------------------------------------
 
 // The resource file current when InitDialogs first ran (-1 before).
 extern int16_t dialogsResFile;
 // Notes the current resource file, the first time only.
 void InitDialogs();
 
-// ---- Text --------------------------------------------------------------------------------
+// ---- Text -----------------------------------------------------------------------------------
 
 // The font family number of a name: the classic numbers of the fonts the
 // engine names (Chicago 0, New York 2, Geneva 3, Monaco 4, Times 20,
@@ -34,14 +34,14 @@ void InitDialogs();
 // any other name.
 int16_t GetFontNum(ConstStringPtr name);
 
-// ---- Icons --------------------------------------------------------------------------------
+// ---- Icons ----------------------------------------------------------------------------------
 
 // Registers icon family resID of the current resource file under
 // (APPL.creator, code). Nothing shows registered icons yet, so this only
 // checks that the family exists: resNotFound when it does not.
 OSErr RegisterIconCode(OSType code, int16_t resID);
 
-// ---- Sound ---------------------------------------------------------------------------------
+// ---- Sound ----------------------------------------------------------------------------------
 
 // A sound command: its number and two parameters.
 struct SndCommand {
@@ -62,21 +62,19 @@ void DisposeSoundMixer();
 void DisposeMusicMixer();
 void DisposeMusicProcess();
 
-// ---- Input devices ------------------------------------------------------------------------------
+// ---- Input devices --------------------------------------------------------------------------
 
 // No device layer is ready yet, so there is nothing to release.
 void DisposeInputSprockets();
 
-// ---- The blitters' scale table
-// --------------------------------------------------------------------
+// ---- The blitters' scale table --------------------------------------------------------------
 
 // 1024 signed 32-bit entries, zero-filled; null outside start-up and shut-down.
 extern int32_t* scaleTABLE;
 void InitScaleTable();
 void DisposeScaleTable();
 
-// ---- Displays
-// -------------------------------------------------------------------------------------
+// ---- Displays -------------------------------------------------------------------------------
 
 // One display mode.
 struct Resolution {
@@ -123,8 +121,7 @@ int32_t NextGreaterDepth(uint32_t depths, uint32_t depth);
 // and the end of the program (with a failure status); does not return.
 void DisplayErrorDialog(int16_t width, int16_t height, int16_t depth);
 
-// ---- Presentation
-// ---------------------------------------------------------------------------------
+// ---- Presentation ---------------------------------------------------------------------------
 
 // Attaches the presentation to the game window: the frame is drawn from the
 // build pixel map, scaled uniformly and centred. False when the window is

@@ -173,7 +173,7 @@ void SetStartupStepProc(StartupStepProc proc) {
     gStepProc = proc;
 }
 
-// ---- Start-up ------------------------------------------------------------------------------
+// ---- Start-up -------------------------------------------------------------------------------
 
 void ToolBoxInit() {
     if (toolboxInited)
@@ -306,10 +306,10 @@ void Shutdown(uint8_t noExit) {
         PlatformFlushEvents(kMouseAndKeyEvents);
     }
     if (!noExit)
-        std::exit(EXIT_SUCCESS);
+        std::exit(errorShutdown ? EXIT_FAILURE : EXIT_SUCCESS);
 }
 
-// ---- The window ------------------------------------------------------------------------------
+// ---- The window -----------------------------------------------------------------------------
 
 void InitWindowGL(int16_t width, int16_t height) {
     mainRECT = Rect{0, 0, height, width};
@@ -348,7 +348,7 @@ void InitWindow(int16_t width, int16_t height) {
     }
 }
 
-// ---- The bundle ------------------------------------------------------------------------------
+// ---- The bundle -----------------------------------------------------------------------------
 
 void ActivateBundleResources(const char* bundle) {
     Step("ActivateBundleResources");
@@ -383,7 +383,7 @@ void DeactivateBundleResources() {
     layoutsFoldURL.clear();
 }
 
-// ---- Small services ----------------------------------------------------------------------------
+// ---- Small services -------------------------------------------------------------------------
 
 void SetApplCursor() {}
 
@@ -395,7 +395,7 @@ PixMapHandle GetGWorldPixMap2(GWorldPtr world) {
     return GetGWorldPixMap(world);
 }
 
-// ---- The engine's allocator ---------------------------------------------------------------------
+// ---- The engine's allocator -----------------------------------------------------------------
 
 namespace {
 

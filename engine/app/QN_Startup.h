@@ -22,7 +22,7 @@
 #include "engine/platform/QN_MacTypes.h"
 #include "engine/platform/QN_Offscreen.h"
 
-// ---- Globals set at start ----------------------------------------------------------------
+// ---- Globals set at start -------------------------------------------------------------------
 
 extern uint8_t toolboxInited;
 // The main screen's graphics device.
@@ -61,7 +61,7 @@ extern GWorldPtr buildWORLD;
 extern Ptr buildBASE;
 extern uint32_t buildROWB;
 
-// ---- Operations ------------------------------------------------------------------------------
+// ---- Operations -----------------------------------------------------------------------------
 
 // Once: calibrates the clock, installs Shutdown as the end of a fatal
 // report, then InitGlobals.
@@ -95,7 +95,7 @@ PixMapHandle GetGWorldPixMap2(GWorldPtr world);
 using StartupStepProc = void (*)(const char* step);
 void SetStartupStepProc(StartupStepProc proc);
 
-// ---- The engine's allocator ---------------------------------------------------------------------
+// ---- The engine's allocator -----------------------------------------------------------------
 // Classes that derive from EngineAllocated get the engine's allocation:
 // zero-filled blocks from the pointer allocator, and a fatal report when
 // memory runs out ("operator new" or "operator new[]" as context) or a

@@ -6,9 +6,11 @@
 
 #include "engine/app/QN_ApplInfo.h"
 #include "engine/app/QN_AppleEvents.h"
+#include "engine/app/QN_GameWindow.h"
 #include "engine/app/QN_Menus.h"
 #include "engine/app/QN_Prefs.h"
 #include "engine/app/QN_Screens.h"
+#include "engine/app/QN_Startup.h"
 #include "engine/platform/QN_AppleEvents.h"
 #include "engine/platform/QN_Clock.h"
 #include "engine/platform/QN_Window.h"
@@ -78,12 +80,13 @@ protected:
     }
 
     void TearDown() override {
+        EnableAllEvents();
         for (MenuRef menu : menus)
             DisposeMenu(menu);
         windowMenuID = 0;
         SetEventTypes(uint16_t(savedTypeCount), savedTypes);
-        PlatformSetCaptureMode(false);
-        PlatformCloseWindow();
+        Shutdown(1);
+        fullScreenTried = 0;
         HeadlessResetEvents();
         APPL = ApplInfo();
         SetClock(nullptr);
@@ -104,11 +107,15 @@ protected:
         return menu;
     }
 
-    // A 640 x 480 game window centred on the 1024 x 768 main screen.
-    void OpenWindowedGame() {
-        APPL.gameWindow = 1;
-        ASSERT_TRUE(PlatformOpenWindow(Rect{144, 192, 624, 832}, "Test"_p));
+    // A 640 x 480 game window centred on the 1024 x 768 main screen; with
+    // gameWindow, the engine presents its picture there.
+    void OpenWindow(uint8_t gameWindow) {
+        APPL.gameWindow = gameWindow;
+        APPL.gameDepth = 16;
+        InitWindowGL(640, 480);
+        ASSERT_NE(mainWIND, nullptr);
     }
+    void OpenWindowedGame() { OpenWindow(1); }
 
     FakeClock clock;
     EventTypeSpec savedTypes[kMaxEventTypes] = {};
@@ -135,7 +142,7 @@ TEST_F(EventsTest, KeyEquivalentCallsTheHookInsideAndAfterTheMenu) {
 
 TEST_F(EventsTest, CaptureModeOffersNoKeyEquivalents) {
     AddMenu(129, "File"_p, "Quit/Q"_p);
-    PlatformSetCaptureMode(true);
+    DisableAllEvents();
     HeadlessKeyDown(kKeyCodeCommand);
     HeadlessKeyDown(kKeyCodeQ);
     EXPECT_TRUE(Pump());
@@ -144,7 +151,7 @@ TEST_F(EventsTest, CaptureModeOffersNoKeyEquivalents) {
 }
 
 TEST_F(EventsTest, InTheBackgroundKeysAreDroppedAndUpdatesDrawn) {
-    ASSERT_TRUE(PlatformOpenWindow(Rect{144, 192, 624, 832}, "Test"_p));
+    OpenWindow(0);
     HeadlessSetFrontmost(false);
     EXPECT_TRUE(Pump());
     ASSERT_EQ(gCalls.size(), 1u);
@@ -190,17 +197,20 @@ TEST_F(EventsTest, ResumeFlushesInputAndIsTakenOnlyFromTheBackground) {
 TEST_F(EventsTest, SwitchingWithAGameWindowLeavesAndRestoresFullScreen) {
     OpenWindowedGame();
     mainPREFS.fullScreen = 1;
-    PlatformSetFullScreen(true);
-    PlatformHideCursor();
+    FullScreenMode(1);
+    HideInterface();
 
     HeadlessSetFrontmost(false);
     Pump();
     EXPECT_FALSE(PlatformIsFullScreen());
+    EXPECT_EQ(IsFullScreen(), 0);
     EXPECT_TRUE(PlatformCursorIsVisible());
+    EXPECT_EQ(cursorVIS, 1);
 
     HeadlessSetFrontmost(true);
     Pump();
     EXPECT_TRUE(PlatformIsFullScreen());
+    EXPECT_EQ(IsFullScreen(), 1);
 }
 
 TEST_F(EventsTest, QuitAndPrefsOutliveTheirHookCallUntilTheScreensFlush) {
@@ -263,21 +273,29 @@ TEST_F(EventsTest, WindowMenuSwitchesFullScreenAroundItsOwnHookCall) {
     EXPECT_EQ(menuCLICKED, 0);
     EXPECT_EQ(mainPREFS.fullScreen, 1);
     EXPECT_TRUE(PlatformIsFullScreen());
+    EXPECT_EQ(IsFullScreen(), 1);
     EXPECT_TRUE(IsMenuItemChecked(GetMenuHandle(130), 2));
+
+    // And back: the item, the preference and the mode in force agree.
+    HandleMenu(130, 2);
+    EXPECT_EQ(mainPREFS.fullScreen, 0);
+    EXPECT_FALSE(PlatformIsFullScreen());
+    EXPECT_EQ(IsFullScreen(), 0);
+    EXPECT_FALSE(IsMenuItemChecked(GetMenuHandle(130), 2));
 
     APPL.hooks.AboutDialog = CountAbout;
     HandleMenu(kAppleMenuID, 1);
     EXPECT_EQ(gAbouts, 1);
-    EXPECT_EQ(mainPREFS.fullScreen, 1);
+    EXPECT_EQ(mainPREFS.fullScreen, 0);
 }
 
 TEST_F(EventsTest, MenuBarStripOverTheFullScreenPicture) {
     OpenWindowedGame();
     InitMenuBar(0);
     menus.push_back(GetMenuHandle(kAppleMenuID));
-    PlatformSetFullScreen(true);
-    PlatformMoveWindow(0, 0);
-    PlatformSizeWindow(1024, 768);
+    FullScreenMode(1);
+    // The pointer was on the bar while the mode changed.
+    QN_ShowMenuBar();
 
     // Pointer away from the bar: the bar goes, and the game redraws under it.
     HeadlessMouseMove(300, 300);
@@ -308,11 +326,12 @@ TEST_F(EventsTest, MenuBarStripLeavesAWindowBelowTheBarAlone) {
 }
 
 TEST_F(EventsTest, CaptureModeTakesOnlyRegisteredTypesWithoutWaiting) {
-    PlatformSetCaptureMode(true);
+    DisableAllEvents();
+    const uint64_t slept = clock.SleptMicroseconds();
     theEVENT.what = keyDown;
     EXPECT_FALSE(GetEvent(everyEvent));
     EXPECT_EQ(theEVENT.what, nullEvent);
-    EXPECT_EQ(clock.SleptMicroseconds(), 0u);
+    EXPECT_EQ(clock.SleptMicroseconds(), slept);
 
     HeadlessPostUpdate();
     EXPECT_FALSE(GetEvent(everyEvent));

@@ -169,6 +169,15 @@ TEST_F(GameWindowTest, TheWindowIsCentredOnTheMainScreen) {
     }
 }
 
+TEST_F(GameWindowTest, InitWindowPaintsBlackAndPresentsNothingBeforeItLocks) {
+    InitWindow(640, 480);
+    ASSERT_NE(buildPMAP, nullptr);
+    EXPECT_EQ(GetPixelValue(*buildPMAP, 320, 240), 0u);
+    EXPECT_EQ(GameWindowLocked(), 1);
+    EXPECT_EQ(PlatformPresentedFrames(), 0u);
+    ExpectRect(Bounds(), 192, 144, 832, 624);
+}
+
 TEST_F(GameWindowTest, AllEventsStateChangesOnlyOnceAndRestoresTheMenus) {
     InitMenuBar(0);
     MenuRef apple = GetMenuHandle(kAppleMenuID);
@@ -298,7 +307,7 @@ TEST_F(GameWindowTest, SuspendLeavesFullScreenAndResumeFollowsThePreference) {
     EXPECT_TRUE(PlatformIsFullScreen());
 }
 
-// ---- Display modes ------------------------------------------------------------------------
+// ---- Display modes --------------------------------------------------------------------------
 
 Resolution Mode(uint32_t width, uint32_t height, uint32_t depths) {
     Resolution r = {};

@@ -9,7 +9,9 @@
 
 #include "engine/app/QN_ApplInfo.h"
 #include "engine/app/QN_Events.h"
+#include "engine/app/QN_GameWindow.h"
 #include "engine/app/QN_Menus.h"
+#include "engine/app/QN_Startup.h"
 #include "engine/platform/QN_Clock.h"
 #include "engine/platform/QN_Events.h"
 #include "engine/platform/QN_Window.h"
@@ -95,6 +97,7 @@ protected:
         updateWIND = nullptr;
         APPL = ApplInfo();
         HeadlessResetEvents();
+        EnableAllEvents();
         QN_ShowMenuBar();
         gLog.clear();
         gCustomEvents = 0;
@@ -255,8 +258,14 @@ TEST_F(ScreensTest, OnlyUpdateFreezesTheState) {
     screenSTACK.Push(&a);
     SetScreenState(kScreenRunning);
 
-    // A redraw of the main window: Events runs with onlyUpdate set.
+    // A redraw of another window is not the screens' business.
+    char gameWindow;
+    mainWIND = reinterpret_cast<WindowRef>(&gameWindow);
     updateWIND = reinterpret_cast<WindowRef>(&a);
+    EXPECT_FALSE(SendScreenEvent());
+
+    // A redraw of the main window: Events runs with onlyUpdate set.
+    updateWIND = mainWIND;
     EXPECT_TRUE(SendScreenEvent());
     EXPECT_EQ(GetScreenState(), kScreenRunning);
     EXPECT_EQ(onlyUpdate, 0);
@@ -281,6 +290,7 @@ TEST_F(ScreensTest, OnlyUpdateFreezesTheState) {
 
     screenSTACK.Pop(nullptr);
     EXPECT_FALSE(SendScreenEvent());
+    mainWIND = nullptr;
 }
 
 TEST_F(ScreensTest, FlushScreenEventsDropsInputAndFlags) {
@@ -344,6 +354,7 @@ TEST_F(ScreensTest, PassesDispatchEventsOnlyForNormalScreens) {
 
 TEST_F(ScreensTest, EventModeAndMenuBarFollowTheScreen) {
     APPL.gameWindow = 1;
+    APPL.gameDepth = 16;
     InitMenuBar(0);
     LogScreen menuScreen("M");
     LogScreen game("G");
@@ -351,9 +362,14 @@ TEST_F(ScreensTest, EventModeAndMenuBarFollowTheScreen) {
     bool played = false;
     std::vector<bool> capture;
     std::vector<bool> barVisible;
-    menuScreen.onOpen = [&] { capture.push_back(PlatformIsCaptureMode()); };
+    // The engine's event mode and the platform's capture always agree.
+    auto noteCapture = [&] {
+        EXPECT_EQ(AllEventsEnabled() == 0, PlatformIsCaptureMode());
+        capture.push_back(AllEventsEnabled() == 0);
+    };
+    menuScreen.onOpen = noteCapture;
     game.onOpen = [&] {
-        capture.push_back(PlatformIsCaptureMode());
+        noteCapture();
         barVisible.push_back(IsMenuBarVisible());
     };
     menuScreen.onMain = [&] {
@@ -365,7 +381,9 @@ TEST_F(ScreensTest, EventModeAndMenuBarFollowTheScreen) {
     };
 
     // A window under the menu bar: the capture screen hides it.
-    ASSERT_TRUE(PlatformOpenWindow(Rect{0, 0, 480, 640}, "Game"_p));
+    InitWindowGL(640, 480);
+    ASSERT_NE(mainWIND, nullptr);
+    PlatformMoveWindow(0, 0);
     OpenScreen(&menuScreen, 0);
     EXPECT_EQ(capture, (std::vector<bool>{false, true, false}));
     EXPECT_EQ(barVisible, std::vector<bool>{false});
@@ -376,9 +394,8 @@ TEST_F(ScreensTest, EventModeAndMenuBarFollowTheScreen) {
     played = false;
     OpenScreen(&menuScreen, 0);
     EXPECT_EQ(barVisible, (std::vector<bool>{false, true}));
-    PlatformCloseWindow();
-    while (CountMenuBarMenus() > 0)
-        DisposeMenu(GetMenuBarMenu(1));
+    EXPECT_EQ(AllEventsEnabled(), 1);
+    Shutdown(1);
 }
 
 TEST_F(ScreensTest, PushPastTheStackDepthIsReported) {

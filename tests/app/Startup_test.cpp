@@ -239,7 +239,7 @@ TEST_F(StartupTest, ShutdownBeforeTheWindowSkipsTheWindowSteps) {
     EXPECT_EQ(gSteps.back(), "FlushEvents");
 }
 
-// ---- The end of the process ---------------------------------------------------------------
+// ---- The end of the process -----------------------------------------------------------------
 
 TEST(StartupDeathTest, ShutdownEndsWithStatusZeroAndAFatalReportWithOne) {
     EXPECT_EXIT(
@@ -318,7 +318,7 @@ TEST(EngineAllocatorDeathTest, FailuresEndTheProgramWithTheirMessages) {
                 "Error:  DisposePtr\\(\\):  Couldn't dispose the pointer!  File:  QN_Engine");
 }
 
-// ---- The game binary ---------------------------------------------------------------------------
+// ---- The game binary ------------------------------------------------------------------------
 
 // Runs the game binary of this build tree headless; its output lands in *output.
 int RunGame(const std::string& arguments, std::string* output) {
