@@ -22,6 +22,7 @@
 #include "engine/platform/QN_Platform.h"
 #include "engine/platform/QN_Window.h"
 #include "engine/platform/headless/QN_HeadlessEvents.h"
+#include "tests/support/XDisplay.h"
 
 namespace {
 
@@ -36,12 +37,8 @@ void RecordEvent() {
 class SdlWindow : public ::testing::Test {
 protected:
     void SetUp() override {
-        const char* display = std::getenv("DISPLAY");
-        const char* driver = std::getenv("SDL_VIDEODRIVER");
-        if (display == nullptr || *display == '\0')
-            GTEST_SKIP() << "no DISPLAY";
-        if (driver != nullptr && std::string(driver) != "x11")
-            GTEST_SKIP() << "SDL_VIDEODRIVER is " << driver;
+        if (std::string reason = WhyNoXDisplay(); !reason.empty())
+            GTEST_SKIP() << reason;
         HeadlessResetEvents();
         PlatformSelectBackend(PlatformBackend::SDL);
         selected_ = true;

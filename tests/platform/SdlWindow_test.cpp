@@ -12,6 +12,7 @@
 #include "engine/platform/QN_Platform.h"
 #include "engine/platform/QN_Window.h"
 #include "engine/platform/headless/QN_HeadlessEvents.h"
+#include "tests/support/XDisplay.h"
 
 namespace {
 
@@ -20,12 +21,8 @@ constexpr const char* kTitle = "QN window test";
 class SdlWindow : public ::testing::Test {
 protected:
     void SetUp() override {
-        const char* display = std::getenv("DISPLAY");
-        const char* driver = std::getenv("SDL_VIDEODRIVER");
-        if (display == nullptr || *display == '\0')
-            GTEST_SKIP() << "no DISPLAY";
-        if (driver != nullptr && std::string(driver) != "x11")
-            GTEST_SKIP() << "SDL_VIDEODRIVER is " << driver;
+        if (std::string reason = WhyNoXDisplay(); !reason.empty())
+            GTEST_SKIP() << reason;
         HeadlessResetEvents();
         PlatformSelectBackend(PlatformBackend::SDL);
         selected_ = true;
