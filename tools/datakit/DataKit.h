@@ -49,6 +49,16 @@ void PutPascal(std::vector<uint8_t>& out, const std::string& macRoman);
 
 // Parses a four-character code ("math", "STR ").
 bool ParseFourCC(const std::string& text, OSType& code);
+// Parses a resource ID (-32768 to 32767).
+bool ParseId(const std::string& text, int16_t& id);
+
+// 'GH3' followed by the byte 0xC6: the creator of the game's files.
+constexpr OSType kGameCreator = 0x474833C6;
+
+// A 'clut' line of a source ("clut ID RULE ..."; see data/home/home.txt),
+// added to the file as a colour table.
+bool AddColorTable(KitResourceFile& file, const std::string& path, const SourceLine& line);
 
 // The builders.
 bool BuildHomeFile(const KitContext& kit);
+bool BuildGraphicsFile(const KitContext& kit);

@@ -1,5 +1,5 @@
 // "Gravenhold 3.rsrc": the application's own resources (version, strings,
-// math tables), read through the home file.
+// math tables, colour tables, the wait cursor), read through the home file.
 #include <cmath>
 #include <cstdlib>
 
@@ -9,18 +9,6 @@
 namespace {
 
 constexpr OSType kHomeType = FourCC("rsrc");
-// 'GH3' followed by the byte 0xC6.
-constexpr OSType kGameCreator = 0x474833C6;
-
-bool ParseId(const std::string& text, int16_t& id) {
-    char* end = nullptr;
-    long value = std::strtol(text.c_str(), &end, 10);
-    if (*end != '\0' || value < -32768 || value > 32767)
-        return false;
-    id = int16_t(value);
-    return true;
-}
-
 // 'vers': NumVersion (major, minor and revision nibbles, stage, pre-release),
 // region code, short and long version strings.
 bool AddVersion(KitResourceFile& file, const std::string& path, const SourceLine& line) {
@@ -66,6 +54,40 @@ bool AddMathTable(KitResourceFile& file, int16_t id, const std::string& path,
     return file.Add(FourCC("math"), id, line.words[1], data);
 }
 
+// 'CURS': 16 rows of image, 16 rows of mask (the leftmost pixel in the top
+// bit of each row), then the hot spot v, h. The spinner is a disc with an
+// outline and one quarter filled: 0 the top right, then clockwise.
+bool AddSpinnerCursor(KitResourceFile& file, const std::string& path, const SourceLine& line) {
+    int16_t id;
+    long quarter = line.words.size() == 4 ? std::strtol(line.words[3].c_str(), nullptr, 10) : -1;
+    if (line.words.size() != 4 || !ParseId(line.words[1], id) || line.words[2] != "spinner" ||
+        quarter < 0 || quarter > 3)
+        return SourceError(path, line, "expected: CURS ID spinner 0|1|2|3");
+    constexpr double kCentre = 7.5, kRadius = 7.5, kOutline = 1.6;
+    uint16_t image[16] = {}, mask[16] = {};
+    for (int v = 0; v < 16; ++v) {
+        for (int h = 0; h < 16; ++h) {
+            double distance = std::hypot(v - kCentre, h - kCentre);
+            if (distance > kRadius)
+                continue;
+            const bool right = h >= 8, bottom = v >= 8;
+            const long cell = !bottom && right ? 0 : bottom && right ? 1 : bottom ? 2 : 3;
+            const uint16_t bit = uint16_t(0x8000 >> h);
+            mask[v] |= bit;
+            if (distance > kRadius - kOutline || cell == quarter)
+                image[v] |= bit;
+        }
+    }
+    std::vector<uint8_t> data;
+    for (uint16_t row : image)
+        PutU16(data, row);
+    for (uint16_t row : mask)
+        PutU16(data, row);
+    PutU16(data, 7);
+    PutU16(data, 7);
+    return file.Add(FourCC("CURS"), id, "", data);
+}
+
 } // namespace
 
 bool BuildHomeFile(const KitContext& kit) {
@@ -82,6 +104,8 @@ bool BuildHomeFile(const KitContext& kit) {
         bool ok = kind == "vers"   ? AddVersion(file, source, line)
                   : kind == "STR"  ? AddString(file, source, line)
                   : kind == "math" ? AddMathTable(file, nextMathId++, source, line)
+                  : kind == "clut" ? AddColorTable(file, source, line)
+                  : kind == "CURS" ? AddSpinnerCursor(file, source, line)
                                    : SourceError(source, line, "unknown entry " + kind);
         if (!ok)
             return false;

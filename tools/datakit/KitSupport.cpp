@@ -1,4 +1,5 @@
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <unistd.h>
 
@@ -115,5 +116,14 @@ bool ParseFourCC(const std::string& text, OSType& code) {
     if (mac.size() != 4)
         return false;
     code = GetU32(reinterpret_cast<const uint8_t*>(mac.data()));
+    return true;
+}
+
+bool ParseId(const std::string& text, int16_t& id) {
+    char* end = nullptr;
+    long value = std::strtol(text.c_str(), &end, 10);
+    if (text.empty() || *end != '\0' || value < -32768 || value > 32767)
+        return false;
+    id = int16_t(value);
     return true;
 }

@@ -16,6 +16,6 @@ int main(int argc, char** argv) {
         std::perror(kit.out.c_str());
         return 1;
     }
-    bool ok = BuildHomeFile(kit);
+    bool ok = BuildHomeFile(kit) && BuildGraphicsFile(kit);
     return ok ? 0 : 1;
 }

@@ -1,0 +1,148 @@
+// "GH3 Graphics": the game's graphics file, with its palette ('clut' 128)
+// and the video lookup tables. Also the colour tables of every source.
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+
+#include "engine/platform/QN_Offscreen.h"
+#include "tools/datakit/DataKit.h"
+
+namespace {
+
+constexpr OSType kGraphicsType = FourCC("DATA");
+constexpr int kLookupEntries = 32768;
+constexpr uint16_t kWhite16 = 0x7FFF;
+
+bool ParseComponent(const std::string& text, uint16_t& component) {
+    char* end = nullptr;
+    long value = std::strtol(text.c_str(), &end, 10);
+    if (text.empty() || *end != '\0' || value < 0 || value > 65535)
+        return false;
+    component = uint16_t(value);
+    return true;
+}
+
+// Seed, flags, size (entries - 1), then value, red, green, blue per entry.
+std::vector<uint8_t> EncodeColorTable(int16_t id, const std::vector<RGBColor>& colors) {
+    std::vector<uint8_t> data;
+    PutU32(data, uint32_t(int32_t(id)));
+    PutU16(data, 0);
+    PutU16(data, uint16_t(colors.size() - 1));
+    for (size_t i = 0; i < colors.size(); ++i) {
+        PutU16(data, uint16_t(i));
+        PutU16(data, colors[i].red);
+        PutU16(data, colors[i].green);
+        PutU16(data, colors[i].blue);
+    }
+    return data;
+}
+
+// "standard 8": the classic system palette of that depth.
+bool StandardColors(const std::string& path, const SourceLine& line,
+                    std::vector<RGBColor>& colors) {
+    long depth = line.words.size() == 4 ? std::strtol(line.words[3].c_str(), nullptr, 10) : 0;
+    CTabHandle table = depth > 0 && depth <= 8 ? StandardColorTable(int16_t(depth)) : nullptr;
+    if (!table)
+        return SourceError(path, line, "expected: clut ID standard 1|2|4|8");
+    for (int i = 0; i <= (**table).ctSize; ++i)
+        colors.push_back((**table).ctTable[i].rgb);
+    DisposeCTable(table);
+    return true;
+}
+
+// "ramp COUNT R G B R G B": COUNT colours in equal steps from the first to
+// the last, each component rounded to the nearest whole number.
+bool RampColors(const std::string& path, const SourceLine& line, std::vector<RGBColor>& colors) {
+    const char* usage = "expected: clut ID ramp COUNT RED GREEN BLUE RED GREEN BLUE";
+    if (line.words.size() != 10)
+        return SourceError(path, line, usage);
+    long count = std::strtol(line.words[3].c_str(), nullptr, 10);
+    uint16_t ends[6];
+    for (int i = 0; i < 6; ++i)
+        if (!ParseComponent(line.words[4 + size_t(i)], ends[i]))
+            return SourceError(path, line, usage);
+    if (count < 2 || count > 256)
+        return SourceError(path, line, "a ramp holds 2 to 256 colours");
+    auto step = [&](int channel, long i) {
+        double first = ends[channel], last = ends[3 + channel];
+        return uint16_t(std::lround(first + (last - first) * double(i) / double(count - 1)));
+    };
+    for (long i = 0; i < count; ++i)
+        colors.push_back(RGBColor{step(0, i), step(1, i), step(2, i)});
+    return true;
+}
+
+// A 5-bit level of a 1-5-5-5 colour as a fraction of full scale.
+double Level(uint16_t pixel, int shift) {
+    return double((pixel >> shift) & 31) / 31.0;
+}
+
+uint16_t Pack(double red, double green, double blue) {
+    auto level = [](double unit) { return uint16_t(std::lround(std::clamp(unit, 0.0, 1.0) * 31)); };
+    return uint16_t(level(red) << 10 | level(green) << 5 | level(blue));
+}
+
+double Luminance(uint16_t pixel) {
+    return 0.299 * Level(pixel, 10) + 0.587 * Level(pixel, 5) + 0.114 * Level(pixel, 0);
+}
+
+uint16_t GreyOf(uint16_t pixel) {
+    double y = Luminance(pixel);
+    return Pack(y, y, y);
+}
+
+// A brown duotone: black to the sepia tone as the luminance rises to one
+// half, then the tone to white, so black and white stay as they are.
+uint16_t SepiaOf(uint16_t pixel) {
+    constexpr double tone[3] = {0.66, 0.48, 0.30};
+    double y = Luminance(pixel);
+    double c[3];
+    for (int i = 0; i < 3; ++i)
+        c[i] = y < 0.5 ? tone[i] * 2 * y : tone[i] + (1 - tone[i]) * (2 * y - 1);
+    return Pack(c[0], c[1], c[2]);
+}
+
+bool AddLookupTable(KitResourceFile& file, int16_t id, const std::string& path,
+                    const SourceLine& line) {
+    if (line.words.size() != 3 || (line.words[2] != "grey" && line.words[2] != "sepia"))
+        return SourceError(path, line, "expected: tabl \"NAME\" grey|sepia");
+    uint16_t (*rule)(uint16_t) = line.words[2] == "grey" ? GreyOf : SepiaOf;
+    std::vector<uint8_t> data;
+    for (int i = 0; i < kLookupEntries; ++i)
+        PutU16(data, i == 0 || i == kWhite16 ? uint16_t(i) : rule(uint16_t(i)));
+    return file.Add(FourCC("tabl"), id, line.words[1], data);
+}
+
+} // namespace
+
+bool AddColorTable(KitResourceFile& file, const std::string& path, const SourceLine& line) {
+    int16_t id;
+    if (line.words.size() < 3 || !ParseId(line.words[1], id))
+        return SourceError(path, line, "expected: clut ID standard|ramp ...");
+    std::vector<RGBColor> colors;
+    const std::string& rule = line.words[2];
+    bool ok = rule == "standard" ? StandardColors(path, line, colors)
+              : rule == "ramp"   ? RampColors(path, line, colors)
+                                 : SourceError(path, line, "unknown colour rule " + rule);
+    return ok && file.Add(FourCC("clut"), id, "", EncodeColorTable(id, colors));
+}
+
+bool BuildGraphicsFile(const KitContext& kit) {
+    const std::string source = kit.sources + "/graphics/graphics.txt";
+    std::vector<SourceLine> lines;
+    if (!ReadSourceLines(source, lines))
+        return false;
+    KitResourceFile file(kit.out + "/GH3 Graphics", kGraphicsType, kGameCreator);
+    if (!file.ok())
+        return false;
+    int16_t nextTableId = 128;
+    for (const SourceLine& line : lines) {
+        const std::string& kind = line.words[0];
+        bool ok = kind == "clut"   ? AddColorTable(file, source, line)
+                  : kind == "tabl" ? AddLookupTable(file, nextTableId++, source, line)
+                                   : SourceError(source, line, "unknown entry " + kind);
+        if (!ok)
+            return false;
+    }
+    return file.Close();
+}
