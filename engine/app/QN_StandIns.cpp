@@ -85,9 +85,7 @@ void InitScaleTable() {
     DisposeScaleTable();
     scaleTABLE = reinterpret_cast<int32_t*>(NewPtrClear(kScaleTableBytes));
     if (!scaleTABLE)
-        ErrorDialog("Sorry, a memory error has occured.  Please increase the application's "
-                    "\"Preferred size\" requirements, and try again."_p,
-                    "InitScaleTable()"_p, 0, 1);
+        ReportMemoryError("InitScaleTable()"_p);
 }
 
 void DisposeScaleTable() {

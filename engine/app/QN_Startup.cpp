@@ -402,9 +402,7 @@ namespace {
 void* AllocateZeroed(std::size_t size, ConstStringPtr context) {
     Ptr block = NewPtrClear(size);
     if (!block)
-        ErrorDialog("Sorry, a memory error has occured.  Please increase the application's "
-                    "\"Preferred size\" requirements, and try again."_p,
-                    context, 0, 1);
+        ReportMemoryError(context);
     return block;
 }
 

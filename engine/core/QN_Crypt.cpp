@@ -11,11 +11,6 @@ uint32_t rollingCode = 0;
 
 namespace {
 
-ConstStringPtr MemoryMessage() {
-    return "Sorry, a memory error has occured.  Please increase the application's "
-           "\"Preferred size\" requirements, and try again."_p;
-}
-
 uint32_t ReadWord(const char* bytes) {
     const auto* b = reinterpret_cast<const unsigned char*>(bytes);
     return (uint32_t(b[0]) << 24) | (uint32_t(b[1]) << 16) | (uint32_t(b[2]) << 8) | uint32_t(b[3]);
@@ -95,7 +90,7 @@ char* EncryptData_Old(char* data, long outSize, uint32_t code) {
     // Positions are stored as 32-bit words.
     char* out = size <= 0xFFFFFFFFu ? NewPtr(size) : nullptr;
     if (!out) {
-        ErrorDialog(MemoryMessage(), "EncryptData_Old()"_p, 0, 1);
+        ReportMemoryError("EncryptData_Old()"_p);
         return nullptr;
     }
 
@@ -157,7 +152,7 @@ char* DecryptData_Old(char* block, uint32_t code) {
 
     char* out = NewPtrClear(dataSize);
     if (!out) {
-        ErrorDialog(MemoryMessage(), "DecryptData()"_p, 0, 1);
+        ReportMemoryError("DecryptData()"_p);
         return nullptr;
     }
     for (size_t k = 0; k < dataSize; ++k)

@@ -123,4 +123,10 @@ void AlertDialog(ConstStringPtr message, ConstStringPtr info, ConstStringPtr but
     PlatformShowErrorReport(mainText, infoLine);
 }
 
+void ReportMemoryError(ConstStringPtr context) {
+    ErrorDialog("Sorry, a memory error has occured.  Please increase the application's "
+                "\"Preferred size\" requirements, and try again."_p,
+                context, 0, 1);
+}
+
 void DebugDialog(ConstStringPtr, ConstStringPtr, unsigned char) {}

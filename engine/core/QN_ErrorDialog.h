@@ -19,6 +19,10 @@ void ErrorDialog(ConstStringPtr message, ConstStringPtr context, unsigned char v
 // The same, with a platform error code as the context line ("-108").
 void ErrorDialog(ConstStringPtr message, short number, unsigned char view, unsigned char fatal);
 
+// The engine's fatal out-of-memory report, with the failing routine as the
+// context line.
+void ReportMemoryError(ConstStringPtr context);
+
 // The texts that replace "^0" to "^3" in the next dialog. Null is an empty text.
 void ParamText_(ConstStringPtr p0, ConstStringPtr p1, ConstStringPtr p2, ConstStringPtr p3);
 // Writes text with the four placeholders replaced; the result is cut at 255

@@ -9,9 +9,7 @@ Handle NewTypeList(const OSType* types, short count) {
         count = 0;
     Handle list = NewHandleClear(4 * size_t(count) + 12);
     if (!list) {
-        ErrorDialog("Sorry, a memory error has occured.  Please increase the application's "
-                    "\"Preferred size\" requirements, and try again."_p,
-                    "NewTypeList()"_p, 0, 1);
+        ReportMemoryError("NewTypeList()"_p);
         return nullptr;
     }
     char* p = *list;

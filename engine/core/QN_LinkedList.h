@@ -44,9 +44,7 @@ public:
     void AddItem(T item) {
         Link* link = new (std::nothrow) Link{};
         if (!link) {
-            ErrorDialog("Sorry, a memory error has occured.  Please increase the application's "
-                        "\"Preferred size\" requirements, and try again."_p,
-                        "LinkedList<T>::NewItem()"_p, 0, 1);
+            ReportMemoryError("LinkedList<T>::NewItem()"_p);
             return;
         }
         link->item = item;

@@ -27,11 +27,6 @@ namespace {
 
 constexpr short kFirstID = 128;
 
-ConstStringPtr MemoryMessage() {
-    return "Sorry, a memory error has occured.  Please increase the application's \"Preferred "
-           "size\" requirements, and try again."_p;
-}
-
 void ReportDisposeFailure() {
     ErrorDialog("DisposePtr():  Couldn't dispose the pointer!  File:  QN_ProgramUtils"_p, ""_p, 0,
                 1);
@@ -89,7 +84,7 @@ void ReportLoadFailure(OSErr err, OSType type, ConstStringPtr name, short id) {
         ParamText_(what, nullptr, nullptr, nullptr);
         ErrorDialog("Unknown resource error.  Failed to load ^0."_p, "LoadData()"_p, 0, 1);
     } else {
-        ErrorDialog(MemoryMessage(), "LoadData()"_p, 0, 1);
+        ReportMemoryError("LoadData()"_p);
     }
 }
 
@@ -248,7 +243,7 @@ OSErr LoadData(void** thePtr, OSType type, StringPtr name, short* id) {
     }
     Ptr block = NewPtrClear(size);
     if (!block) {
-        ErrorDialog(MemoryMessage(), "LoadData()"_p, 0, 1);
+        ReportMemoryError("LoadData()"_p);
         return memFullErr;
     }
     if (size > 0)
@@ -293,7 +288,7 @@ OSErr LoadTable_Long(int32_t** table, OSType type, ConstStringPtr name) {
     const size_t count = ResSize(res) / 4;
     Ptr block = NewPtrClear(count * 4);
     if (!block) {
-        ErrorDialog(MemoryMessage(), "LoadTable_Long()"_p, 0, 1);
+        ReportMemoryError("LoadTable_Long()"_p);
         return memFullErr;
     }
     const uint8_t* data = ResData(res);
@@ -565,7 +560,7 @@ void GetPictSize(OSType type, ConstStringPtr name, short* width, short* height) 
             AddQuoted(name, what);
             ReportResError(what);
         } else {
-            ErrorDialog(MemoryMessage(), "GetPictSize()"_p, 0, 1);
+            ReportMemoryError("GetPictSize()"_p);
         }
         return;
     }
@@ -634,7 +629,7 @@ void* InsertData(void** thePtr, long offset, long count) {
     Ptr block =
         size_t(count) <= SIZE_MAX - oldSize ? NewPtrClear(oldSize + size_t(count)) : nullptr;
     if (!block) {
-        ErrorDialog(MemoryMessage(), "InsertData()"_p, 0, 1);
+        ReportMemoryError("InsertData()"_p);
         return nullptr;
     }
     if (offset > 0)

@@ -302,9 +302,7 @@ void NewLookupTable(void* tableRef) {
         return;
     Ptr block = NewPtrClear(size);
     if (!block) {
-        ErrorDialog("Sorry, a memory error has occured.  Please increase the application's "
-                    "\"Preferred size\" requirements, and try again."_p,
-                    "NewLookupTable()"_p, 0, 1);
+        ReportMemoryError("NewLookupTable()"_p);
         return;
     }
     *ref = block;
@@ -350,9 +348,7 @@ void LoadLookupTable16(unsigned short** tableRef, ConstStringPtr name) {
     Ptr table = NewPtrClear(kTable16Bytes);
     if (!table) {
         DisposeData(&block);
-        ErrorDialog("Sorry, a memory error has occured.  Please increase the application's "
-                    "\"Preferred size\" requirements, and try again."_p,
-                    "LoadLookupTable16()"_p, 0, 1);
+        ReportMemoryError("LoadLookupTable16()"_p);
         return;
     }
     const auto* bytes = static_cast<const uint8_t*>(block);

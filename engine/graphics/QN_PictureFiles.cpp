@@ -158,9 +158,7 @@ OSErr SavePictFile(Picture** picture, ConstStringPtr name, FileClass* folder) {
     }
     Ptr header = NewPtrClear(kPictFileHeaderSize);
     if (!header) {
-        ErrorDialog("Sorry, a memory error has occured.  Please increase the application's "
-                    "\"Preferred size\" requirements, and try again."_p,
-                    "SavePictFile()"_p, 0, 1);
+        ReportMemoryError("SavePictFile()"_p);
         return memFullErr;
     }
     Str255 fileName = {0};

@@ -343,8 +343,6 @@ void ReportPictError(OSType type, ConstStringPtr name) {
         AddCharToString('"', what);
         ReportResError(what);
     } else if (err != noErr) {
-        ErrorDialog("Sorry, a memory error has occured.  Please increase the application's "
-                    "\"Preferred size\" requirements, and try again."_p,
-                    "PlacePicture_xxxx()"_p, 0, 1);
+        ReportMemoryError("PlacePicture_xxxx()"_p);
     }
 }
