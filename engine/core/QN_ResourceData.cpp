@@ -8,6 +8,7 @@
 
 #include "engine/core/QN_ErrorDialog.h"
 #include "engine/core/QN_Files.h"
+#include "engine/platform/QN_BigEndian.h"
 #include "engine/platform/QN_FileSystem.h"
 #include "engine/platform/QN_Memory.h"
 #include "engine/platform/QN_ResourceStore.h"
@@ -142,21 +143,13 @@ std::vector<StoredResource*> ResourcesOfType(OSType type) {
     return list;
 }
 
-uint32_t BigEndian32(const uint8_t* p) {
-    return uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | p[3];
-}
-
-uint16_t BigEndian16(const uint8_t* p) {
-    return uint16_t(p[0] << 8 | p[1]);
-}
-
 // The frame of a PNG image: its IHDR chunk, which must come first.
 bool PNGFrame(const uint8_t* data, size_t size, uint32_t* width, uint32_t* height) {
     static const uint8_t kSignature[8] = {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A};
     if (size < 24 || std::memcmp(data, kSignature, 8) != 0 || std::memcmp(data + 12, "IHDR", 4))
         return false;
-    *width = BigEndian32(data + 16);
-    *height = BigEndian32(data + 20);
+    *width = GetU32(data + 16);
+    *height = GetU32(data + 20);
     return true;
 }
 
@@ -179,7 +172,7 @@ bool JPEGFrame(const uint8_t* data, size_t size, uint32_t* width, uint32_t* heig
             return false; // the image ends, or its data starts, before a frame
         if (size - pos < 2)
             return false;
-        const size_t length = BigEndian16(data + pos);
+        const size_t length = GetU16(data + pos);
         if (length < 2 || size - pos < length)
             return false;
         const bool startOfFrame =
@@ -187,8 +180,8 @@ bool JPEGFrame(const uint8_t* data, size_t size, uint32_t* width, uint32_t* heig
         if (startOfFrame) {
             if (length < 7)
                 return false;
-            *height = BigEndian16(data + pos + 3);
-            *width = BigEndian16(data + pos + 5);
+            *height = GetU16(data + pos + 3);
+            *width = GetU16(data + pos + 5);
             return true;
         }
         pos += length;
@@ -294,7 +287,7 @@ OSErr LoadTable_Long(int32_t** table, OSType type, ConstStringPtr name) {
     const uint8_t* data = ResData(res);
     auto* values = reinterpret_cast<int32_t*>(block);
     for (size_t i = 0; i < count; ++i)
-        values[i] = int32_t(BigEndian32(data + 4 * i));
+        values[i] = int32_t(GetU32(data + 4 * i));
     *table = values;
     dataPARAMS.homeResFile = ResHomeFile(res);
     return noErr;
