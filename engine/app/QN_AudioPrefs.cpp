@@ -110,6 +110,14 @@ void AudioPrefs::New() {
 }
 
 void AudioPrefs::Load() {
+    // Without a file the tree stays empty and only the defaults apply.
+    PrefsTree root;
+    if (prefsFILE.isOpen && !_audioPrefsLoaded)
+        LoadPrefsTree(root);
+    Load(root);
+}
+
+void AudioPrefs::Load(PlistTag& root) {
     if (_audioPrefsLoaded) {
         DebugDialog(
             "AudioPrefs::Load() should be called only once.  Use AudioPrefs::Revert() instead."_p,
@@ -120,25 +128,21 @@ void AudioPrefs::Load() {
     SetDefaults(d);
     if (AtStart(*this))
         SetDefaults(*this);
-    if (prefsFILE.isOpen) {
-        PrefsTree root;
-        LoadPrefsTree(root);
-        if (PlistTag* audio = root.FindDictionary(kAudioKey, 0)) {
-            audio->GetBoolean("Sound On", &soundOn, 0);
-            audio->GetBoolean("Music On", &musicOn, 0);
-            ReadNumber(audio, "Sound Volume", &soundVol, d.soundVol, IsVolume);
-            ReadNumber(audio, "Music Volume", &musicVol, d.musicVol, IsVolume);
-            ReadNumber(audio, "Sample Size", &sampSize, d.sampSize, IsSampleSize);
-            ReadNumber(audio, "Sample Rate", &sampRate, d.sampRate, IsSampleRate);
-            audio->GetBoolean("Stereo", &stereo, 0);
-            ReadNumber(audio, "Num Channels", &numChans, d.numChans, IsChannelCount);
-            audio->GetBoolean("Interpolation", &interpFilter, 0);
-            audio->GetBoolean("Smoothing", &smoothFilter, 0);
-            audio->GetBoolean("Sound Echos", &soundEchos, 0);
-            audio->GetBoolean("Music Echos", &musicEchos, 0);
-            audio->GetBoolean("Fake Stereo", &fakeStereo, 0);
-            ReadNumber(audio, "Preset", &preset, d.preset, IsPreset);
-        }
+    if (PlistTag* audio = root.FindDictionary(kAudioKey, 0)) {
+        audio->GetBoolean("Sound On", &soundOn, 0);
+        audio->GetBoolean("Music On", &musicOn, 0);
+        ReadNumber(audio, "Sound Volume", &soundVol, d.soundVol, IsVolume);
+        ReadNumber(audio, "Music Volume", &musicVol, d.musicVol, IsVolume);
+        ReadNumber(audio, "Sample Size", &sampSize, d.sampSize, IsSampleSize);
+        ReadNumber(audio, "Sample Rate", &sampRate, d.sampRate, IsSampleRate);
+        audio->GetBoolean("Stereo", &stereo, 0);
+        ReadNumber(audio, "Num Channels", &numChans, d.numChans, IsChannelCount);
+        audio->GetBoolean("Interpolation", &interpFilter, 0);
+        audio->GetBoolean("Smoothing", &smoothFilter, 0);
+        audio->GetBoolean("Sound Echos", &soundEchos, 0);
+        audio->GetBoolean("Music Echos", &musicEchos, 0);
+        audio->GetBoolean("Fake Stereo", &fakeStereo, 0);
+        ReadNumber(audio, "Preset", &preset, d.preset, IsPreset);
     }
     // Values set in memory are held to the same ranges, so the mixers never
     // see a rate of 0 or a sample size they cannot mix.

@@ -59,15 +59,6 @@ bool PointInRect(Point p, const Rect& r) {
     return p.h >= r.left && p.h < r.right && p.v >= r.top && p.v < r.bottom;
 }
 
-// The rectangles overlap when both their horizontal and their vertical
-// half-open intervals do.
-bool RectsOverlap(const Rect& a, const Rect& b) {
-    auto spans = [](int16_t lowA, int16_t highA, int16_t lowB, int16_t highB) {
-        return (lowA >= lowB && lowA < highB) || (lowB >= lowA && lowB < highA);
-    };
-    return spans(a.left, a.right, b.left, b.right) && spans(a.top, a.bottom, b.top, b.bottom);
-}
-
 WindowPart FindWindowPart(Point where) {
     if (menuBarINIT && IsMenuBarVisible() && PointInRect(where, menuBarRECT))
         return WindowPart::MenuBar;
@@ -102,10 +93,10 @@ bool ModifiersMatch(int32_t wanted, uint16_t held) {
 // The menu-bar strip: over the game picture the bar shows only while the
 // pointer is on it. When it goes away, the game redraws what it covered.
 void TrackMenuBarStrip() {
-    const Rect picture = mainRECT;
     if (!APPL.gameWindow || !IsFrontProcess() || !AllEventsEnabled())
         return;
-    if (!IsFullScreen() && !RectsOverlap(gMenuBarRECT, picture))
+    const bool overlapped = MenuBarOverPicture();
+    if (!IsFullScreen() && !overlapped)
         return;
     oldMouse = GetGlobalMouse();
     if (PointInRect(oldMouse, menuBarRECT)) {
@@ -115,13 +106,12 @@ void TrackMenuBarStrip() {
     }
     if (!IsMenuBarVisible())
         return;
-    const bool overlapped = RectsOverlap(gMenuBarRECT, picture);
     QN_HideMenuBar();
     SetApplCursor();
     if (overlapped) {
         SaveEvent();
         updateWIND = mainWIND;
-        updateRECT = picture;
+        updateRECT = mainRECT;
         APPL.CustomEvents();
         RestoreEvent();
     }

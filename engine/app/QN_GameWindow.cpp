@@ -49,13 +49,9 @@ constexpr int16_t kCursorMargin = 6;
 
 char gBlackWindowToken;
 
+// One span starts within the other: [a0, a1) and [b0, b1).
 bool SpansOverlap(int16_t a0, int16_t a1, int16_t b0, int16_t b1) {
     return (a0 >= b0 && a0 < b1) || (b0 >= a0 && b0 < a1);
-}
-
-bool RectsOverlap(const Rect& a, const Rect& b) {
-    return SpansOverlap(a.left, a.right, b.left, b.right) &&
-           SpansOverlap(a.top, a.bottom, b.top, b.bottom);
 }
 
 void HideCursorIfShown() {
@@ -299,13 +295,22 @@ void EnableAllMenus() {
 
 void HideInterface() {
     HideCursorIfShown();
-    GlobalizeMenuBar();
-    if (RectsOverlap(gMenuBarRECT, mainRECT) || IsFullScreen())
-        QN_HideMenuBar();
+    HideMenuBarOverPicture();
 }
 
 void ShowInterface() {
     ShowCursorIfHidden();
+}
+
+bool MenuBarOverPicture() {
+    return SpansOverlap(gMenuBarRECT.left, gMenuBarRECT.right, mainRECT.left, mainRECT.right) &&
+           SpansOverlap(gMenuBarRECT.top, gMenuBarRECT.bottom, mainRECT.top, mainRECT.bottom);
+}
+
+void HideMenuBarOverPicture() {
+    GlobalizeMenuBar();
+    if (IsFullScreen() || MenuBarOverPicture())
+        QN_HideMenuBar();
 }
 
 // ---- The lock and the refresh ---------------------------------------------------------------

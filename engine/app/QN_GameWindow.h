@@ -105,6 +105,12 @@ void EnableAllMenus();
 // full screen. ShowInterface shows the cursor only.
 void HideInterface();
 void ShowInterface();
+// Whether the menu bar, as GlobalizeMenuBar last placed it, covers part of
+// the picture.
+bool MenuBarOverPicture();
+// Brings the menu bar's place up to date and hides the bar in full screen
+// or where it covers the picture.
+void HideMenuBarOverPicture();
 
 uint8_t GameWindowLocked();
 // Locking a locked window, or unlocking an unlocked one, ends the program.

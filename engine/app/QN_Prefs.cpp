@@ -215,7 +215,7 @@ void LoadPrefs() {
         ReadMain(root);
         if (APPL.onlinePane)
             LoadOnlinePrefs(root);
-        audioPREFS.Load();
+        audioPREFS.Load(root);
         APPL.LoadCustomPrefs();
     } else {
         // Without a file the audio settings still need their defaults and

@@ -50,6 +50,8 @@ struct AudioPrefs {
     // defaults), then CheckSupport, Init and Backup. Without a file only the
     // defaults and the device's limits apply.
     void Load();
+    // The same, from the file's tree already read by the caller.
+    void Load(PlistTag& root);
     // Writes the fourteen keys into "Audio Prefs", then Backup. A sample
     // size, rate or stereo flag that CheckSupport lowered keeps the file's
     // value, so the file holds what was asked for and memory what is played.

@@ -30,23 +30,10 @@ void FlushInputsNow() {}
 
 constexpr EventMask kInputEventsMask = mDownMask | mUpMask | keyDownMask | keyUpMask | autoKeyMask;
 
-// One span starts within the other: [a0, a1) and [b0, b1).
-bool SpansOverlap(int16_t a0, int16_t a1, int16_t b0, int16_t b1) {
-    return (a0 >= b0 && a0 < b1) || (b0 >= a0 && b0 < a1);
-}
-
-bool RectsOverlap(const Rect& a, const Rect& b) {
-    return SpansOverlap(a.left, a.right, b.left, b.right) &&
-           SpansOverlap(a.top, a.bottom, b.top, b.bottom);
-}
-
 // A game-capture screen hides the menu bar where it would cover the picture.
-void HideMenuBarOverPicture(const Screen* screen) {
-    if (screen->normalEvents)
-        return;
-    GlobalizeMenuBar();
-    if (IsFullScreen() || RectsOverlap(gMenuBarRECT, mainRECT))
-        QN_HideMenuBar();
+void HideMenuBarForScreen(const Screen* screen) {
+    if (!screen->normalEvents)
+        HideMenuBarOverPicture();
 }
 
 // Normal event handling for a screen that wants it; with requireEnabled,
@@ -77,7 +64,7 @@ void ReopenTopScreen() {
     screenSTACK.Push(top);
     state = kScreenOpening;
     FlushScreenEvents();
-    HideMenuBarOverPicture(top);
+    HideMenuBarForScreen(top);
     ChooseEventMode(top, false);
     top->Open();
 }
@@ -250,7 +237,7 @@ void OpenScreen(Screen* screen, uint8_t replace) {
         }
         state = kScreenOpening;
         FlushScreenEvents();
-        HideMenuBarOverPicture(screen);
+        HideMenuBarForScreen(screen);
         if (!alreadyOpen)
             screen->Initialize();
         ChooseEventMode(screen, true);

@@ -89,9 +89,11 @@ void CentreOnMainScreen(int16_t width, int16_t height) {
     windSIZE = Point{height, width};
 }
 
-// Opens and shows the game window at the centred place; false after the
-// fatal report.
+// Opens and shows a width x height game window centred on the main screen;
+// false after the fatal report.
 bool OpenGameWindow(int16_t width, int16_t height, ConstStringPtr context) {
+    mainRECT = Rect{0, 0, height, width};
+    CentreOnMainScreen(width, height);
     const Rect bounds = {offsV, offsH, int16_t(offsV + height), int16_t(offsH + width)};
     if (!PlatformOpenWindow(bounds, APPL.name)) {
         ErrorDialog("Couldn't open the game window."_p, context, 0, 1);
@@ -312,8 +314,6 @@ void Shutdown(uint8_t noExit) {
 // ---- The window -----------------------------------------------------------------------------
 
 void InitWindowGL(int16_t width, int16_t height) {
-    mainRECT = Rect{0, 0, height, width};
-    CentreOnMainScreen(width, height);
     if (!OpenGameWindow(width, height, "InitWindowGL()"_p))
         return;
     if (APPL.gameWindow) {
@@ -332,8 +332,6 @@ void InitWindowGL(int16_t width, int16_t height) {
 }
 
 void InitWindow(int16_t width, int16_t height) {
-    mainRECT = Rect{0, 0, height, width};
-    CentreOnMainScreen(width, height);
     if (!OpenGameWindow(width, height, "InitWindow()"_p))
         return;
     if (APPL.gameWindow) {
