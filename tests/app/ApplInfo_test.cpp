@@ -4,11 +4,9 @@
 
 #include <string>
 
-namespace {
+#include "tests/support/Pascal.h"
 
-std::string Text(ConstStringPtr p) {
-    return std::string(reinterpret_cast<const char*>(p + 1), p[0]);
-}
+namespace {
 
 TEST(ApplInfoTest, EmptyRecordDefaults) {
     const ApplInfo info;
@@ -48,17 +46,17 @@ TEST(ApplInfoTest, TheGlobalRecordStartsWithTheDefaults) {
 TEST(ApplInfoTest, SetNameFillsShortAndPreferencesNames) {
     ApplInfo info;
     info.SetName("Gravenhold 3"_p, ""_p);
-    EXPECT_EQ(Text(info.name), "Gravenhold 3");
-    EXPECT_EQ(Text(info.shortName), "Gravenhold 3");
-    EXPECT_EQ(Text(info.prefsName), "Gravenhold 3 Prefs");
+    EXPECT_EQ(PascalText(info.name), "Gravenhold 3");
+    EXPECT_EQ(PascalText(info.shortName), "Gravenhold 3");
+    EXPECT_EQ(PascalText(info.prefsName), "Gravenhold 3 Prefs");
 
     info.SetName("Gravenhold 3"_p, "GH3"_p);
-    EXPECT_EQ(Text(info.shortName), "GH3");
-    EXPECT_EQ(Text(info.prefsName), "GH3 Prefs");
+    EXPECT_EQ(PascalText(info.shortName), "GH3");
+    EXPECT_EQ(PascalText(info.prefsName), "GH3 Prefs");
 
     // A short name past 25 characters cannot take the whole suffix.
     info.SetName("Long"_p, "ABCDEFGHIJKLMNOPQRSTUVWXYZ0"_p);
-    EXPECT_EQ(Text(info.prefsName), "ABCDEFGHIJKLMNOPQRSTUVWXYZ0 Pre");
+    EXPECT_EQ(PascalText(info.prefsName), "ABCDEFGHIJKLMNOPQRSTUVWXYZ0 Pre");
 
     info.SetCreatorCode(FourCC("GH3E"));
     EXPECT_EQ(info.creator, FourCC("GH3E"));

@@ -2,8 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -15,6 +13,7 @@
 #include "engine/platform/QN_ResourceStore.h"
 #include "engine/platform/headless/QN_HeadlessEvents.h"
 #include "tests/support/ErrorCapture.h"
+#include "tests/support/TempFolder.h"
 
 namespace {
 
@@ -43,9 +42,7 @@ protected:
         gSavePrefs = gRestorePrefs = gSaveDemo = 0;
         dataPARAMS.Reset();
 
-        char pattern[] = "/tmp/qn-demo-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        dir = pattern;
+        ASSERT_FALSE(dir.empty());
         const std::string path = dir + "/GH3 Demo";
         ASSERT_EQ(ResCreateFile(path, FourCC("DEMO"), FourCC("GH3E")), noErr);
         ResFileRef ref;
@@ -57,7 +54,6 @@ protected:
         dataPARAMS.Reset();
         for (int i = 0; i < 16 && ResCurrentFile() != kNoResFile; ++i)
             ResCloseFile(ResCurrentFile());
-        std::filesystem::remove_all(dir);
     }
 
     // Loading a missing demo is the one public way to drop the stream.
@@ -75,7 +71,8 @@ protected:
         ASSERT_EQ(ResAdd(kDemoResType, id, "raw"_p, bytes.data(), bytes.size(), nullptr), noErr);
     }
 
-    std::string dir;
+    TempFolder folder{"qn-demo"};
+    const std::string dir = folder.Path();
 };
 
 TEST_F(DemoTest, RecordSaveLoadPlayRepeatsValuesAndSeed) {

@@ -2,8 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -15,17 +13,15 @@
 #include "engine/platform/QN_Window.h"
 #include "engine/platform/headless/QN_HeadlessEvents.h"
 #include "tests/support/ErrorCapture.h"
+#include "tests/support/Pascal.h"
+#include "tests/support/TempFolder.h"
 
 namespace {
-
-std::string Text(ConstStringPtr p) {
-    return std::string(reinterpret_cast<const char*>(p + 1), p[0]);
-}
 
 std::string ItemText(MenuRef menu, int16_t item) {
     Str255 text;
     GetMenuItemText(menu, item, text);
-    return Text(text);
+    return PascalText(text);
 }
 
 std::vector<std::string> ItemTexts(MenuRef menu) {
@@ -57,8 +53,6 @@ protected:
         Clean();
         for (int i = 0; i < 16 && ResCurrentFile() != kNoResFile; ++i)
             ResCloseFile(ResCurrentFile());
-        if (!dir.empty())
-            std::filesystem::remove_all(dir);
     }
     static void Clean() {
         while (CountMenuBarMenus() > 0)
@@ -71,10 +65,8 @@ protected:
 
     // A fresh resource file, open and current, holding (type, id, name).
     void OpenResources(const std::vector<std::tuple<OSType, int16_t, std::string>>& entries) {
-        char pattern[] = "/tmp/qn-menus-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        dir = pattern;
-        const std::string path = dir + "/menus.rsrc";
+        ASSERT_FALSE(folder.Path().empty());
+        const std::string path = folder.Path() + "/menus.rsrc";
         ASSERT_EQ(ResCreateFile(path, FourCC("rsrc"), FourCC("GH3E")), noErr);
         ResFileRef ref;
         ASSERT_EQ(ResOpenFile(path, false, &ref), noErr);
@@ -84,7 +76,7 @@ protected:
         }
     }
 
-    std::string dir;
+    TempFolder folder{"qn-menus"};
 };
 
 TEST_F(MenusTest, AppendMenuItemReadsMetacharacters) {
@@ -136,7 +128,7 @@ TEST_F(MenusTest, InitMenuBarBuildsTheAppleMenuAndMeasuresTheBar) {
 
     MenuRef apple = GetMenuHandle(kAppleMenuID);
     ASSERT_NE(apple, nullptr);
-    EXPECT_EQ(Text(apple->title), "\x14");
+    EXPECT_EQ(PascalText(apple->title), "\x14");
     EXPECT_EQ(ItemTexts(apple), std::vector<std::string>{"About Gravenhold 3\xC9"});
     EXPECT_EQ(gLocalMenusCalls, 1);
     EXPECT_EQ(windowMenuID, 129);
@@ -187,7 +179,7 @@ TEST_F(MenusTest, WindowMenuFollowsTheFullScreenPreference) {
         MenuRef menu = GetMenuHandle(140);
         ASSERT_NE(menu, nullptr);
         EXPECT_EQ(windowMenuID, 140);
-        EXPECT_EQ(Text(menu->title), "Window");
+        EXPECT_EQ(PascalText(menu->title), "Window");
         EXPECT_EQ(ItemTexts(menu), (std::vector<std::string>{"Minimize", "Full Screen"}));
         EXPECT_EQ(GetMenuItemCommandID(menu, 1), FourCC("mini"));
         EXPECT_EQ(GetItemCmd(menu, 2), '\\');
@@ -366,7 +358,7 @@ TEST_F(MenusTest, AddResourceMenuKeepsResourceOrder) {
     for (int16_t i = 1; i <= ResCount(kLevl); ++i) {
         Str255 name;
         ResGetInfo(ResGetIndexed(kLevl, i), nullptr, nullptr, name);
-        expected.push_back(Text(name));
+        expected.push_back(PascalText(name));
     }
     EXPECT_EQ(ItemTexts(menu), expected);
     DisposeMenu(menu);

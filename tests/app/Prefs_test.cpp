@@ -2,20 +2,17 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <optional>
 #include <sstream>
 #include <sys/stat.h>
 #include <unistd.h>
-#include <utility>
-#include <vector>
 
 #include "engine/app/QN_ApplInfo.h"
 #include "engine/app/QN_SoundLink.h"
 #include "engine/core/QN_Files.h"
 #include "tests/support/ErrorCapture.h"
+#include "tests/support/TempFolder.h"
 
 namespace fs = std::filesystem;
 
@@ -132,16 +129,7 @@ void ResetPrefs() {
 class PrefsTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        char pattern[] = "/tmp/qn-prefs-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        root = fs::canonical(pattern).string();
-        fs::create_directories(root + "/home");
-        for (const char* name : {"HOME", "XDG_CONFIG_HOME"}) {
-            const char* old = std::getenv(name);
-            saved.emplace_back(name, old ? std::optional<std::string>(old) : std::nullopt);
-        }
-        setenv("HOME", (root + "/home").c_str(), 1);
-        setenv("XDG_CONFIG_HOME", (root + "/config").c_str(), 1);
+        ASSERT_FALSE(root.empty());
         ResetPrefs();
         APPL.SetName("Gravenhold 3"_p, "GH3"_p);
         APPL.onlinePane = 0;
@@ -154,13 +142,6 @@ protected:
         APPL.hooks = ApplHooks{};
         APPL.onlinePane = 0;
         soundLINK = SoundLink{};
-        for (auto& [name, value] : saved) {
-            if (value)
-                setenv(name.c_str(), value->c_str(), 1);
-            else
-                unsetenv(name.c_str());
-        }
-        fs::remove_all(root);
     }
 
     std::string Folder() const { return root + "/config/gravenhold3"; }
@@ -193,8 +174,8 @@ protected:
         APPL.hooks.SaveCustomPrefs = SaveGameKeys;
     }
 
-    std::string root;
-    std::vector<std::pair<std::string, std::optional<std::string>>> saved;
+    TempHome home{"qn-prefs"};
+    const std::string root = home.Root();
 };
 
 void ExpectAudioDefaults(const AudioPrefs& p) {
@@ -542,7 +523,7 @@ TEST_F(PrefsTest, AFileThatCannotBeReadIsNeverWrittenOver) {
 TEST_F(PrefsTest, WithoutAFolderTheRunGoesOnWithDefaults) {
     // The configuration folder cannot be made under a plain file.
     std::ofstream(root + "/plain") << "x";
-    setenv("XDG_CONFIG_HOME", (root + "/plain/config").c_str(), 1);
+    home.Environment().Set("XDG_CONFIG_HOME", root + "/plain/config");
     ErrorCapture capture;
     LoadPrefs();
     ASSERT_EQ(capture.Reports().size(), 1u);

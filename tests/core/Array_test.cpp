@@ -7,12 +7,9 @@
 #include <vector>
 
 #include "tests/support/ErrorCapture.h"
+#include "tests/support/Pascal.h"
 
 namespace {
-
-std::string Text(ConstStringPtr s) {
-    return std::string(reinterpret_cast<const char*>(s + 1), s[0]);
-}
 
 std::vector<int32_t> Contents(const Array<int32_t>& a) {
     std::vector<int32_t> out;
@@ -67,7 +64,7 @@ TEST(Array, EmptyArraysHoldNoBlock) {
     a.Init(0);
     EXPECT_EQ(a.Size(), 0u);
     Array<int32_t> unnamed;
-    EXPECT_EQ(Text(unnamed.Name()), "(unnamed)");
+    EXPECT_EQ(PascalText(unnamed.Name()), "(unnamed)");
 }
 
 TEST(Array, FreshElementsAreZero) {
@@ -174,9 +171,9 @@ TEST(Array, RemoveEntriesPastTheEndIsFatal) {
 TEST(Array, SetNameAppendsAnIndex) {
     Array<int32_t> a(0, "layers"_p);
     a.SetName("layer"_p, 3);
-    EXPECT_EQ(Text(a.Name()), "layer[3]");
+    EXPECT_EQ(PascalText(a.Name()), "layer[3]");
     a.SetName("layer"_p, -1);
-    EXPECT_EQ(Text(a.Name()), "layer");
+    EXPECT_EQ(PascalText(a.Name()), "layer");
 
     Str255 longName;
     longName[0] = 250;
@@ -184,7 +181,7 @@ TEST(Array, SetNameAppendsAnIndex) {
         longName[i] = 'x';
     a.SetName(longName, 1234);
     EXPECT_EQ(a.Name()[0], 255);
-    EXPECT_EQ(Text(a.Name()), std::string(250, 'x') + "[1234");
+    EXPECT_EQ(PascalText(a.Name()), std::string(250, 'x') + "[1234");
 }
 
 TEST(Array, CopiesCarryElementsButNotNames) {
@@ -192,11 +189,11 @@ TEST(Array, CopiesCarryElementsButNotNames) {
     Array<int32_t> target(1, "target"_p);
     target = source;
     EXPECT_EQ(Contents(target), (std::vector<int32_t>{1, 2, 3}));
-    EXPECT_EQ(Text(target.Name()), "target");
+    EXPECT_EQ(PascalText(target.Name()), "target");
 
     Array<int32_t> copy(source);
     EXPECT_EQ(Contents(copy), (std::vector<int32_t>{1, 2, 3}));
-    EXPECT_EQ(Text(copy.Name()), "");
+    EXPECT_EQ(PascalText(copy.Name()), "");
 
     const int32_t* block = &source[0];
     Array<int32_t>& alias = source;
@@ -211,12 +208,12 @@ TEST(Array, StringElementsCopyByBytes) {
     CopyString("beta"_p, names[1]);
     names.Resize(3, 1);
     EXPECT_EQ(names[0][0], 0);
-    EXPECT_EQ(Text(names[1]), "alpha");
-    EXPECT_EQ(Text(names[2]), "beta");
+    EXPECT_EQ(PascalText(names[1]), "alpha");
+    EXPECT_EQ(PascalText(names[2]), "beta");
     Array<Str255> copy(names);
     names.RemoveEntries(1, 1);
-    EXPECT_EQ(Text(names[1]), "beta");
-    EXPECT_EQ(Text(copy[1]), "alpha");
+    EXPECT_EQ(PascalText(names[1]), "beta");
+    EXPECT_EQ(PascalText(copy[1]), "alpha");
 }
 
 TEST(Array, ClassElementsAreBuiltAscendingAndDestroyedDescending) {
@@ -277,18 +274,18 @@ TEST(Array, RemoveEntriesDestroysOnlyTheRemovedClassElements) {
 
 TEST(Array, ArraysOfArraysKeepTheirInnerArrays) {
     Array<Array<unsigned short>> layers(2, "layers"_p);
-    EXPECT_EQ(Text(layers[0].Name()), "(unnamed)");
+    EXPECT_EQ(PascalText(layers[0].Name()), "(unnamed)");
     EXPECT_EQ(layers[1].Size(), 0u);
     layers[0].ManualInit(3);
     layers[0][2] = 77;
     layers[0].SetName("front"_p, -1);
     layers.Resize(3, 1);
     EXPECT_EQ(layers[0].Size(), 0u);
-    EXPECT_EQ(Text(layers[1].Name()), "front");
+    EXPECT_EQ(PascalText(layers[1].Name()), "front");
     ASSERT_EQ(layers[1].Size(), 3u);
     EXPECT_EQ(layers[1][2], 77);
 
     Array<Array<unsigned short>> copy(layers);
     EXPECT_EQ(copy[1][2], 77);
-    EXPECT_EQ(Text(copy[1].Name()), "(unnamed)"); // inner arrays keep their own names
+    EXPECT_EQ(PascalText(copy[1].Name()), "(unnamed)"); // inner arrays keep their own names
 }

@@ -14,6 +14,7 @@
 #include "engine/platform/QN_ResourceStore.h"
 #include "tests/support/ErrorCapture.h"
 #include "tests/support/HomeFile.h"
+#include "tests/support/Pascal.h"
 #include "tests/support/TempFolder.h"
 
 namespace fs = std::filesystem;
@@ -65,21 +66,17 @@ protected:
     FileClass b;
 };
 
-std::string Text(ConstStringPtr p) {
-    return std::string(reinterpret_cast<const char*>(p + 1), p[0]);
-}
-
 TEST_F(FilesTest, TheHomeFileComesFromTheDataFolder) {
     EXPECT_TRUE(homeFILE.isOpen);
     EXPECT_FALSE(homeFILE.isDataFork);
-    EXPECT_EQ(Text(homeFILE.spec.name), kHomeFileName);
+    EXPECT_EQ(PascalText(homeFILE.spec.name), kHomeFileName);
     EXPECT_EQ(GetCurFile(), &homeFILE);
     EXPECT_EQ(ResCurrentFile(), homeFILE.refNum);
     EXPECT_TRUE(ResFileIsReadOnly(homeFILE.refNum));
     EXPECT_EQ(qnelFILE.refNum, homeFILE.refNum);
     EXPECT_TRUE(HomeFile(&qnelFILE));
     EXPECT_EQ(homeFOLD.dirID, FSDirIDForPath(data));
-    EXPECT_EQ(Text(homeFOLD.spec.name), "data");
+    EXPECT_EQ(PascalText(homeFOLD.spec.name), "data");
     EXPECT_EQ(FileListCount(), 0);
 
     // A second set-up changes nothing, not even the current file.
@@ -108,7 +105,7 @@ TEST_F(FilesTest, OpenGameFileFindsTheFileByTypeAndCreator) {
     ASSERT_EQ(ResCreateFile(data + "/GH3 Graphics", kData, FourCC("XXXX")), noErr);
     ASSERT_EQ(OpenGameFile(&a, "Levels"_p, kData), noErr);
     EXPECT_TRUE(a.isOpen);
-    EXPECT_EQ(Text(a.spec.name), "GH3 Levels");
+    EXPECT_EQ(PascalText(a.spec.name), "GH3 Levels");
     EXPECT_EQ(GetCurFile(), &a);
     EXPECT_EQ(ResCurrentFile(), a.refNum);
     EXPECT_FALSE(ResFileIsReadOnly(a.refNum));
@@ -302,7 +299,7 @@ TEST_F(FilesTest, SwitchFileNameLooksInAFolderOfTheDataFolder) {
     fs::create_directory(data + "/Sub");
     ASSERT_EQ(ResCreateFile(data + "/Sub/Inner", kData, kCreator), noErr);
     ASSERT_EQ(SwitchFileName("Inner"_p, "Sub"_p, 1), noErr);
-    EXPECT_EQ(Text(GetCurFile()->spec.name), "Inner");
+    EXPECT_EQ(PascalText(GetCurFile()->spec.name), "Inner");
     EXPECT_EQ(GetCurFile()->spec.parID, FSDirIDForPath(data + "/Sub"));
     ASSERT_EQ(CloseFile(GetCurFile()), noErr);
 
@@ -343,7 +340,7 @@ TEST_F(FilesTest, GetInfoReadsTheCatalog) {
     EXPECT_EQ(b.dirID, FSDirIDForPath(data + "/Folder"));
     EXPECT_EQ(b.finderInfo.fdType, kFolderTypeCreator);
     ASSERT_EQ(b.GetParentFolderName(), noErr);
-    EXPECT_EQ(Text(b.spec.name), "data");
+    EXPECT_EQ(PascalText(b.spec.name), "data");
 
     {
         ErrorCapture capture;
@@ -367,11 +364,11 @@ TEST_F(FilesTest, DefaultFileAndBundles) {
     // The bundle is the data folder; its resource file is the home file.
     b = homeFOLD;
     ASSERT_EQ(GetBundleResourceFile(&b), noErr);
-    EXPECT_EQ(Text(b.spec.name), kHomeFileName);
+    EXPECT_EQ(PascalText(b.spec.name), kHomeFileName);
     EXPECT_EQ(b.spec.parID, homeFOLD.dirID);
     FileClass location;
     ASSERT_EQ(GetApplicationBundleLocation(&homeFOLD, &location), noErr);
-    EXPECT_EQ(Text(location.spec.name), "data");
+    EXPECT_EQ(PascalText(location.spec.name), "data");
 }
 
 TEST_F(FilesTest, OpenFileCountCountsTheProcesssFiles) {

@@ -11,6 +11,7 @@
 #include "engine/platform/QN_FileIO.h"
 #include "engine/platform/QN_ResourceStore.h"
 #include "tests/support/ErrorCapture.h"
+#include "tests/support/Pascal.h"
 #include "tests/support/TempFolder.h"
 
 namespace fs = std::filesystem;
@@ -50,10 +51,6 @@ protected:
     FileClass other;
 };
 
-std::string Text(ConstStringPtr p) {
-    return std::string(reinterpret_cast<const char*>(p + 1), p[0]);
-}
-
 TEST_F(FoldersTest, FindFileComparesExactlyWhileFileNameExistsIgnoresCase) {
     MakeFile("levels", FourCC("DATA"), kCreator);
     EXPECT_EQ(FindFile(&file, "Levels"_p, kAny, kAny, volume, workID, 0), kNotFoundErr);
@@ -71,9 +68,9 @@ TEST_F(FoldersTest, FindFileWithoutANameTakesTheFirstMatchingFileInOrder) {
     MakeFile("c", FourCC("HERO"), kCreator);
     fs::create_directory(work + "/0 folder");
     ASSERT_EQ(FindFile(&file, ""_p, kCreator, FourCC("HERO"), volume, workID, 1), noErr);
-    EXPECT_EQ(Text(file.spec.name), "b");
+    EXPECT_EQ(PascalText(file.spec.name), "b");
     ASSERT_EQ(FindFile(&file, ""_p, kAny, kAny, volume, workID, 0), noErr);
-    EXPECT_EQ(Text(file.spec.name), "A");
+    EXPECT_EQ(PascalText(file.spec.name), "A");
 }
 
 TEST_F(FoldersTest, KindsAndAliases) {
@@ -94,11 +91,11 @@ TEST_F(FoldersTest, KindsAndAliases) {
     ASSERT_EQ(FindFile(&file, "Folder Alias"_p, kAny, kAny, volume, workID, 0), noErr);
     EXPECT_TRUE(file.isFolder);
     EXPECT_EQ(file.dirID, targetID);
-    EXPECT_EQ(Text(file.spec.name), "Target");
+    EXPECT_EQ(PascalText(file.spec.name), "Target");
 
     // A chain of aliases ends at the original, whose type and creator count.
     ASSERT_EQ(FindFile(&file, "Alias 2"_p, kCreator, FourCC("DATA"), volume, workID, 1), noErr);
-    EXPECT_EQ(Text(file.spec.name), "Original");
+    EXPECT_EQ(PascalText(file.spec.name), "Original");
     EXPECT_FALSE(file.isFolder);
     EXPECT_EQ(FindFile(&file, "Loop A"_p, kAny, kAny, volume, workID, 1), fnfErr);
 
@@ -107,7 +104,7 @@ TEST_F(FoldersTest, KindsAndAliases) {
     ASSERT_EQ(FindFile(&other, "Target"_p, kAny, kAny, volume, workID, 2), noErr);
     fs::create_symlink(work + "/Original", work + "/Target/Inner Alias");
     ASSERT_EQ(FindFile(&file, "Inner Alias"_p, &other, kCreator, kAny, 1), noErr);
-    EXPECT_EQ(Text(file.spec.name), "Original");
+    EXPECT_EQ(PascalText(file.spec.name), "Original");
     EXPECT_EQ(file.spec.parID, workID);
     EXPECT_EQ(FindFile(&file, "Inner Alias"_p, &other, FourCC("XXXX"), kAny, 1), kNotFoundErr);
 }
@@ -128,7 +125,7 @@ TEST_F(FoldersTest, LongAndUnsafeNamesAreErrorsNotFatal) {
     folder.spec = FSSpec{volume, FSDirIDForPath(root), {0}};
     CToPStr("work", folder.spec.name);
     ASSERT_EQ(FindFile(&file, name, &folder, kAny, kAny, 0), noErr);
-    EXPECT_EQ(Text(file.spec.name), longName);
+    EXPECT_EQ(PascalText(file.spec.name), longName);
 
     for (ConstStringPtr bad : {"a/b"_p, "."_p, ".."_p, "../../etc"_p, "/"_p}) {
         EXPECT_EQ(FindFile(&file, bad, kAny, kAny, volume, workID, 0), bdNamErr);
@@ -205,7 +202,7 @@ TEST_F(FoldersTest, StripCopyCountTable) {
         Str255 name = {0};
         CToPStr(c.name, name);
         EXPECT_EQ(StripCopyCount(name, c.numbered), c.count) << c.name;
-        EXPECT_EQ(Text(name), c.after) << c.name;
+        EXPECT_EQ(PascalText(name), c.after) << c.name;
     }
     EXPECT_EQ(StripCopyCount(nullptr, 0), 0);
 }
@@ -232,7 +229,7 @@ TEST_F(FoldersTest, UniqueFileNameTable) {
         Str255 name = {0};
         CToPStr(c.name, name);
         ASSERT_EQ(UniqueFileName(name, volume, workID, c.numbered), noErr) << c.name;
-        EXPECT_EQ(Text(name), c.unique) << c.name;
+        EXPECT_EQ(PascalText(name), c.unique) << c.name;
     }
 
     // A name that fills its buffer is shortened before its suffix.
@@ -244,7 +241,7 @@ TEST_F(FoldersTest, UniqueFileNameTable) {
     Str31 name = {0};
     CToPStr(full.c_str(), name);
     ASSERT_EQ(UniqueFileName(name, volume, workID, 0), noErr);
-    EXPECT_EQ(Text(name), full.substr(0, 24) + " copy 1");
+    EXPECT_EQ(PascalText(name), full.substr(0, 24) + " copy 1");
 
     ErrorCapture capture;
     EXPECT_THROW(UniqueFileName(nullptr, volume, workID, 0), FatalReportRaised);
@@ -307,7 +304,7 @@ TEST_F(FoldersTest, IteratorWalksInNameOrder) {
     std::string names;
     while (iterator.Next(&file) == noErr) {
         ASSERT_EQ(file.GetInfo(), noErr);
-        names += Text(file.spec.name);
+        names += PascalText(file.spec.name);
     }
     EXPECT_EQ(names, "aBc");
     EXPECT_EQ(iterator.Next(&file), errFSNoMoreItems);
@@ -325,7 +322,7 @@ TEST_F(FoldersTest, PathsAndFolderIDs) {
     ASSERT_EQ(GetPathFromDirID(folderID, volume, path), noErr);
     std::string colon = "Root" + work + "/Folder/";
     std::replace(colon.begin(), colon.end(), '/', ':');
-    EXPECT_EQ(Text(path), colon);
+    EXPECT_EQ(PascalText(path), colon);
     EXPECT_EQ(GetDirIDFromPath(colon.c_str()), folderID);
     ASSERT_EQ(GetPathFromDirID(kRootParentDirID, volume, path), noErr);
     EXPECT_EQ(path[0], 0);
@@ -348,7 +345,7 @@ TEST_F(FoldersTest, PathsAndFolderIDs) {
         EXPECT_EQ(PathToFSp(c.path.c_str(), &spec), c.result) << c.path;
         if (c.name) {
             EXPECT_EQ(spec.parID, folderID);
-            EXPECT_EQ(Text(spec.name), c.name);
+            EXPECT_EQ(PascalText(spec.name), c.name);
         }
     }
 
@@ -356,7 +353,7 @@ TEST_F(FoldersTest, PathsAndFolderIDs) {
     ASSERT_EQ(PathToFSp((colon + "File").c_str(), &spec), noErr);
     FSSpec parent;
     ASSERT_EQ(GetFolderParent(&spec, &parent), noErr);
-    EXPECT_EQ(Text(parent.name), "Folder");
+    EXPECT_EQ(PascalText(parent.name), "Folder");
     EXPECT_EQ(parent.parID, workID);
     ASSERT_EQ(FSpPromoteDir(&parent), noErr);
     EXPECT_EQ(parent.parID, folderID);
@@ -364,7 +361,7 @@ TEST_F(FoldersTest, PathsAndFolderIDs) {
     EXPECT_EQ(FSpPromoteDir(&spec), dirNFErr);
     Str63 name;
     ASSERT_EQ(GetFolderNameFromDirID(name, volume, folderID), noErr);
-    EXPECT_EQ(Text(name), "Folder");
+    EXPECT_EQ(PascalText(name), "Folder");
 
     ErrorCapture capture;
     EXPECT_EQ(GetDirIDFromPath("Root:no:such:folder"), 0);
@@ -377,7 +374,7 @@ TEST_F(FoldersTest, SpecialFoldersAndLocks) {
     const int32_t prefsID = FSDirIDForPath(root + "/config/gravenhold3");
     EXPECT_EQ(file.dirID, prefsID);
     EXPECT_EQ(file.spec.parID, prefsID); // kept in the location form
-    EXPECT_EQ(Text(file.spec.name), "gravenhold3");
+    EXPECT_EQ(PascalText(file.spec.name), "gravenhold3");
     EXPECT_TRUE(file.isOpen && file.isFolder && file.isValid);
     std::string path;
     ASSERT_EQ(file.GetPath(&path), noErr);
@@ -410,9 +407,9 @@ TEST_F(FoldersTest, FindInFolderByCreator) {
     MakeFile("Tool", FourCC("APPL"), FourCC("ABCD"));
     FSSpec spec;
     ASSERT_EQ(FindInFolderByCreator(volume, workID, FourCC("ABCD"), FourCC("APPL"), &spec), noErr);
-    EXPECT_EQ(Text(spec.name), "Tool");
+    EXPECT_EQ(PascalText(spec.name), "Tool");
     ASSERT_EQ(FindInFolderByCreator(volume, workID, FourCC("ABCD"), 0, &spec), noErr);
-    EXPECT_EQ(Text(spec.name), "App Data");
+    EXPECT_EQ(PascalText(spec.name), "App Data");
     EXPECT_EQ(FindInFolderByCreator(volume, workID, FourCC("WXYZ"), 0, &spec), fnfErr);
 }
 

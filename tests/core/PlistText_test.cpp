@@ -1,32 +1,21 @@
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <optional>
 #include <string>
-#include <vector>
 
 #include "engine/core/QN_Files.h"
 #include "engine/core/QN_PLISTs.h"
 #include "engine/core/QN_TextBuffer.h"
 #include "engine/platform/QN_ResourceStore.h"
 #include "tests/support/ErrorCapture.h"
+#include "tests/support/Pascal.h"
+#include "tests/support/PlistRoot.h"
+#include "tests/support/TempFolder.h"
 
 namespace {
-
-std::string Text(ConstStringPtr p) {
-    return std::string(reinterpret_cast<const char*>(p + 1), p[0]);
-}
-
-struct Root {
-    Root() : tag(new PlistTag) {}
-    ~Root() { tag->Delete(); }
-    PlistTag* operator->() { return tag; }
-    PlistTag* tag;
-};
 
 std::string Written(PlistTag* tree) {
     TextBuffer buffer;
@@ -47,16 +36,17 @@ std::string DataText(const PlistTag* node) {
 
 // Type, key, value, data bytes and children, recursively.
 ::testing::AssertionResult SameTree(PlistTag* a, PlistTag* b, const std::string& path = "root") {
-    if (Text(a->type) != Text(b->type) || Text(a->name) != Text(b->name) ||
-        Text(a->value) != Text(b->value) || DataText(a) != DataText(b))
+    if (PascalText(a->type) != PascalText(b->type) || PascalText(a->name) != PascalText(b->name) ||
+        PascalText(a->value) != PascalText(b->value) || DataText(a) != DataText(b))
         return ::testing::AssertionFailure()
-               << path << ": " << Text(a->type) << " " << Text(a->name) << "=" << Text(a->value)
-               << " vs " << Text(b->type) << " " << Text(b->name) << "=" << Text(b->value);
+               << path << ": " << PascalText(a->type) << " " << PascalText(a->name) << "="
+               << PascalText(a->value) << " vs " << PascalText(b->type) << " "
+               << PascalText(b->name) << "=" << PascalText(b->value);
     if (a->NumChildren() != b->NumChildren())
         return ::testing::AssertionFailure()
                << path << ": " << a->NumChildren() << " children vs " << b->NumChildren();
     for (uint16_t i = 0; i < a->NumChildren(); ++i) {
-        auto result = SameTree(a->GetChild(i), b->GetChild(i), path + "/" + Text(a->name));
+        auto result = SameTree(a->GetChild(i), b->GetChild(i), path + "/" + PascalText(a->name));
         if (!result)
             return result;
     }
@@ -148,9 +138,9 @@ TEST(PlistText, ValuesEndAtASemicolonAndAfter254Characters) {
               0);
     Str255 text;
     tree->GetString("S", text, 0);
-    EXPECT_EQ(Text(text), "a");
+    EXPECT_EQ(PascalText(text), "a");
     tree->GetString("L", text, 0);
-    EXPECT_EQ(Text(text), std::string(254, 'v'));
+    EXPECT_EQ(PascalText(text), std::string(254, 'v'));
 }
 
 TEST(PlistText, ASecondValueUnderOneKeyReplacesTheFirst) {
@@ -159,8 +149,8 @@ TEST(PlistText, ASecondValueUnderOneKeyReplacesTheFirst) {
                              "<key>A</key><string>2</string></dict>"),
               0);
     ASSERT_EQ(tree->NumChildren(), 2);
-    EXPECT_EQ(Text(tree->GetChild(0)->name), "A");
-    EXPECT_EQ(Text(tree->GetChild(0)->value), "2");
+    EXPECT_EQ(PascalText(tree->GetChild(0)->name), "A");
+    EXPECT_EQ(PascalText(tree->GetChild(0)->value), "2");
 }
 
 TEST(PlistText, FindsTheRootAsAWholeCaseSensitiveWord) {
@@ -172,7 +162,7 @@ TEST(PlistText, FindsTheRootAsAWholeCaseSensitiveWord) {
 
     ASSERT_EQ(Load(tree.tag, "<dict>x <dict><key>A</key><string>1</string></dict>"), 0);
     ASSERT_EQ(tree->NumChildren(), 1);
-    EXPECT_EQ(Text(tree->GetChild(0)->name), "A");
+    EXPECT_EQ(PascalText(tree->GetChild(0)->name), "A");
 }
 
 TEST(PlistText, LoadsAStandardXmlPropertyList) {
@@ -217,7 +207,7 @@ TEST(PlistText, LoadsAStandardXmlPropertyList) {
 
     Str255 text;
     ASSERT_NE(tree->GetString("Name", text, 0), nullptr);
-    EXPECT_EQ(Text(text), "Tom & Jerry");
+    EXPECT_EQ(PascalText(text), "Tom & Jerry");
     int32_t count = 0;
     tree->GetNumber("Count", &count, 0);
     EXPECT_EQ(count, -42);
@@ -234,7 +224,7 @@ TEST(PlistText, LoadsAStandardXmlPropertyList) {
     PlistTag* list = tree->FindTag("array", "List", 0);
     ASSERT_NE(list, nullptr);
     ASSERT_EQ(list->NumChildren(), 2);
-    EXPECT_EQ(Text(list->GetChild(0)->value), "a");
+    EXPECT_EQ(PascalText(list->GetChild(0)->value), "a");
     int32_t inner = 0;
     list->GetChild(1)->GetNumber("Inner", &inner, 0);
     EXPECT_EQ(inner, 7);
@@ -252,7 +242,7 @@ TEST(PlistText, LoadsAStandardXmlPropertyList) {
     ASSERT_NE(none, nullptr);
     EXPECT_EQ(none->NumChildren(), 0);
     ASSERT_NE(tree->GetString("Blank", text, 0), nullptr);
-    EXPECT_EQ(Text(text), "");
+    EXPECT_EQ(PascalText(text), "");
 
     // Written in the engine's own form, it reads back the same.
     Root back;
@@ -394,16 +384,8 @@ namespace {
 class PlistFiles : public ::testing::Test {
 protected:
     void SetUp() override {
-        char pattern[] = "/tmp/qn-plist-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        root = std::filesystem::canonical(pattern).string();
+        ASSERT_FALSE(root.empty());
         std::filesystem::create_directories(root + "/home/Desktop");
-        for (const char* name : {"HOME", "XDG_CONFIG_HOME"}) {
-            const char* old = std::getenv(name);
-            saved.emplace_back(name, old ? std::optional<std::string>(old) : std::nullopt);
-        }
-        setenv("HOME", (root + "/home").c_str(), 1);
-        setenv("XDG_CONFIG_HOME", (root + "/config").c_str(), 1);
         savedDesktop = desktopFOLD;
         ASSERT_EQ(FindDesktopFolder(&desktopFOLD), noErr);
     }
@@ -411,13 +393,6 @@ protected:
         if (file.isOpen)
             CloseFile(&file);
         desktopFOLD = savedDesktop;
-        for (auto& [name, value] : saved) {
-            if (value)
-                setenv(name.c_str(), value->c_str(), 1);
-            else
-                unsetenv(name.c_str());
-        }
-        std::filesystem::remove_all(root);
     }
 
     std::string Desktop(const char* name) const { return root + "/home/Desktop/" + name; }
@@ -433,8 +408,8 @@ protected:
         ASSERT_EQ(OpenFile(&file, 1, 1, 0), noErr);
     }
 
-    std::string root;
-    std::vector<std::pair<std::string, std::optional<std::string>>> saved;
+    TempHome home{"qn-plist"};
+    const std::string root = home.Root();
     FileClass savedDesktop;
     FileClass file;
 };

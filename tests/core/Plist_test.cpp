@@ -5,20 +5,10 @@
 
 #include "engine/core/QN_PLISTs.h"
 #include "tests/support/ErrorCapture.h"
+#include "tests/support/Pascal.h"
+#include "tests/support/PlistRoot.h"
 
 namespace {
-
-std::string Text(ConstStringPtr p) {
-    return std::string(reinterpret_cast<const char*>(p + 1), p[0]);
-}
-
-// A root dictionary that deletes its subtree when the test ends.
-struct Root {
-    Root() : tag(new PlistTag) {}
-    ~Root() { tag->Delete(); }
-    PlistTag* operator->() { return tag; }
-    PlistTag* tag;
-};
 
 std::string DataText(const PlistTag* node) {
     return node->data ? std::string(node->data, GetPtrSize(node->data)) : std::string();
@@ -28,9 +18,9 @@ std::string DataText(const PlistTag* node) {
 
 TEST(PlistTag, NewNodeIsAnEmptyDictionary) {
     Root root;
-    EXPECT_EQ(Text(root->type), "dict");
-    EXPECT_EQ(Text(root->name), "");
-    EXPECT_EQ(Text(root->value), "");
+    EXPECT_EQ(PascalText(root->type), "dict");
+    EXPECT_EQ(PascalText(root->name), "");
+    EXPECT_EQ(PascalText(root->value), "");
     EXPECT_EQ(root->parent, nullptr);
     EXPECT_EQ(root->data, nullptr);
     EXPECT_EQ(root->NumChildren(), 0);
@@ -42,13 +32,13 @@ TEST(PlistTag, SettingAKeyAgainKeepsItsPlace) {
     root->SetNumber("B", 7);
     root->SetString("A", "two");
     ASSERT_EQ(root->NumChildren(), 2);
-    EXPECT_EQ(Text(root->GetChild(0)->name), "A");
-    EXPECT_EQ(Text(root->GetChild(0)->value), "two");
+    EXPECT_EQ(PascalText(root->GetChild(0)->name), "A");
+    EXPECT_EQ(PascalText(root->GetChild(0)->value), "two");
     EXPECT_EQ(root->GetChild(0)->parent, root.tag);
 
     // SetString takes any text; only NewTag refuses markup characters.
     root->SetString("A", "x<y>");
-    EXPECT_EQ(Text(root->GetChild(0)->value), "x<y>");
+    EXPECT_EQ(PascalText(root->GetChild(0)->value), "x<y>");
 }
 
 TEST(PlistTag, OneKeyUnderTwoTypesIsTwoChildren) {
@@ -58,18 +48,18 @@ TEST(PlistTag, OneKeyUnderTwoTypesIsTwoChildren) {
     EXPECT_EQ(root->NumChildren(), 2);
     EXPECT_EQ(root->FindBoolean("A", 0), flag);
     EXPECT_EQ(root->FindNumber("A", 0), number);
-    EXPECT_EQ(Text(flag->value), "true/");
+    EXPECT_EQ(PascalText(flag->value), "true/");
     EXPECT_EQ(root->FindString("A", 0), nullptr);
     EXPECT_EQ(root->FindTag("integer", "a", 0), nullptr); // case matters
 }
 
 TEST(PlistTag, NumbersAreStoredAsDecimalText) {
     Root root;
-    EXPECT_EQ(Text(root->NewChar("c", -1)->value), "-1");
-    EXPECT_EQ(Text(root->NewNumber("n", 65535)->value), "65535");
-    EXPECT_EQ(Text(root->NewShort("s", -32768)->value), "-32768");
-    EXPECT_EQ(Text(root->NewLong("l", INT32_MIN)->value), "-2147483648");
-    EXPECT_EQ(Text(root->NewBoolean("f", 0)->value), "false/");
+    EXPECT_EQ(PascalText(root->NewChar("c", -1)->value), "-1");
+    EXPECT_EQ(PascalText(root->NewNumber("n", 65535)->value), "65535");
+    EXPECT_EQ(PascalText(root->NewShort("s", -32768)->value), "-32768");
+    EXPECT_EQ(PascalText(root->NewLong("l", INT32_MIN)->value), "-2147483648");
+    EXPECT_EQ(PascalText(root->NewBoolean("f", 0)->value), "false/");
 
     root->SetNumber("big", 70000);
     int32_t n = 0;
@@ -93,7 +83,7 @@ TEST(PlistTag, GettersCreateWithDefaultsOnlyWhenAsked) {
     EXPECT_EQ(n, 99);
     EXPECT_NE(root->GetNumber("missing", &n, 1), nullptr);
     EXPECT_EQ(n, 0);
-    EXPECT_EQ(Text(root->FindNumber("missing", 0)->value), "0");
+    EXPECT_EQ(PascalText(root->FindNumber("missing", 0)->value), "0");
 
     // A boolean created by its getter leaves the caller's default in force.
     unsigned char flag = 1;
@@ -101,7 +91,7 @@ TEST(PlistTag, GettersCreateWithDefaultsOnlyWhenAsked) {
     EXPECT_EQ(flag, 1);
     PlistTag* created = root->GetBoolean("On", &flag, 1);
     ASSERT_NE(created, nullptr);
-    EXPECT_EQ(Text(created->value), "false/");
+    EXPECT_EQ(PascalText(created->value), "false/");
     EXPECT_EQ(flag, 1);
     EXPECT_EQ(root->GetBoolean("On", &flag, 1), created);
     EXPECT_EQ(flag, 0);
@@ -115,9 +105,9 @@ TEST(PlistTag, GettersCreateWithDefaultsOnlyWhenAsked) {
     Str255 text;
     CToPStr("unchanged", text);
     EXPECT_EQ(root->GetString("none", text, 0), nullptr);
-    EXPECT_EQ(Text(text), "unchanged");
+    EXPECT_EQ(PascalText(text), "unchanged");
     EXPECT_NE(root->GetString("none", text, 1), nullptr);
-    EXPECT_EQ(Text(text), "");
+    EXPECT_EQ(PascalText(text), "");
 
     double real = 0;
     root->NewTag("real", "r", "2.5");
@@ -169,7 +159,7 @@ TEST(PlistTag, ArraysTakeUnnamedChildren) {
     list->NewTag("string", "", "x");
     list->NewTag("string", "", "x");
     EXPECT_EQ(list->NumChildren(), 4);
-    EXPECT_EQ(Text(list->GetChild(3)->name), "");
+    EXPECT_EQ(PascalText(list->GetChild(3)->name), "");
 }
 
 TEST(PlistTag, DataIsStoredAsBase64) {
@@ -225,7 +215,7 @@ TEST(PlistTag, SavesAndLoadsArraysOfNumbers) {
     ASSERT_EQ(loaded.Size(), 2u);
     EXPECT_EQ(loaded[0], 1);
     EXPECT_EQ(loaded[1], 258);
-    EXPECT_EQ(Text(loaded.Name()), "(*array)");
+    EXPECT_EQ(PascalText(loaded.Name()), "(*array)");
 
     Array<unsigned short> high(1);
     high[0] = 0xFFFE;
@@ -266,8 +256,8 @@ TEST(PlistTag, DeletingChildren) {
     EXPECT_EQ(root->NumChildren(), 3);
     EXPECT_EQ(root->DeleteTag("a"), 0); // the first child named a, whatever its type
     ASSERT_EQ(root->NumChildren(), 2);
-    EXPECT_EQ(Text(root->GetChild(0)->type), "integer");
-    EXPECT_EQ(Text(root->GetChild(1)->type), "boolean");
+    EXPECT_EQ(PascalText(root->GetChild(0)->type), "integer");
+    EXPECT_EQ(PascalText(root->GetChild(1)->type), "boolean");
 
     PlistTag* sub = root->NewDictionary("sub");
     sub->NewDictionary("deeper")->SetString("x", "y");
@@ -294,8 +284,8 @@ TEST(PlistTag, CleanupRemovesEmptyContainersBottomUp) {
     root->NewTag("string", "empty", "");
     root->Cleanup();
     ASSERT_EQ(root->NumChildren(), 2);
-    EXPECT_EQ(Text(root->GetChild(0)->name), "kept");
-    EXPECT_EQ(Text(root->GetChild(1)->name), "empty");
+    EXPECT_EQ(PascalText(root->GetChild(0)->name), "kept");
+    EXPECT_EQ(PascalText(root->GetChild(1)->name), "empty");
 }
 
 TEST(PlistTag, CopyToMakesADeepCopy) {
@@ -309,16 +299,16 @@ TEST(PlistTag, CopyToMakesADeepCopy) {
     copy->SetString("old", "dropped");
     root->CopyTo(copy.tag);
     ASSERT_EQ(copy->NumChildren(), 2);
-    EXPECT_EQ(Text(copy->GetChild(0)->value), "3");
+    EXPECT_EQ(PascalText(copy->GetChild(0)->value), "3");
     PlistTag* subCopy = copy->GetChild(1);
     EXPECT_NE(subCopy, sub);
     EXPECT_EQ(subCopy->parent, copy.tag);
-    EXPECT_EQ(Text(subCopy->GetChild(0)->value), "text");
+    EXPECT_EQ(PascalText(subCopy->GetChild(0)->value), "text");
     PlistTag* dataCopy = subCopy->FindData("d", 0);
     ASSERT_NE(dataCopy, nullptr);
     EXPECT_NE(dataCopy->data, sub->FindData("d", 0)->data);
     EXPECT_EQ(DataText(dataCopy), "YWJj");
 
     sub->SetString("s", "changed");
-    EXPECT_EQ(Text(subCopy->GetChild(0)->value), "text");
+    EXPECT_EQ(PascalText(subCopy->GetChild(0)->value), "text");
 }

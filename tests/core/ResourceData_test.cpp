@@ -2,9 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <cstring>
-#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -12,15 +10,13 @@
 #include "engine/core/QN_Version.h"
 #include "engine/platform/QN_Memory.h"
 #include "engine/platform/QN_ResourceStore.h"
+#include "tests/support/DataFiles.h"
 #include "tests/support/ErrorCapture.h"
+#include "tests/support/Pascal.h"
 
 namespace {
 
 constexpr OSType kLevl = FourCC("levl");
-
-std::string Text(ConstStringPtr p) {
-    return std::string(reinterpret_cast<const char*>(p + 1), p[0]);
-}
 
 // A pointer block holding the bytes.
 void* Block(const std::string& bytes) {
@@ -34,34 +30,14 @@ std::string BlockText(const void* block) {
     return std::string(static_cast<const char*>(block), GetPtrSize(block));
 }
 
-// Two resource files in a temporary folder, opened in turn: "Older File",
-// then "Test File", which is current. The store is process-wide, so both are
-// closed again.
-class ResourceDataTest : public ::testing::Test {
+// Two resource files: "Older File", then "Test File", which is current.
+class ResourceDataTest : public TwoDataFilesTest {
 protected:
-    void SetUp() override {
-        char pattern[] = "/tmp/qn-resdata-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        dir = std::filesystem::canonical(pattern).string();
-        Open(&older, "Older File");
-        Open(&file, "Test File");
-        ASSERT_EQ(GetCurFile(), &file);
-        dataPARAMS.Reset();
-    }
-    void TearDown() override {
-        for (FileClass* f : {&file, &older})
-            if (f->isOpen)
-                CloseFile(f);
-        curFile = &homeFILE;
-        dataPARAMS.Reset();
-        std::filesystem::remove_all(dir);
-    }
+    ResourceDataTest() : TwoDataFilesTest("qn-resdata", "Older File", "Test File") {}
 
-    void Open(FileClass* f, const char* name) {
-        const std::string path = dir + "/" + name;
-        ASSERT_EQ(ResCreateFile(path, FourCC("DATA"), FourCC("GH3E")), noErr);
-        ASSERT_EQ(FSSpecFromPath(path, &f->spec), noErr);
-        ASSERT_EQ(OpenFile(f, 0, 1, 0), noErr);
+    void SetUp() override {
+        ASSERT_NO_FATAL_FAILURE(TwoDataFilesTest::SetUp());
+        ASSERT_EQ(GetCurFile(), &file);
     }
 
     // Adds a resource to the store's current file.
@@ -79,7 +55,7 @@ protected:
             int16_t id;
             Str255 name;
             ResGetInfo(ResGetIndexed(type, i), &id, nullptr, name);
-            out.emplace_back(id, Text(name));
+            out.emplace_back(id, PascalText(name));
         }
         return out;
     }
@@ -89,10 +65,6 @@ protected:
         return res ? std::string(reinterpret_cast<const char*>(ResData(res)), ResSize(res))
                    : "<missing>";
     }
-
-    std::string dir;
-    FileClass older;
-    FileClass file;
 };
 
 using Resources = std::vector<std::pair<int, std::string>>;
@@ -225,7 +197,7 @@ TEST_F(ResourceDataTest, LoadDataFindsByNameOrIDAndFillsTheOther) {
     Str255 nameOut;
     CopyString("junk"_p, nameOut);
     ASSERT_EQ(LoadData_ID(&block, kLevl, 130, nameOut), noErr);
-    EXPECT_EQ(Text(nameOut), "Room");
+    EXPECT_EQ(PascalText(nameOut), "Room");
     ASSERT_EQ(LoadData_Name(&block, kLevl, "Room"_p), noErr);
     EXPECT_EQ(BlockText(block), "room data");
     EXPECT_EQ(dataPARAMS.homeResFile, file.refNum);
@@ -510,12 +482,12 @@ TEST_F(ResourceDataTest, LoadVersionDataReadsTheRecordAndTheLongText) {
     EXPECT_EQ(v.minorAndBugRev, 0x23);
     EXPECT_EQ(v.stage, betaStage);
     EXPECT_EQ(v.nonRelRev, 4);
-    EXPECT_EQ(Text(longText), "1.2.3b4, Test");
+    EXPECT_EQ(PascalText(longText), "1.2.3b4, Test");
 
     // A short buffer takes what fits; no record, nothing read.
     Str31 shortText = {0};
     LoadVersionData(&v, 1, shortText);
-    EXPECT_EQ(Text(shortText), "1.2.3b4, Test");
+    EXPECT_EQ(PascalText(shortText), "1.2.3b4, Test");
     ErrorCapture capture;
     LoadVersionData(nullptr, 5, longText);
     EXPECT_TRUE(capture.Reports().empty());
@@ -533,7 +505,7 @@ TEST_F(ResourceDataTest, ATruncatedVersIsReportedNotReadPast) {
         EXPECT_THROW(LoadVersionData(&v, 2, longText), FatalReportRaised) << length;
         EXPECT_EQ(capture.OnlyText(), "Error:  The 'vers' resource 2 is damaged.");
         EXPECT_EQ(v.majorRev, 9);
-        EXPECT_EQ(Text(longText), "unchanged");
+        EXPECT_EQ(PascalText(longText), "unchanged");
     }
 }
 

@@ -13,19 +13,7 @@
 
 namespace {
 
-class SampleHomeFile : public ::testing::Test {
-protected:
-    void SetUp() override {
-        PlatformSetDataFolder(SampleDataFolder());
-        ForgetHomeFile();
-        SetUpHomeFile();
-        ASSERT_TRUE(homeFileSetup);
-    }
-    void TearDown() override {
-        ForgetHomeFile();
-        PlatformSetDataFolder("");
-    }
-};
+using SampleHomeFile = SampleHomeFileTest;
 
 } // namespace
 

@@ -6,14 +6,7 @@
 #include <string>
 
 #include "engine/core/QN_StrClasses.h"
-
-namespace {
-
-std::string Text(ConstStringPtr p) {
-    return std::string(reinterpret_cast<const char*>(p + 1), p[0]);
-}
-
-} // namespace
+#include "tests/support/Pascal.h"
 
 TEST(StrClasses, ObjectsAreTheirTexts) {
     Str s("abc");
@@ -69,10 +62,10 @@ TEST(StrClasses, StrFormatsPrintfStyle) {
 
 TEST(StrClasses, PStrAndJoins) {
     EXPECT_EQ(PStr("")[0], 0);
-    EXPECT_EQ(Text(PStr("abc")), "abc");
+    EXPECT_EQ(PascalText(PStr("abc")), "abc");
     const std::string longText(300, 'p');
-    EXPECT_EQ(Text(PStr(longText.c_str())), std::string(255, 'p'));
-    EXPECT_EQ(Text(PStr(Str("%d", 12))), "12");
+    EXPECT_EQ(PascalText(PStr(longText.c_str())), std::string(255, 'p'));
+    EXPECT_EQ(PascalText(PStr(Str("%d", 12))), "12");
 
     const std::string a(200, 'a');
     const std::string b(200, 'b');
@@ -81,11 +74,11 @@ TEST(StrClasses, PStrAndJoins) {
     EXPECT_STREQ(JoinCStrs2("x", "y", 0, "never"), "xy");
     EXPECT_STREQ(JoinCStrs2("x", Str("%d", 5), nullptr), "x5");
 
-    EXPECT_EQ(Text(JoinPStrs2("Level "_p, PStr("3"), ": "_p, nullptr)), "Level 3: ");
-    EXPECT_EQ(Text(JoinPStrs2("a"_p, nullptr, "b"_p, nullptr)), "a");
+    EXPECT_EQ(PascalText(JoinPStrs2("Level "_p, PStr("3"), ": "_p, nullptr)), "Level 3: ");
+    EXPECT_EQ(PascalText(JoinPStrs2("a"_p, nullptr, "b"_p, nullptr)), "a");
     const PStr longP(std::string(200, 'q').c_str());
     JoinPStrs2 clamped(longP, longP, longP, nullptr);
-    EXPECT_EQ(Text(clamped), std::string(255, 'q'));
+    EXPECT_EQ(PascalText(clamped), std::string(255, 'q'));
 }
 
 TEST(StrClasses, Comparisons) {
@@ -107,7 +100,7 @@ TEST(StrClasses, NumbersAndTexts) {
     EXPECT_EQ(DoubStr("2.25"_p), 2.25);
     EXPECT_EQ(DoubStr("-0.5"), -0.5);
     EXPECT_TRUE(std::isnan(DoubStr("")));
-    EXPECT_EQ(Text(StrDoub(2.5, 2)), "2.5");
+    EXPECT_EQ(PascalText(StrDoub(2.5, 2)), "2.5");
     EXPECT_STREQ(Chr('x'), "x");
     EXPECT_STREQ(Chr(0), "");
 }
@@ -127,7 +120,7 @@ TEST(StrClasses, DoubleToPStringDropsTrailingZeros) {
     for (const Case& c : cases) {
         Str255 out;
         DoubleToPString(c.value, c.decimals, out);
-        EXPECT_EQ(Text(out), c.text) << c.value << " at " << c.decimals;
+        EXPECT_EQ(PascalText(out), c.text) << c.value << " at " << c.decimals;
     }
     Str255 out = {3, 'o', 'l', 'd'};
     DoubleToPString(std::numeric_limits<double>::quiet_NaN(), 2, out);

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/core/QN_Strings.h"
+#include "tests/support/Pascal.h"
 
 namespace {
 
@@ -21,9 +22,7 @@ struct Buffer {
         bytes[0] = static_cast<unsigned char>(text.size());
         std::memcpy(bytes + 1, text.data(), text.size());
     }
-    std::string Text() const {
-        return std::string(reinterpret_cast<const char*>(bytes + 1), bytes[0]);
-    }
+    std::string Text() const { return PascalText(bytes); }
     bool GuardIntact() const {
         for (unsigned char b : guard) {
             if (b != 0xEE)
@@ -35,10 +34,6 @@ struct Buffer {
     Str255 bytes;
     unsigned char guard[16];
 };
-
-std::string Text(ConstStringPtr p) {
-    return std::string(reinterpret_cast<const char*>(p + 1), p[0]);
-}
 
 } // namespace
 
@@ -93,7 +88,7 @@ TEST(Strings, AppendsStopAtTheBuffersCapacity) {
     AddString("12345"_p, record.name);
     AddCharToString('!', record.name);
     AddNumToString(7, record.name);
-    EXPECT_EQ(Text(record.name), std::string(28, 'n') + "123");
+    EXPECT_EQ(PascalText(record.name), std::string(28, 'n') + "123");
     CToPStr(std::string(100, 'c').c_str(), record.name);
     EXPECT_EQ(record.name[0], 31);
     ClearString(record.name);
@@ -229,18 +224,18 @@ TEST(Strings, FourCharacterCodes) {
     EXPECT_EQ(GetCodeFromString("levels"_p), FourCC("leve"));
     Str31 s;
     GetStringFromCode(s, FourCC("PICT"));
-    EXPECT_EQ(Text(s), "PICT");
+    EXPECT_EQ(PascalText(s), "PICT");
 }
 
 TEST(Strings, ExtensionsAndArraySuffixes) {
     Buffer name("Room.plist");
     Str31 ext;
     GetStringExtension(name.bytes, ext, '.');
-    EXPECT_EQ(Text(ext), "plist");
+    EXPECT_EQ(PascalText(ext), "plist");
     GetStringExtension(Buffer("a.b.c").bytes, ext, '.');
-    EXPECT_EQ(Text(ext), "b.c");
+    EXPECT_EQ(PascalText(ext), "b.c");
     GetStringExtension(Buffer("Room").bytes, ext, '.');
-    EXPECT_EQ(Text(ext), "");
+    EXPECT_EQ(PascalText(ext), "");
     GetStringExtension(Buffer("x." + std::string(100, 'e')).bytes, ext, '.');
     EXPECT_EQ(ext[0], 31);
 

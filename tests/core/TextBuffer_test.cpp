@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -13,6 +12,8 @@
 #include "engine/core/QN_TextBuffer.h"
 #include "engine/platform/QN_ResourceStore.h"
 #include "tests/support/ErrorCapture.h"
+#include "tests/support/Pascal.h"
+#include "tests/support/TempFolder.h"
 
 namespace {
 
@@ -24,10 +25,6 @@ void Fill(TextBuffer& buffer, const std::string& text) {
 
 std::string Data(const TextBuffer& buffer) {
     return std::string(buffer.Start(), static_cast<size_t>(buffer.DataSize()));
-}
-
-std::string Text(ConstStringPtr p) {
-    return std::string(reinterpret_cast<const char*>(p + 1), p[0]);
 }
 
 } // namespace
@@ -72,7 +69,7 @@ TEST(TextBuffer, ReadTextStopsAtLineEndsSkipCharactersAndTheLimit) {
         Fill(buffer, c.text);
         Str255 word;
         buffer.ReadText(word, c.throughSkip);
-        EXPECT_EQ(Text(word), c.word) << c.text;
+        EXPECT_EQ(PascalText(word), c.word) << c.text;
         EXPECT_EQ(buffer.GetPos(), c.pos) << c.text;
     }
 }
@@ -82,12 +79,12 @@ TEST(TextBuffer, ReadTextWordsInSequence) {
     Fill(buffer, "abc;def");
     Str255 word;
     buffer.ReadText(word);
-    EXPECT_EQ(Text(word), "abc");
+    EXPECT_EQ(PascalText(word), "abc");
     buffer.ReadText(word);
-    EXPECT_EQ(Text(word), "");
+    EXPECT_EQ(PascalText(word), "");
     buffer.OffsPos(1);
     buffer.ReadText(word);
-    EXPECT_EQ(Text(word), "def");
+    EXPECT_EQ(PascalText(word), "def");
 }
 
 TEST(TextBuffer, ReadTextThroughSkipFlagLastsOneCall) {
@@ -96,11 +93,11 @@ TEST(TextBuffer, ReadTextThroughSkipFlagLastsOneCall) {
     Str255 word;
     buffPARAMS.throughSkip = 1;
     buffer.ReadText(word);
-    EXPECT_EQ(Text(word), "a b;c d");
+    EXPECT_EQ(PascalText(word), "a b;c d");
     EXPECT_EQ(buffPARAMS.throughSkip, 0);
     buffer.SetPos(0);
     buffer.ReadText(word);
-    EXPECT_EQ(Text(word), "a");
+    EXPECT_EQ(PascalText(word), "a");
 }
 
 TEST(TextBuffer, ReadTextStaysWithinASmallDestination) {
@@ -148,7 +145,7 @@ TEST(TextBuffer, SkipCharactersCanBeChangedAndRestored) {
     buffer.AddSkipChar('x');
     Str255 word;
     buffer.ReadText(word);
-    EXPECT_EQ(Text(word), "a;b");
+    EXPECT_EQ(PascalText(word), "a;b");
     buffer.RemoveSkipChar('x'); // one copy is left
     EXPECT_EQ(buffer.CheckSkipChar('x'), 1);
     buffer.RemoveSkipChar('x');
@@ -337,17 +334,12 @@ namespace {
 // is process-wide, so every file opened here is closed again.
 class TextBufferFiles : public ::testing::Test {
 protected:
-    void SetUp() override {
-        char pattern[] = "/tmp/qn-textbuffer-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        dir = std::filesystem::canonical(pattern).string();
-    }
+    void SetUp() override { ASSERT_FALSE(dir.empty()); }
     void TearDown() override {
         if (file.isOpen)
             CloseFile(&file);
         for (ResFileRef ref : resFiles)
             ResCloseFile(ref);
-        std::filesystem::remove_all(dir);
     }
 
     std::string Path(const char* name) const { return dir + "/" + name; }
@@ -381,7 +373,8 @@ protected:
         ASSERT_EQ(ResAdd(FourCC("TEXT"), id, pname, bytes.data(), bytes.size(), nullptr), noErr);
     }
 
-    std::string dir;
+    TempFolder folder{"qn-textbuffer"};
+    const std::string dir = folder.Path();
     FileClass file;
     std::vector<ResFileRef> resFiles;
 };

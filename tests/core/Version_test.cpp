@@ -5,14 +5,7 @@
 #include <string>
 
 #include "tests/support/ErrorCapture.h"
-
-namespace {
-
-std::string Text(ConstStringPtr s) {
-    return std::string(reinterpret_cast<const char*>(s + 1), s[0]);
-}
-
-} // namespace
+#include "tests/support/Pascal.h"
 
 TEST(Version, StringsInBothForms) {
     struct Case {
@@ -35,8 +28,8 @@ TEST(Version, StringsInBothForms) {
         Str31 shortText, longText;
         GetVersionString(c.v, shortText, 0);
         GetVersionString(c.v, longText, 1);
-        EXPECT_EQ(Text(shortText), c.shortForm);
-        EXPECT_EQ(Text(longText), c.longForm);
+        EXPECT_EQ(PascalText(shortText), c.shortForm);
+        EXPECT_EQ(PascalText(longText), c.longForm);
     }
     GetVersionString(cases[0].v, nullptr, 1);
 }
@@ -49,9 +42,9 @@ TEST(Version, ApplicationVersion) {
     EXPECT_EQ(v.minorAndBugRev, 0x10);
     EXPECT_EQ(v.stage, finalStage);
     EXPECT_EQ(v.nonRelRev, 0);
-    EXPECT_EQ(Text(text), "1.1");
+    EXPECT_EQ(PascalText(text), "1.1");
     GetApplicationVersion(nullptr, text, 0);
-    EXPECT_EQ(Text(text), "1.1");
+    EXPECT_EQ(PascalText(text), "1.1");
 }
 
 TEST(Version, ParsesSingleDigitForms) {
@@ -118,8 +111,8 @@ TEST(Version, CopyTextReplacesTheClipboard) {
     Str255 text;
     CopyText("Gravenhold"_p);
     GetClipboardText(text);
-    EXPECT_EQ(Text(text), "Gravenhold");
+    EXPECT_EQ(PascalText(text), "Gravenhold");
     CopyText(""_p);
     GetClipboardText(text);
-    EXPECT_EQ(Text(text), "");
+    EXPECT_EQ(PascalText(text), "");
 }

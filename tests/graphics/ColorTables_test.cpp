@@ -13,8 +13,8 @@
 #include "engine/platform/QN_Memory.h"
 #include "engine/platform/QN_ResourceStore.h"
 #include "tests/support/Bytes.h"
+#include "tests/support/DataFiles.h"
 #include "tests/support/ErrorCapture.h"
-#include "tests/support/TempFolder.h"
 
 namespace {
 
@@ -45,29 +45,9 @@ uint16_t Scrambled(size_t i) {
 
 // Two resource files in a temporary folder: "Older", then "Tables", which
 // is current.
-class ColorTablesTest : public ::testing::Test {
+class ColorTablesTest : public TwoDataFilesTest {
 protected:
-    void SetUp() override {
-        ASSERT_FALSE(folder.Path().empty());
-        Open(&older, "Older");
-        Open(&file, "Tables");
-        dataPARAMS.Reset();
-    }
-
-    void TearDown() override {
-        for (FileClass* f : {&file, &older})
-            if (f->isOpen)
-                CloseFile(f);
-        curFile = &homeFILE;
-        dataPARAMS.Reset();
-    }
-
-    void Open(FileClass* f, const char* name) {
-        const std::string path = folder.Path() + "/" + name;
-        ASSERT_EQ(ResCreateFile(path, FourCC("DATA"), FourCC("GH3E")), noErr);
-        ASSERT_EQ(FSSpecFromPath(path, &f->spec), noErr);
-        ASSERT_EQ(OpenFile(f, 0, 1, 0), noErr);
-    }
+    ColorTablesTest() : TwoDataFilesTest("qn-colortables", "Older", "Tables") {}
 
     void Add(FileClass* f, OSType type, int16_t id, ConstStringPtr name,
              const std::vector<uint8_t>& bytes) {
@@ -75,10 +55,6 @@ protected:
         ASSERT_EQ(ResAdd(type, id, name, bytes.data(), bytes.size(), nullptr), noErr);
         SwitchFile(&file);
     }
-
-    TempFolder folder{"qn-colortables"};
-    FileClass older;
-    FileClass file;
 };
 
 TEST(LookupTables, NewLookupTableFollowsTheApplicationsDepth) {

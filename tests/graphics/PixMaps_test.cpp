@@ -11,13 +11,10 @@
 #include "engine/platform/QN_ResourceStore.h"
 #include "tests/support/Bytes.h"
 #include "tests/support/ErrorCapture.h"
+#include "tests/support/Pascal.h"
 #include "tests/support/TempFolder.h"
 
 namespace {
-
-std::string Text(ConstStringPtr p) {
-    return std::string(reinterpret_cast<const char*>(p + 1), p[0]);
-}
 
 // A 33-entry grey ramp as a 'clut' resource: entry i is grey i / 32.
 std::vector<uint8_t> GreyRamp() {
@@ -114,9 +111,9 @@ TEST_F(PixMapsTest, ANewMapIsUnnamedUnusedAndErasedToWhiteOnRequest) {
             EXPECT_EQ(GetPixelValue(*map, 39, 3), expected);
             Str255 name;
             GetPixMapName(map, name);
-            EXPECT_EQ(Text(name), "(unnamed pixmap)");
+            EXPECT_EQ(PascalText(name), "(unnamed pixmap)");
             GetPixMapPictName(map, name);
-            EXPECT_EQ(Text(name), "");
+            EXPECT_EQ(PascalText(name), "");
             EXPECT_EQ(GetPixMapInUse(map), 0);
             EXPECT_EQ(GetClutUpdate(map), 0);
             EXPECT_EQ(GetPixMapAlpha(map), nullptr);
@@ -135,9 +132,9 @@ TEST_F(PixMapsTest, NamesAndFlagsReadBackWhatWasSet) {
     SetClutUpdate(map, 1);
     Str255 text;
     GetPixMapName(map, text);
-    EXPECT_EQ(Text(text), "Sprites");
+    EXPECT_EQ(PascalText(text), "Sprites");
     GetPixMapPictName(map, text);
-    EXPECT_EQ(Text(text), "Hero Sheet");
+    EXPECT_EQ(PascalText(text), "Hero Sheet");
     EXPECT_EQ(GetPixMapInUse(map), 1);
     EXPECT_EQ(GetClutUpdate(map), 1);
     DestroyPixMap(&map);

@@ -18,21 +18,18 @@ namespace {
 
 constexpr OSType kGameCreator = 0x474833C6;
 
-class SampleGraphics : public ::testing::Test {
+// The sample home file, set up under the game's short name and creator.
+class SampleGraphics : public SampleHomeFileTest {
 protected:
     void SetUp() override {
         CopyString(APPL.shortName, savedShortName_);
         savedCreator_ = APPL.creator;
         CopyString("GH3"_p, APPL.shortName);
         APPL.creator = kGameCreator;
-        PlatformSetDataFolder(SampleDataFolder());
-        ForgetHomeFile();
-        SetUpHomeFile();
-        ASSERT_TRUE(homeFileSetup);
+        SampleHomeFileTest::SetUp();
     }
     void TearDown() override {
-        ForgetHomeFile();
-        PlatformSetDataFolder("");
+        SampleHomeFileTest::TearDown();
         CopyString(savedShortName_, APPL.shortName);
         APPL.creator = savedCreator_;
     }

@@ -11,6 +11,7 @@
 #include "engine/platform/QN_AppleSingle.h"
 #include "engine/platform/QN_FileIO.h"
 #include "engine/platform/QN_ResourceStore.h"
+#include "tests/support/Pascal.h"
 #include "tests/support/TempFolder.h"
 
 namespace fs = std::filesystem;
@@ -58,7 +59,7 @@ FSSpec Spec(int32_t dirID, ConstStringPtr name) {
 }
 
 std::string Name(const FSSpec& spec) {
-    return std::string(reinterpret_cast<const char*>(spec.name + 1), spec.name[0]);
+    return PascalText(spec.name);
 }
 
 TEST_F(FileSystemTest, DirectoryIDsAreStableAndFollowLinks) {

@@ -1,6 +1,7 @@
 #include "tests/support/HomeFile.h"
 
 #include "engine/core/QN_Files.h"
+#include "engine/platform/QN_FileSystem.h"
 #include "engine/platform/QN_ResourceStore.h"
 
 void ForgetHomeFile() {
@@ -17,4 +18,16 @@ void ForgetHomeFile() {
 
 std::string SampleDataFolder() {
     return QN_SAMPLE_DATA_DIR;
+}
+
+void SampleHomeFileTest::SetUp() {
+    PlatformSetDataFolder(SampleDataFolder());
+    ForgetHomeFile();
+    SetUpHomeFile();
+    ASSERT_TRUE(homeFileSetup);
+}
+
+void SampleHomeFileTest::TearDown() {
+    ForgetHomeFile();
+    PlatformSetDataFolder("");
 }
