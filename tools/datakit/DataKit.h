@@ -62,3 +62,6 @@ bool AddColorTable(KitResourceFile& file, const std::string& path, const SourceL
 // The builders.
 bool BuildHomeFile(const KitContext& kit);
 bool BuildGraphicsFile(const KitContext& kit);
+bool BuildLevelsFile(const KitContext& kit);
+bool BuildLayouts(const KitContext& kit);
+bool BuildSounds(const KitContext& kit);

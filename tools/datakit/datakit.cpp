@@ -16,6 +16,7 @@ int main(int argc, char** argv) {
         std::perror(kit.out.c_str());
         return 1;
     }
-    bool ok = BuildHomeFile(kit) && BuildGraphicsFile(kit);
+    bool ok = BuildHomeFile(kit) && BuildGraphicsFile(kit) && BuildLevelsFile(kit) &&
+              BuildLayouts(kit) && BuildSounds(kit);
     return ok ? 0 : 1;
 }
