@@ -11,6 +11,8 @@
 #include "engine/app/QN_StandIns.h"
 #include "engine/app/QN_Startup.h"
 #include "engine/core/QN_ErrorDialog.h"
+#include "engine/graphics/QN_GLFader.h"
+#include "engine/graphics/QN_Present.h"
 #include "engine/platform/QN_Window.h"
 
 EventRecord theEVENT = {};

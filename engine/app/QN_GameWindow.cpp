@@ -10,6 +10,7 @@
 #include "engine/core/QN_Time.h"
 #include "engine/core/QN_Version.h"
 #include "engine/graphics/QN_PixMaps.h"
+#include "engine/graphics/QN_Present.h"
 #include "engine/platform/QN_Window.h"
 
 WindowRef mainWIND = nullptr;

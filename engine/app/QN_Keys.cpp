@@ -10,6 +10,7 @@
 #include "engine/app/QN_ApplInfo.h"
 #include "engine/app/QN_StandIns.h"
 #include "engine/core/QN_Atomics.h"
+#include "engine/graphics/QN_Present.h"
 #include "engine/platform/QN_PlatformDialogs.h"
 #include "engine/platform/QN_Window.h"
 

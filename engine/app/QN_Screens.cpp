@@ -3,6 +3,7 @@
 #include "engine/app/QN_ApplInfo.h"
 #include "engine/app/QN_Events.h"
 #include "engine/app/QN_GameWindow.h"
+#include "engine/app/QN_InputDevices.h"
 #include "engine/app/QN_Keys.h"
 #include "engine/app/QN_Menus.h"
 #include "engine/core/QN_ErrorDialog.h"
@@ -19,12 +20,6 @@ Screen* closeCurrentRemember = nullptr;
 uint8_t backEVENTS = 0;
 
 namespace {
-
-// ---- Neighbours ---------------------------------------------------------------------
-// HandleInputs and FlushInputs belong to the input-device layer, which is
-// not built yet; until it is, both do nothing.
-void HandleInputsNow() {}
-void FlushInputsNow() {}
 
 // ---- Helpers ------------------------------------------------------------------------
 
@@ -136,7 +131,7 @@ void CloseScreen() {
 void FlushScreenEvents() {
     PlatformFlushEvents(kInputEventsMask);
     FlushTaskKeys();
-    FlushInputsNow();
+    FlushInputs();
     theEVENT = EventRecord{nullEvent, 0, 0, Point{-32768, -32768}, 0};
     menuCLICKED = 0;
     quitEVENT = 0;
@@ -196,7 +191,7 @@ bool MaintainScreen() {
         screen->CloseEffect();
     if (screen->eventsEachPass && state != kScreenClosed) {
         GetEvent(everyEvent, nullptr);
-        HandleInputsNow();
+        HandleInputs();
         if (screen->normalEvents || backEVENTS)
             HandleEvents();
     }

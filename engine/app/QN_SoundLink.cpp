@@ -1,6 +1,7 @@
 #include "engine/app/QN_SoundLink.h"
 
 SoundLink soundLINK;
+SndCommand quietCMD = {0, 0, 0};
 
 OSErr AskSoundQuality(int16_t* numChannels, int16_t* sampleSize, uint32_t* sampleRate) {
     if (soundLINK.GetSoundQuality)
@@ -9,4 +10,13 @@ OSErr AskSoundQuality(int16_t* numChannels, int16_t* sampleSize, uint32_t* sampl
     *sampleSize = 16;
     *sampleRate = 0xAC440000; // 44100 Hz in 16.16
     return noErr;
+}
+
+void ShutdownSoundLink() {
+    if (soundLINK.DisposeSoundMixer)
+        soundLINK.DisposeSoundMixer();
+    if (soundLINK.DisposeMusicMixer)
+        soundLINK.DisposeMusicMixer();
+    if (soundLINK.DisposeMusicProcess)
+        soundLINK.DisposeMusicProcess();
 }

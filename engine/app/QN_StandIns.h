@@ -5,8 +5,9 @@
 // collide at link time).
 #pragma once
 
-#include "engine/app/QN_StandInsBlit.h"
 #include "engine/app/QN_StandInsDialogs.h"
 #include "engine/app/QN_StandInsDisplays.h"
-#include "engine/app/QN_StandInsPresent.h"
-#include "engine/app/QN_StandInsSound.h"
+#include "engine/app/QN_StandInsInput.h"
+
+// Start-up and shut-down make and free the blitters' scale table.
+#include "engine/blit/QN_ScaleTable.h"

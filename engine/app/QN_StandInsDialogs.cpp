@@ -1,28 +1,6 @@
 #include "engine/app/QN_StandInsDialogs.h"
 
-#include <algorithm>
-#include <cmath>
-#include <cstdio>
-
-#include "engine/app/QN_GameWindow.h"
-#include "engine/app/QN_Prefs.h"
-#include "engine/app/QN_Startup.h"
-#include "engine/core/QN_ErrorDialog.h"
 #include "engine/core/QN_Strings.h"
-#include "engine/graphics/QN_PixMaps.h"
-#include "engine/platform/QN_Platform.h"
-#include "engine/platform/QN_PlatformDialogs.h"
-#include "engine/platform/QN_ResourceStore.h"
-#include "engine/platform/QN_Window.h"
-
-// ---- Dialogs ----------------------------------------------------------------------------
-
-int16_t dialogsResFile = -1;
-
-void InitDialogs() {
-    if (dialogsResFile == -1)
-        dialogsResFile = ResCurrentFile();
-}
 
 // ---- Text -------------------------------------------------------------------------------
 
@@ -40,13 +18,3 @@ int16_t GetFontNum(ConstStringPtr name) {
     }
     return 0;
 }
-
-// ---- Icons ------------------------------------------------------------------------------
-
-OSErr RegisterIconCode(OSType, int16_t resID) {
-    return ResGet(FourCC("icns"), resID, false) ? noErr : resNotFound;
-}
-
-// ---- Input devices ----------------------------------------------------------------------
-
-void DisposeInputSprockets() {}

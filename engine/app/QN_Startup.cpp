@@ -5,16 +5,21 @@
 #include <ctime>
 
 #include "engine/app/QN_AppleEvents.h"
+#include "engine/app/QN_ControlHelpers.h"
+#include "engine/app/QN_Dialogs.h"
 #include "engine/app/QN_GameWindow.h"
+#include "engine/app/QN_InputDevices.h"
 #include "engine/app/QN_Keys.h"
 #include "engine/app/QN_Menus.h"
 #include "engine/app/QN_Prefs.h"
+#include "engine/app/QN_SoundLink.h"
 #include "engine/core/QN_ErrorDialog.h"
 #include "engine/core/QN_Files.h"
 #include "engine/core/QN_Random.h"
 #include "engine/core/QN_Time.h"
 #include "engine/graphics/QN_PixMaps.h"
 #include "engine/graphics/QN_Ports.h"
+#include "engine/graphics/QN_Present.h"
 #include "engine/platform/QN_Events.h"
 #include "engine/platform/QN_FileSystem.h"
 #include "engine/platform/QN_Window.h"
@@ -261,9 +266,7 @@ void Shutdown(uint8_t noExit) {
         ShutdownRun running;
 
         Step("DisposeSoundMixer");
-        DisposeSoundMixer();
-        DisposeMusicMixer();
-        DisposeMusicProcess();
+        ShutdownSoundLink();
         Step("RemoveTaskKeys");
         RemoveTaskKeys();
         Step("DisposeScaleTable");
@@ -327,8 +330,7 @@ void InitWindowGL(int16_t width, int16_t height) {
         ErrorDialog("Error:  BuildGLForWindow()"_p, ""_p, 0, 1);
         return;
     }
-    // The text font belongs to the graphics layer's text settings, which
-    // do not exist yet; chicagoFONT is what they will start from.
+    TextFont(chicagoFONT);
 }
 
 void InitWindow(int16_t width, int16_t height) {
@@ -350,7 +352,8 @@ void InitWindow(int16_t width, int16_t height) {
 
 void ActivateBundleResources(const char* bundle) {
     Step("ActivateBundleResources");
-    // The engine's interface descriptions are tables in code: nothing to open.
+    // The engine's interface file is a table in code (QN_EngineNib.cpp).
+    LoadQNEngineNib();
     appBundleREF = bundle ? std::string(bundle) : PlatformDataFolder();
     if (appBundleREF.empty()) {
         ErrorDialog("CFBundleGetMainBundle() failed."_p, "ActivateBundleResources()"_p, 0, 1);

@@ -13,6 +13,8 @@ namespace {
 Str255 gParamTexts[4];
 FatalShutdownProc gShutdownProc = nullptr;
 ErrorReportHook gReportHook = nullptr;
+ErrorWindowProc gErrorWindow = nullptr;
+AlertWindowProc gAlertWindow = nullptr;
 
 void CopyPascal(ConstStringPtr src, Str255 dst) {
     if (!src) {
@@ -67,6 +69,11 @@ void SetErrorReportHook(ErrorReportHook hook) {
     gReportHook = hook;
 }
 
+void SetReportWindows(ErrorWindowProc errorWindow, AlertWindowProc alertWindow) {
+    gErrorWindow = errorWindow;
+    gAlertWindow = alertWindow;
+}
+
 void ErrorDialog(ConstStringPtr message, ConstStringPtr context, unsigned char /*view*/,
                  unsigned char fatal) {
     if (errorShutdown)
@@ -93,7 +100,10 @@ void ErrorDialog(ConstStringPtr message, ConstStringPtr context, unsigned char /
     }
 
     PlatformBeep();
-    PlatformShowErrorReport(mainText, contextLine);
+    if (gErrorWindow)
+        gErrorWindow(joined, context ? context : ""_p);
+    else
+        PlatformShowErrorReport(mainText, contextLine);
     if (fatal) {
         if (gShutdownProc)
             gShutdownProc();
@@ -118,6 +128,11 @@ void AlertDialog(ConstStringPtr message, ConstStringPtr info, ConstStringPtr but
     if (gReportHook) {
         gReportHook(ErrorReport{AsString(mainText), AsString(infoLine), false, true,
                                 buttonTitle ? AsString(buttonTitle) : std::string()});
+        return;
+    }
+    if (gAlertWindow) {
+        gAlertWindow(message ? message : ""_p, info ? info : ""_p,
+                     buttonTitle ? buttonTitle : "OK"_p);
         return;
     }
     PlatformShowErrorReport(mainText, infoLine);

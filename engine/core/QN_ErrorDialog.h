@@ -30,11 +30,19 @@ void ParamText_(ConstStringPtr p0, ConstStringPtr p1, ConstStringPtr p2, ConstSt
 void SubstituteParamText(ConstStringPtr text, Str255 out);
 
 // The general message box: a message, an information line (may be empty) and
-// one button. Placeholders are filled in both texts. Until the dialog layer
-// brings the real window, this stand-in shows the two texts through the
-// platform's report window (headless: on stderr) and returns; it never ends
-// the program.
+// one button. Placeholders are filled in both texts. It never ends the
+// program.
 void AlertDialog(ConstStringPtr message, ConstStringPtr info, ConstStringPtr buttonTitle);
+
+// The windows that show reports, which the dialog layer installs at start
+// (InitDialogs). Each gets its texts with the placeholders still in them
+// and shows them in a dialog run to its end. Until they are installed a
+// report goes to the platform's report window (headless: stderr). Null
+// removes them.
+using ErrorWindowProc = void (*)(ConstStringPtr mainText, ConstStringPtr contextLine);
+using AlertWindowProc = void (*)(ConstStringPtr message, ConstStringPtr info,
+                                 ConstStringPtr buttonTitle);
+void SetReportWindows(ErrorWindowProc errorWindow, AlertWindowProc alertWindow);
 
 // Entry point for debugging messages; does nothing.
 void DebugDialog(ConstStringPtr message, ConstStringPtr context, unsigned char flag);

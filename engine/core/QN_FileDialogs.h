@@ -1,4 +1,6 @@
-// The type list the engine's file dialogs filter by, laid out as the
+// The engine's file dialogs: choosing a file to open and naming a file to
+// save, through the platform's file chooser; and the type list they filter
+// by, laid out as the
 // original platform's navigation type list so callers that store or pass it
 // on see the same bytes.
 //
@@ -13,8 +15,25 @@
 #include "engine/platform/QN_MacTypes.h"
 #include "engine/platform/QN_Memory.h"
 
+class FileClass;
+
 // A type list of count types (none when types is null or count is 0 or
 // less). Running out of memory is a fatal report; null is answered if the
 // report returns.
 Handle NewTypeList(const OSType* types, short count);
 Handle NewTypeList(OSType type);
+
+// Lets the user choose a file of one of count types (any file when count
+// is 0) and opens it into file (OpenFile with the three flags): 1 when it
+// was chosen and opened; 0 when it was chosen but could not be opened (an
+// alert says so); 2 when the chooser was cancelled, file unchanged.
+short GetOpenFile(const OSType* types, short count, FileClass* file, uint8_t dataFork,
+                  uint8_t writable, uint8_t noReadOnlyRetry);
+// Lets the user name a new file (prompt and defaultName may be empty or
+// null), creates it with the type and creator (a resource file, or with
+// dataFork a plain file) and opens it writable into file: 1; 2 when
+// cancelled; 3 when it could not be created. An existing name: without
+// replace, 1 with file naming it, not opened; with replace, it is deleted
+// and made again, and an error of either step is the answer.
+short GetNewFile(OSType type, OSType creator, FileClass* file, ConstStringPtr prompt,
+                 ConstStringPtr defaultName, uint8_t dataFork, uint8_t replace);

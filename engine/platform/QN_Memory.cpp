@@ -85,6 +85,16 @@ size_t GetPtrSize(const void* p) {
     return header->magic == kPtrMagic ? size_t(header->size) : 0;
 }
 
+OSErr SetPtrSize(Ptr p, size_t size) {
+    if (!p || HeaderOf(p)->magic != kPtrMagic)
+        return paramErr;
+    PtrHeader* header = HeaderOf(p);
+    if (size > header->size)
+        return memFullErr;
+    header->size = size;
+    return noErr;
+}
+
 Handle NewHandle(size_t size) {
     return AllocateHandle(size, false);
 }

@@ -21,6 +21,10 @@ Ptr NewPtrClear(size_t size);
 OSErr DisposePtr(Ptr p);
 // The size of a block from NewPtr; 0 for null.
 size_t GetPtrSize(const void* p);
+// Changes a block's size in place, keeping its leading bytes. Blocks never
+// move, so only shrinking works: growing answers memFullErr and leaves the
+// block as it was. paramErr for a pointer that is not a live block.
+OSErr SetPtrSize(Ptr p, size_t size);
 
 // A relocatable block; null when memory runs out.
 Handle NewHandle(size_t size);

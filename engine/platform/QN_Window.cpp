@@ -20,8 +20,12 @@ struct WindowState {
     Rect screen = {0, 0, 768, 1024};
     std::string title;
     uint32_t frames = 0;
+    RGBColor contentColor = {65535, 65535, 65535};
     PlatformDrawHook drawHook = nullptr;
     void* drawUser = nullptr;
+    PlatformDrawHook overlayHook = nullptr;
+    void* overlayUser = nullptr;
+    PlatformWindowClosingHook closingHook = nullptr;
 };
 
 WindowState& State() {
@@ -74,6 +78,8 @@ void PlatformCloseWindow() {
         return;
     if (state.capture)
         PlatformSetCaptureMode(false);
+    if (state.closingHook)
+        state.closingHook();
     if (Sdl())
         SdlCloseWindow();
     state.open = false;
@@ -117,6 +123,14 @@ void PlatformHideWindow() {
 
 bool PlatformWindowIsVisible() {
     return State().visible;
+}
+
+void PlatformSetWindowContentColor(const RGBColor& color) {
+    State().contentColor = color;
+}
+
+RGBColor PlatformWindowContentColor() {
+    return State().contentColor;
 }
 
 void PlatformMoveWindow(int16_t left, int16_t top) {
@@ -223,6 +237,10 @@ void PlatformSetDrawHook(PlatformDrawHook hook, void* user) {
 }
 
 void PlatformPresentFrame() {
+    PlatformPresentFrameDrawnBy(State().drawHook, State().drawUser);
+}
+
+void PlatformPresentFrameDrawnBy(PlatformDrawHook draw, void* user) {
     auto& state = State();
     if (!state.open)
         return;
@@ -230,13 +248,24 @@ void PlatformPresentFrame() {
         int width = 0;
         int height = 0;
         SdlDrawableSize(&width, &height);
-        if (state.drawHook != nullptr)
-            state.drawHook(state.drawUser, width, height);
+        if (draw != nullptr)
+            draw(user, width, height);
         else
             SdlClear(0, 0, 0);
+        if (state.overlayHook != nullptr)
+            state.overlayHook(state.overlayUser, width, height);
         SdlSwapBuffers();
     }
     ++state.frames;
+}
+
+void PlatformSetOverlayHook(PlatformDrawHook hook, void* user) {
+    State().overlayHook = hook;
+    State().overlayUser = user;
+}
+
+void PlatformSetWindowClosingHook(PlatformWindowClosingHook hook) {
+    State().closingHook = hook;
 }
 
 void PlatformPresentTestFrame(uint8_t red, uint8_t green, uint8_t blue) {

@@ -32,6 +32,11 @@ std::string PlatformWindowTitle();
 void PlatformShowWindow();
 void PlatformHideWindow();
 bool PlatformWindowIsVisible();
+// The colour of the window's content where nothing is drawn (white at
+// first). The presented picture and its black bars cover the whole
+// content, so the colour is only kept, for the engine to read back.
+void PlatformSetWindowContentColor(const RGBColor& color);
+RGBColor PlatformWindowContentColor();
 // Moves the window's content to a global top-left corner.
 void PlatformMoveWindow(int16_t left, int16_t top);
 // Sizes the window's content; sizes below 1 pixel are refused.
@@ -60,14 +65,25 @@ bool PlatformIsFrontmost();
 // Raises the window and asks for the focus.
 void PlatformBringToFront();
 
-// Presentation. The graphics layer installs a hook that draws one frame
-// with OpenGL into the current context; PlatformPresentFrame makes the
-// window's context current, calls the hook with the drawable's size in
-// pixels (the window clears to black without a hook) and swaps buffers.
-// Headless, nothing is drawn and only the count of frames moves.
+// Presentation. A hook draws one frame with OpenGL into the current
+// context; PlatformPresentFrame makes the window's context current, calls
+// the hook with the drawable's size in pixels (the window clears to black
+// without a hook) and swaps buffers. The game's picture is presented
+// through QN_GLPresent.h. Headless, nothing is drawn and only the count of
+// frames moves.
 using PlatformDrawHook = void (*)(void* user, int drawableWidth, int drawableHeight);
 void PlatformSetDrawHook(PlatformDrawHook hook, void* user);
 void PlatformPresentFrame();
+// The same with a drawing procedure of the caller's for this one frame in
+// place of the hook (the picture presenter's).
+void PlatformPresentFrameDrawnBy(PlatformDrawHook draw, void* user);
+// Draws over every presented frame before its buffers are swapped (the
+// dialogs over the game picture); null removes it.
+void PlatformSetOverlayHook(PlatformDrawHook hook, void* user);
+// Called as the window is about to close, while its OpenGL context still
+// exists (the dialogs free what they made in it); null removes it.
+using PlatformWindowClosingHook = void (*)();
+void PlatformSetWindowClosingHook(PlatformWindowClosingHook hook);
 // Clears the window to one colour (components 0..255) and swaps: a frame
 // that shows without any drawing code, for the window's own checks.
 void PlatformPresentTestFrame(uint8_t red, uint8_t green, uint8_t blue);

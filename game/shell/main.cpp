@@ -24,11 +24,13 @@
 #include "engine/core/QN_Time.h"
 #include "engine/core/QN_Version.h"
 #include "engine/graphics/QN_Ports.h"
+#include "engine/graphics/QN_Present.h"
 #include "engine/platform/QN_AppleEvents.h"
 #include "engine/platform/QN_CommandLine.h"
 #include "engine/platform/QN_Events.h"
 #include "engine/platform/QN_Offscreen.h"
 #include "engine/platform/QN_Platform.h"
+#include "engine/sound/QN_MixerSetup.h"
 
 namespace {
 
@@ -161,6 +163,7 @@ int main(int argc, char** argv) {
     LoadPrefs();
     InitGameWindow();
     InitSoundMixer();
+    InitMusicMixer();
     // Quitting and opening documents also reach the game while it owns input.
     AddEventType({kEventClassAppleEvent, kEventAppleEvent});
     PostCommandLineRequests(commandLine);

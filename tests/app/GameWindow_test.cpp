@@ -10,6 +10,7 @@
 #include "engine/app/QN_Prefs.h"
 #include "engine/app/QN_StandIns.h"
 #include "engine/app/QN_Startup.h"
+#include "engine/graphics/QN_Present.h"
 #include "engine/platform/QN_Clock.h"
 #include "engine/platform/QN_Offscreen.h"
 #include "engine/platform/QN_Window.h"
@@ -279,12 +280,13 @@ TEST_F(GameWindowTest, MousePointsScaleBetweenWindowAndPicture) {
     EXPECT_EQ(p.h, 200); // identity at the picture's size
     EXPECT_EQ(p.v, 100);
 
-    // 1280 x 800: scale 5/3, a 106.67-pixel border left and right.
+    // 1280 x 800: scale 5/3, the picture over columns 106 to 1174 (its
+    // 106.67-pixel borders rounded outward).
     HeadlessSetMainScreenSize(1280, 800);
     FullScreenMode(1);
     const struct {
         Point window, game;
-    } cases[] = {{{0, 107}, {0, 0}}, {{400, 640}, {240, 320}}, {{799, 1172}, {479, 639}}};
+    } cases[] = {{{0, 107}, {0, 0}}, {{400, 640}, {240, 320}}, {{799, 1172}, {479, 638}}};
     for (const auto& c : cases) {
         Point in = c.window;
         ScaleMouseForOpenGL(&in, 0);
@@ -293,7 +295,7 @@ TEST_F(GameWindowTest, MousePointsScaleBetweenWindowAndPicture) {
     }
     Point out = {479, 639};
     ScaleMouseForOpenGL(&out, 1);
-    EXPECT_EQ(out.h, 1171);
+    EXPECT_EQ(out.h, 1172);
     EXPECT_EQ(out.v, 798);
 }
 

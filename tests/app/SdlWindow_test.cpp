@@ -7,19 +7,25 @@
 #include <SDL2/SDL.h>
 
 #include <cstdlib>
+#include <fstream>
 #include <string>
 #include <vector>
 
 #include "engine/app/QN_ApplInfo.h"
+#include "engine/app/QN_Dialogs.h"
 #include "engine/app/QN_Events.h"
 #include "engine/app/QN_GameWindow.h"
 #include "engine/app/QN_Menus.h"
 #include "engine/app/QN_Prefs.h"
 #include "engine/app/QN_StandIns.h"
 #include "engine/app/QN_Startup.h"
+#include "engine/graphics/QN_Ports.h"
+#include "engine/graphics/QN_Present.h"
 #include "engine/platform/QN_Clock.h"
 #include "engine/platform/QN_Events.h"
+#include "engine/platform/QN_PictureCodec.h"
 #include "engine/platform/QN_Platform.h"
+#include "engine/platform/QN_PlatformDialogs.h"
 #include "engine/platform/QN_Window.h"
 #include "engine/platform/headless/QN_HeadlessEvents.h"
 #include "tests/support/XDisplay.h"
@@ -149,4 +155,151 @@ TEST_F(SdlWindow, TheGameWindowSwitchesToFullScreenAndBack) {
     EXPECT_EQ(bounds.bottom - bounds.top, 480);
     EXPECT_EQ(bounds.left, offsH);
     EXPECT_EQ(bounds.top, offsV);
+}
+
+namespace {
+
+// The game picture the dialogs are drawn over: green above, blue below.
+void PaintGamePicture() {
+    PushPort();
+    SetPort_(buildPMAP, nullptr);
+    const RGBColor green = {0, 0xFFFF, 0};
+    const RGBColor blue = {0, 0, 0xFFFF};
+    Rect half = mainRECT;
+    half.bottom = int16_t(mainRECT.bottom / 2);
+    RGBForeColor(&green);
+    PaintRect(&half);
+    half.top = half.bottom;
+    half.bottom = mainRECT.bottom;
+    RGBForeColor(&blue);
+    PaintRect(&half);
+    PopPort();
+    FlushToScreen();
+}
+
+// The dialogs for the length of one test: their windows, their backdrop and
+// a script; all gone again at its end.
+struct DialogsOn {
+    DialogsOn() {
+        PlatformResetDialogScript();
+        InitDialogs();
+    }
+    ~DialogsOn() {
+        SetReportWindows(nullptr, nullptr);
+        PlatformSetDialogBackdrop(nullptr);
+        PlatformResetDialogScript();
+    }
+};
+
+// Saves a snapshot as a PNG in the folder QN_DIALOG_SHOTS names (when set),
+// for a person to look at.
+void KeepShot(const char* name, int width, int height, const std::vector<uint32_t>& pixels) {
+    const char* folder = std::getenv("QN_DIALOG_SHOTS");
+    if (!folder)
+        return;
+    std::vector<uint8_t> rgb;
+    for (uint32_t pixel : pixels) {
+        rgb.push_back(uint8_t(pixel >> 16));
+        rgb.push_back(uint8_t(pixel >> 8));
+        rgb.push_back(uint8_t(pixel));
+    }
+    std::vector<uint8_t> png;
+    ASSERT_EQ(EncodePNG(rgb.data(), uint32_t(width), uint32_t(height), 3, &png), noErr);
+    std::ofstream(std::string(folder) + "/" + name, std::ios::binary)
+        .write(reinterpret_cast<const char*>(png.data()), std::streamsize(png.size()));
+}
+
+// Pixels of the snapshot inside the dialog's rectangle that differ from
+// the game picture there (green above the middle, blue below), as a share
+// of the rectangle, and the same share just outside it.
+struct Coverage {
+    double inside;
+    double outside;
+};
+
+Coverage DialogCoverage(const std::vector<uint32_t>& pixels, int width, int height,
+                        const Rect& dialog) {
+    const Rect window = PlatformWindowBounds();
+    auto game = [&](int y) { return y < height / 2 ? 0x00FF00u : 0x0000FFu; };
+    auto differs = [&](int x, int y) {
+        const uint32_t p = pixels[size_t(y) * size_t(width) + size_t(x)];
+        const uint32_t want = game(y);
+        auto channel = [](uint32_t v, int shift) { return int((v >> shift) & 0xFF); };
+        return std::abs(channel(p, 16) - channel(want, 16)) > 40 ||
+               std::abs(channel(p, 8) - channel(want, 8)) > 40 ||
+               std::abs(channel(p, 0) - channel(want, 0)) > 40;
+    };
+    const int left = dialog.left - window.left;
+    const int top = dialog.top - window.top;
+    const int right = dialog.right - window.left;
+    const int bottom = dialog.bottom - window.top;
+    int in = 0, inTotal = 0, out = 0, outTotal = 0;
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            const bool inside = x >= left && x < right && y >= top && y < bottom;
+            const bool near = x >= left - 40 && x < right + 40 && y >= top - 40 && y < bottom + 40;
+            if (inside) {
+                ++inTotal;
+                in += differs(x, y);
+            } else if (near) {
+                ++outTotal;
+                out += differs(x, y);
+            }
+        }
+    }
+    return {inTotal ? double(in) / inTotal : 0, outTotal ? double(out) / outTotal : 1};
+}
+
+} // namespace
+
+TEST_F(SdlWindow, AnErrorDialogIsDrawnOverTheGamePicture) {
+    InitGameWindow();
+    ASSERT_TRUE(PlatformWindowIsOpen());
+    PaintGamePicture();
+    DialogsOn dialogs;
+    // The first pass makes the window; the second is shown and kept.
+    PlatformQueueDialogAnswer(
+        {DialogStep::Wait(1), DialogStep::Snapshot(), DialogStep::Press(kKeyCodeReturn)});
+    ErrorDialog("The room \"Keep\" could not be loaded."_p, "GoToLevel()"_p, 0, 0);
+    int width = 0, height = 0;
+    std::vector<uint32_t> pixels;
+    ASSERT_TRUE(PlatformDialogSnapshot(&width, &height, &pixels));
+    KeepShot("error-dialog.png", width, height, pixels);
+    const Rect dialog = PlatformShownDialogs().back().first.bounds;
+    const Coverage coverage = DialogCoverage(pixels, width, height, dialog);
+    EXPECT_GT(coverage.inside, 0.9) << "the dialog covers its rectangle";
+    EXPECT_LT(coverage.outside, 0.05) << "the game picture shows around it";
+    EXPECT_FALSE(PlatformShownDialogs().back().tookDefault);
+}
+
+TEST_F(SdlWindow, AConfirmationAndATextEntryAreDrawnOverTheGamePicture) {
+    InitGameWindow();
+    ASSERT_TRUE(PlatformWindowIsOpen());
+    PaintGamePicture();
+    DialogsOn dialogs;
+    PlatformQueueDialogAnswer(
+        {DialogStep::Wait(1), DialogStep::Snapshot(), DialogStep::ClickTitle("Don't Save")});
+    dlogPARAMS.SetOKString("Save"_p);
+    CToPStr("Don't Save", dlogPARAMS.thirdString);
+    dlogPARAMS.iconID = 2;
+    EXPECT_EQ(ConfirmDialog("Save the changes to the hero \"Arn\" before closing?"_p, 1),
+              kCommandDont);
+    int width = 0, height = 0;
+    std::vector<uint32_t> pixels;
+    ASSERT_TRUE(PlatformDialogSnapshot(&width, &height, &pixels));
+    KeepShot("confirmation.png", width, height, pixels);
+    Coverage coverage =
+        DialogCoverage(pixels, width, height, PlatformShownDialogs().back().first.bounds);
+    EXPECT_GT(coverage.inside, 0.9);
+    EXPECT_LT(coverage.outside, 0.05);
+
+    Str255 text = {0};
+    PlatformQueueDialogAnswer({DialogStep::Type("Morning run"), DialogStep::Wait(1),
+                               DialogStep::Snapshot(), DialogStep::Press(kKeyCodeReturn)});
+    EXPECT_EQ(InputDialog("Save demo as:"_p, text, nullptr), kCommandOK);
+    EXPECT_EQ(std::string(reinterpret_cast<char*>(text + 1), text[0]), "Morning run");
+    ASSERT_TRUE(PlatformDialogSnapshot(&width, &height, &pixels));
+    KeepShot("text-entry.png", width, height, pixels);
+    coverage = DialogCoverage(pixels, width, height, PlatformShownDialogs().back().first.bounds);
+    EXPECT_GT(coverage.inside, 0.9);
 }

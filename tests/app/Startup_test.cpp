@@ -17,6 +17,7 @@
 #include "engine/app/QN_Keys.h"
 #include "engine/app/QN_Menus.h"
 #include "engine/app/QN_Prefs.h"
+#include "engine/app/QN_SoundLink.h"
 #include "engine/app/QN_StandIns.h"
 #include "engine/core/QN_Files.h"
 #include "engine/platform/QN_Clock.h"
@@ -46,12 +47,15 @@ struct HookView {
     std::string bundle;
 };
 std::vector<std::pair<std::string, HookView>> gHookViews;
+// The sound engine is above the shell: a stand-in mixer that shut-down
+// stops through its slot.
+bool gSoundRunning = false;
 
 void See(const char* hook) {
     gHookViews.push_back(
         {hook,
          {PlatformWindowIsOpen(), PlatformCursorIsVisible(), cursorVIS, scaleTABLE != nullptr,
-          s_mixerInited != 0, taskInstalled != 0, appBundleREF}});
+          gSoundRunning, taskInstalled != 0, appBundleREF}});
 }
 
 // The engine on the headless back end with the sample data set, a fake
@@ -85,6 +89,8 @@ protected:
         HeadlessResetEvents();
         APPL = ApplInfo();
         SetClock(nullptr);
+        soundLINK = SoundLink{};
+        gSoundRunning = false;
     }
 
     FakeClock clock;
@@ -202,7 +208,8 @@ TEST_F(StartupTest, ShutdownReleasesInOrderAndReturnsWithNoExit) {
     ToolBoxInit();
     Startup();
     InitGameWindow();
-    InitSoundMixer();
+    soundLINK.DisposeSoundMixer = [] { gSoundRunning = false; };
+    gSoundRunning = true;
     ASSERT_TRUE(PlatformWindowIsOpen());
     ASSERT_EQ(cursorVIS, 0);
     gSteps.clear();

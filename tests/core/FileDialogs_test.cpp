@@ -2,9 +2,16 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 #include "engine/app/QN_ApplInfo.h"
+#include "engine/core/QN_Files.h"
+#include "engine/platform/QN_FileSystem.h"
+#include "engine/platform/QN_PlatformDialogs.h"
+#include "engine/platform/QN_ResourceStore.h"
+#include "tests/support/ErrorCapture.h"
+#include "tests/support/TempFolder.h"
 
 namespace {
 
@@ -41,3 +48,72 @@ TEST(FileDialogs, TypeListHoldsCreatorCountAndTypes) {
 
     APPL.creator = savedCreator;
 }
+
+namespace {
+
+// The chooser answers from the queue: a path, or empty to cancel.
+class FileChooserTest : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_FALSE(folder.Path().empty()); }
+    void TearDown() override {
+        CloseFile(&file);
+        PlatformResetDialogScript();
+    }
+    std::string In(const char* name) const { return folder.Path() + "/" + name; }
+
+    TempFolder folder{"qn-chooser"};
+    FileClass file;
+};
+
+TEST_F(FileChooserTest, ACancelledChooserLeavesTheFileAndAChosenOneIsOpened) {
+    ASSERT_EQ(ResCreateFile(In("Levels"), FourCC("levl"), APPL.creator), noErr);
+    const OSType types[] = {FourCC("levl")};
+    PlatformQueueFileChoice("");
+    EXPECT_EQ(GetOpenFile(types, 1, &file, 0, 0, 0), 2);
+    EXPECT_FALSE(file.isOpen);
+
+    PlatformQueueFileChoice(In("Levels"));
+    EXPECT_EQ(GetOpenFile(types, 1, &file, 0, 0, 0), 1);
+    EXPECT_TRUE(file.isOpen);
+    EXPECT_EQ(std::string(reinterpret_cast<char*>(file.spec.name + 1), file.spec.name[0]),
+              "Levels");
+}
+
+TEST_F(FileChooserTest, AFileThatCannotBeOpenedIsReportedAndAnswersZero) {
+    ErrorCapture capture;
+    ASSERT_EQ(FSWriteDataFork(In("plain"), reinterpret_cast<const uint8_t*>("x"), 1), noErr);
+    PlatformQueueFileChoice(In("plain"));
+    EXPECT_EQ(GetOpenFile(nullptr, 0, &file, 0, 0, 0), 0);
+    EXPECT_EQ(capture.OnlyText(), "The file \"plain\" cannot be opened.  It may be locked, have "
+                                  "the wrong permissions, or have no resource fork.");
+}
+
+TEST_F(FileChooserTest, ANewFileIsMadeAndAnExistingNameIsKeptUnlessReplaced) {
+    PlatformQueueFileChoice("");
+    EXPECT_EQ(GetNewFile(FourCC("DEMO"), APPL.creator, &file, "Save demo as:"_p, "Demo"_p, 0, 0),
+              2);
+
+    PlatformQueueFileChoice(In("Demo"));
+    EXPECT_EQ(GetNewFile(FourCC("DEMO"), APPL.creator, &file, ""_p, ""_p, 0, 0), 1);
+    EXPECT_TRUE(file.isOpen);
+    OSType type = 0, creator = 0;
+    EXPECT_EQ(GetFileTypeCreator(In("Demo"), &type, &creator), noErr);
+    EXPECT_EQ(type, FourCC("DEMO"));
+    CloseFile(&file);
+    ASSERT_EQ(FSWriteDataFork(In("Demo.txt"), reinterpret_cast<const uint8_t*>("old"), 3), noErr);
+
+    PlatformQueueFileChoice(In("Demo.txt"));
+    EXPECT_EQ(GetNewFile(FourCC("TEXT"), APPL.creator, &file, ""_p, ""_p, 1, 0), 1);
+    EXPECT_FALSE(file.isOpen) << "the existing file is named, not opened";
+    std::vector<uint8_t> bytes;
+    EXPECT_EQ(FSReadDataFork(In("Demo.txt"), &bytes), noErr);
+    EXPECT_EQ(bytes.size(), 3u);
+
+    PlatformQueueFileChoice(In("Demo.txt"));
+    EXPECT_EQ(GetNewFile(FourCC("TEXT"), APPL.creator, &file, ""_p, ""_p, 1, 1), 1);
+    EXPECT_TRUE(file.isOpen);
+    EXPECT_EQ(FSReadDataFork(In("Demo.txt"), &bytes), noErr);
+    EXPECT_TRUE(bytes.empty()) << "replaced by a new, empty file";
+}
+
+} // namespace

@@ -1,6 +1,914 @@
-// Builds the levels file "GH3 Levels" of the sample data set.
+// Builds the levels file "GH3 Levels" of the sample data set from the
+// sources in data/levels/:
+//   masks.txt   the mask tiles of the picture "• Piece Masks"
+//   sets.txt    the piece sets, their pictures drawn here from named shapes
+//   sky.txt     the sky maps, drawn here and compressed as JPEG
+//   legend.txt  the codes of the room maps (and the room format)
+//   rooms/*.txt the rooms as text maps, in name order
+// Each file describes its own format at its top. Records are written
+// through the engine's own writers (Level::Save_Resource,
+// PieceSet::Save_Resource, SkyMap::Save), rooms and sets scrambled with the
+// built-in levels key as the game reads them. A room marked "editor" is also
+// written as level-editor files into the data folder's "Level Files".
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "engine/core/QN_Files.h"
+#include "engine/core/QN_ResourceData.h"
+#include "engine/graphics/QN_PictureFiles.h"
+#include "engine/levels/QN_Levels.h"
+#include "engine/platform/QN_FileSystem.h"
+#include "engine/platform/QN_MacRoman.h"
+#include "engine/platform/QN_PictureCodec.h"
+#include "engine/platform/QN_ResourceStore.h"
 #include "tools/datakit/DataKit.h"
 
-bool BuildLevelsFile(const KitContext&) {
+namespace {
+
+constexpr OSType kLevelsFileType = FourCC("DATA");
+constexpr OSType kPictType = FourCC("PICT");
+constexpr int kCell = 32;
+constexpr int16_t kMaskPictureID = 1000;
+
+// ---- Pictures drawn in code --------------------------------------------------------------
+
+struct RGB {
+    uint8_t r, g, b;
+};
+constexpr RGB kWhite = {255, 255, 255};
+
+// An RGB picture with an alpha value (0 to 32) per pixel.
+struct Canvas {
+    Canvas(int width, int height)
+        : w(width), h(height), rgb(size_t(width * height) * 3, 255),
+          alpha(size_t(width * height), 32) {}
+    void Set(int x, int y, RGB c) {
+        if (x < 0 || y < 0 || x >= w || y >= h)
+            return;
+        uint8_t* p = &rgb[size_t(y * w + x) * 3];
+        p[0] = c.r;
+        p[1] = c.g;
+        p[2] = c.b;
+    }
+    RGB Get(int x, int y) const {
+        const uint8_t* p = &rgb[size_t(y * w + x) * 3];
+        return RGB{p[0], p[1], p[2]};
+    }
+    void SetAlpha(int x, int y, uint8_t a) {
+        if (x >= 0 && y >= 0 && x < w && y < h)
+            alpha[size_t(y * w + x)] = a;
+    }
+    std::vector<uint8_t> ColourPNG() const {
+        std::vector<uint8_t> png;
+        EncodePNG(rgb.data(), uint32_t(w), uint32_t(h), 3, &png);
+        return png;
+    }
+    std::vector<uint8_t> AlphaPNG() const {
+        std::vector<uint8_t> png;
+        EncodePNG(alpha.data(), uint32_t(w), uint32_t(h), 1, &png);
+        return png;
+    }
+    int w, h;
+    std::vector<uint8_t> rgb;
+    std::vector<uint8_t> alpha;
+};
+
+RGB Shade(RGB c, int delta) {
+    auto ch = [delta](int v) { return uint8_t(std::clamp(v + delta, 0, 240)); };
+    return RGB{ch(c.r), ch(c.g), ch(c.b)};
+}
+
+// A fixed scatter of the pixel's position: the same pictures every build.
+uint32_t Scatter(int x, int y) {
+    uint32_t v = uint32_t(x) * 73856093u ^ uint32_t(y) * 19349663u;
+    v ^= v >> 13;
+    return v * 0x5bd1e995u;
+}
+
+// Hexadecimal digits of 3 x 5 dots, a row of three bits per line.
+constexpr uint16_t kDigits[16][5] = {
+    {7, 5, 5, 5, 7}, {2, 6, 2, 2, 7}, {7, 1, 7, 4, 7}, {7, 1, 3, 1, 7},
+    {5, 5, 7, 1, 1}, {7, 4, 7, 1, 7}, {7, 4, 7, 5, 7}, {7, 1, 1, 2, 2},
+    {7, 5, 7, 5, 7}, {7, 5, 7, 1, 7}, {7, 5, 7, 5, 5}, {6, 5, 6, 5, 6},
+    {7, 4, 4, 4, 7}, {6, 5, 5, 5, 6}, {7, 4, 6, 4, 7}, {7, 4, 6, 4, 4}};
+
+void Digit(Canvas& c, int x0, int y0, int digit, RGB colour) {
+    for (int row = 0; row < 5; ++row)
+        for (int col = 0; col < 3; ++col)
+            if (kDigits[digit][row] & (4 >> col))
+                for (int dy = 0; dy < 2; ++dy)
+                    for (int dx = 0; dx < 2; ++dx)
+                        c.Set(x0 + col * 2 + dx, y0 + row * 2 + dy, colour);
+}
+
+void Disc(Canvas& c, int cx, int cy, int radius, RGB colour) {
+    for (int y = -radius; y <= radius; ++y)
+        for (int x = -radius; x <= radius; ++x)
+            if (x * x + y * y <= radius * radius)
+                c.Set(cx + x, cy + y, colour);
+}
+
+void Box(Canvas& c, int x0, int y0, int x1, int y1, RGB colour) {
+    for (int y = y0; y < y1; ++y)
+        for (int x = x0; x < x1; ++x)
+            c.Set(x, y, colour);
+}
+
+// The icon of an item kind on a white cell.
+void DrawItem(Canvas& c, int x0, int y0, int kind) {
+    const int cx = x0 + 16;
+    switch (kind) {
+    case 1: // rocks
+        Disc(c, cx - 5, y0 + 24, 5, RGB{120, 120, 120});
+        Disc(c, cx + 5, y0 + 25, 4, RGB{100, 100, 100});
+        break;
+    case 2: // elixir
+    case 4: // poison
+        Box(c, cx - 2, y0 + 8, cx + 2, y0 + 14, RGB{150, 120, 90});
+        Disc(c, cx, y0 + 22, 7, kind == 2 ? RGB{210, 30, 40} : RGB{40, 170, 40});
+        break;
+    case 3: // warp
+        for (int y = -9; y <= 9; ++y)
+            for (int x = -(9 - std::abs(y)); x <= 9 - std::abs(y); ++x)
+                c.Set(cx + x, y0 + 18 + y, RGB{50, 90, 220});
+        break;
+    case 5: // bomb
+        Disc(c, cx, y0 + 21, 8, RGB{20, 20, 30});
+        Box(c, cx + 4, y0 + 8, cx + 6, y0 + 14, RGB{200, 160, 60});
+        break;
+    case 6: // health
+        Box(c, cx - 9, y0 + 9, cx + 9, y0 + 27, RGB{240, 200, 200});
+        Box(c, cx - 2, y0 + 11, cx + 2, y0 + 25, RGB{200, 20, 20});
+        Box(c, cx - 7, y0 + 16, cx + 7, y0 + 20, RGB{200, 20, 20});
+        break;
+    case 7: // gas
+        Disc(c, cx - 5, y0 + 20, 6, RGB{220, 210, 60});
+        Disc(c, cx + 4, y0 + 18, 7, RGB{220, 210, 60});
+        break;
+    default:
+        break;
+    }
+}
+
+// What a piece looks like and how it behaves.
+struct PieceSpec {
+    std::string drawing = "empty";
+    std::vector<int> numbers;
+    int prop = -1; // from the pixels
+    int mask = 0;
+    int layer = 0;
+    int alpha = -1; // none given
+    uint16_t next = 0;
+    int delay = 0;
+};
+
+// Draws one piece of a set at (x0, y0) of the canvas; returns false for an
+// unknown drawing. global is the piece's number, column its grid column.
+bool DrawPiece(Canvas& c, int x0, int y0, const PieceSpec& p, uint16_t global, int column) {
+    const auto& n = p.numbers;
+    auto colour = [&](size_t first) {
+        return n.size() >= first + 3
+                   ? RGB{uint8_t(n[first]), uint8_t(n[first + 1]), uint8_t(n[first + 2])}
+                   : RGB{128, 128, 128};
+    };
+    const RGB base = colour(0);
+    const std::string& d = p.drawing;
+    auto each = [&](auto&& f) {
+        for (int y = 0; y < kCell; ++y)
+            for (int x = 0; x < kCell; ++x)
+                f(x, y);
+    };
+    if (d == "empty") {
+        Box(c, x0, y0, x0 + kCell, y0 + kCell, kWhite);
+    } else if (d == "bricks") {
+        each([&](int x, int y) {
+            const bool mortar = y % 8 == 7 || (x + ((y / 8) % 2) * 8) % 16 == 15;
+            c.Set(x0 + x, y0 + y,
+                  mortar ? RGB{170, 165, 150} : Shade(base, int(Scatter(x, y) % 17) - 8));
+        });
+    } else if (d == "stone") {
+        each([&](int x, int y) {
+            int delta = 0;
+            if (x < 2 || y < 2)
+                delta = 40;
+            else if (x > 29 || y > 29)
+                delta = -40;
+            c.Set(x0 + x, y0 + y, Shade(base, delta + int(Scatter(x, y) % 9) - 4));
+        });
+    } else if (d == "dirt" || d == "grass") {
+        const RGB earth = d == "grass" ? RGB{110, 80, 50} : base;
+        each([&](int x, int y) {
+            const bool blade = d == "grass" && y < 6 + int(Scatter(x, 0) % 4);
+            RGB pixel = blade ? RGB{60, 150, 50} : earth;
+            if (!blade && Scatter(x, y) % 7 == 0)
+                pixel = Shade(earth, -30);
+            c.Set(x0 + x, y0 + y, pixel);
+        });
+    } else if (d == "plank") {
+        Box(c, x0, y0, x0 + kCell, y0 + kCell, kWhite);
+        each([&](int x, int y) {
+            if (y < 10)
+                c.Set(x0 + x, y0 + y, y == 3 || y == 7 ? Shade(base, -35) : base);
+        });
+        Box(c, x0 + 3, y0 + 4, x0 + 5, y0 + 6, RGB{60, 60, 60});
+        Box(c, x0 + 27, y0 + 4, x0 + 29, y0 + 6, RGB{60, 60, 60});
+    } else if (d == "window") {
+        each([&](int x, int y) {
+            const bool frame = x < 3 || y < 3 || x > 28 || y > 28 || x == 15 || x == 16 || y == 15;
+            c.Set(x0 + x, y0 + y, frame ? RGB{90, 60, 40} : RGB{150, 190, 230});
+            c.SetAlpha(x0 + x, y0 + y, frame ? 32 : 14);
+        });
+    } else if (d == "shadow") {
+        Box(c, x0, y0, x0 + kCell, y0 + kCell, RGB{40, 40, 40});
+    } else if (d == "ladder" || d == "ladder-top") {
+        Box(c, x0, y0, x0 + kCell, y0 + kCell, kWhite);
+        each([&](int x, int y) {
+            const bool rail = (x >= 6 && x < 10) || (x >= 22 && x < 26);
+            const bool rung = x >= 10 && x < 22 && y % 8 >= 3 && y % 8 < 5;
+            const bool top = d == "ladder-top" && y < 4 && x >= 6 && x < 26;
+            if (rail || rung || top)
+                c.Set(x0 + x, y0 + y, rail || top ? base : Shade(base, -25));
+        });
+    } else if (d == "flame") {
+        Box(c, x0, y0, x0 + kCell, y0 + kCell, kWhite);
+        const int frame = n.empty() ? 0 : n[0];
+        const int height = 14 + (frame % 4) * 2;
+        for (int y = 0; y < height; ++y) {
+            const double t = double(y) / height;
+            const int half = int(std::lround(6 * std::sin(t * 3.14159) + (frame % 2)));
+            const int cx = 16 + ((frame + y / 4) % 3) - 1;
+            for (int x = -half; x <= half; ++x)
+                c.Set(x0 + cx + x, y0 + 23 - y,
+                      std::abs(x) < half / 2 + 1 ? RGB{240, 220, 80} : RGB{240, 140, 30});
+        }
+        Box(c, x0 + 14, y0 + 24, x0 + 18, y0 + kCell, RGB{100, 60, 30});
+    } else if (d == "banner") {
+        Box(c, x0, y0, x0 + kCell, y0 + kCell, kWhite);
+        each([&](int x, int y) {
+            if (x < 8 || x >= 24)
+                return;
+            const int cut = 22 + std::abs(x - 16) / 2;
+            if (y > cut + 5 || (y > cut && std::abs(x - 16) < 4))
+                return;
+            const bool trim = y < 2 || x < 10 || x >= 22;
+            c.Set(x0 + x, y0 + y, trim ? RGB{210, 180, 60} : base);
+        });
+    } else if (d == "pillar") {
+        Box(c, x0, y0, x0 + kCell, y0 + kCell, kWhite);
+        each([&](int x, int y) {
+            if (x >= 7 && x < 25)
+                c.Set(x0 + x, y0 + y, Shade(base, -std::abs(x - 15) * 4));
+        });
+    } else if (d == "moss") {
+        each([&](int x, int y) {
+            const bool moss = y > 14 && Scatter(x / 3, y / 3) % 3 == 0;
+            c.Set(x0 + x, y0 + y, moss ? RGB{50, 120, 40} : kWhite);
+            c.SetAlpha(x0 + x, y0 + y, moss ? 24 : 0);
+        });
+    } else if (d == "water") {
+        each([&](int x, int y) {
+            const int crest = 3 + int(std::lround(2 * std::sin((x + column * 5) * 0.4)));
+            const bool foam = y >= crest && y < crest + 2;
+            c.Set(x0 + x, y0 + y, y < crest ? kWhite : foam ? Shade(base, 60) : base);
+            c.SetAlpha(x0 + x, y0 + y, y < crest ? 0 : foam ? 28 : 20);
+        });
+    } else if (d == "marker") {
+        Box(c, x0, y0, x0 + kCell, y0 + kCell, kWhite);
+        for (int i = 1; i < 31; ++i) {
+            c.Set(x0 + i, y0 + 1, base);
+            c.Set(x0 + i, y0 + 30, base);
+            c.Set(x0 + 1, y0 + i, base);
+            c.Set(x0 + 30, y0 + i, base);
+        }
+        Digit(c, x0 + 9, y0 + 4, (global >> 12) & 15, base);
+        Digit(c, x0 + 17, y0 + 4, (global >> 8) & 15, base);
+        Digit(c, x0 + 9, y0 + 17, (global >> 4) & 15, base);
+        Digit(c, x0 + 17, y0 + 17, global & 15, base);
+    } else if (d == "item") {
+        Box(c, x0, y0, x0 + kCell, y0 + kCell, kWhite);
+        DrawItem(c, x0, y0, global & 0xFF);
+    } else {
+        return false;
+    }
+    if (p.alpha >= 0)
+        for (int y = 0; y < kCell; ++y)
+            for (int x = 0; x < kCell; ++x)
+                c.SetAlpha(x0 + x, y0 + y, uint8_t(p.alpha));
     return true;
+}
+
+// ---- Parsing helpers -------------------------------------------------------------------------
+
+bool Int(const std::string& word, int& out) {
+    char* end = nullptr;
+    const long v = std::strtol(word.c_str(), &end, 10);
+    if (word.empty() || *end != '\0')
+        return false;
+    out = int(v);
+    return true;
+}
+
+bool Real(const std::string& word, double& out) {
+    char* end = nullptr;
+    out = std::strtod(word.c_str(), &end);
+    return !word.empty() && *end == '\0';
+}
+
+// "A" or "A-B".
+bool Range(const std::string& word, int& first, int& last) {
+    const size_t dash = word.find('-');
+    if (dash == std::string::npos)
+        return Int(word, first) && (last = first, true);
+    return Int(word.substr(0, dash), first) && Int(word.substr(dash + 1), last) && first <= last;
+}
+
+// A Mac Roman length-prefixed name from UTF-8 source text.
+void MacName(const std::string& utf8, Str255 out) {
+    const std::string mac = Utf8ToMacRoman(utf8);
+    out[0] = uint8_t(std::min<size_t>(mac.size(), 255));
+    std::copy(mac.begin(), mac.begin() + out[0], out + 1);
+}
+
+// Saves bytes as a resource of the current file through the engine's writer.
+bool SaveBytes(const std::vector<uint8_t>& bytes, OSType type, int16_t id,
+               const std::string& name) {
+    void* block = NewPtr(bytes.size());
+    if (!block)
+        return false;
+    std::copy(bytes.begin(), bytes.end(), static_cast<uint8_t*>(block));
+    Str255 mac;
+    MacName(name, mac);
+    const OSErr err = id ? SaveData_ID(&block, type, id, mac) : SaveData_Name(&block, type, mac);
+    DisposeData(&block);
+    if (err != noErr)
+        std::fprintf(stderr, "datakit: cannot save \"%s\" (error %d)\n", name.c_str(), err);
+    return err == noErr;
+}
+
+// ---- Mask tiles --------------------------------------------------------------------------------
+
+bool BuildMasks(const std::string& path) {
+    std::vector<SourceLine> lines;
+    if (!ReadSourceLines(path, lines))
+        return false;
+    constexpr int kWidth = 640, kHeight = 480, kPerRow = kWidth / kCell;
+    std::vector<uint8_t> grey(size_t(kWidth * kHeight), 0);
+    for (const SourceLine& line : lines) {
+        const auto& w = line.words;
+        int tile = 0, value = 0, rows = 0;
+        if (w.size() < 3 || w[0] != "tile" || !Int(w[1], tile) || tile < 0 || tile >= kPerRow * 15)
+            return SourceError(path, line, "expected: tile N SHAPE [VALUE [ROWS]]");
+        if (w[2] != "empty" && (w.size() < 4 || !Int(w[3], value) || value < 0 || value > 255))
+            return SourceError(path, line, "a shape needs a value from 0 to 255");
+        if ((w[2] == "top" || w[2] == "bottom") && (w.size() < 5 || !Int(w[4], rows)))
+            return SourceError(path, line, "top and bottom need a row count");
+        const int tx = (tile % kPerRow) * kCell, ty = (tile / kPerRow) * kCell;
+        for (int y = 0; y < kCell; ++y)
+            for (int x = 0; x < kCell; ++x) {
+                bool on;
+                if (w[2] == "empty")
+                    on = false;
+                else if (w[2] == "solid")
+                    on = true;
+                else if (w[2] == "top")
+                    on = y < rows;
+                else if (w[2] == "bottom")
+                    on = y >= kCell - rows;
+                else if (w[2] == "strip")
+                    on = x >= 12 && x < 20;
+                else if (w[2] == "rising")
+                    on = y >= kCell - 1 - x;
+                else if (w[2] == "falling")
+                    on = y >= x;
+                else
+                    return SourceError(path, line, "unknown shape " + w[2]);
+                grey[size_t((ty + y) * kWidth + tx + x)] = on ? uint8_t(value) : 0;
+            }
+    }
+    std::vector<uint8_t> png;
+    if (EncodePNG(grey.data(), kWidth, kHeight, 1, &png) != noErr)
+        return false;
+    return SaveBytes(png, kPictType, kMaskPictureID, "\xE2\x80\xA2 Piece Masks");
+}
+
+// ---- Piece sets ------------------------------------------------------------------------------
+
+struct KitSet {
+    std::string name;
+    int16_t id = 0;
+    uint16_t base = 0;
+    int columns = 0, rows = 0;
+    bool hidden = false, isPrivate = false;
+    std::vector<PieceSpec> pieces;
+    std::vector<uint8_t> picture, alphaPicture;
+    std::unique_ptr<PieceSet> set;
+
+    uint16_t Global(int column, int row) const { return uint16_t(base + row * 256 + column); }
+    bool Holds(uint16_t piece) const {
+        const int column = (piece & 0xFF) - (base & 0xFF);
+        const int row = (piece >> 8) - (base >> 8);
+        return column >= 0 && column < columns && row >= 0 && row < rows;
+    }
+};
+
+bool ParsePieces(const std::string& path, const SourceLine& line, KitSet& set) {
+    const auto& w = line.words;
+    int c0, c1, r0, r1;
+    if (w.size() < 4 || !Range(w[1], c0, c1) || !Range(w[2], r0, r1) || c1 >= set.columns ||
+        r1 >= set.rows)
+        return SourceError(path, line, "expected: pieces COLUMNS ROWS DRAWING ... inside the set");
+    std::vector<int> numbers;
+    size_t i = 4;
+    for (int v; i < w.size() && Int(w[i], v); ++i)
+        numbers.push_back(v);
+    std::vector<int*> targets;
+    int cycle = -1;
+    for (int row = r0; row <= r1; ++row)
+        for (int column = c0; column <= c1; ++column) {
+            PieceSpec& p = set.pieces[size_t(row * set.columns + column)];
+            p.drawing = w[3];
+            p.numbers = numbers;
+        }
+    for (; i < w.size(); i += 2) {
+        int value;
+        if (i + 1 >= w.size() || !Int(w[i + 1], value))
+            return SourceError(path, line, "option " + w[i] + " needs a number");
+        if (w[i] == "cycle") {
+            cycle = value;
+            continue;
+        }
+        for (int row = r0; row <= r1; ++row)
+            for (int column = c0; column <= c1; ++column) {
+                PieceSpec& p = set.pieces[size_t(row * set.columns + column)];
+                if (w[i] == "prop")
+                    p.prop = value;
+                else if (w[i] == "mask")
+                    p.mask = value;
+                else if (w[i] == "layer")
+                    p.layer = value;
+                else if (w[i] == "alpha")
+                    p.alpha = value;
+                else
+                    return SourceError(path, line, "unknown option " + w[i]);
+            }
+    }
+    if (cycle >= 0) {
+        std::vector<std::pair<int, int>> order;
+        for (int row = r0; row <= r1; ++row)
+            for (int column = c0; column <= c1; ++column)
+                order.emplace_back(column, row);
+        for (size_t k = 0; k < order.size(); ++k) {
+            const auto& next = order[(k + 1) % order.size()];
+            PieceSpec& p = set.pieces[size_t(order[k].second * set.columns + order[k].first)];
+            p.next = set.Global(next.first, next.second);
+            p.delay = cycle;
+        }
+    }
+    return true;
+}
+
+// Draws the set's pictures and fills its record through a PieceSet.
+bool FinishSet(const std::string& path, KitSet& s) {
+    Canvas canvas(s.columns * kCell, s.rows * kCell);
+    bool alpha = false;
+    for (int row = 0; row < s.rows; ++row)
+        for (int column = 0; column < s.columns; ++column) {
+            const PieceSpec& p = s.pieces[size_t(row * s.columns + column)];
+            if (!DrawPiece(canvas, column * kCell, row * kCell, p, s.Global(column, row), column)) {
+                std::fprintf(stderr, "%s: set \"%s\": unknown drawing %s\n", path.c_str(),
+                             s.name.c_str(), p.drawing.c_str());
+                return false;
+            }
+            alpha = alpha || p.alpha >= 0 || p.drawing == "window" || p.drawing == "moss" ||
+                    p.drawing == "water";
+        }
+    s.picture = canvas.ColourPNG();
+    if (alpha)
+        s.alphaPicture = canvas.AlphaPNG();
+
+    s.set = std::make_unique<PieceSet>();
+    PieceSet& set = *s.set;
+    MacName(s.name, set.name);
+    set.resID = s.id;
+    set.pieceWidth = set.pieceHeight = kCell;
+    set.basePiece = s.base;
+    set.piecesH = int16_t(s.columns);
+    set.piecesV = int16_t(s.rows);
+    set.hidden = s.hidden;
+    set.isPrivate = s.isPrivate;
+    set.SetPieceRects();
+    const uint32_t n = uint32_t(s.columns * s.rows);
+    set.maskTable.ManualInit(n);
+    set.propTable.ManualInit(n);
+    set.layerTable.ManualInit(n);
+    set.animTable.ManualInit(n);
+    set.animDelay.ManualInit(n);
+    for (int row = 0; row < s.rows; ++row)
+        for (int column = 0; column < s.columns; ++column) {
+            const uint32_t i = uint32_t(row * s.columns + column);
+            const PieceSpec& p = s.pieces[i];
+            int prop = p.prop;
+            if (prop < 0) {
+                // As the engine decides from a picture: no key pixel 1,
+                // some 2, all 0.
+                int keyed = 0;
+                for (int y = 0; y < kCell; ++y)
+                    for (int x = 0; x < kCell; ++x) {
+                        const RGB c = canvas.Get(column * kCell + x, row * kCell + y);
+                        keyed += c.r == 255 && c.g == 255 && c.b == 255;
+                    }
+                prop = keyed == 0 ? 1 : keyed == kCell * kCell ? 0 : 2;
+            }
+            set.maskTable[i] = short(p.mask);
+            set.propTable[i] = short(prop);
+            set.layerTable[i] = char(p.layer);
+            set.animTable[i] = p.next;
+            set.animDelay[i] = char(p.delay);
+        }
+    set.curAnimDelay = set.animDelay;
+    set.hasAlpha = alpha;
+    return true;
+}
+
+bool BuildSets(const std::string& path, std::vector<KitSet>& sets) {
+    std::vector<SourceLine> lines;
+    if (!ReadSourceLines(path, lines))
+        return false;
+    for (const SourceLine& line : lines) {
+        const auto& w = line.words;
+        if (w[0] == "set") {
+            KitSet s;
+            int id = 0, base = 0;
+            if (w.size() < 6 || !Int(w[2], id) || !Int(w[3], base) || !Int(w[4], s.columns) ||
+                !Int(w[5], s.rows) || s.columns < 1 || s.rows < 1 || s.columns > 20 ||
+                s.rows > 15 || base < 0 || (base & 0xFF) + s.columns > 256 ||
+                (base >> 8) + s.rows > 256)
+                return SourceError(path, line,
+                                   "expected: set \"NAME\" ID BASE COLUMNS ROWS; at "
+                                   "most 20 x 15 pieces within the numbering");
+            s.name = w[1];
+            s.id = int16_t(id);
+            s.base = uint16_t(base);
+            for (size_t i = 6; i < w.size(); ++i) {
+                if (w[i] == "hidden")
+                    s.hidden = true;
+                else if (w[i] == "private")
+                    s.isPrivate = true;
+                else
+                    return SourceError(path, line, "unknown flag " + w[i]);
+            }
+            s.pieces.resize(size_t(s.columns * s.rows));
+            sets.push_back(std::move(s));
+        } else if (w[0] == "pieces") {
+            if (sets.empty())
+                return SourceError(path, line, "pieces before any set");
+            if (!ParsePieces(path, line, sets.back()))
+                return false;
+        } else {
+            return SourceError(path, line, "unknown line " + w[0]);
+        }
+    }
+    for (KitSet& s : sets)
+        if (!FinishSet(path, s))
+            return false;
+    return true;
+}
+
+bool SaveSets(std::vector<KitSet>& sets) {
+    // The pictures first under the sets' IDs, then the alpha pictures under
+    // free IDs, as the engine's own picture writers number them.
+    for (KitSet& s : sets) {
+        CopyString(builtInCryptKEY, s.set->cryptKey);
+        if (s.set->Save_Resource() != noErr)
+            return false;
+        if (!SaveBytes(s.picture, kPictType, s.id, s.name))
+            return false;
+    }
+    for (KitSet& s : sets)
+        if (!s.alphaPicture.empty() &&
+            !SaveBytes(s.alphaPicture, kPictType, 0, s.name + " (alpha)"))
+            return false;
+    return true;
+}
+
+// ---- Sky maps ----------------------------------------------------------------------------
+
+void DrawSkyLayer(Canvas& c, const std::vector<std::string>& w, const std::vector<int>& n) {
+    const std::string& kind = w[2];
+    for (int y = 0; y < c.h; ++y)
+        for (int x = 0; x < c.w; ++x) {
+            if (kind == "gradient" && n.size() >= 6) {
+                const double t = double(y) / (c.h - 1);
+                c.Set(x, y,
+                      RGB{uint8_t(n[0] + (n[3] - n[0]) * t), uint8_t(n[1] + (n[4] - n[1]) * t),
+                          uint8_t(n[2] + (n[5] - n[2]) * t)});
+                c.SetAlpha(x, y, 32);
+            } else if (kind == "clouds") {
+                // Soft ellipses in a row across the upper part.
+                double cover = 0;
+                for (int k = 0; k < 6; ++k) {
+                    const double cx = 60 + k * 110, cy = 70 + (k % 3) * 35;
+                    const double d = std::hypot((x - cx) / 70.0, (y - cy) / 22.0);
+                    cover = std::max(cover, 1.0 - d);
+                }
+                c.Set(x, y, RGB{235, 235, 240});
+                c.SetAlpha(x, y, uint8_t(std::lround(std::clamp(cover * 3, 0.0, 1.0) * 32)));
+            } else if (kind == "hills" && n.size() >= 4) {
+                const double top =
+                    c.h - n[3] * (0.6 + 0.4 * std::sin(x * 0.012 + n[3]) * std::sin(x * 0.031));
+                const bool in = y >= top;
+                c.Set(x, y,
+                      Shade(RGB{uint8_t(n[0]), uint8_t(n[1]), uint8_t(n[2])},
+                            in ? -int((y - top) / 6) : 0));
+                c.SetAlpha(x, y, in ? 32 : 0);
+            }
+        }
+}
+
+bool BuildSkies(const std::string& path) {
+    std::vector<SourceLine> lines;
+    if (!ReadSourceLines(path, lines))
+        return false;
+    std::unique_ptr<SkyMap> sky;
+    std::string name;
+    auto finish = [&]() {
+        if (!sky)
+            return true;
+        Str255 mac;
+        MacName(name, mac);
+        sky->Save(mac);
+        sky.reset();
+        return true;
+    };
+    for (const SourceLine& line : lines) {
+        const auto& w = line.words;
+        if (w[0] == "sky") {
+            finish();
+            sky = std::make_unique<SkyMap>();
+            if (w.size() != 6 || !Real(w[2], sky->parallaxH) || !Real(w[3], sky->parallaxV) ||
+                !Real(w[4], sky->driftH) || !Real(w[5], sky->driftV))
+                return SourceError(path, line,
+                                   "expected: sky \"NAME\" PARALLAXH PARALLAXV DRIFTH DRIFTV");
+            name = w[1];
+            sky->fourLayers = 1;
+            sky->useDrift = 1;
+        } else if (w[0] == "layer" && sky) {
+            int layer = -1;
+            if (w.size() < 3 || !Int(w[1], layer) || layer < 0 || layer > 3)
+                return SourceError(path, line, "expected: layer 0-3 KIND ...");
+            std::vector<int> numbers;
+            size_t i = 3;
+            for (int v; i < w.size() && Int(w[i], v); ++i)
+                numbers.push_back(v);
+            int quality = 1024, alphaQuality = -1;
+            for (; i + 1 < w.size(); i += 2) {
+                if (w[i] == "quality" && Int(w[i + 1], quality))
+                    continue;
+                if (w[i] == "alpha" && Int(w[i + 1], alphaQuality))
+                    continue;
+                return SourceError(path, line, "unknown option " + w[i]);
+            }
+            Canvas canvas(640, 480);
+            DrawSkyLayer(canvas, w, numbers);
+            const std::vector<uint8_t> png = canvas.ColourPNG();
+            sky->pict[layer] = NewPicture(png.data(), png.size());
+            sky->compressPict[layer] = 1;
+            sky->pictQuality[layer] = int16_t(quality);
+            if (w[2] != "gradient") {
+                const std::vector<uint8_t> alpha = canvas.AlphaPNG();
+                sky->alphaPict[layer] = NewPicture(alpha.data(), alpha.size());
+                sky->compressAlpha[layer] = alphaQuality >= 0;
+                sky->alphaQuality[layer] = int16_t(alphaQuality >= 0 ? alphaQuality : 1024);
+            }
+        } else {
+            return SourceError(path, line, "unknown line " + w[0]);
+        }
+    }
+    return finish();
+}
+
+// ---- Rooms -------------------------------------------------------------------------------------
+
+bool ReadLegend(const std::string& path, std::map<std::string, uint16_t>& legend) {
+    std::vector<SourceLine> lines;
+    if (!ReadSourceLines(path, lines))
+        return false;
+    for (const SourceLine& line : lines) {
+        int piece;
+        if (line.words.size() != 3 || line.words[0] != "legend" || !Int(line.words[2], piece) ||
+            piece < 0 || piece > 0xFFFF)
+            return SourceError(path, line, "expected: legend CODE PIECE");
+        legend[line.words[1]] = uint16_t(piece);
+    }
+    return true;
+}
+
+struct KitRoom {
+    std::string name;
+    int16_t id = 0;
+    int version = 2, compressed = 0, sizeX = 0, sizeY = 0;
+    std::vector<std::string> sets;
+    std::string sky;
+    bool editor = false;
+    std::vector<uint16_t> cells; // nine layers
+};
+
+bool ReadRoom(const std::string& path, std::map<std::string, uint16_t> legend, KitRoom& room) {
+    std::vector<SourceLine> lines;
+    if (!ReadSourceLines(path, lines))
+        return false;
+    int layer = -1, row = 0;
+    for (const SourceLine& line : lines) {
+        const auto& w = line.words;
+        if (layer >= 0) {
+            if (w[0] == "end") {
+                layer = -1;
+                continue;
+            }
+            int repeat = 1;
+            size_t first = 0;
+            if (w[0].size() > 1 && w[0][0] == '*') {
+                if (!Int(w[0].substr(1), repeat) || repeat < 1)
+                    return SourceError(path, line, "bad repeat " + w[0]);
+                first = 1;
+            }
+            std::vector<uint16_t> cells;
+            for (size_t i = first; i < w.size(); ++i) {
+                std::string code = w[i];
+                int count = 1;
+                const size_t x = code.rfind('x');
+                if (x != std::string::npos && x > 0 && Int(code.substr(x + 1), count) && count > 0)
+                    code = code.substr(0, x);
+                const auto found = legend.find(code);
+                if (found == legend.end())
+                    return SourceError(path, line, "unknown code " + code);
+                cells.insert(cells.end(), size_t(count), found->second);
+            }
+            if (int(cells.size()) > room.sizeX)
+                return SourceError(path, line, "a row longer than the room");
+            for (int r = 0; r < repeat; ++r, ++row) {
+                if (row >= room.sizeY)
+                    return SourceError(path, line, "more rows than the room has");
+                std::copy(cells.begin(), cells.end(),
+                          room.cells.begin() + (layer * room.sizeY + row) * room.sizeX);
+            }
+        } else if (w[0] == "room" && w.size() == 3) {
+            int id;
+            if (!Int(w[2], id))
+                return SourceError(path, line, "expected: room \"NAME\" ID");
+            room.name = w[1];
+            room.id = int16_t(id);
+        } else if (w[0] == "version" && w.size() == 2 && Int(w[1], room.version)) {
+        } else if (w[0] == "compressed" && w.size() == 2 && Int(w[1], room.compressed)) {
+        } else if (w[0] == "size" && w.size() == 3 && Int(w[1], room.sizeX) &&
+                   Int(w[2], room.sizeY) && room.sizeX >= 20 && room.sizeY >= 15 &&
+                   room.sizeX <= 1000 && room.sizeY <= 1000) {
+            room.cells.assign(size_t(9 * room.sizeX * room.sizeY), 0);
+        } else if (w[0] == "sets") {
+            room.sets.assign(w.begin() + 1, w.end());
+        } else if (w[0] == "sky" && w.size() == 2) {
+            room.sky = w[1] == "none" ? "" : w[1];
+        } else if (w[0] == "editor") {
+            room.editor = true;
+        } else if (w[0] == "legend" && w.size() == 3) {
+            int piece;
+            if (!Int(w[2], piece))
+                return SourceError(path, line, "expected: legend CODE PIECE");
+            legend[w[1]] = uint16_t(piece);
+        } else if (w[0] == "layer" && w.size() == 2 && Int(w[1], layer) && layer >= 0 &&
+                   layer < 9 && !room.cells.empty()) {
+            row = 0;
+        } else {
+            return SourceError(path, line,
+                               "unexpected line (a room needs its size, at least "
+                               "20 x 15, before its layers)");
+        }
+    }
+    if (room.name.empty() || room.cells.empty())
+        return SourceError(path, lines.empty() ? SourceLine{0, {}} : lines[0],
+                           "a room needs its name and size");
+    return true;
+}
+
+// The room as a level, through the engine's level model.
+bool MakeLevel(const std::string& path, const KitRoom& room, const std::vector<KitSet>& sets,
+               Level& level) {
+    for (size_t c = 0; c < room.cells.size(); ++c) {
+        const uint16_t piece = room.cells[c];
+        if (piece == 0)
+            continue;
+        bool named = false;
+        for (const KitSet& s : sets)
+            named = named || (s.Holds(piece) && std::find(room.sets.begin(), room.sets.end(),
+                                                          s.name) != room.sets.end());
+        if (!named) {
+            std::fprintf(stderr, "%s: piece %u is in none of the room's sets\n", path.c_str(),
+                         piece);
+            return false;
+        }
+    }
+    for (const std::string& set : room.sets) {
+        Str255 mac;
+        MacName(set, mac);
+        level.AddPieceSet(mac);
+    }
+    level.Init(int16_t(room.sizeX), int16_t(room.sizeY), 9, level.numPsets);
+    MacName(room.name, level.name);
+    level.version = int8_t(room.version);
+    level.compressed = uint8_t(room.compressed);
+    MacName(room.sky, level.skyMap.name);
+    const long cells = long(room.sizeX) * room.sizeY;
+    for (int l = 0; l < 9; ++l)
+        for (long c = 0; c < cells; ++c)
+            level.SetPiece(char(l), c, room.cells[size_t(l * cells + c)]);
+    return true;
+}
+
+// Writes the room and its sets as level-editor files into the folder.
+bool WriteEditorFiles(const KitContext& kit, Level& level, const KitRoom& room,
+                      std::vector<KitSet>& sets) {
+    const std::string folderPath = kit.out + "/Level Files";
+    std::filesystem::remove_all(folderPath);
+    if (mkdir(folderPath.c_str(), 0755) != 0)
+        return false;
+    FileClass folder;
+    if (FSSpecFromPath(folderPath, &folder.spec) != noErr || folder.GetInfo() != noErr)
+        return false;
+    FileClass file;
+    if (level.Save(&file, &folder) != noErr)
+        return false;
+    for (KitSet& s : sets) {
+        if (std::find(room.sets.begin(), room.sets.end(), s.name) == room.sets.end())
+            continue;
+        FileClass setFile;
+        if (s.set->Save(&setFile, &folder) != noErr)
+            return false;
+        Picture** picture = NewPicture(s.picture.data(), s.picture.size());
+        OSErr err = SavePictFile(picture, s.set->name, &folder);
+        DisposePicture(picture);
+        if (err == noErr && !s.alphaPicture.empty()) {
+            Str255 alphaName;
+            MacName(s.name + " (alpha)", alphaName);
+            picture = NewPicture(s.alphaPicture.data(), s.alphaPicture.size());
+            err = SavePictFile(picture, alphaName, &folder);
+            DisposePicture(picture);
+        }
+        if (err != noErr)
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+bool BuildLevelsFile(const KitContext& kit) {
+    const std::string sources = kit.sources + "/levels/";
+    const std::string path = kit.out + "/GH3 Levels";
+    unlink(path.c_str());
+    FileClass file;
+    if (ResCreateFile(path, kLevelsFileType, kGameCreator) != noErr ||
+        FSSpecFromPath(path, &file.spec) != noErr || OpenFile(&file, 0, 1, 1) != noErr) {
+        std::fprintf(stderr, "datakit: cannot create %s\n", path.c_str());
+        return false;
+    }
+    std::vector<KitSet> sets;
+    std::map<std::string, uint16_t> legend;
+    bool ok = BuildMasks(sources + "masks.txt") && BuildSets(sources + "sets.txt", sets) &&
+              SaveSets(sets) && BuildSkies(sources + "sky.txt") &&
+              ReadLegend(sources + "legend.txt", legend);
+
+    std::vector<std::string> roomFiles;
+    if (ok)
+        for (const auto& entry : std::filesystem::directory_iterator(sources + "rooms"))
+            if (entry.path().extension() == ".txt")
+                roomFiles.push_back(entry.path().string());
+    std::sort(roomFiles.begin(), roomFiles.end());
+    for (const std::string& roomPath : roomFiles) {
+        KitRoom room;
+        Level level;
+        ok = ok && ReadRoom(roomPath, legend, room) && MakeLevel(roomPath, room, sets, level);
+        if (!ok)
+            break;
+        if (room.editor && !WriteEditorFiles(kit, level, room, sets)) {
+            std::fprintf(stderr, "datakit: cannot write the editor files of %s\n",
+                         roomPath.c_str());
+            ok = false;
+            break;
+        }
+        level.SetCryptKey(builtInCryptKEY);
+        SwitchFile(&file);
+        if (level.Save_Resource(room.id) != noErr) {
+            std::fprintf(stderr, "datakit: cannot save room %s\n", room.name.c_str());
+            ok = false;
+        }
+    }
+    if (CloseFile(&file) != noErr)
+        ok = false;
+    return ok;
 }

@@ -4,11 +4,16 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "engine/platform/QN_MacTypes.h"
 
 struct SDL_Window;
 union SDL_Event;
+struct PresentedPicture;
+struct PictureQuad;
+struct Cursor;
+struct CCrsr;
 
 // The fixed table from SDL scancodes to the original platform's key codes
 // (kNoKeyCode for keys it does not know). Hero profiles store key numbers
@@ -54,3 +59,18 @@ void SdlClear(float red, float green, float blue);
 void SdlSwapBuffers();
 void SdlSetSwapInterval(int interval);
 void* SdlGLProcAddress(const char* name);
+
+// The presented picture (QN_GLPresent.h): its texture in the window's
+// context, the drawing of one frame and the optional read-back.
+bool SdlAttachPicture();
+void SdlDetachPicture();
+void SdlDrawPicture(const PresentedPicture& picture, const PictureQuad& quad, float brightness,
+                    int drawableWidth, int drawableHeight);
+void SdlKeepPresentedFrames(bool keep);
+bool SdlKeptFrame(int* width, int* height, std::vector<uint32_t>* pixels);
+
+// The pointer's image (QN_Cursors.h): the system arrow, a black-and-white
+// or a colour cursor.
+void SdlSetArrowCursor();
+void SdlSetBlackAndWhiteCursor(const Cursor& cursor);
+void SdlSetColorCursor(const CCrsr& cursor);

@@ -1,0 +1,217 @@
+// Sprite blit speed in destination pixels per second: the engine's copy and
+// scale loops beside SDL2's own blits of the same sprites, and memcpy of the
+// same bytes as the ceiling of a plain copy.
+#include <benchmark/benchmark.h>
+
+#define SDL_MAIN_HANDLED
+#include <SDL2/SDL.h>
+
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <vector>
+
+#include "engine/blit/QN_GraphicUtils.h"
+#include "engine/platform/QN_Offscreen.h"
+
+namespace {
+
+constexpr int kSprite = 64;
+constexpr int kDstWidth = 640;
+constexpr int kDstHeight = 480;
+constexpr uint16_t kKey16 = 0x7FFF;
+
+// A pixel map over caller-owned pixels.
+struct Map {
+    Map(int depth, int width, int height)
+        : pixels(static_cast<size_t>(width) * height * (depth / 8)) {
+        map.baseAddr = reinterpret_cast<Ptr>(pixels.data());
+        map.rowBytes = static_cast<uint16_t>(0x8000 | (width * (depth / 8)));
+        map.bounds = Rect{0, 0, int16_t(height), int16_t(width)};
+        map.pixelSize = int16_t(depth);
+        pointer = &map;
+    }
+    PixMapHandle Handle() { return &pointer; }
+    std::vector<uint8_t> pixels;
+    PixMap map{};
+    PixMap* pointer = nullptr;
+};
+
+// A round sprite on the key colour: about a fifth of its pixels are left out.
+bool Inside(int x, int y) {
+    const double dx = x - kSprite / 2 + 0.5, dy = y - kSprite / 2 + 0.5;
+    return std::sqrt(dx * dx + dy * dy) < kSprite / 2;
+}
+
+Map& Sprite16() {
+    static Map sprite = [] {
+        Map m(16, kSprite, kSprite);
+        auto* p = reinterpret_cast<uint16_t*>(m.pixels.data());
+        for (int y = 0; y < kSprite; ++y)
+            for (int x = 0; x < kSprite; ++x)
+                p[y * kSprite + x] = Inside(x, y) ? uint16_t((x * 977 + y * 131) & 0x7FFE) : kKey16;
+        return m;
+    }();
+    return sprite;
+}
+
+Map& Sprite8() {
+    static Map sprite = [] {
+        Map m(8, kSprite, kSprite);
+        for (int y = 0; y < kSprite; ++y)
+            for (int x = 0; x < kSprite; ++x)
+                m.pixels[y * kSprite + x] = Inside(x, y) ? uint8_t(1 + (x * 7 + y) % 254) : 0;
+        return m;
+    }();
+    return sprite;
+}
+
+// Destinations cycle through a grid of places so caches see a game's
+// scattered sprites rather than one hot spot.
+Rect Place(int i, int width, int height) {
+    const int columns = (kDstWidth - width) / 37 + 1;
+    const int rows = (kDstHeight - height) / 29 + 1;
+    const int x = (i % columns) * 37, y = ((i / columns) % rows) * 29;
+    return Rect{int16_t(y), int16_t(x), int16_t(y + height), int16_t(x + width)};
+}
+
+void Report(benchmark::State& state, int64_t pixelsPerBlit) {
+    state.counters["pixels"] = benchmark::Counter(
+        static_cast<double>(pixelsPerBlit) * state.iterations(), benchmark::Counter::kIsRate);
+}
+
+void BM_Copy16Key(benchmark::State& state) {
+    InitScaleTable();
+    Map dst(16, kDstWidth, kDstHeight);
+    Rect src{0, 0, kSprite, kSprite};
+    int i = 0;
+    for (auto _ : state) {
+        const Rect at = Place(i++, kSprite, kSprite);
+        CopySprite(Sprite16().Handle(), dst.Handle(), nullptr, &src, &at, nullptr, 1, -1, nullptr,
+                   nullptr, 0, 0, 0, nullptr);
+    }
+    benchmark::DoNotOptimize(dst.pixels.data());
+    Report(state, kSprite * kSprite);
+}
+BENCHMARK(BM_Copy16Key);
+
+void BM_Copy16Lookup(benchmark::State& state) {
+    Map dst(16, kDstWidth, kDstHeight);
+    std::vector<uint16_t> table(32768);
+    for (size_t v = 0; v < table.size(); ++v)
+        table[v] = uint16_t((v * 7) & 0x7FFE);
+    Rect src{0, 0, kSprite, kSprite};
+    int i = 0;
+    for (auto _ : state) {
+        const Rect at = Place(i++, kSprite, kSprite);
+        CopySprite(Sprite16().Handle(), dst.Handle(), nullptr, &src, &at, nullptr, 1, -1,
+                   table.data(), nullptr, 0, 0, 0, nullptr);
+    }
+    benchmark::DoNotOptimize(dst.pixels.data());
+    Report(state, kSprite * kSprite);
+}
+BENCHMARK(BM_Copy16Lookup);
+
+void BM_Scale16(benchmark::State& state) {
+    InitScaleTable();
+    const int size = static_cast<int>(state.range(0));
+    Map dst(16, kDstWidth, kDstHeight);
+    Rect src{0, 0, kSprite, kSprite};
+    int i = 0;
+    for (auto _ : state) {
+        const Rect at = Place(i++, size, size);
+        ScaleSprite(Sprite16().Handle(), dst.Handle(), nullptr, &src, &at, nullptr, 1, -1, nullptr,
+                    nullptr, 0, 0, 0, nullptr);
+    }
+    benchmark::DoNotOptimize(dst.pixels.data());
+    Report(state, int64_t(size) * size);
+}
+BENCHMARK(BM_Scale16)->Arg(kSprite * 2)->Arg(kSprite / 2);
+
+void BM_Copy8Trans(benchmark::State& state) {
+    Map dst(8, kDstWidth, kDstHeight);
+    std::vector<uint8_t> trans(65536);
+    for (size_t v = 0; v < trans.size(); ++v)
+        trans[v] = uint8_t(((v >> 8) + (v & 0xFF)) / 2);
+    Rect src{0, 0, kSprite, kSprite};
+    int i = 0;
+    for (auto _ : state) {
+        const Rect at = Place(i++, kSprite, kSprite);
+        CopySprite(Sprite8().Handle(), dst.Handle(), nullptr, &src, &at, nullptr, 1, -1, nullptr,
+                   trans.data(), 0, 0, 0, nullptr);
+    }
+    benchmark::DoNotOptimize(dst.pixels.data());
+    Report(state, kSprite * kSprite);
+}
+BENCHMARK(BM_Copy8Trans);
+
+// SDL surfaces over the same pixels: RGB555 with the same colour key.
+struct SdlPair {
+    SdlPair() {
+        src = SDL_CreateRGBSurfaceWithFormatFrom(Sprite16().pixels.data(), kSprite, kSprite, 16,
+                                                 kSprite * 2, SDL_PIXELFORMAT_RGB555);
+        dst = SDL_CreateRGBSurfaceWithFormat(0, kDstWidth, kDstHeight, 16, SDL_PIXELFORMAT_RGB555);
+    }
+    ~SdlPair() {
+        SDL_FreeSurface(src);
+        SDL_FreeSurface(dst);
+    }
+    SDL_Surface* src = nullptr;
+    SDL_Surface* dst = nullptr;
+};
+
+SDL_Rect ToSdl(const Rect& r) {
+    return SDL_Rect{r.left, r.top, r.right - r.left, r.bottom - r.top};
+}
+
+void BM_SdlBlitSurfaceKey(benchmark::State& state) {
+    SdlPair sdl;
+    SDL_SetColorKey(sdl.src, SDL_TRUE, kKey16);
+    int i = 0;
+    for (auto _ : state) {
+        SDL_Rect at = ToSdl(Place(i++, kSprite, kSprite));
+        SDL_BlitSurface(sdl.src, nullptr, sdl.dst, &at);
+    }
+    benchmark::DoNotOptimize(sdl.dst->pixels);
+    Report(state, kSprite * kSprite);
+}
+BENCHMARK(BM_SdlBlitSurfaceKey);
+
+// With the key (the same work as the engine's mode 1) and without it, SDL's
+// fastest stretch.
+void BM_SdlBlitScaled(benchmark::State& state) {
+    SdlPair sdl;
+    const int size = static_cast<int>(state.range(0));
+    if (state.range(1))
+        SDL_SetColorKey(sdl.src, SDL_TRUE, kKey16);
+    int i = 0;
+    for (auto _ : state) {
+        SDL_Rect at = ToSdl(Place(i++, size, size));
+        SDL_BlitScaled(sdl.src, nullptr, sdl.dst, &at);
+    }
+    benchmark::DoNotOptimize(sdl.dst->pixels);
+    Report(state, int64_t(size) * size);
+}
+BENCHMARK(BM_SdlBlitScaled)
+    ->ArgNames({"size", "key"})
+    ->Args({kSprite * 2, 1})
+    ->Args({kSprite / 2, 1})
+    ->Args({kSprite * 2, 0})
+    ->Args({kSprite / 2, 0});
+
+void BM_Memcpy(benchmark::State& state) {
+    Map dst(16, kDstWidth, kDstHeight);
+    const uint8_t* src = Sprite16().pixels.data();
+    int i = 0;
+    for (auto _ : state) {
+        const Rect at = Place(i++, kSprite, kSprite);
+        for (int y = 0; y < kSprite; ++y)
+            std::memcpy(dst.pixels.data() + ((at.top + y) * kDstWidth + at.left) * 2,
+                        src + y * kSprite * 2, kSprite * 2);
+        benchmark::ClobberMemory();
+    }
+    Report(state, kSprite * kSprite);
+}
+BENCHMARK(BM_Memcpy);
+
+} // namespace

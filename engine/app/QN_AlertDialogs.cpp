@@ -1,0 +1,138 @@
+// The windows of the failure channel: the error dialog and the alert, and
+// InitDialogs, which gives them to the channel.
+#include <string>
+
+#include "engine/app/QN_ControlHelpers.h"
+#include "engine/app/QN_Dialogs.h"
+#include "engine/app/QN_GameWindow.h"
+#include "engine/core/QN_ErrorDialog.h"
+#include "engine/core/QN_Strings.h"
+#include "engine/graphics/QN_Ports.h"
+#include "engine/graphics/QN_Present.h"
+#include "engine/platform/QN_MacRoman.h"
+#include "engine/platform/QN_PlatformDialogs.h"
+#include "engine/platform/QN_ResourceStore.h"
+#include "engine/platform/QN_Window.h"
+
+namespace {
+
+void HideCursorIfHiddenBefore(uint8_t cursorWasShown) {
+    if (!cursorWasShown && cursorVIS) {
+        PlatformHideCursor();
+        cursorVIS = 0;
+    }
+}
+
+// 400 x 160: the caution icon, "Error:  " and the message, the context line
+// and one OK button. The original's second line below the context, which
+// always read "(unknown function)", is left out: it told nothing.
+void ErrorWindow(ConstStringPtr mainText, ConstStringPtr contextLine) {
+    const uint8_t cursorWasShown = cursorVIS;
+    Rect bounds = DlogPosition(400, 160, 0);
+    WindowRef window = NewStandardDialog(&bounds, ""_p, 0);
+    if (!window) {
+        Str255 text, context;
+        SubstituteParamText(mainText, text);
+        SubstituteParamText(contextLine, context);
+        PlatformShowErrorReport(text, context);
+        return;
+    }
+    Rect r = ButtonPosition_Dlog(&bounds, 0);
+    SetDefaultControl(NewDialogControl(window, &r, kControlPushButtonProc, "OK"_p, 0, 0, 1), 1);
+    r = IconPosition();
+    NewDialogControl(window, &r, kControlIconNoTrackProc, ""_p, kCautionIcon, 0, 0);
+    r = TextPosition(&bounds);
+    NewDialogControl(window, &r, kControlStaticTextProc, mainText, 0, 0, 0);
+    r = InfoPosition(&bounds);
+    r.top = int16_t(r.top - 20);
+    r.bottom = int16_t(r.bottom - 20);
+    NewDialogControl(window, &r, kControlStaticTextProc, contextLine, 0, 0, 0);
+    RunStandardDialog(window, nullptr, 0);
+    DisposeWindow(window);
+    HideCursorIfHiddenBefore(cursorWasShown);
+}
+
+void AlertWindow(ConstStringPtr message, ConstStringPtr info, ConstStringPtr buttonTitle) {
+    const bool sheet = dlogPARAMS.useSheet != 0;
+    WindowRef parent = dlogPARAMS.parentWindow;
+    Rect bounds =
+        DlogPosition(short(360 + dlogPARAMS.extraWidth), short(120 + dlogPARAMS.extraHeight), 0);
+    WindowRef window = NewStandardDialog(&bounds, ""_p, sheet);
+    if (!window) {
+        Str255 text, line;
+        SubstituteParamText(message, text);
+        SubstituteParamText(info, line);
+        PlatformShowErrorReport(text, line);
+        dlogPARAMS.Reset();
+        return;
+    }
+    PushPort();
+    SetPort_(window, nullptr);
+    if (parent && !sheet)
+        CenterDialogInWindow(window, parent);
+
+    Rect r = ButtonPosition_Dlog(&bounds, 0);
+    SetDefaultControl(NewDialogControl(window, &r, kControlPushButtonProc, buttonTitle, 0, 0, 1),
+                      1);
+    r = IconPosition();
+    if (dlogPARAMS.iconCode != kNoIconCode) {
+        ControlRef icon = NewDialogControl(window, &r, kControlIconRefNoTrackProc, ""_p, 0, 0, 0);
+        SetControlIconCode(icon, dlogPARAMS.iconCode);
+    } else {
+        const short icon = dlogPARAMS.iconID == -1 ? kNoteIcon : dlogPARAMS.iconID;
+        NewDialogControl(window, &r, kControlIconNoTrackProc, ""_p, icon, 0, 0);
+    }
+    r = TextPosition(&bounds);
+    NewDialogControl(window, &r, kControlStaticTextProc, message, 0, 0, 0);
+    r = InfoPosition(&bounds);
+    NewDialogControl(window, &r, kControlStaticTextProc, info, 0, 0, 0);
+
+    if (sheet)
+        ShowSheetWindow(window, parent);
+    else
+        ShowWindow(window);
+    RunStandardDialog(window, parent, sheet);
+    PopPort();
+    if (sheet)
+        HideSheetWindow(window);
+    DisposeWindow(window);
+    dlogPARAMS.Reset();
+}
+
+int HexValue(char c) {
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    return -1;
+}
+
+} // namespace
+
+void InitDialogs() {
+    if (dialogsResFile == -1)
+        dialogsResFile = ResCurrentFile();
+    SetReportWindows(ErrorWindow, AlertWindow);
+    // The dialogs keep the game picture under them.
+    PlatformSetDialogBackdrop(FlushToScreen);
+}
+
+void CheckURLPathDialog(const char* url) {
+    std::string decoded;
+    for (const char* p = url ? url : ""; *p; ++p) {
+        const int high = p[0] == '%' ? HexValue(p[1]) : -1;
+        const int low = high >= 0 ? HexValue(p[2]) : -1;
+        if (low >= 0) {
+            decoded += char(high * 16 + low);
+            p += 2;
+        } else {
+            decoded += *p;
+        }
+    }
+    const std::string macRoman = Utf8ToMacRoman(decoded);
+    Str255 text;
+    CToPStr(macRoman.c_str(), text);
+    AlertDialog(text, ""_p, "OK"_p);
+}

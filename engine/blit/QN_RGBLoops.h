@@ -1,0 +1,341 @@
+// The rule that generates the 16-bit colour-effect loops: the spread-form
+// arithmetic, the per-pixel stages of each slot, and the copy and scale walks
+// with their alpha pointer. One function per slot, drawing mode and (for
+// the brightness and mapping stages) add-term path, chosen once per call.
+// Included only by the files that build the loop tables.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <utility>
+
+#include "engine/blit/QN_BlitArgs.h"
+#include "engine/blit/QN_BlitLoops.h"
+#include "engine/blit/QN_ScaleTable.h"
+
+namespace rgbloops {
+
+// Green moves to bits 21-25; bit 15 stays where it is.
+inline uint32_t Spread(uint32_t pixel) {
+    return (pixel & 0xFC1F) | ((pixel & 0x3E0) << 16);
+}
+
+inline uint16_t Fold(uint32_t spread) {
+    spread &= kSpreadChannels;
+    return static_cast<uint16_t>(spread | (spread >> 16));
+}
+
+// d + (v - d) x f / 32 per channel, floored, on spread forms: the
+// subtraction and the product wrap and the shift is logical, which leaves
+// every channel exact because each has five clear bits above it.
+inline uint16_t Blend(uint32_t d, uint32_t v, uint32_t factor) {
+    return Fold(d + (((v - d) * factor) >> 5));
+}
+
+// The stages of one slot in one mode (0 to 3; Invert for 16 to 19). Add
+// says whether the brightness or colour-mapping stage adds its terms; the
+// slots without either stage are built with Add false.
+template <int Slot, int Mode, bool Invert, bool Add> struct RGBRule {
+    static constexpr bool kBright = Slot & kRGBBright;
+    static constexpr bool kMapping = Slot & kRGBMapping;
+    static constexpr bool kAlpha = Slot & kRGBAlpha;
+    static constexpr bool kLookup = Slot & kRGBLookup;
+    static constexpr bool kColor = Slot & kRGBColor;
+    static constexpr bool kTrans = Slot & kRGBTrans;
+    static constexpr bool kMask = Slot & kRGBMask;
+    static constexpr bool kBlend = kTrans || kAlpha;
+    static constexpr uint16_t K = kKeyColor16;
+    static constexpr bool kReadsSource = !(kColor && Mode == 0);
+    static_assert(!IsRGBStubSlot(Slot), "stub slots have no stages");
+    static_assert(Add ? kBright || kMapping : true, "only the effect stages add terms");
+
+    explicit RGBRule(const RGBBlitArgs& a)
+        : lookup(a.lookup), colorPixel(static_cast<uint16_t>(a.color)),
+          colorSpread(Spread(static_cast<uint32_t>(a.color))), opacity(a.opacity),
+          redMult(a.redMult), greenMult(a.greenMult), blueMult(a.blueMult), redAdd(a.redAdd),
+          greenAdd(a.greenAdd), blueAdd(a.blueAdd), brightMult(a.brightMult),
+          brightAdd(a.brightAdd) {}
+
+    const uint16_t* lookup;
+    uint16_t colorPixel;
+    uint32_t colorSpread;
+    uint32_t opacity;
+    uint32_t redMult, greenMult, blueMult;
+    uint32_t redAdd, greenAdd, blueAdd;
+    uint32_t brightMult, brightAdd;
+
+    // The three channels of the spread pixel scaled by one multiplication;
+    // bit 15 of v stays in place and so adds brightMult to the red field.
+    // Only the channel fields are kept.
+    uint32_t Bright(uint16_t v) const {
+        uint32_t q = (Spread(v) * brightMult) >> 5;
+        if constexpr (Add)
+            q += brightAdd;
+        return q & kSpreadChannels;
+    }
+
+    // Each channel x becomes (add + x * mult) >> 5. In the 16-bit form red
+    // and green keep five bits and bit 15 is bit 20 of the blue term; in the
+    // spread form (for a blend) red and green keep five bits and the blue
+    // term keeps all of its bits outside their fields.
+    template <bool SpreadForm> uint32_t Map(uint16_t v) const {
+        uint32_t r = ((v >> 10) & 31) * redMult;
+        uint32_t g = ((v >> 5) & 31) * greenMult;
+        uint32_t b = (v & 31) * blueMult;
+        if constexpr (Add) {
+            r += redAdd;
+            g += greenAdd;
+            b += blueAdd;
+        }
+        const uint32_t low = b >> 5;
+        if constexpr (SpreadForm)
+            return (low & ~0x03E07C00u) | ((r >> 5) & 31) << 10 | ((g >> 5) & 31) << 21;
+        else
+            return (low & 0x801F) | ((r >> 5) & 31) << 10 | ((g >> 5) & 31) << 5;
+    }
+
+    uint16_t Apply(const uint16_t* source, uint16_t d, uint16_t m, const uint8_t* alpha) const {
+        bool draw = true;
+        if constexpr (kMask)
+            draw = Invert ? m != K : m == K;
+        uint16_t s = 0;
+        if constexpr (kReadsSource)
+            s = *source;
+        if constexpr (Mode == 1)
+            draw = draw && s != K;
+        if constexpr (Mode == 2)
+            draw = draw && s != K && d != K;
+        // Table reads and blends cost more than a select: skip them for the
+        // pixels left out. The others compute every pixel and keep the
+        // drawn ones, which the compiler runs on several pixels at once.
+        if constexpr (kLookup || kBlend || Mode == 3) {
+            if (!draw)
+                return d;
+        }
+        uint16_t v = s;
+        if constexpr (kLookup)
+            v = lookup[s & 0x7FFF];
+        if constexpr (Mode == 3) {
+            if ((kLookup ? v : lookup[s & 0x7FFF]) == K)
+                return d;
+        }
+        if constexpr (kColor)
+            v = colorPixel;
+        if constexpr (!kBlend) {
+            uint16_t w = v;
+            if constexpr (kBright)
+                w = Fold(Bright(v));
+            else if constexpr (kMapping)
+                w = static_cast<uint16_t>(Map<false>(v));
+            return draw ? w : d;
+        } else {
+            uint32_t factor = opacity;
+            if constexpr (kAlpha)
+                factor = kTrans ? (opacity * *alpha) >> 5 : *alpha;
+            uint32_t w;
+            if constexpr (kBright)
+                w = Bright(v);
+            else if constexpr (kMapping)
+                w = Map<true>(v);
+            else
+                w = kColor ? colorSpread : Spread(v);
+            return Blend(Spread(d), w, factor);
+        }
+    }
+};
+
+// The copy walk: width pixels a row; the source and the alpha map follow
+// their pixel steps along a row and their row steps at its end.
+template <class Rule, bool Contiguous> void CopyWalk(const RGBBlitArgs& a, const Rule& rule) {
+    const uint16_t* src = a.src;
+    uint16_t* dst = a.dst;
+    const uint16_t* mask = a.mask;
+    const uint8_t* alpha = a.alpha;
+    const int32_t width = a.width;
+    do {
+        if constexpr (Rule::kAlpha)
+            alphStart = alpha;
+        if constexpr (Contiguous) {
+            for (int32_t i = 0; i < width; ++i)
+                dst[i] = rule.Apply(src + i, dst[i], Rule::kMask ? mask[i] : 0,
+                                    Rule::kAlpha ? alpha + i : nullptr);
+            src += width;
+            if constexpr (Rule::kAlpha)
+                alpha += width;
+        } else {
+            for (int32_t i = 0; i < width; ++i) {
+                dst[i] = rule.Apply(src, dst[i], Rule::kMask ? mask[i] : 0, alpha);
+                src += a.srcStep;
+                if constexpr (Rule::kAlpha)
+                    alpha += a.alphaStep;
+            }
+        }
+        src += a.srcRowStep;
+        dst += a.dstRowPixels;
+        if constexpr (Rule::kMask)
+            mask += a.maskRowPixels;
+        if constexpr (Rule::kAlpha)
+            alpha += a.alphaRowStep;
+    } while (dst < a.dstEnd);
+}
+
+// The scale walk: along a row through scaleTABLE, down the rows by the row
+// accumulator. Loops with an alpha map read bare counts from the table and
+// take their row's alpha pointer back from alphStart at each row end.
+template <class Rule, bool Shrink> void ScaleWalk(const RGBBlitArgs& a, const Rule& rule) {
+    const int32_t* table = scaleTABLE;
+    const uint16_t* rowSrc = a.src;
+    const uint8_t* rowAlpha = a.alpha;
+    uint16_t* dst = a.dst;
+    const uint16_t* mask = a.mask;
+    const int32_t width = a.width;
+    const ptrdiff_t rowStep = blitloops::RowAdvance(a.srcRowDir, a.srcRowPixels);
+    const ptrdiff_t alphaRowStep = blitloops::RowAdvance(a.srcRowDir, a.alphaRowPixels);
+    int32_t acc = a.rowAccStart;
+    do {
+        if constexpr (Rule::kAlpha)
+            alphStart = rowAlpha;
+        const uint16_t* q = rowSrc;
+        const uint8_t* qa = rowAlpha;
+        if constexpr (Shrink) {
+            for (int32_t i = 0; i < width; ++i) {
+                dst[i] = rule.Apply(q, dst[i], Rule::kMask ? mask[i] : 0, qa);
+                if constexpr (Rule::kAlpha) {
+                    q += static_cast<ptrdiff_t>(table[i]) * a.srcStep;
+                    qa += static_cast<ptrdiff_t>(table[i]) * a.alphaStep;
+                } else {
+                    q += table[i];
+                }
+            }
+        } else {
+            int32_t i = 0;
+            for (int32_t j = 0; i < width; ++j) {
+                const int32_t runEnd = i + table[j];
+                do {
+                    dst[i] = rule.Apply(q, dst[i], Rule::kMask ? mask[i] : 0, qa);
+                } while (++i < runEnd);
+                q += a.srcStep;
+                if constexpr (Rule::kAlpha)
+                    qa += a.alphaStep;
+            }
+        }
+        dst += a.dstRowPixels;
+        if constexpr (Rule::kMask)
+            mask += a.maskRowPixels;
+        if constexpr (Rule::kAlpha)
+            rowAlpha = alphStart;
+        acc += a.rowAccStep;
+        while (acc >= a.rowAccLimit) {
+            acc -= a.rowAccLimit;
+            rowSrc += rowStep;
+            if constexpr (Rule::kAlpha)
+                rowAlpha += alphaRowStep;
+        }
+    } while (dst < a.dstEnd);
+}
+
+template <bool Scaled, int Slot, int Mode, bool Invert, bool Add>
+void RunWalk(const RGBBlitArgs& a) {
+    using Rule = RGBRule<Slot, Mode, Invert, Add>;
+    // A fill colour tested in mode 3 needs a table to test against.
+    if constexpr (Mode == 3 && !Rule::kLookup) {
+        if (!a.lookup)
+            return;
+    }
+    const Rule rule(a);
+    if constexpr (Scaled) {
+        if (a.shrink)
+            ScaleWalk<Rule, true>(a, rule);
+        else
+            ScaleWalk<Rule, false>(a, rule);
+    } else {
+        if (a.srcStep == 1 && (!Rule::kAlpha || a.alphaStep == 1))
+            CopyWalk<Rule, true>(a, rule);
+        else
+            CopyWalk<Rule, false>(a, rule);
+    }
+}
+
+// The brightness and mapping stages choose once per call whether they add
+// their terms.
+template <bool Scaled, int Slot, int Mode, bool Invert> void RunMode(const RGBBlitArgs& a) {
+    bool add = false;
+    if constexpr ((Slot & kRGBBright) != 0)
+        add = a.brightAdd != 0;
+    else if constexpr ((Slot & kRGBMapping) != 0)
+        add = (a.redAdd | a.greenAdd | a.blueAdd) != 0;
+    if constexpr ((Slot & (kRGBBright | kRGBMapping)) != 0) {
+        if (add)
+            return RunWalk<Scaled, Slot, Mode, Invert, true>(a);
+    }
+    RunWalk<Scaled, Slot, Mode, Invert, false>(a);
+}
+
+// One working loop: modes 0 to 2, 3 with a lookup table or a fill colour,
+// 16 and up with a stencil; any other mode draws nothing.
+template <bool Scaled, int Slot> void RGBLoop(const RGBBlitArgs& a) {
+    constexpr bool kMode3 = Slot & (kRGBLookup | kRGBColor);
+    constexpr bool kMask = Slot & kRGBMask;
+    if (!(a.dst < a.dstEnd))
+        return;
+    switch (a.mode) {
+    case 0:
+        return RunMode<Scaled, Slot, 0, false>(a);
+    case 1:
+        return RunMode<Scaled, Slot, 1, false>(a);
+    case 2:
+        return RunMode<Scaled, Slot, 2, false>(a);
+    case 3:
+        if constexpr (kMode3)
+            return RunMode<Scaled, Slot, 3, false>(a);
+        return;
+    case 16:
+        if constexpr (kMask)
+            return RunMode<Scaled, Slot, 0, true>(a);
+        return;
+    case 17:
+        if constexpr (kMask)
+            return RunMode<Scaled, Slot, 1, true>(a);
+        return;
+    case 18:
+        if constexpr (kMask)
+            return RunMode<Scaled, Slot, 2, true>(a);
+        return;
+    case 19:
+        if constexpr (kMask && kMode3)
+            return RunMode<Scaled, Slot, 3, true>(a);
+        return;
+    default:
+        return;
+    }
+}
+
+// The slots no dispatcher forms. Each alerts with its own name the first
+// time it is reached and never again, so a stray call cannot bury the
+// player in alerts, one a frame.
+template <bool Scaled, int Slot> void RGBStub(const RGBBlitArgs&) {
+    static bool alerted = false;
+    if (alerted)
+        return;
+    alerted = true;
+    blitloops::AlertLoopName(RGBLoopName(Scaled ? "SCALE16" : "COPY16", Slot));
+}
+
+template <bool Scaled, int Slot> constexpr RGBBlitLoop RGBEntry() {
+    if constexpr (IsRGBStubSlot(Slot))
+        return &RGBStub<Scaled, Slot>;
+    else
+        return &RGBLoop<Scaled, Slot>;
+}
+
+template <bool Scaled, size_t... Slots>
+constexpr std::array<RGBBlitLoop, 128> MakeRGBJump(std::index_sequence<Slots...>) {
+    return {RGBEntry<Scaled, static_cast<int>(Slots)>()...};
+}
+
+template <bool Scaled> constexpr std::array<RGBBlitLoop, 128> RGBJump() {
+    return MakeRGBJump<Scaled>(std::make_index_sequence<128>());
+}
+
+} // namespace rgbloops

@@ -1,0 +1,182 @@
+#include "engine/graphics/QN_Present.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "engine/app/QN_ApplInfo.h"
+#include "engine/app/QN_GameWindow.h"
+#include "engine/app/QN_Startup.h"
+#include "engine/graphics/QN_GLFader.h"
+#include "engine/platform/QN_GLPresent.h"
+#include "engine/platform/QN_Window.h"
+
+unsigned short* videoTABLE = nullptr;
+
+namespace {
+
+// The window the presentation is attached to (null: none). The platform
+// has one window, so this is all the per-window record there is.
+WindowRef gGLWindow = nullptr;
+// The swap interval last given to the platform (-1: none yet).
+int gSwapInterval = -1;
+// 32-bit pixels of an indexed picture, which the texture cannot take as
+// they are.
+std::vector<uint32_t> gExpanded;
+
+int32_t Width(const Rect& r) {
+    return int32_t(r.right) - r.left;
+}
+
+int32_t Height(const Rect& r) {
+    return int32_t(r.bottom) - r.top;
+}
+
+int16_t ClampToInt16(int64_t value) {
+    return int16_t(std::clamp<int64_t>(value, -32768, 32767));
+}
+
+int16_t MapCoordinate(int16_t value, int32_t fromStart, int32_t fromSize, int32_t toStart,
+                      int32_t toSize) {
+    if (fromSize == 0)
+        return value;
+    return ClampToInt16(int64_t(value - fromStart) * toSize / fromSize + toStart);
+}
+
+// The picture of the map as the platform presents it. Indexed maps go out
+// as 32-bit pixels through their colour table.
+PresentedPicture PictureOf(const PixMap* map) {
+    const int32_t width = Width(map->bounds);
+    const int32_t height = Height(map->bounds);
+    if (map->pixelSize == 16 || map->pixelSize == 32)
+        return PresentedPicture{map->baseAddr, PixMapRowBytes(map) / (map->pixelSize / 8), width,
+                                height, map->pixelSize};
+    gExpanded.resize(size_t(std::max(width, 0)) * size_t(std::max(height, 0)));
+    for (int32_t y = 0; y < height; ++y)
+        for (int32_t x = 0; x < width; ++x) {
+            const int32_t h = map->bounds.left + x;
+            const int32_t v = map->bounds.top + y;
+            const RGBColor c = PixelToColor(map, GetPixelValue(map, h, v));
+            gExpanded[size_t(y) * size_t(width) + size_t(x)] =
+                (uint32_t(c.red >> 8) << 16) | (uint32_t(c.green >> 8) << 8) | (c.blue >> 8);
+        }
+    return PresentedPicture{gExpanded.data(), width, width, height, 32};
+}
+
+} // namespace
+
+PictureFit FitPicture(int32_t pictureWidth, int32_t pictureHeight, int32_t windowWidth,
+                      int32_t windowHeight) {
+    if (pictureWidth <= 0 || pictureHeight <= 0 || windowWidth <= 0 || windowHeight <= 0)
+        return PictureFit{0, 0, 0, 0, 0};
+    const float scale = std::min(float(windowWidth) / float(pictureWidth),
+                                 float(windowHeight) / float(pictureHeight));
+    const float width = float(pictureWidth) * scale;
+    const float height = float(pictureHeight) * scale;
+    return PictureFit{scale, (float(windowWidth) - width) / 2, (float(windowHeight) - height) / 2,
+                      width, height};
+}
+
+Rect FitPictureRect(int32_t pictureWidth, int32_t pictureHeight, int32_t windowWidth,
+                    int32_t windowHeight) {
+    const PictureFit fit = FitPicture(pictureWidth, pictureHeight, windowWidth, windowHeight);
+    return Rect{ClampToInt16(int64_t(std::floor(fit.top))),
+                ClampToInt16(int64_t(std::floor(fit.left))),
+                ClampToInt16(int64_t(std::ceil(fit.top + fit.height))),
+                ClampToInt16(int64_t(std::ceil(fit.left + fit.width)))};
+}
+
+uint8_t QN_BuildGLForWindow(WindowRef window) {
+    if (!window || window != mainWIND)
+        return 0;
+    // Attaching again only fits the viewport, unless the window's context
+    // is a new one.
+    if (!PlatformAttachPicture())
+        return 0;
+    gGLWindow = window;
+    gSwapInterval = -1;
+    return 1;
+}
+
+void QN_DisposeGLForWindow(WindowRef window) {
+    if (!window || window != gGLWindow)
+        return;
+    gGLWindow = nullptr;
+    PlatformDetachPicture();
+    gExpanded.clear();
+    gExpanded.shrink_to_fit();
+}
+
+void FlushToScreen() {
+    if (!GameWindowLocked())
+        return;
+    if (videoTABLE && VideoTablePass(buildPMAP, videoPMAP, &mainRECT, videoTABLE))
+        FlushGWorldToWindowGL(videoWORLD, mainWIND);
+    else
+        FlushGWorldToWindowGL(buildWORLD, mainWIND);
+}
+
+void FlushGWorldToWindowGL(GWorldPtr world, WindowRef window) {
+    if (!world || !window || window != gGLWindow)
+        return;
+    const PixMap* map = *GetGWorldPixMap(world);
+    const PresentedPicture picture = PictureOf(map);
+    int drawableWidth = 0;
+    int drawableHeight = 0;
+    PlatformDrawableSize(&drawableWidth, &drawableHeight);
+    const PictureFit fit = FitPicture(picture.width, picture.height, drawableWidth, drawableHeight);
+    const PictureQuad quad{fit.left, fit.top, fit.left + fit.width, fit.top + fit.height};
+    if (gSwapInterval != VBLSyncEnabled()) {
+        gSwapInterval = VBLSyncEnabled();
+        PlatformSetSwapInterval(gSwapInterval);
+    }
+    // The fade colour is always black, so the fade is a brightness factor.
+    const float brightness = float(std::clamp<int>(glFADER.Bright(), 0, 255)) / 255.0f;
+    PlatformPresentPicture(picture, quad, brightness);
+}
+
+void ScaleMouseForOpenGL(Point* point, unsigned char toWindow) {
+    if (!point)
+        return;
+    const Rect window = PlatformWindowBounds();
+    const int32_t gameWidth = APPL.gameWidth;
+    const int32_t gameHeight = APPL.gameHeight;
+    const Rect picture = FitPictureRect(gameWidth, gameHeight, Width(window), Height(window));
+    const Rect& game = mainRECT;
+    if (Width(picture) <= 0 || Height(picture) <= 0 || Width(game) <= 0 || Height(game) <= 0)
+        return;
+    if (toWindow) {
+        point->h = MapCoordinate(point->h, game.left, Width(game), picture.left, Width(picture));
+        point->v = MapCoordinate(point->v, game.top, Height(game), picture.top, Height(picture));
+    } else {
+        point->h = MapCoordinate(point->h, picture.left, Width(picture), game.left, Width(game));
+        point->v = MapCoordinate(point->v, picture.top, Height(picture), game.top, Height(game));
+    }
+}
+
+bool VideoTablePass(PixMapHandle src, PixMapHandle dst, const Rect* rect,
+                    const unsigned short* table) {
+    if (!src || !dst || !rect || !table)
+        return false;
+    const PixMap* from = *src;
+    PixMap* to = *dst;
+    if (from->pixelSize != 16 || to->pixelSize != 16 || !from->baseAddr || !to->baseAddr)
+        return false;
+    const int32_t left =
+        std::max({int32_t(rect->left), int32_t(from->bounds.left), int32_t(to->bounds.left)});
+    const int32_t top =
+        std::max({int32_t(rect->top), int32_t(from->bounds.top), int32_t(to->bounds.top)});
+    const int32_t right =
+        std::min({int32_t(rect->right), int32_t(from->bounds.right), int32_t(to->bounds.right)});
+    const int32_t bottom =
+        std::min({int32_t(rect->bottom), int32_t(from->bounds.bottom), int32_t(to->bounds.bottom)});
+    for (int32_t v = top; v < bottom; ++v) {
+        const auto* in = reinterpret_cast<const uint16_t*>(
+            from->baseAddr + size_t(v - from->bounds.top) * size_t(PixMapRowBytes(from)));
+        auto* out = reinterpret_cast<uint16_t*>(to->baseAddr + size_t(v - to->bounds.top) *
+                                                                   size_t(PixMapRowBytes(to)));
+        for (int32_t h = left; h < right; ++h)
+            out[h - to->bounds.left] = table[in[h - from->bounds.left] & 0x7FFFu];
+    }
+    return true;
+}

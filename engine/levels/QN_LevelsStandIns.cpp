@@ -1,0 +1,126 @@
+#include "engine/levels/QN_LevelsStandIns.h"
+
+#include <csetjmp>
+#include <cstdio>
+#include <cstdlib>
+
+#include <jpeglib.h>
+
+#include "engine/core/QN_ErrorDialog.h"
+#include "engine/platform/QN_PictureCodec.h"
+
+OSType ConfirmDialog(ConstStringPtr text, char) {
+    AlertDialog(text, ""_p, "Remove"_p);
+    return kConfirmOK;
+}
+
+namespace {
+
+// libjpeg reports failures by calling error_exit, which must not return:
+// it jumps back to the encoder with the failure noted.
+struct JPEGErrors {
+    jpeg_error_mgr manager;
+    std::jmp_buf exit;
+};
+
+void JPEGFail(j_common_ptr info) {
+    std::longjmp(reinterpret_cast<JPEGErrors*>(info->err)->exit, 1);
+}
+
+void JPEGQuiet(j_common_ptr, int) {}
+
+struct JPEGWrite {
+    jpeg_compress_struct info;
+    JPEGErrors errors;
+    unsigned char* buffer = nullptr;
+    unsigned long size = 0;
+};
+
+// Separate from EncodeJPEG so that no object with a destructor lives in the
+// frame that longjmp returns to.
+OSErr RunJPEGWrite(JPEGWrite* state, const uint8_t* pixels, uint32_t width, uint32_t height,
+                   uint8_t channels, int quality) {
+    jpeg_compress_struct* info = &state->info;
+    info->err = jpeg_std_error(&state->errors.manager);
+    state->errors.manager.error_exit = JPEGFail;
+    state->errors.manager.emit_message = JPEGQuiet;
+    if (setjmp(state->errors.exit)) {
+        jpeg_destroy_compress(info);
+        return codecErr;
+    }
+    jpeg_create_compress(info);
+    jpeg_mem_dest(info, &state->buffer, &state->size);
+    info->image_width = width;
+    info->image_height = height;
+    info->input_components = channels;
+    info->in_color_space = channels == 1 ? JCS_GRAYSCALE : JCS_RGB;
+    jpeg_set_defaults(info);
+    jpeg_set_quality(info, quality, TRUE);
+    jpeg_start_compress(info, TRUE);
+    const size_t stride = size_t(width) * channels;
+    while (info->next_scanline < info->image_height) {
+        JSAMPROW row = const_cast<JSAMPROW>(pixels + stride * info->next_scanline);
+        jpeg_write_scanlines(info, &row, 1);
+    }
+    jpeg_finish_compress(info);
+    jpeg_destroy_compress(info);
+    return noErr;
+}
+
+} // namespace
+
+OSErr EncodeJPEG(const uint8_t* pixels, uint32_t width, uint32_t height, uint8_t channels,
+                 int quality, std::vector<uint8_t>* out) {
+    if (!pixels || !out || (channels != 1 && channels != 3) || quality < 1 || quality > 100)
+        return paramErr;
+    if (width == 0 || height == 0 || width > kMaxPictureSide || height > kMaxPictureSide ||
+        uint64_t(width) * height > kMaxPicturePixels)
+        return codecSizeErr;
+    JPEGWrite state;
+    const OSErr err = RunJPEGWrite(&state, pixels, width, height, channels, quality);
+    if (err == noErr)
+        out->insert(out->end(), state.buffer, state.buffer + state.size);
+    std::free(state.buffer);
+    return err;
+}
+
+void TransformSubRect(const Rect* whole, const Rect* part, const Rect* target, Rect* out,
+                      unsigned char flipH, unsigned char flipV, char rotation) {
+    // The part in whole's own coordinates, then each step of the copy undone
+    // in reverse order: the flips in the turned frame, then the turns.
+    int32_t width = whole->right - whole->left;
+    int32_t height = whole->bottom - whole->top;
+    int32_t x0 = part->left - whole->left;
+    int32_t x1 = part->right - whole->left;
+    int32_t y0 = part->top - whole->top;
+    int32_t y1 = part->bottom - whole->top;
+    if (flipV) {
+        const int32_t t = y0;
+        y0 = height - y1;
+        y1 = height - t;
+    }
+    if (flipH) {
+        const int32_t t = x0;
+        x0 = width - x1;
+        x1 = width - t;
+    }
+    // A clockwise quarter turn takes source (x, y) of a source h rows high
+    // to (h - 1 - y, x): undone, x comes from the turned y and y from the
+    // turned x measured from the right.
+    const int turns = rotation & 3;
+    for (int k = 0; k < turns; ++k) {
+        const int32_t nx0 = y0;
+        const int32_t nx1 = y1;
+        const int32_t ny0 = width - x1;
+        const int32_t ny1 = width - x0;
+        x0 = nx0;
+        x1 = nx1;
+        y0 = ny0;
+        y1 = ny1;
+        const int32_t t = width;
+        width = height;
+        height = t;
+    }
+    *out = Rect{int16_t(target->top + y0), int16_t(target->left + x0), int16_t(target->top + y1),
+                int16_t(target->left + x1)};
+}

@@ -1,0 +1,312 @@
+#include "engine/levels/QN_Sprites.h"
+
+#include <algorithm>
+
+#include "engine/app/QN_ApplInfo.h"
+#include "engine/levels/QN_Level.h"
+#include "engine/levels/QN_SpriteRects.h"
+
+// Constant-initialised, so they are ready before any static sprite is built.
+constinit SpriteClass* firstSPRITE = nullptr;
+constinit SpriteClass* lastSPRITE = nullptr;
+constinit int16_t numSPRITES = 0;
+constinit SpriteClass* curSPRITE = nullptr;
+
+using namespace qn_sprite_rects;
+
+namespace {
+
+constexpr int32_t kUnitScale = 65536; // 1.0 in 16.16 fixed point
+
+// Half-open ranges overlap when either one's start lies inside the other.
+bool RangesMeet(int16_t start1, int16_t end1, int16_t start2, int16_t end2) {
+    return (start1 >= start2 && start1 < end2) || (start2 >= start1 && start2 < end1);
+}
+
+} // namespace
+
+void SpriteBase::Reset() {
+    pixMap = nullptr;
+    alphaMap = nullptr;
+    frameSet = nullptr;
+    rect = Rect{0, 0, 0, 0};
+    drawRect = rect;
+    frameIndex = 0;
+    action = 0;
+    prevAction = 0;
+    animCount = 0;
+    flipH = 0;
+    flipV = 0;
+    angle = 0;
+    on = 0;
+}
+
+void SpriteBase::SetFrame(Frame* head) {
+    if (!head)
+        return;
+    frameSet = head;
+    frameArray.Set(head, head->arraySize);
+    if (head->pixMap)
+        pixMap = head->pixMap;
+    if (head->alphaMap)
+        alphaMap = head->alphaMap;
+}
+
+Frame* SpriteBase::GetFrame(short i) const {
+    if (!frameSet || i < 0 || i >= frameSet->arraySize)
+        return nullptr;
+    return frameSet + i;
+}
+
+void SpriteBase::ActionString(StringPtr out) const {
+    if (frameSet)
+        CopyString(frameSet->arrayName, out);
+    else
+        out[0] = 0;
+}
+
+SpriteClass::SpriteClass() : parts(kSpriteParts, "part"_p) {
+    curSPRITE = this;
+    if (numSPRITES == 0) {
+        firstSPRITE = this;
+        prev = nullptr;
+    } else {
+        lastSPRITE->next = this;
+        prev = lastSPRITE;
+    }
+    lastSPRITE = this;
+    next = nullptr;
+    ++numSPRITES;
+    Reset();
+}
+
+// A sprite that goes away takes itself out of the list, so no walk follows
+// a link to it.
+SpriteClass::~SpriteClass() {
+    (prev ? prev->next : firstSPRITE) = next;
+    (next ? next->prev : lastSPRITE) = prev;
+    if (curSPRITE == this)
+        curSPRITE = next;
+    --numSPRITES;
+}
+
+SpriteClass& SpriteClass::operator=(const SpriteClass& other) {
+    SetTo(other);
+    return *this;
+}
+
+void SpriteClass::SetTo(const SpriteClass& other) {
+    if (this == &other)
+        return;
+    SpriteClass* const keepNext = next;
+    SpriteClass* const keepPrev = prev;
+    static_cast<SpriteBase&>(*this) = other;
+    realRect = other.realRect;
+    oldRect = other.oldRect;
+    saveRect = other.saveRect;
+    clip = other.clip;
+    drawClip = other.drawClip;
+    facing = other.facing;
+    dirV = other.dirV;
+    health = other.health;
+    restFlag = other.restFlag;
+    stepH = other.stepH;
+    stepV = other.stepV;
+    stateByte6 = other.stateByte6;
+    stateByte7 = other.stateByte7;
+    stateByte8 = other.stateByte8;
+    stateByte9 = other.stateByte9;
+    stateByte10 = other.stateByte10;
+    stateByte11 = other.stateByte11;
+    fadeLevel = other.fadeLevel;
+    stateByte13 = other.stateByte13;
+    animDir = other.animDir;
+    kind = other.kind;
+    alive = other.alive;
+    state = other.state;
+    stateByte17 = other.stateByte17;
+    stateByte18 = other.stateByte18;
+    stateByte19 = other.stateByte19;
+    stateByte20 = other.stateByte20;
+    stateByte21 = other.stateByte21;
+    stateByte22 = other.stateByte22;
+    stateByte23 = other.stateByte23;
+    stateByte24 = other.stateByte24;
+    stateByte25 = other.stateByte25;
+    stateByte26 = other.stateByte26;
+    inBounds = other.inBounds;
+    mode = other.mode;
+    timer = other.timer;
+    timer2 = other.timer2;
+    timer3 = other.timer3;
+    emitterPiece = other.emitterPiece;
+    index = other.index;
+    stateWord7 = other.stateWord7;
+    stateWord8 = other.stateWord8;
+    stateWord9 = other.stateWord9;
+    cell = other.cell;
+    homeH = other.homeH;
+    homeV = other.homeV;
+    stateLong3 = other.stateLong3;
+    stateLong4 = other.stateLong4;
+    stateLong5 = other.stateLong5;
+    sizeScale = other.sizeScale;
+    stateLong7 = other.stateLong7;
+    stateLong8 = other.stateLong8;
+    stateLong9 = other.stateLong9;
+    stateLong10 = other.stateLong10;
+    stateLong11 = other.stateLong11;
+    hSpeed = other.hSpeed;
+    vSpeed = other.vSpeed;
+    stateLong12 = other.stateLong12;
+    stateLong13 = other.stateLong13;
+    stateLong14 = other.stateLong14;
+    stateLong15 = other.stateLong15;
+    stateLong16 = other.stateLong16;
+    stateLong17 = other.stateLong17;
+    colorTable = other.colorTable;
+    colorTable2 = other.colorTable2;
+    generator = other.generator;
+    stateLong18 = other.stateLong18;
+    rideSprite = other.rideSprite;
+    tint = other.tint;
+    stateWord10 = other.stateWord10;
+    for (int i = 0; i < kSpriteParts; ++i)
+        parts[uint32_t(i)] = other.parts[uint32_t(i)];
+    centerH = other.centerH;
+    centerV = other.centerV;
+    copyOn = other.copyOn;
+    area = other.area;
+    type = other.type;
+    next = keepNext;
+    prev = keepPrev;
+}
+
+void SpriteClass::Reset() {
+    SpriteBase::Reset();
+    saveRect = drawRect = realRect = area = oldRect = rect;
+
+    animCount = 0;
+    facing = 0;
+    dirV = 0;
+    health = 0;
+    restFlag = 0;
+    stepH = 0;
+    stepV = 0;
+    stateByte6 = stateByte7 = stateByte8 = stateByte9 = stateByte10 = stateByte11 = 0;
+    fadeLevel = 24;
+    stateByte13 = 0;
+    animDir = 1;
+    kind = 0;
+    alive = 0;
+    state = 0;
+    stateByte17 = stateByte18 = stateByte19 = stateByte20 = stateByte21 = 0;
+    stateByte22 = stateByte23 = stateByte24 = stateByte25 = stateByte26 = 0;
+    inBounds = 0;
+    frameIndex = 0;
+    flipH = 0;
+    flipV = 0;
+    copyOn = 0;
+    on = 0;
+    generator = -1;
+
+    action = nextAction = prevAction = angle = 0;
+    mode = timer = timer2 = timer3 = emitterPiece = index = 0;
+    stateWord7 = stateWord8 = stateWord9 = 0;
+    cell = 0;
+    homeH = homeV = stateLong3 = stateLong4 = stateLong5 = 0;
+    sizeScale = kUnitScale;
+    stateLong7 = stateLong8 = stateLong9 = stateLong10 = stateLong11 = 0;
+    hSpeed = vSpeed = 0;
+    stateLong12 = stateLong13 = stateLong14 = stateLong15 = stateLong16 = stateLong17 = 0;
+
+    centerH = centerV = 0;
+    rideSprite = nullptr;
+    stateLong18 = 0;
+    tint.Reset();
+    colorTable = nullptr;
+    colorTable2 = nullptr;
+    for (int i = 0; i < kSpriteParts; ++i)
+        parts[uint32_t(i)].Reset();
+}
+
+void SpriteClass::Activate() {
+    on = 1;
+    copyOn = 1;
+    area = rect;
+    oldRect = area;
+    SetDrawRect();
+}
+
+void SpriteClass::SetDrawRect() {
+    if (!on)
+        return;
+    drawRect = rect;
+    drawClip = clip;
+    for (int i = 0; i < kSpriteParts; ++i) {
+        Part& part = parts[uint32_t(i)];
+        if (part.on)
+            part.drawRect = part.rect;
+    }
+    Level* level = APPL.mainLevel;
+    short h = 0;
+    short v = 0;
+    Rect dest;
+    level->GetXY(&h, &v);
+    level->GetDestRect(&dest);
+    OffsetRect16(&drawRect, dest.left - h, dest.top - v);
+    OffsetRect16(&drawClip, dest.left - h, dest.top - v);
+    drawClip = SectRect16(drawClip, dest);
+    // Parts move by the scroll alone; with the destination at the picture's
+    // origin, as the game has it, that is the same offset.
+    for (int i = 0; i < kSpriteParts; ++i) {
+        Part& part = parts[uint32_t(i)];
+        if (part.on)
+            OffsetRect16(&part.drawRect, -h, -v);
+    }
+}
+
+void SpriteClass::CheckInBounds() {
+    const Rect& level = APPL.mainLevel->levelRect;
+    inBounds = RangesMeet(rect.left, rect.right, level.left, level.right) &&
+               RangesMeet(rect.top, rect.bottom, level.top, level.bottom);
+}
+
+void SpriteClass::MakeArea() {
+    area.top = std::min(rect.top, oldRect.top);
+    area.left = std::min(rect.left, oldRect.left);
+    area.bottom = std::max(rect.bottom, oldRect.bottom);
+    area.right = std::max(rect.right, oldRect.right);
+}
+
+void SpriteClass::SetClip(const Rect* r) {
+    if (r)
+        clip = *r;
+}
+
+void SpriteClass::TurnOffCopy() {
+    if (!on)
+        copyOn = 0;
+}
+
+void SpriteClass::DisableParts() {
+    for (int i = 0; i < kSpriteParts; ++i)
+        parts[uint32_t(i)].on = 0;
+}
+
+char SpriteClass::CalcFlipH() {
+    flipH = facing == -1 ? 1 : 0;
+    return char(flipH);
+}
+
+void SetSpriteOldRects() {
+    for (curSPRITE = firstSPRITE; curSPRITE; curSPRITE = curSPRITE->next)
+        if (curSPRITE->on)
+            curSPRITE->oldRect = curSPRITE->rect;
+}
+
+void SetSpriteDrawRects() {
+    for (curSPRITE = firstSPRITE; curSPRITE; curSPRITE = curSPRITE->next)
+        if (curSPRITE->on)
+            curSPRITE->SetDrawRect();
+}

@@ -1,0 +1,294 @@
+#include "engine/platform/QN_Text.h"
+
+#include <ft2build.h>
+#include FT_FREETYPE_H
+#include FT_SYNTHESIS_H
+
+#include <algorithm>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "engine/platform/QN_Fonts.h"
+#include "engine/platform/QN_MacRoman.h"
+#include "engine/platform/QN_Offscreen.h"
+
+namespace {
+
+constexpr int16_t kDefaultSize = 12;
+// A port's size is any 16-bit value; beyond this a glyph's bitmap would
+// take hundreds of megabytes.
+constexpr int16_t kLargestSize = 512;
+
+// FreeType and the faces opened so far, by path (null for a file that did
+// not open, so it is not tried again), until the program ends.
+class FontLibrary {
+public:
+    ~FontLibrary() {
+        for (auto& entry : faces_)
+            if (entry.second)
+                FT_Done_Face(entry.second);
+        if (library_)
+            FT_Done_FreeType(library_);
+    }
+
+    FT_Face Face(const std::string& path) {
+        if (path.empty())
+            return nullptr;
+        auto found = faces_.find(path);
+        if (found != faces_.end())
+            return found->second;
+        FT_Face face = nullptr;
+        if (Library() && FT_New_Face(library_, path.c_str(), 0, &face) != 0)
+            face = nullptr;
+        faces_.emplace(path, face);
+        return face;
+    }
+
+private:
+    FT_Library Library() {
+        if (!triedLibrary_) {
+            triedLibrary_ = true;
+            if (FT_Init_FreeType(&library_) != 0)
+                library_ = nullptr;
+        }
+        return library_;
+    }
+
+    FT_Library library_ = nullptr;
+    bool triedLibrary_ = false;
+    std::map<std::string, FT_Face> faces_;
+};
+
+FontLibrary& Fonts() {
+    static FontLibrary library;
+    return library;
+}
+
+GrafPort* CurrentPort() {
+    CGrafPtr port = nullptr;
+    GetGWorld(&port, nullptr);
+    return port;
+}
+
+// The current port's text settings, resolved to a face at a pixel size.
+struct TextStyle {
+    FT_Face face; // null: fixed cells
+    int16_t size;
+    int16_t style;
+    bool embolden; // bold asked of a face that is not bold
+};
+
+TextStyle CurrentStyle() {
+    const GrafPort* port = CurrentPort();
+    TextStyle style{nullptr, kDefaultSize, port->txFace, false};
+    if (port->txSize > 0)
+        style.size = std::min(port->txSize, kLargestSize);
+    const bool bold = (style.style & kBoldStyle) != 0;
+    style.face = Fonts().Face(PlatformFontFile(port->txFont, bold));
+    if (style.face && FT_Set_Pixel_Sizes(style.face, 0, FT_UInt(style.size)) != 0)
+        style.face = nullptr;
+    if (style.face)
+        style.embolden = bold && (style.face->style_flags & FT_STYLE_FLAG_BOLD) == 0;
+    return style;
+}
+
+std::u32string Characters(ConstStringPtr text) {
+    std::u32string out;
+    if (!text)
+        return out;
+    const std::string utf8 = PascalToUtf8(text);
+    for (size_t i = 0; i < utf8.size();) {
+        const auto lead = uint8_t(utf8[i]);
+        const int length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+        char32_t c = length == 1 ? lead : lead & (0x3F >> (length - 1));
+        for (int k = 1; k < length && i + size_t(k) < utf8.size(); ++k)
+            c = (c << 6) | (uint8_t(utf8[i + size_t(k)]) & 0x3F);
+        out.push_back(c);
+        i += size_t(length);
+    }
+    return out;
+}
+
+int ExtraAdvance(int16_t style) {
+    return ((style & kOutlineStyle) ? 1 : 0) + ((style & kExtendStyle) ? 1 : 0) -
+           ((style & kCondenseStyle) ? 1 : 0);
+}
+
+int FixedCell(const TextStyle& style) {
+    return std::max(1, style.size / 2);
+}
+
+// Loads the glyph into the face's slot, styled; false when it cannot.
+bool LoadGlyph(const TextStyle& style, char32_t c, bool render) {
+    FT_GlyphSlot slot = style.face->glyph;
+    if (FT_Load_Char(style.face, FT_ULong(c), FT_LOAD_DEFAULT) != 0)
+        return false;
+    if (style.embolden)
+        FT_GlyphSlot_Embolden(slot);
+    if (style.style & kItalicStyle)
+        FT_GlyphSlot_Oblique(slot);
+    return !render || FT_Render_Glyph(slot, FT_RENDER_MODE_NORMAL) == 0;
+}
+
+int Advance(const TextStyle& style, char32_t c) {
+    int advance = FixedCell(style);
+    if (style.face)
+        advance = LoadGlyph(style, c, false) ? int((style.face->glyph->advance.x + 32) >> 6) : 0;
+    return advance + ExtraAdvance(style.style);
+}
+
+FontInfo Metrics(const TextStyle& style) {
+    if (!style.face) {
+        const int16_t descent = int16_t(style.size / 4);
+        return FontInfo{int16_t(style.size - descent), descent, int16_t(FixedCell(style)), 0};
+    }
+    const FT_Size_Metrics& m = style.face->size->metrics;
+    const auto ascent = int16_t((m.ascender + 63) >> 6);
+    const auto descent = int16_t((-m.descender + 63) >> 6);
+    const auto height = int16_t((m.height + 63) >> 6);
+    return FontInfo{ascent, descent, int16_t((m.max_advance + 63) >> 6),
+                    int16_t(std::max(0, height - ascent - descent))};
+}
+
+// A glyph's coverage, 0 to 255, with its top-left pixel's place.
+struct Coverage {
+    int left;
+    int top;
+    int width;
+    int height;
+    std::vector<uint8_t> values;
+
+    uint8_t At(int x, int y) const {
+        if (x < 0 || y < 0 || x >= width || y >= height)
+            return 0;
+        return values[size_t(y) * size_t(width) + size_t(x)];
+    }
+};
+
+Coverage SlotCoverage(FT_GlyphSlot slot) {
+    const FT_Bitmap& bitmap = slot->bitmap;
+    Coverage c{slot->bitmap_left, -slot->bitmap_top, int(bitmap.width), int(bitmap.rows), {}};
+    c.values.resize(size_t(c.width) * size_t(c.height));
+    for (int y = 0; y < c.height; ++y) {
+        const unsigned char* row = bitmap.buffer + ptrdiff_t(y) * bitmap.pitch;
+        for (int x = 0; x < c.width; ++x)
+            c.values[size_t(y) * size_t(c.width) + size_t(x)] = row[x];
+    }
+    return c;
+}
+
+// The glyph's one-pixel rim: what growing it by a pixel adds.
+Coverage Rim(const Coverage& glyph) {
+    Coverage rim{glyph.left - 1, glyph.top - 1, glyph.width + 2, glyph.height + 2, {}};
+    rim.values.resize(size_t(rim.width) * size_t(rim.height));
+    for (int y = 0; y < rim.height; ++y)
+        for (int x = 0; x < rim.width; ++x) {
+            int grown = 0;
+            for (int dy = -1; dy <= 1; ++dy)
+                for (int dx = -1; dx <= 1; ++dx)
+                    grown = std::max<int>(grown, glyph.At(x - 1 + dx, y - 1 + dy));
+            rim.values[size_t(y) * size_t(rim.width) + size_t(x)] =
+                uint8_t(std::max(0, grown - glyph.At(x - 1, y - 1)));
+        }
+    return rim;
+}
+
+uint16_t Blend(uint16_t under, uint16_t over, int alpha) {
+    return uint16_t((uint32_t(under) * uint32_t(255 - alpha) + uint32_t(over) * uint32_t(alpha)) /
+                    255);
+}
+
+// Lays coverage at (h, v) of the map in the colour, within its bounds.
+void Paint(PixMap* map, const Coverage& c, int h, int v, const RGBColor& color) {
+    const Rect& b = map->bounds;
+    const bool indexed = map->pixelSize <= 8;
+    const uint32_t solid = ColorToPixel(map, color);
+    const int x0 = std::max<int>(h + c.left, b.left) - (h + c.left);
+    const int y0 = std::max<int>(v + c.top, b.top) - (v + c.top);
+    const int x1 = std::min<int>(h + c.left + c.width, b.right) - (h + c.left);
+    const int y1 = std::min<int>(v + c.top + c.height, b.bottom) - (v + c.top);
+    for (int y = y0; y < y1; ++y)
+        for (int x = x0; x < x1; ++x) {
+            const int alpha = c.At(x, y);
+            if (alpha == 0)
+                continue;
+            const int px = h + c.left + x;
+            const int py = v + c.top + y;
+            if (indexed || alpha == 255) {
+                if (alpha >= 128)
+                    SetPixelValue(map, px, py, solid);
+                continue;
+            }
+            const RGBColor under = PixelToColor(map, GetPixelValue(map, px, py));
+            const RGBColor mixed{Blend(under.red, color.red, alpha),
+                                 Blend(under.green, color.green, alpha),
+                                 Blend(under.blue, color.blue, alpha)};
+            SetPixelValue(map, px, py, ColorToPixel(map, mixed));
+        }
+}
+
+void FillSpan(PixMap* map, int left, int top, int right, int bottom, const RGBColor& color) {
+    const Rect& b = map->bounds;
+    const uint32_t value = ColorToPixel(map, color);
+    for (int y = std::max<int>(top, b.top); y < std::min<int>(bottom, b.bottom); ++y)
+        for (int x = std::max<int>(left, b.left); x < std::min<int>(right, b.right); ++x)
+            SetPixelValue(map, x, y, value);
+}
+
+} // namespace
+
+void MoveTo(int16_t h, int16_t v) {
+    CurrentPort()->pnLoc = Point{v, h};
+}
+
+void Move(int16_t dh, int16_t dv) {
+    Point& pen = CurrentPort()->pnLoc;
+    pen = Point{int16_t(pen.v + dv), int16_t(pen.h + dh)};
+}
+
+void GetPen(Point* pen) {
+    if (pen)
+        *pen = CurrentPort()->pnLoc;
+}
+
+int16_t StringWidth(ConstStringPtr text) {
+    const TextStyle style = CurrentStyle();
+    int width = 0;
+    for (char32_t c : Characters(text))
+        width += Advance(style, c);
+    return int16_t(std::clamp(width, -32768, 32767));
+}
+
+void GetFontInfo(FontInfo* info) {
+    if (info)
+        *info = Metrics(CurrentStyle());
+}
+
+void DrawString(ConstStringPtr text) {
+    GrafPort* port = CurrentPort();
+    PixMap* map = *port->portPixMap;
+    const TextStyle style = CurrentStyle();
+    const FontInfo metrics = Metrics(style);
+    const bool draw = style.face != nullptr && map->baseAddr != nullptr;
+    const int v = port->pnLoc.v;
+    const int start = port->pnLoc.h;
+    int h = start;
+    for (char32_t c : Characters(text)) {
+        int advance = FixedCell(style) + ExtraAdvance(style.style);
+        if (draw && LoadGlyph(style, c, true)) {
+            advance = int((style.face->glyph->advance.x + 32) >> 6) + ExtraAdvance(style.style);
+            if (port->txMode == srcCopy)
+                FillSpan(map, h, v - metrics.ascent, h + advance, v + metrics.descent,
+                         port->rgbBkColor);
+            const Coverage glyph = SlotCoverage(style.face->glyph);
+            Paint(map, (style.style & kOutlineStyle) ? Rim(glyph) : glyph, h, v, port->rgbFgColor);
+        } else if (style.face) {
+            advance = Advance(style, c);
+        }
+        h += advance;
+    }
+    if (draw && (style.style & kUnderlineStyle))
+        FillSpan(map, start, v + 1, h, v + 2, port->rgbFgColor);
+    port->pnLoc.h = int16_t(std::clamp(h, -32768, 32767));
+}

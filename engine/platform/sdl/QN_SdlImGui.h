@@ -1,0 +1,20 @@
+// Dear ImGui in the game window: one context made in the window's OpenGL
+// context when a modal loop first needs it, fed by SDL's events while a
+// modal run lasts, and drawn over the game picture just before each frame
+// is swapped. Freed when the window closes. No ImGui or SDL types here.
+#pragma once
+
+#include "engine/platform/sdl/QN_SdlDialogs.h"
+
+// A modal run starts or ends: ImGui takes the window system's events
+// between the two. Runs nest. Begin answers false without a game window.
+bool SdlImGuiBegin();
+void SdlImGuiEnd();
+
+using SdlImGuiBuild = void (*)(void* user);
+// One pass of a modal loop: waits up to a tick for the window system when
+// wait is set, takes its events in, builds a frame with build, and presents
+// it over the game picture (the dialogs' backdrop, else the window's draw
+// hook). With pixels set, the window is read back after drawing. False
+// without a game window.
+bool SdlImGuiPass(SdlImGuiBuild build, void* user, bool wait, SdlDialogPixels* pixels);

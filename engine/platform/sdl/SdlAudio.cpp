@@ -1,0 +1,46 @@
+// SDL's one audio device. SDL converts the engine's format to what the
+// hardware takes, so the device is opened at exactly the format asked for.
+#include <SDL2/SDL.h>
+
+#include "engine/platform/QN_Audio.h"
+#include "engine/platform/QN_AudioBackends.h"
+
+namespace {
+
+SDL_AudioDeviceID gDevice = 0;
+int16_t gChannels = 0;
+int16_t gSampleSize = 0;
+
+void FillStream(void*, Uint8* stream, int len) {
+    const int frameBytes = gChannels * (gSampleSize / 8);
+    AudioRenderOutput(stream, len / frameBytes, gChannels, gSampleSize);
+}
+
+} // namespace
+
+bool SdlAudioOpen(uint32_t rate, int16_t channels, int16_t sampleSize) {
+    if (SDL_WasInit(SDL_INIT_AUDIO) == 0 && SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
+        return false;
+    gChannels = channels;
+    gSampleSize = sampleSize;
+    SDL_AudioSpec want;
+    SDL_zero(want);
+    want.freq = int(rate >> 16);
+    want.format = sampleSize == 8 ? AUDIO_U8 : AUDIO_S16SYS;
+    want.channels = Uint8(channels);
+    // About one mixer buffer (23 ms) at any of the mixers' rates.
+    want.samples = Uint16(want.freq >= 44100 ? 1024 : want.freq >= 22050 ? 512 : 256);
+    want.callback = FillStream;
+    SDL_AudioSpec have;
+    gDevice = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
+    if (gDevice == 0)
+        return false;
+    SDL_PauseAudioDevice(gDevice, 0);
+    return true;
+}
+
+void SdlAudioClose() {
+    if (gDevice != 0)
+        SDL_CloseAudioDevice(gDevice);
+    gDevice = 0;
+}

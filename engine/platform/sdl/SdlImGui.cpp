@@ -1,0 +1,177 @@
+#include <SDL2/SDL.h>
+#include <SDL2/SDL_opengl.h>
+#include <backends/imgui_impl_opengl2.h>
+#include <backends/imgui_impl_sdl.h>
+#include <imgui.h>
+
+#include <algorithm>
+#include <string>
+
+#include "engine/platform/QN_Fonts.h"
+#include "engine/platform/QN_PlatformDialogs.h"
+#include "engine/platform/QN_Window.h"
+#include "engine/platform/sdl/QN_SdlBackend.h"
+#include "engine/platform/sdl/QN_SdlImGui.h"
+
+namespace {
+
+// The text size of the dialogs, in pixels.
+constexpr float kFontSize = 13.0f;
+
+struct ImGuiState {
+    bool made = false;
+    void* glContext = nullptr; // the context the renderer's objects live in
+    int runs = 0;
+    bool pending = false; // a built frame waits to be drawn
+    SdlDialogPixels* pixels = nullptr;
+};
+
+ImGuiState& State() {
+    static ImGuiState state;
+    return state;
+}
+
+void TakeEvent(const SDL_Event* event) {
+    ImGui_ImplSDL2_ProcessEvent(event);
+}
+
+// The characters of Mac Roman text: Latin-1 and the punctuation, symbols
+// and letters Mac Roman adds.
+const ImWchar* MacRomanRanges() {
+    static const ImWchar ranges[] = {0x0020, 0x00FF, 0x0131, 0x0131, 0x0152, 0x0153, 0x0178,
+                                     0x0178, 0x0192, 0x0192, 0x02C6, 0x02DD, 0x03A9, 0x03C0,
+                                     0x2013, 0x2044, 0x20AC, 0x20AC, 0x2122, 0x2122, 0x2202,
+                                     0x2265, 0x25CA, 0x25CA, 0xFB01, 0xFB02, 0};
+    return ranges;
+}
+
+void Destroy() {
+    auto& state = State();
+    if (!state.made)
+        return;
+    // Without the context its objects were made in, nothing may be deleted
+    // in another: the calls go to no context instead.
+    if (state.glContext == SdlGameGLContext() && SdlGameWindow())
+        SdlMakeContextCurrent();
+    else
+        SDL_GL_MakeCurrent(SdlGameWindow(), nullptr);
+    ImGui_ImplOpenGL2_Shutdown();
+    ImGui_ImplSDL2_Shutdown();
+    ImGui::DestroyContext();
+    SdlSetEventObserver(nullptr);
+    PlatformSetOverlayHook(nullptr, nullptr);
+    state = ImGuiState{};
+}
+
+void ReadBack(int width, int height, SdlDialogPixels* out) {
+    out->width = width;
+    out->height = height;
+    out->pixels.assign(size_t(width) * size_t(height), 0);
+    glReadBuffer(GL_BACK);
+    glPixelStorei(GL_PACK_ALIGNMENT, 4);
+    glPixelStorei(GL_PACK_ROW_LENGTH, 0);
+    glReadPixels(0, 0, width, height, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, out->pixels.data());
+    // OpenGL's rows start at the bottom.
+    for (int top = 0, bottom = height - 1; top < bottom; ++top, --bottom)
+        std::swap_ranges(out->pixels.begin() + ptrdiff_t(top) * width,
+                         out->pixels.begin() + ptrdiff_t(top + 1) * width,
+                         out->pixels.begin() + ptrdiff_t(bottom) * width);
+    for (uint32_t& pixel : out->pixels)
+        pixel &= 0x00FFFFFF;
+}
+
+void DrawOverlay(void*, int width, int height) {
+    auto& state = State();
+    if (!state.pending)
+        return;
+    state.pending = false;
+    ImGui_ImplOpenGL2_RenderDrawData(ImGui::GetDrawData());
+    if (state.pixels) {
+        ReadBack(width, height, state.pixels);
+        state.pixels = nullptr;
+    }
+}
+
+bool Make() {
+    auto& state = State();
+    if (!PlatformWindowIsOpen() || !SdlGameWindow() || !SdlGameGLContext())
+        return false;
+    if (state.made && state.glContext != SdlGameGLContext())
+        Destroy();
+    if (state.made)
+        return true;
+    if (!SdlMakeContextCurrent())
+        return false;
+    IMGUI_CHECKVERSION();
+    ImGui::CreateContext();
+    ImGuiIO& io = ImGui::GetIO();
+    io.IniFilename = nullptr;
+    io.LogFilename = nullptr;
+    // The engine sets the pointer's image itself.
+    io.ConfigFlags |= ImGuiConfigFlags_NoMouseCursorChange;
+    const std::string font = PlatformFontFile(kGenevaFamily, false);
+    if (font.empty() ||
+        !io.Fonts->AddFontFromFileTTF(font.c_str(), kFontSize, nullptr, MacRomanRanges()))
+        io.Fonts->AddFontDefault();
+    ImGui::StyleColorsLight();
+    ImGuiStyle& style = ImGui::GetStyle();
+    style.WindowRounding = 4.0f;
+    style.FrameRounding = 4.0f;
+    style.WindowBorderSize = 1.0f;
+    style.FrameBorderSize = 1.0f;
+    if (!ImGui_ImplSDL2_InitForOpenGL(SdlGameWindow(), SdlGameGLContext()) ||
+        !ImGui_ImplOpenGL2_Init()) {
+        ImGui::DestroyContext();
+        return false;
+    }
+    state.made = true;
+    state.glContext = SdlGameGLContext();
+    return true;
+}
+
+} // namespace
+
+bool SdlImGuiBegin() {
+    if (!Make())
+        return false;
+    if (State().runs++ == 0)
+        SdlSetEventObserver(TakeEvent);
+    return true;
+}
+
+void SdlImGuiEnd() {
+    auto& state = State();
+    if (state.runs > 0 && --state.runs == 0)
+        SdlSetEventObserver(nullptr);
+}
+
+bool SdlImGuiPass(SdlImGuiBuild build, void* user, bool wait, SdlDialogPixels* pixels) {
+    if (!Make())
+        return false;
+    auto& state = State();
+    // The window service's state may have been reset since: the hooks are
+    // set again on every pass.
+    PlatformSetOverlayHook(DrawOverlay, nullptr);
+    PlatformSetWindowClosingHook(Destroy);
+    if (wait)
+        SdlWaitForEvent(1000 / 60);
+    SdlPumpEvents();
+    if (!SdlMakeContextCurrent())
+        return false;
+
+    ImGui_ImplOpenGL2_NewFrame();
+    ImGui_ImplSDL2_NewFrame();
+    ImGui::NewFrame();
+    build(user);
+    ImGui::Render();
+
+    state.pending = true;
+    state.pixels = pixels;
+    const uint32_t before = PlatformPresentedFrames();
+    PlatformServeDialogBackdrop();
+    if (PlatformPresentedFrames() == before || state.pending)
+        PlatformPresentFrame();
+    state.pending = false;
+    state.pixels = nullptr;
+    return true;
+}

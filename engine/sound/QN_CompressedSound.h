@@ -1,0 +1,52 @@
+// The decoder of one audio file of the audio bundle, delivering 16-bit
+// big-endian PCM in blocks on request. The sound effects of the "Sounds"
+// folder are AIFF and AIFF-C files: their sound track is read through the
+// AIFF reader (8-bit and smaller samples widened to 16 bits). Main thread
+// only.
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+#include <string>
+
+#include "engine/sound/QN_AiffReader.h"
+
+class CompressedSound {
+public:
+    // The kinds of stream: nothing open, a file's sound track (AIFF), Ogg
+    // Vorbis.
+    static constexpr int32_t kNothing = 0;
+    static constexpr int32_t kSoundTrack = 1;
+    static constexpr int32_t kOggVorbis = 2;
+    static constexpr int32_t kBufferSize = 16384;
+
+    CompressedSound() = default;
+    ~CompressedSound() { Dispose(); }
+    CompressedSound(const CompressedSound&) = delete;
+    CompressedSound& operator=(const CompressedSound&) = delete;
+
+    // Opens name, a Mac Roman path relative to folder ("/" between its
+    // parts; a null folder means soundsFoldURL). A name whose case differs
+    // from the file's is found too. 1, or 0 when the file is missing or not
+    // a sound the decoder reads (then nothing is open); with no folder 0
+    // and the previous stream stays open.
+    uint8_t Load(const char* name, const std::string* folder = nullptr);
+    void Dispose();
+    // Decodes into dest, at most size bytes of whole frames; 0 at the end
+    // of the stream or when the decoder fails before delivering anything.
+    int32_t GetNextBuffer(void* dest, int32_t size);
+    void Reset();
+    // Decoded bytes so far and in total (16-bit samples).
+    uint32_t Position() const;
+    uint32_t Length() const;
+    int32_t Channels() const;
+    uint32_t Rate() const; // 16.16
+    int32_t Format() const { return kind; }
+    int32_t GetBufferSize() const { return kind != kNothing ? kBufferSize : 0; }
+
+    std::FILE* stream = nullptr;
+    // The sound-track kind: the file's sound and the next frame to decode.
+    AiffSound track = {};
+    uint32_t mediaPosition = 0;
+    int32_t kind = kNothing;
+};

@@ -1,0 +1,57 @@
+// A game window for the presentation tests, made without the shell's
+// start-up: the platform's window at a chosen size standing as mainWIND,
+// a 640 x 480 build pixel map and a video pixel map of one depth, the game
+// window locked and the presentation attached. Works on either back end.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include "engine/app/QN_ApplInfo.h"
+#include "engine/app/QN_GameWindow.h"
+#include "engine/app/QN_Startup.h"
+#include "engine/graphics/QN_GLFader.h"
+#include "engine/graphics/QN_PixMaps.h"
+#include "engine/graphics/QN_Present.h"
+#include "engine/platform/QN_Window.h"
+
+class PresentWindow {
+public:
+    // False when the window or the pixel maps cannot be made.
+    bool Open(int16_t width, int16_t height, int16_t depth = 16) {
+        APPL.gameWidth = 640;
+        APPL.gameHeight = 480;
+        mainRECT = Rect{0, 0, 480, 640};
+        if (!PlatformOpenWindow(Rect{40, 60, int16_t(40 + height), int16_t(60 + width)},
+                                "QN presentation test"_p))
+            return false;
+        PlatformShowWindow();
+        mainWIND = reinterpret_cast<WindowRef>(&token_);
+        Rect picture = mainRECT;
+        CreatePixMap(int8_t(depth), &buildPMAP, &picture, 0, 1, 1);
+        CreatePixMap(int8_t(depth), &videoPMAP, &picture, 0, 1, 1);
+        if (!buildPMAP || !videoPMAP)
+            return false;
+        buildWORLD = GetPixMapGWorld(buildPMAP);
+        videoWORLD = GetPixMapGWorld(videoPMAP);
+        gameWindowLocked = 1;
+        glFADER.Reset();
+        return QN_BuildGLForWindow(mainWIND) == 1;
+    }
+
+    void Close() {
+        QN_DisposeGLForWindow(mainWIND);
+        PlatformCloseWindow();
+        mainWIND = nullptr;
+        gameWindowLocked = 0;
+        DestroyPixMap(&buildPMAP);
+        DestroyPixMap(&videoPMAP);
+        buildWORLD = nullptr;
+        videoWORLD = nullptr;
+        videoTABLE = nullptr;
+        glFADER.Reset();
+        APPL = ApplInfo();
+    }
+
+private:
+    char token_ = 0;
+};

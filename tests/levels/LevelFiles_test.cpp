@@ -1,0 +1,230 @@
+#include <gtest/gtest.h>
+
+#include "engine/core/QN_PLISTs.h"
+#include "engine/core/QN_TextBuffer.h"
+#include "engine/graphics/QN_PictureFiles.h"
+#include "engine/levels/QN_Level.h"
+#include "tests/levels/LevelFixtures.h"
+#include "tests/support/ErrorCapture.h"
+
+using namespace level_test;
+
+namespace {
+
+class EditorFiles : public LevelFileTest {
+protected:
+    void SetUp() override {
+        ASSERT_NO_FATAL_FAILURE(LevelFileTest::SetUp());
+        ASSERT_EQ(FSSpecFromPath(folder.Path(), &dir.spec), noErr);
+        dir.GetInfo();
+    }
+
+    // A level of 2 layers of 4 x 3 cells naming two sets and a sky.
+    static void Fill(Level& level) {
+        level.pieceWidth = level.pieceHeight = 8;
+        CopyString("Editor Room"_p, level.name);
+        level.AddPieceSet(P("Stone"));
+        level.AddPieceSet(P("Grass"));
+        level.Init(4, 3, 2, level.numPsets);
+        for (long c = 0; c < 12; ++c) {
+            level.SetPiece(0, c, uint16_t(0x0100 + c % 4));
+            level.SetPiece(1, c, c == 5 ? 0x0301 : 0);
+        }
+        CopyString("Dusk"_p, level.skyMap.name);
+    }
+
+    // The property list of a file of the folder.
+    void ReadPlist(const std::string& name, PlistTag* root) {
+        FileClass file;
+        ASSERT_EQ(FindFile(&file, P(name), &dir, kAnyTypeCreator, kAnyTypeCreator, 1), noErr);
+        ASSERT_EQ(OpenFile(&file, 1, 0, 1), noErr);
+        ASSERT_EQ(root->LoadFile(&file), noErr);
+        CloseFile(&file);
+    }
+
+    FileClass dir;
+    ErrorCapture capture;
+};
+
+} // namespace
+
+TEST_F(EditorFiles, LevelFilesRoundTripAndKeepOtherKeys) {
+    Level saved;
+    Fill(saved);
+    FileClass file;
+    ASSERT_EQ(saved.Save(&file, &dir), noErr);
+
+    PlistTag root;
+    ReadPlist("Editor Room.plist", &root);
+    Ptr pieces = nullptr;
+    int32_t length = 0;
+    ASSERT_EQ(root.GetData("Pieces", &pieces, &length), noErr);
+    EXPECT_EQ(length, 48);
+    DisposePtr(pieces);
+    Str255 sky;
+    root.GetString("Sky Map", sky, 0);
+    EXPECT_EQ(Text(sky), "Dusk");
+    // A key of someone else's stays; the set list is replaced whole.
+    root.SetString("Author", "Somebody");
+    root.FindDictionary("Piece Sets", 1)->NewTag("string", "Stale", "");
+    FileClass edit;
+    ASSERT_EQ(FindFile(&edit, P("Editor Room.plist"), &dir, kAnyTypeCreator, kAnyTypeCreator, 1),
+              noErr);
+    ASSERT_EQ(OpenFile(&edit, 1, 1, 1), noErr);
+    ASSERT_EQ(root.SaveFile(&edit), noErr);
+    CloseFile(&edit);
+    root.DeleteChildren();
+    ASSERT_EQ(saved.Save(&file, &dir), noErr);
+    ReadPlist("Editor Room.plist", &root);
+    Str255 author = {0};
+    root.GetString("Author", author, 0);
+    EXPECT_EQ(Text(author), "Somebody");
+    EXPECT_EQ(root.FindDictionary("Piece Sets", 0)->NumChildren(), 2);
+    root.DeleteChildren();
+
+    Level loaded;
+    loaded.pieceWidth = loaded.pieceHeight = 8;
+    ASSERT_EQ(loaded.Load(&file, 0, 1, "Editor Room"_p), noErr);
+    EXPECT_EQ(loaded.sizeX, 4);
+    EXPECT_EQ(loaded.numLayers, 2);
+    ASSERT_EQ(loaded.numPsets, 2);
+    EXPECT_EQ(Text(loaded.psetName[1]), "Grass");
+    for (long c = 0; c < 12; ++c) {
+        EXPECT_EQ(loaded.GetPiece(0, c), saved.GetPiece(0, c));
+        EXPECT_EQ(loaded.GetPiece(1, c), saved.GetPiece(1, c));
+    }
+    // With init clear only the cells come back.
+    loaded.SetPiece(1, 5, 0);
+    PieceSet* kept = loaded.pset[0];
+    ASSERT_EQ(loaded.Revert(&file), noErr);
+    EXPECT_EQ(loaded.GetPiece(1, 5), 0x0301);
+    EXPECT_EQ(loaded.pset[0], kept);
+    EXPECT_TRUE(capture.Reports().empty()) << capture.OnlyText();
+}
+
+TEST_F(EditorFiles, LevelFilesThatDisagreeWithThemselvesAreRefused) {
+    Level saved;
+    Fill(saved);
+    FileClass file;
+    ASSERT_EQ(saved.Save(&file, &dir), noErr);
+    PlistTag root;
+    ReadPlist("Editor Room.plist", &root);
+    root.SetNumber("Size X", 5); // the cells are still 4 x 3
+    FileClass edit;
+    ASSERT_EQ(FindFile(&edit, P("Editor Room.plist"), &dir, kAnyTypeCreator, kAnyTypeCreator, 1),
+              noErr);
+    ASSERT_EQ(OpenFile(&edit, 1, 1, 1), noErr);
+    ASSERT_EQ(root.SaveFile(&edit), noErr);
+    CloseFile(&edit);
+    root.DeleteChildren();
+    Level loaded;
+    EXPECT_EQ(loaded.Load(&file, 0, 1, "Editor Room"_p), kLevelDamagedErr);
+    EXPECT_EQ(loaded.NumPieces(), 0);
+    EXPECT_FALSE(capture.Reports().back().fatal);
+}
+
+TEST_F(EditorFiles, SetFilesRoundTripTheirTables) {
+    PieceSet made;
+    CopyString("Moss"_p, made.name);
+    made.basePiece = 0x0400;
+    made.pieceWidth = made.pieceHeight = 8;
+    made.piecesH = 3;
+    made.piecesV = 1;
+    made.hidden = 1;
+    made.SetPieceRects();
+    made.maskTable.ManualInit(3);
+    made.propTable.ManualInit(3);
+    made.layerTable.ManualInit(3);
+    made.animTable.ManualInit(3);
+    made.animDelay.ManualInit(3);
+    made.maskTable[2] = -7;
+    made.propTable[1] = 9;
+    made.layerTable[0] = 6;
+    made.animTable[0] = 0x0401;
+    made.animDelay[0] = 5;
+    FileClass file;
+    ASSERT_EQ(made.Save(&file, &dir), noErr);
+
+    Level level;
+    level.psetFolder = &dir;
+    PieceSet* set = new PieceSet;
+    ASSERT_EQ(set->Load("Moss"_p, nullptr, &level, 0), noErr);
+    EXPECT_EQ(set->numPieces, 3);
+    EXPECT_EQ(set->hidden, 1);
+    EXPECT_EQ(set->maskTable[2], -7);
+    EXPECT_EQ(set->propTable[1], 9);
+    EXPECT_EQ(set->layerTable[0], 6);
+    EXPECT_EQ(set->animTable[0], 0x0401);
+    EXPECT_EQ(set->curAnimDelay[0], 5);
+    EXPECT_EQ(set->pict, nullptr); // hidden: no picture
+    set->Release();
+
+    // Without an animation table a set does not animate.
+    PlistTag root;
+    ReadPlist("Moss.plist", &root);
+    root.DeleteTag("Anim Table");
+    root.DeleteTag("Anim Delay");
+    FileClass edit;
+    ASSERT_EQ(FindFile(&edit, P("Moss.plist"), &dir, kAnyTypeCreator, kAnyTypeCreator, 1), noErr);
+    ASSERT_EQ(OpenFile(&edit, 1, 1, 1), noErr);
+    ASSERT_EQ(root.SaveFile(&edit), noErr);
+    CloseFile(&edit);
+    root.DeleteChildren();
+    set = new PieceSet;
+    ASSERT_EQ(set->Load("Moss"_p, nullptr, &level, 0), noErr);
+    EXPECT_EQ(set->animTable[0], 0);
+    EXPECT_EQ(set->curAnimDelay.Size(), 3u);
+    EXPECT_EQ(set->curAnimDelay[0], 0);
+    set->Release();
+
+    PieceSet absent;
+    EXPECT_EQ(absent.Load("Nothing"_p, nullptr, &level, 0), -1);
+    EXPECT_EQ(absent.Load("Moss"_p, nullptr, nullptr, 0), -1);
+}
+
+TEST_F(EditorFiles, SetPicturesAreWrittenAsPictureFiles) {
+    PsetSpec spec;
+    AddSet(
+        "Bricks", 300, spec, [](int i) { return Pixel16(i * 3, 10, 20); },
+        [](int i) { return uint8_t(i * 4); });
+    Level level;
+    OwnMaps(level);
+    PieceSet* set = new PieceSet;
+    ASSERT_EQ(set->Load_Resource("Bricks"_p, nullptr, &level, 0), noErr);
+    EXPECT_EQ(set->hasAlpha, 1);
+    ASSERT_EQ(set->SavePict(&dir), noErr);
+    ASSERT_EQ(set->SaveAlpha(&dir), noErr);
+    Picture** picture = nullptr;
+    Rect frame;
+    ASSERT_EQ(LoadPictFile(&picture, "Bricks.pct", &frame, &dir), noErr);
+    EXPECT_EQ(frame.right, 32);
+    EXPECT_EQ(frame.bottom, 16);
+    DisposePicture(picture);
+    ASSERT_EQ(LoadPictFile(&picture, "Bricks (alpha).pct", &frame, &dir), noErr);
+    DecodedPicture decoded;
+    ASSERT_EQ(DecodePicture(picture, &decoded), noErr);
+    EXPECT_EQ(decoded.channels, 1);
+    EXPECT_EQ(decoded.pixels[size_t(8 * 32 + 9)], 20); // piece 5
+    DisposePicture(picture);
+    set->Dispose(&level);
+    set->Release();
+}
+
+TEST_F(EditorFiles, PieceDefinitionsAreRemovedByWholeNumber) {
+    FileClass header;
+    ASSERT_EQ(FindNewFile(&header, P("Pieces.h"), &dir, kAnyTypeCreator, kAnyTypeCreator, 0),
+              noErr);
+    ASSERT_EQ(OpenFile(&header, 1, 1, 1), noErr);
+    TextBuffer text;
+    text.WriteText(P("#define kTop 12345\r#define kDoor 1234\r#define kEnd 7"));
+    ClearPieceDefine(1234, &header, &text);
+    text.SetPos(0);
+    std::string now(text.Start(), size_t(text.DataSize()));
+    EXPECT_EQ(now, "#define kTop 12345\r#define kEnd 7");
+    ClearPieceDefine(999, &header, &text); // absent: nothing
+    EXPECT_EQ(text.DataSize(), int32_t(now.size()));
+    std::vector<uint8_t> onDisk;
+    ASSERT_EQ(header.ReadDataFork(&onDisk), noErr);
+    EXPECT_EQ(std::string(onDisk.begin(), onDisk.end()), now);
+    CloseFile(&header);
+}

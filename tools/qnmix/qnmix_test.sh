@@ -1,0 +1,85 @@
+#!/bin/sh
+# Renders scripts with qnmix and checks the WAV files by their samples: a
+# tone comes out after the two buffers the mixer fills at start, at its
+# level, on both sides; the sample data set's sounds load and play; bad
+# scripts are refused with a message.
+set -eu
+QNMIX=$1
+DATA=$2
+WORK=$(mktemp -d)
+trap 'rm -rf "$WORK"' EXIT
+cd "$WORK"
+
+fail() {
+    echo "FAIL: $*" >&2
+    exit 1
+}
+# The 16-bit sample at a frame and side of a 16-bit stereo WAV file.
+sample() {
+    od -A n -t d2 -j $((44 + 4 * $2 + 2 * $3)) -N 2 "$1" | tr -d ' '
+}
+near() {
+    d=$(($1 - $2))
+    [ "${d#-}" -le 1 ] || fail "sample $1, expected $2"
+}
+
+cat >tone.mix <<'MIX'
+format 44100 16 stereo
+set volume 256
+sound beep tone 441 0.5
+at 0 play beep
+MIX
+"$QNMIX" --render 1 --out tone.wav tone.mix
+[ "$(wc -c <tone.wav)" -eq $((44 + 44100 * 4)) ] || fail "tone.wav size"
+[ "$(head -c 4 tone.wav)" = RIFF ] || fail "no RIFF header"
+near "$(sample tone.wav 2047 0)" 0
+near "$(sample tone.wav 2048 0)" 0
+near "$(sample tone.wav 2073 0)" 16384
+near "$(sample tone.wav 2073 1)" 16384
+near "$(sample tone.wav 2123 0)" -16384
+near "$(sample tone.wav $((2048 + 22050)) 0)" 0
+near "$(sample tone.wav $((2048 + 22075)) 0)" 0
+
+# Positioned at the left edge: the right side at a third of the level.
+cat >left.mix <<'MIX'
+set volume 256
+sound beep tone 441 0.5
+at 0 locate beep 0 240
+MIX
+"$QNMIX" --render 0.1 --out left.wav left.mix
+near "$(sample left.wav 2073 0)" 16384
+near "$(sample left.wav 2073 1)" $((16384 * 85 / 256))
+
+# The sample data set: an effect file, a resource, a loop and an echo.
+cat >castle.mix <<MIX
+format 22050 16 stereo
+sounds "$DATA/GH3 Audio.gh3data/Sounds"
+resources "$DATA/Gravenhold 3.rsrc"
+echo 17000 25 11000 15
+sound step file "Floors/Step Floor.aiff"
+sound shield resource "Shield"
+sound wind file "loops/wind.aiff"
+at 0 play step
+at 0.2 loop wind 0
+at 0.4 play shield
+at 0.8 quiet 0
+MIX
+"$QNMIX" --render 1 --out castle.wav castle.mix
+[ "$(wc -c <castle.wav)" -eq $((44 + 22050 * 4)) ] || fail "castle.wav size"
+loud=$(od -A n -t d2 -j 44 castle.wav | tr -s ' ' '\n' | grep -c -v -E '^(0|-?[0-9]{1,2})?$' || true)
+[ "$loud" -gt 1000 ] || fail "the castle mix is nearly silent"
+
+# Bad scripts and arguments are refused with a message.
+refused() {
+    if "$QNMIX" "$@" >out.txt 2>err.txt; then fail "qnmix $* succeeded"; fi
+    [ -s err.txt ] || fail "qnmix $* printed no message"
+}
+printf 'format 48000 16 stereo\n' >bad.mix
+refused --render 1 --out bad.wav bad.mix
+printf 'at 0 play nothing\n' >bad2.mix
+refused --render 1 --out bad.wav bad2.mix
+printf 'sound x file "Missing.aiff"\n' >bad3.mix
+refused --render 1 --out bad.wav bad3.mix
+refused --render 1 tone.mix
+refused tone.mix
+echo "qnmix: all checks passed"
