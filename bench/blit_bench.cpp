@@ -1,11 +1,13 @@
 // Sprite blit speed in destination pixels per second: the engine's copy and
-// scale loops beside SDL2's own blits of the same sprites, and memcpy of the
-// same bytes as the ceiling of a plain copy.
+// scale loops, plain and with colour effects (an alpha map, a brightness, a
+// colour mapping), beside SDL2's own blits of the same sprites, and memcpy
+// of the same bytes as the ceiling of a plain copy.
 #include <benchmark/benchmark.h>
 
 #define SDL_MAIN_HANDLED
 #include <SDL2/SDL.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -145,6 +147,72 @@ void BM_Copy8Trans(benchmark::State& state) {
 }
 BENCHMARK(BM_Copy8Trans);
 
+// The sprite's alpha map: opaque in the middle, fading toward the rim.
+Map& Alpha() {
+    static Map alpha = [] {
+        Map m(8, kSprite, kSprite);
+        for (int y = 0; y < kSprite; ++y)
+            for (int x = 0; x < kSprite; ++x) {
+                const double dx = x - kSprite / 2 + 0.5, dy = y - kSprite / 2 + 0.5;
+                const double rim = kSprite / 2 - std::sqrt(dx * dx + dy * dy);
+                m.pixels[y * kSprite + x] = uint8_t(std::clamp(rim * 2, 0.0, 32.0));
+            }
+        return m;
+    }();
+    return alpha;
+}
+
+RGBAColor Tint(uint16_t r, uint16_t g, uint16_t b, uint16_t a) {
+    RGBAColor t;
+    t.r = r, t.g = g, t.b = b, t.a = a;
+    return t;
+}
+
+// Colour-effect copies of the keyed sprite, mode 1. Arguments: the tint's
+// r, g, b and a, and whether the alpha map is used.
+void BM_CopyRGB16(benchmark::State& state) {
+    Map dst(16, kDstWidth, kDstHeight);
+    const RGBAColor tint = Tint(uint16_t(state.range(0)), uint16_t(state.range(1)),
+                                uint16_t(state.range(2)), uint16_t(state.range(3)));
+    PixMapHandle alpha = state.range(4) ? Alpha().Handle() : nullptr;
+    Rect src{0, 0, kSprite, kSprite};
+    int i = 0;
+    for (auto _ : state) {
+        const Rect at = Place(i++, kSprite, kSprite);
+        CopySpriteRGB(Sprite16().Handle(), dst.Handle(), nullptr, &src, &at, nullptr, 1, -1,
+                      nullptr, &tint, 0, 0, 0, nullptr, alpha, nullptr);
+    }
+    benchmark::DoNotOptimize(dst.pixels.data());
+    Report(state, kSprite * kSprite);
+}
+BENCHMARK(BM_CopyRGB16)
+    ->ArgNames({"r", "g", "b", "a", "alpha"})
+    ->Args({32, 32, 32, 32, 0})  // no effect: the plain slot
+    ->Args({32, 32, 32, 32, 1})  // the alpha map
+    ->Args({16, 16, 16, 32, 0})  // darker
+    ->Args({48, 48, 48, 32, 0})  // brighter, with the add term
+    ->Args({16, 16, 16, 32, 1})  // darker through the alpha map
+    ->Args({31, 24, 12, 32, 0})  // a colour mapping
+    ->Args({32, 32, 32, 16, 0}); // half opacity
+
+// Scaled twice as large, darker, with and without the alpha map.
+void BM_ScaleRGB16(benchmark::State& state) {
+    InitScaleTable();
+    Map dst(16, kDstWidth, kDstHeight);
+    const RGBAColor tint = Tint(16, 16, 16, 32);
+    PixMapHandle alpha = state.range(0) ? Alpha().Handle() : nullptr;
+    Rect src{0, 0, kSprite, kSprite};
+    int i = 0;
+    for (auto _ : state) {
+        const Rect at = Place(i++, kSprite * 2, kSprite * 2);
+        ScaleSpriteRGB(Sprite16().Handle(), dst.Handle(), nullptr, &src, &at, nullptr, 1, -1,
+                       nullptr, &tint, 0, 0, 0, nullptr, alpha, nullptr);
+    }
+    benchmark::DoNotOptimize(dst.pixels.data());
+    Report(state, int64_t(kSprite) * kSprite * 4);
+}
+BENCHMARK(BM_ScaleRGB16)->ArgName("alpha")->Arg(0)->Arg(1);
+
 // SDL surfaces over the same pixels: RGB555 with the same colour key.
 struct SdlPair {
     SdlPair() {
@@ -176,6 +244,50 @@ void BM_SdlBlitSurfaceKey(benchmark::State& state) {
     Report(state, kSprite * kSprite);
 }
 BENCHMARK(BM_SdlBlitSurfaceKey);
+
+// SDL's nearest counterpart of the darker copy: the keyed sprite with its
+// colour modulated by one half.
+void BM_SdlBlitSurfaceKeyColorMod(benchmark::State& state) {
+    SdlPair sdl;
+    SDL_SetColorKey(sdl.src, SDL_TRUE, kKey16);
+    SDL_SetSurfaceColorMod(sdl.src, 128, 128, 128);
+    int i = 0;
+    for (auto _ : state) {
+        SDL_Rect at = ToSdl(Place(i++, kSprite, kSprite));
+        SDL_BlitSurface(sdl.src, nullptr, sdl.dst, &at);
+    }
+    benchmark::DoNotOptimize(sdl.dst->pixels);
+    Report(state, kSprite * kSprite);
+}
+BENCHMARK(BM_SdlBlitSurfaceKeyColorMod);
+
+// SDL's counterpart of the alpha-map copy: an ARGB8888 sprite whose alpha
+// channel holds the same opacities, blended onto RGB555.
+void BM_SdlBlitPerPixelAlpha(benchmark::State& state) {
+    SdlPair sdl;
+    SDL_Surface* argb =
+        SDL_CreateRGBSurfaceWithFormat(0, kSprite, kSprite, 32, SDL_PIXELFORMAT_ARGB8888);
+    const auto* from = reinterpret_cast<const uint16_t*>(Sprite16().pixels.data());
+    auto* to = static_cast<uint32_t*>(argb->pixels);
+    for (int y = 0; y < kSprite; ++y)
+        for (int x = 0; x < kSprite; ++x) {
+            const uint16_t p = from[y * kSprite + x];
+            const uint32_t a = p == kKey16 ? 0 : Alpha().pixels[y * kSprite + x] * 255u / 32u;
+            const uint32_t r = (p >> 10 & 31) * 255 / 31, g = (p >> 5 & 31) * 255 / 31,
+                           b = (p & 31) * 255 / 31;
+            to[y * (argb->pitch / 4) + x] = a << 24 | r << 16 | g << 8 | b;
+        }
+    SDL_SetSurfaceBlendMode(argb, SDL_BLENDMODE_BLEND);
+    int i = 0;
+    for (auto _ : state) {
+        SDL_Rect at = ToSdl(Place(i++, kSprite, kSprite));
+        SDL_BlitSurface(argb, nullptr, sdl.dst, &at);
+    }
+    benchmark::DoNotOptimize(sdl.dst->pixels);
+    SDL_FreeSurface(argb);
+    Report(state, kSprite * kSprite);
+}
+BENCHMARK(BM_SdlBlitPerPixelAlpha);
 
 // With the key (the same work as the engine's mode 1) and without it, SDL's
 // fastest stretch.

@@ -1,7 +1,7 @@
 // Presenting a frame: the upload and draw of the 640 x 480 16-bit build
 // picture into the game window's OpenGL context (ms per frame, buffer
-// swaps not waiting for the display), and the video-table pass that
-// recolours a frame in the grey and sepia modes.
+// swaps not waiting for the display), with and without the full-frame
+// video-table pass of the grey and sepia modes, and that pass alone.
 //
 // The presentation needs an X display with OpenGL (a hidden window serves,
 // under Xvfb too); without one it is skipped.
@@ -42,6 +42,17 @@ void PaintPattern(PixMapHandle map) {
             SetPixelValue(*map, h, v, uint32_t((h * 37 + v * 11) & 0x7FFF));
 }
 
+// A grey video table: each colour becomes the mean of its channels.
+std::vector<unsigned short> GreyTable() {
+    std::vector<unsigned short> grey(32768);
+    for (size_t i = 0; i < grey.size(); ++i) {
+        const unsigned level = (((i >> 10) & 31) + ((i >> 5) & 31) + (i & 31)) / 3;
+        grey[i] = uint16_t((level << 10) | (level << 5) | level);
+    }
+    return grey;
+}
+
+// Argument: 1 presents through the video table, as the grey mode does.
 void BM_PresentFrame16(benchmark::State& state) {
     if (const std::string reason = WhyNoWindow(); !reason.empty()) {
         state.SkipWithError(reason.c_str());
@@ -62,6 +73,12 @@ void BM_PresentFrame16(benchmark::State& state) {
     CreatePixMap(16, &buildPMAP, &picture, 0, 1, 0);
     buildWORLD = GetPixMapGWorld(buildPMAP);
     PaintPattern(buildPMAP);
+    std::vector<unsigned short> grey = GreyTable();
+    if (state.range(0)) {
+        CreatePixMap(16, &videoPMAP, &picture, 0, 1, 0);
+        videoWORLD = GetPixMapGWorld(videoPMAP);
+        videoTABLE = grey.data();
+    }
     DisableVBLSync();
     gameWindowLocked = 1;
     if (QN_BuildGLForWindow(mainWIND)) {
@@ -76,16 +93,17 @@ void BM_PresentFrame16(benchmark::State& state) {
     mainWIND = nullptr;
     DestroyPixMap(&buildPMAP);
     buildWORLD = nullptr;
+    videoTABLE = nullptr;
+    if (videoPMAP)
+        DestroyPixMap(&videoPMAP);
+    videoWORLD = nullptr;
     PlatformSelectBackend(PlatformBackend::Headless);
 }
-BENCHMARK(BM_PresentFrame16)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PresentFrame16)->ArgName("videoTable")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
+// The full-frame pass alone, through the colour-effect copy.
 void BM_VideoTablePass(benchmark::State& state) {
-    std::vector<unsigned short> grey(32768);
-    for (size_t i = 0; i < grey.size(); ++i) {
-        const unsigned level = (((i >> 10) & 31) + ((i >> 5) & 31) + (i & 31)) / 3;
-        grey[i] = uint16_t((level << 10) | (level << 5) | level);
-    }
+    std::vector<unsigned short> grey = GreyTable();
     Rect picture = kPicture;
     PixMapHandle src = nullptr;
     PixMapHandle dst = nullptr;

@@ -27,6 +27,7 @@ void HideCursorIfHiddenBefore(uint8_t cursorWasShown) {
 // and one OK button. The original's second line below the context, which
 // always read "(unknown function)", is left out: it told nothing.
 void ErrorWindow(ConstStringPtr mainText, ConstStringPtr contextLine) {
+    PlatformRequireMainThread("ErrorDialog");
     const uint8_t cursorWasShown = cursorVIS;
     Rect bounds = DlogPosition(400, 160, 0);
     WindowRef window = NewStandardDialog(&bounds, ""_p, 0);
@@ -53,6 +54,7 @@ void ErrorWindow(ConstStringPtr mainText, ConstStringPtr contextLine) {
 }
 
 void AlertWindow(ConstStringPtr message, ConstStringPtr info, ConstStringPtr buttonTitle) {
+    PlatformRequireMainThread("AlertDialog");
     const bool sheet = dlogPARAMS.useSheet != 0;
     WindowRef parent = dlogPARAMS.parentWindow;
     Rect bounds =

@@ -32,6 +32,7 @@ uint8_t closeBoxEVENT = 0;
 WindowRef updateWIND = nullptr;
 Rect updateRECT = {0, 0, 0, 0};
 uint8_t isFrontProcess = 1;
+uint8_t windowMINI = 0;
 
 EventTypeSpec eventTypes[kMaxEventTypes] = {
     {kEventClassKeyboard, kEventRawKeyDown}, {kEventClassKeyboard, kEventRawKeyRepeat},
@@ -208,6 +209,7 @@ uint8_t GetEvent(uint16_t mask, EventRecord* record) {
 
     if (relock)
         LockGameWindow();
+    windowMINI = PlatformWindowIsMinimised() ? 1 : 0;
     if (record->what == kHighLevelEvent)
         DoHighLevel(record);
     return fetched;

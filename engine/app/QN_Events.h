@@ -57,6 +57,8 @@ extern WindowRef updateWIND;
 extern Rect updateRECT;
 // The engine's own record of being in front, kept by the switch events.
 extern uint8_t isFrontProcess;
+// The game window is minimised: brought up to date by every GetEvent.
+extern uint8_t windowMINI;
 
 // ---- Game-capture mode's event types --------------------------------------------
 

@@ -19,6 +19,7 @@
 
 #include "engine/app/QN_ApplInfo.h"
 #include "engine/app/QN_StandIns.h"
+#include "engine/graphics/QN_Displays.h"
 #include "engine/platform/QN_MacTypes.h"
 
 // ---- The window and the picture -------------------------------------------------------------

@@ -20,3 +20,9 @@ void ShutdownSoundLink() {
     if (soundLINK.DisposeMusicProcess)
         soundLINK.DisposeMusicProcess();
 }
+
+void PlaySoundAtRect(SndCommand2* sound, const Rect* rect) {
+    if (!sound || !soundLINK.NextChan || !soundLINK.PlaySound_Stereo)
+        return;
+    soundLINK.PlaySound_Stereo(sound, soundLINK.NextChan(), rect, 255, 60, -1, -1);
+}

@@ -9,6 +9,9 @@
 #include "engine/platform/QN_Audio.h"
 #include "engine/platform/QN_MacTypes.h"
 
+struct SndCommand2;
+struct MixerChannel;
+
 struct SoundLink {
     // The output device's channel count, sample size and 16.16 sample rate;
     // an output whose query failed is left unchanged. The first error, or 0.
@@ -18,6 +21,11 @@ struct SoundLink {
     void (*DisposeSoundMixer)() = nullptr;
     void (*DisposeMusicMixer)() = nullptr;
     void (*DisposeMusicProcess)() = nullptr;
+    // The widgets' sounds: a free sound-effect channel, and a sound played
+    // on a channel panned to a rectangle's centre.
+    MixerChannel* (*NextChan)() = nullptr;
+    void (*PlaySound_Stereo)(SndCommand2* sound, MixerChannel* channel, const Rect* rect,
+                             int16_t volume, uint8_t note, int16_t a, int16_t b) = nullptr;
 };
 
 extern SoundLink soundLINK;
@@ -31,3 +39,7 @@ OSErr AskSoundQuality(int16_t* numChannels, int16_t* sampleSize, uint32_t* sampl
 // Stops the sound mixer, the music mixer and the music timer, in this
 // order, through the slots that are filled.
 void ShutdownSoundLink();
+// Plays the sound on a free channel at the rectangle's centre, at volume
+// 255 and its own pitch (note 60), as the widgets do. Nothing for a null
+// sound or while the slots are empty.
+void PlaySoundAtRect(SndCommand2* sound, const Rect* rect);

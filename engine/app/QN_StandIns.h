@@ -6,8 +6,11 @@
 #pragma once
 
 #include "engine/app/QN_StandInsDialogs.h"
-#include "engine/app/QN_StandInsDisplays.h"
 #include "engine/app/QN_StandInsInput.h"
+
+// The font numbers (GetFontNum) that start-up and the logo screen look up
+// live with the styled text.
+#include "engine/app/QN_StyledText.h"
 
 // Start-up and shut-down make and free the blitters' scale table.
 #include "engine/blit/QN_ScaleTable.h"

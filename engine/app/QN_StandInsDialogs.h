@@ -13,11 +13,3 @@
 #include "engine/platform/QN_MacTypes.h"
 #include "engine/platform/QN_Memory.h"
 #include "engine/platform/QN_Offscreen.h"
-
-// ---- Text -------------------------------------------------------------------------------
-
-// The font family number of a name: the classic numbers of the fonts the
-// engine names (Chicago 0, New York 2, Geneva 3, Monaco 4, Times 20,
-// Helvetica 21, Courier 22), compared without case; 0 (the system font) for
-// any other name.
-int16_t GetFontNum(ConstStringPtr name);

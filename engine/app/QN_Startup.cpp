@@ -13,6 +13,7 @@
 #include "engine/app/QN_Menus.h"
 #include "engine/app/QN_Prefs.h"
 #include "engine/app/QN_SoundLink.h"
+#include "engine/app/QN_StyledText.h"
 #include "engine/core/QN_ErrorDialog.h"
 #include "engine/core/QN_Files.h"
 #include "engine/core/QN_Random.h"

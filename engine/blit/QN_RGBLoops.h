@@ -106,10 +106,10 @@ template <int Slot, int Mode, bool Invert, bool Add> struct RGBRule {
             draw = draw && s != K;
         if constexpr (Mode == 2)
             draw = draw && s != K && d != K;
-        // Table reads and blends cost more than a select: skip them for the
-        // pixels left out. The others compute every pixel and keep the
-        // drawn ones, which the compiler runs on several pixels at once.
-        if constexpr (kLookup || kBlend || Mode == 3) {
+        // Table reads cost more than a select: skip them for the pixels
+        // left out. The others compute every pixel and keep the drawn ones,
+        // which the compiler runs on several pixels at once.
+        if constexpr (kLookup || Mode == 3) {
             if (!draw)
                 return d;
         }
@@ -140,7 +140,8 @@ template <int Slot, int Mode, bool Invert, bool Add> struct RGBRule {
                 w = Map<true>(v);
             else
                 w = kColor ? colorSpread : Spread(v);
-            return Blend(Spread(d), w, factor);
+            const uint16_t blended = Blend(Spread(d), w, factor);
+            return draw ? blended : d;
         }
     }
 };

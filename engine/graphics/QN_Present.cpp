@@ -7,8 +7,10 @@
 #include "engine/app/QN_ApplInfo.h"
 #include "engine/app/QN_GameWindow.h"
 #include "engine/app/QN_Startup.h"
+#include "engine/blit/QN_SpriteBlit.h"
 #include "engine/graphics/QN_GLFader.h"
 #include "engine/platform/QN_GLPresent.h"
+#include "engine/platform/QN_PlatformDisplays.h"
 #include "engine/platform/QN_Window.h"
 
 unsigned short* videoTABLE = nullptr;
@@ -132,7 +134,9 @@ void FlushGWorldToWindowGL(GWorldPtr world, WindowRef window) {
     }
     // The fade colour is always black, so the fade is a brightness factor.
     const float brightness = float(std::clamp<int>(glFADER.Bright(), 0, 255)) / 255.0f;
-    PlatformPresentPicture(picture, quad, brightness);
+    // The display's gamma is emulated here, and shows only full screen.
+    PlatformPresentPicture(picture, quad, brightness,
+                           IsFullScreen() ? PlatformPresentationGamma() : nullptr);
 }
 
 void ScaleMouseForOpenGL(Point* point, unsigned char toWindow) {
@@ -162,21 +166,10 @@ bool VideoTablePass(PixMapHandle src, PixMapHandle dst, const Rect* rect,
     PixMap* to = *dst;
     if (from->pixelSize != 16 || to->pixelSize != 16 || !from->baseAddr || !to->baseAddr)
         return false;
-    const int32_t left =
-        std::max({int32_t(rect->left), int32_t(from->bounds.left), int32_t(to->bounds.left)});
-    const int32_t top =
-        std::max({int32_t(rect->top), int32_t(from->bounds.top), int32_t(to->bounds.top)});
-    const int32_t right =
-        std::min({int32_t(rect->right), int32_t(from->bounds.right), int32_t(to->bounds.right)});
-    const int32_t bottom =
-        std::min({int32_t(rect->bottom), int32_t(from->bounds.bottom), int32_t(to->bounds.bottom)});
-    for (int32_t v = top; v < bottom; ++v) {
-        const auto* in = reinterpret_cast<const uint16_t*>(
-            from->baseAddr + size_t(v - from->bounds.top) * size_t(PixMapRowBytes(from)));
-        auto* out = reinterpret_cast<uint16_t*>(to->baseAddr + size_t(v - to->bounds.top) *
-                                                                   size_t(PixMapRowBytes(to)));
-        for (int32_t h = left; h < right; ++h)
-            out[h - to->bounds.left] = table[in[h - from->bounds.left] & 0x7FFFu];
-    }
+    // Mode 0 passes every pixel through the table; the blit cuts the
+    // rectangle to both maps.
+    CopySpriteRGB16(src, dst, nullptr, rect, rect, nullptr, 0, -1,
+                    const_cast<unsigned short*>(table), nullptr, 0, 0, 0, nullptr, nullptr,
+                    nullptr);
     return true;
 }

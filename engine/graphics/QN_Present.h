@@ -68,9 +68,8 @@ Rect FitPictureRect(int32_t pictureWidth, int32_t pictureHeight, int32_t windowW
                     int32_t windowHeight);
 
 // The video-table pass: each pixel of rect in the 16-bit map src goes to
-// the same place of dst as table[pixel & 0x7FFF]. The rectangle is clipped
-// to both maps; maps of other depths are left alone (false). A plain loop
-// standing in for the RGB sprite blit with a lookup table, which takes this
-// place once it exists.
+// the same place of dst as table[pixel & 0x7FFF], through the colour-effect
+// copy with the table. The rectangle is clipped to both maps; maps of other
+// depths are left alone (false).
 bool VideoTablePass(PixMapHandle src, PixMapHandle dst, const Rect* rect,
                     const unsigned short* table);

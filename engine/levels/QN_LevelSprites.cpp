@@ -6,10 +6,9 @@
 #include "engine/blit/QN_SpriteBlit.h"
 #include "engine/core/QN_ErrorDialog.h"
 #include "engine/core/QN_Strings.h"
+#include "engine/graphics/QN_Highlights.h"
 #include "engine/graphics/QN_PixMaps.h"
 #include "engine/levels/QN_Level.h"
-#include "engine/levels/QN_LevelsStandInSpriteBlit.h"
-#include "engine/levels/QN_LevelsStandIns.h"
 #include "engine/levels/QN_TileBlit.h"
 
 namespace {

@@ -6,13 +6,7 @@
 
 #include <jpeglib.h>
 
-#include "engine/core/QN_ErrorDialog.h"
 #include "engine/platform/QN_PictureCodec.h"
-
-OSType ConfirmDialog(ConstStringPtr text, char) {
-    AlertDialog(text, ""_p, "Remove"_p);
-    return kConfirmOK;
-}
 
 namespace {
 
@@ -82,45 +76,4 @@ OSErr EncodeJPEG(const uint8_t* pixels, uint32_t width, uint32_t height, uint8_t
         out->insert(out->end(), state.buffer, state.buffer + state.size);
     std::free(state.buffer);
     return err;
-}
-
-void TransformSubRect(const Rect* whole, const Rect* part, const Rect* target, Rect* out,
-                      unsigned char flipH, unsigned char flipV, char rotation) {
-    // The part in whole's own coordinates, then each step of the copy undone
-    // in reverse order: the flips in the turned frame, then the turns.
-    int32_t width = whole->right - whole->left;
-    int32_t height = whole->bottom - whole->top;
-    int32_t x0 = part->left - whole->left;
-    int32_t x1 = part->right - whole->left;
-    int32_t y0 = part->top - whole->top;
-    int32_t y1 = part->bottom - whole->top;
-    if (flipV) {
-        const int32_t t = y0;
-        y0 = height - y1;
-        y1 = height - t;
-    }
-    if (flipH) {
-        const int32_t t = x0;
-        x0 = width - x1;
-        x1 = width - t;
-    }
-    // A clockwise quarter turn takes source (x, y) of a source h rows high
-    // to (h - 1 - y, x): undone, x comes from the turned y and y from the
-    // turned x measured from the right.
-    const int turns = rotation & 3;
-    for (int k = 0; k < turns; ++k) {
-        const int32_t nx0 = y0;
-        const int32_t nx1 = y1;
-        const int32_t ny0 = width - x1;
-        const int32_t ny1 = width - x0;
-        x0 = nx0;
-        x1 = nx1;
-        y0 = ny0;
-        y1 = ny1;
-        const int32_t t = width;
-        width = height;
-        height = t;
-    }
-    *out = Rect{int16_t(target->top + y0), int16_t(target->left + x0), int16_t(target->top + y1),
-                int16_t(target->left + x1)};
 }

@@ -7,6 +7,7 @@
 
 #include "engine/app/QN_ApplInfo.h"
 #include "engine/app/QN_Keys.h"
+#include "engine/blit/QN_ColorTests.h"
 #include "engine/core/QN_Crypt.h"
 #include "engine/core/QN_ErrorDialog.h"
 #include "engine/core/QN_PtrWrite.h"
@@ -45,25 +46,6 @@ void ClearAlphaMap(PixMapHandle alpha) {
     PixMap& map = **alpha;
     const int32_t rows = map.bounds.bottom - map.bounds.top;
     std::memset(map.baseAddr, 0, size_t(PixMapRowBytes(&map)) * size_t(std::max(rows, 0)));
-}
-
-// How many pixels of the rectangle hold the key colour of the map's depth,
-// and how many pixels it has (cut to the map).
-void CountKeyPixels(PixMapHandle pm, const Rect& r, int32_t* keyed, int32_t* total) {
-    const PixMap& map = **pm;
-    const uint32_t key = KeyColorForDepth(map.pixelSize);
-    *keyed = *total = 0;
-    const int32_t top = std::max<int32_t>(r.top, map.bounds.top);
-    const int32_t bottom = std::min<int32_t>(r.bottom, map.bounds.bottom);
-    const int32_t left = std::max<int32_t>(r.left, map.bounds.left);
-    const int32_t right = std::min<int32_t>(r.right, map.bounds.right);
-    for (int32_t v = top; v < bottom; ++v) {
-        for (int32_t h = left; h < right; ++h) {
-            ++*total;
-            if (GetPixelValue(&map, h, v) == key)
-                ++*keyed;
-        }
-    }
 }
 
 void ReportDamagedSet(ConstStringPtr name) {
@@ -119,10 +101,9 @@ void PieceSet::SetPieceRects() {
 int16_t PieceSet::CalcPieceProp(uint16_t index) {
     int16_t prop = 0;
     if (pict && index < rect.Size()) {
-        int32_t keyed = 0;
-        int32_t total = 0;
-        CountKeyPixels(pict, rect[index], &keyed, &total);
-        prop = keyed == 0 ? 1 : (keyed == total ? 0 : 2);
+        const int32_t keyed =
+            RectHasColor(pict, &rect[index], int32_t(KeyColorForDepth((**pict).pixelSize)));
+        prop = keyed == 0 ? 1 : (keyed == 2 ? 0 : 2);
     }
     const int32_t custom = APPL.CalcCustomPieceProp(this, index);
     if (custom != -1)

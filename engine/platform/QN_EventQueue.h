@@ -1,6 +1,6 @@
-// The back ends' side of the event service: the one queue, key map, pointer
-// and focus state that the SDL pump and the headless script fill and that
-// QN_Events.h reads. Only engine/platform includes this.
+// The back ends' side of the event service: the one queue, key map, pointer,
+// focus and minimised state that the SDL pump and the headless script fill
+// and that QN_Events.h reads. Only engine/platform includes this.
 #pragma once
 
 #include <cstdint>
@@ -34,8 +34,12 @@ void EventQueueSetButton(bool down);
 void EventQueueSetFrontmost(bool front);
 bool EventQueueFrontmost();
 
+// The game window was minimised (true) or brought back (false).
+void EventQueueSetMinimised(bool minimised);
+
 // Forgets every queued event and held key, the button, the delta and the
-// caps-lock state; the application counts as in front again.
+// caps-lock state; the application counts as in front again, and the
+// window as not minimised.
 void EventQueueReset();
 
 // The window service's recorded state goes back to "no window" and a

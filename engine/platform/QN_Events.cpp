@@ -8,6 +8,7 @@
 #include "engine/platform/QN_Clock.h"
 #include "engine/platform/QN_EventQueue.h"
 #include "engine/platform/QN_Platform.h"
+#include "engine/platform/headless/QN_HeadlessEvents.h"
 #include "engine/platform/sdl/QN_SdlBackend.h"
 
 namespace {
@@ -25,6 +26,7 @@ struct EventState {
     bool capsLock = false;
     bool button = false;
     bool front = true;
+    bool minimised = false;
     Point pointer = {0, 0};
     int deltaH = 0;
     int deltaV = 0;
@@ -43,6 +45,8 @@ int16_t ClampToInt16(int value) {
 void Pump() {
     if (!PlatformIsHeadless())
         SdlPumpEvents();
+    else
+        HeadlessRunPumpHook();
     AppleRequestsTakeSignal();
 }
 
@@ -154,6 +158,15 @@ bool EventQueueFrontmost() {
     return State().front;
 }
 
+void EventQueueSetMinimised(bool minimised) {
+    State().minimised = minimised;
+}
+
+bool PlatformWindowIsMinimised() {
+    Pump();
+    return State().minimised;
+}
+
 void EventQueueReset() {
     auto& state = State();
     state.queue.clear();
@@ -162,6 +175,7 @@ void EventQueueReset() {
     state.capsLock = false;
     state.button = false;
     state.front = true;
+    state.minimised = false;
     state.pointer = {0, 0};
     state.deltaH = 0;
     state.deltaV = 0;

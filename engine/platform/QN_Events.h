@@ -141,6 +141,8 @@ Point PlatformGetGlobalMouse();
 void PlatformWarpGlobalMouse(Point where);
 // Whether the (first) mouse button is held.
 bool PlatformIsButtonDown();
+// Whether the game window is minimised (in the dock or taskbar).
+bool PlatformWindowIsMinimised();
 // The modifier bits of the keys held now (and alphaLock while Caps Lock is on).
 uint16_t PlatformCurrentModifiers();
 

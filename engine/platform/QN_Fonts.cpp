@@ -2,6 +2,8 @@
 
 #include <sys/stat.h>
 
+#include <cstring>
+
 #include "engine/platform/QN_FileSystem.h"
 
 namespace {
@@ -9,23 +11,44 @@ namespace {
 struct FontDesign {
     const char* regular;
     const char* bold;
+    const FontDesign* fallback; // used when this design's files are missing
 };
 
-// The system font is a heavy sans, so its regular face is the bold file.
-constexpr FontDesign kSystem = {"DejaVuSans-Bold.ttf", "DejaVuSans-Bold.ttf"};
-constexpr FontDesign kSans = {"DejaVuSans.ttf", "DejaVuSans-Bold.ttf"};
-constexpr FontDesign kSerif = {"DejaVuSerif.ttf", "DejaVuSerif-Bold.ttf"};
-constexpr FontDesign kMono = {"DejaVuSansMono.ttf", "DejaVuSansMono-Bold.ttf"};
+constexpr FontDesign kSans = {"DejaVuSans.ttf", "DejaVuSans-Bold.ttf", nullptr};
+constexpr FontDesign kSerif = {"DejaVuSerif.ttf", "DejaVuSerif-Bold.ttf", &kSans};
+constexpr FontDesign kMono = {"DejaVuSansMono.ttf", "DejaVuSansMono-Bold.ttf", &kSans};
+// The system font is a heavy sans, so its regular face is the bold file;
+// the game's dialog and number fonts are heavy too.
+constexpr FontDesign kHeavySans = {"DejaVuSans-Bold.ttf", "DejaVuSans-Bold.ttf", &kSans};
+constexpr FontDesign kCondensedSans = {"DejaVuSansCondensed.ttf", "DejaVuSansCondensed-Bold.ttf",
+                                       &kSans};
+// The script and chancery fonts.
+constexpr FontDesign kItalicSerif = {"DejaVuSerif-Italic.ttf", "DejaVuSerif-BoldItalic.ttf",
+                                     &kSerif};
+// The blackletter font.
+constexpr FontDesign kHeavySerif = {"DejaVuSerif-Bold.ttf", "DejaVuSerif-Bold.ttf", &kSerif};
 
 struct FamilyEntry {
     int16_t family;
+    const char* name; // Mac Roman
     const FontDesign* design;
 };
 
 constexpr FamilyEntry kFamilies[] = {
-    {kChicagoFamily, &kSystem}, {kNewYorkFamily, &kSerif}, {kGenevaFamily, &kSans},
-    {kMonacoFamily, &kMono},    {kTimesFamily, &kSerif},   {kHelveticaFamily, &kSans},
-    {kCourierFamily, &kMono},
+    {kChicagoFamily, "Chicago", &kHeavySans},
+    {kNewYorkFamily, "New York", &kSerif},
+    {kGenevaFamily, "Geneva", &kSans},
+    {kMonacoFamily, "Monaco", &kMono},
+    {kTimesFamily, "Times", &kSerif},
+    {kHelveticaFamily, "Helvetica", &kSans},
+    {kCourierFamily, "Courier", &kMono},
+    {kDialogFontFamily, "GH Dialog Font", &kHeavySans},
+    {kBlackChanceryFamily, "BlackChancery", &kItalicSerif},
+    {kBerlinFamily, "Berlin", &kCondensedSans},
+    {kHoboFamily, "Hobo", &kHeavySans},
+    {kAppleChanceryFamily, "Apple Chancery", &kItalicSerif},
+    {kBlackmoorFamily, "Blackmoor LET", &kHeavySerif},
+    {kParkAvenueFamily, "\xA5Park Avenue", &kItalicSerif},
 };
 
 std::vector<std::string>& Folders() {
@@ -62,7 +85,27 @@ const FontDesign& DesignOf(int16_t family) {
     return kSans;
 }
 
+unsigned char Lower(unsigned char c) {
+    return c >= 'A' && c <= 'Z' ? static_cast<unsigned char>(c - 'A' + 'a') : c;
+}
+
 } // namespace
+
+int16_t PlatformFontFamilyOfName(const unsigned char* name, size_t length) {
+    if (!name)
+        return -1;
+    for (const FamilyEntry& entry : kFamilies) {
+        const size_t known = std::strlen(entry.name);
+        if (known != length)
+            continue;
+        size_t i = 0;
+        while (i < length && Lower(name[i]) == Lower(static_cast<unsigned char>(entry.name[i])))
+            ++i;
+        if (i == length)
+            return entry.family;
+    }
+    return -1;
+}
 
 void PlatformSetFontFolders(const std::vector<std::string>& folders) {
     Folders() = folders;
@@ -73,7 +116,7 @@ std::vector<std::string> PlatformFontFolders() {
 }
 
 std::string PlatformFontFile(int16_t family, bool bold) {
-    for (const FontDesign* design : {&DesignOf(family), &kSans}) {
+    for (const FontDesign* design = &DesignOf(family); design; design = design->fallback) {
         std::string path = Find(bold ? design->bold : design->regular);
         if (path.empty() && bold)
             path = Find(design->regular);
@@ -81,4 +124,20 @@ std::string PlatformFontFile(int16_t family, bool bold) {
             return path;
     }
     return {};
+}
+
+std::vector<std::string> PlatformFontFileNames() {
+    std::vector<std::string> names;
+    auto add = [&names](const char* name) {
+        for (const std::string& known : names)
+            if (known == name)
+                return;
+        names.emplace_back(name);
+    };
+    for (const FamilyEntry& entry : kFamilies)
+        for (const FontDesign* design = entry.design; design; design = design->fallback) {
+            add(design->regular);
+            add(design->bold);
+        }
+    return names;
 }

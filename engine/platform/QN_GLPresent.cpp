@@ -12,11 +12,13 @@ struct Frame {
     const PresentedPicture* picture;
     const PictureQuad* quad;
     float brightness;
+    const float* gamma;
 };
 
 void DrawFrame(void* user, int drawableWidth, int drawableHeight) {
     const auto* frame = static_cast<const Frame*>(user);
-    SdlDrawPicture(*frame->picture, *frame->quad, frame->brightness, drawableWidth, drawableHeight);
+    SdlDrawPicture(*frame->picture, *frame->quad, frame->brightness, frame->gamma, drawableWidth,
+                   drawableHeight);
 }
 
 } // namespace
@@ -33,8 +35,8 @@ void PlatformDetachPicture() {
 }
 
 void PlatformPresentPicture(const PresentedPicture& picture, const PictureQuad& quad,
-                            float brightness) {
-    Frame frame{&picture, &quad, brightness};
+                            float brightness, const float* gamma) {
+    Frame frame{&picture, &quad, brightness, gamma};
     PlatformPresentFrameDrawnBy(DrawFrame, &frame);
 }
 

@@ -41,9 +41,12 @@ void PlatformDetachPicture();
 
 // Uploads the picture, draws it on the quad with every colour channel
 // multiplied by brightness (0 black to 1 unchanged), the rest of the
-// drawable black, and swaps buffers. Needs PlatformAttachPicture first.
+// drawable black, and swaps buffers. With a gamma table (768 floats from 0
+// to 1: the red, green and blue outputs for the input levels 0 to 255),
+// each channel of the picture goes through it first. Needs
+// PlatformAttachPicture first.
 void PlatformPresentPicture(const PresentedPicture& picture, const PictureQuad& quad,
-                            float brightness);
+                            float brightness, const float* gamma = nullptr);
 
 // While on, each presented frame is read back from the drawable before the
 // swap, for checks of what the window shows (a cost per frame: off unless

@@ -194,6 +194,7 @@ struct ScreenState {
         screen.port.portPixMap = &screen.master;
         screen.port.txMode = 1;
         screen.port.rgbBkColor = RGBColor{65535, 65535, 65535};
+        screen.port.clipRect = kWideOpenRect;
         device.gdPMap = &screen.master;
         port = &screen.port;
         currentDevice = &deviceMaster;
@@ -272,6 +273,7 @@ OSErr MakeWorld(GWorldPtr* out, int32_t depth, const Rect* bounds, CTabHandle cT
     port.txMode = 1; // srcOr
     port.rgbFgColor = RGBColor{0, 0, 0};
     port.rgbBkColor = RGBColor{65535, 65535, 65535};
+    port.clipRect = kWideOpenRect;
     *out = &world->port;
     return noErr;
 }
@@ -283,7 +285,7 @@ void FillRect(const Rect* rect, const RGBColor& color) {
     PixMap* map = *CurrentPort()->portPixMap;
     if (!map->baseAddr)
         return;
-    const Rect area = Intersection(*rect, map->bounds);
+    const Rect area = Intersection(Intersection(*rect, map->bounds), CurrentPort()->clipRect);
     if (EmptyRect(area))
         return;
     const uint32_t value = ColorToPixel(map, color);
@@ -649,7 +651,7 @@ void FrameOval(const Rect* rect) {
         return Wide(dx * dx) * Wide(h * h) + Wide(dy * dy) * Wide(w * w) <=
                Wide(w * w) * Wide(h * h);
     };
-    const Rect area = Intersection(*rect, map->bounds);
+    const Rect area = Intersection(Intersection(*rect, map->bounds), CurrentPort()->clipRect);
     const uint32_t value = ColorToPixel(map, CurrentPort()->rgbFgColor);
     for (int32_t y = area.top; y < area.bottom; ++y)
         for (int32_t x = area.left; x < area.right; ++x) {
@@ -691,6 +693,24 @@ bool PtInRgn(Point point, RgnHandle region) {
         return false;
     const Rect& b = (**region).rgnBBox;
     return point.h >= b.left && point.h < b.right && point.v >= b.top && point.v < b.bottom;
+}
+
+void GetClip(RgnHandle region) {
+    RectRgn(region, &CurrentPort()->clipRect);
+}
+
+void SetClip(RgnHandle region) {
+    if (region)
+        CurrentPort()->clipRect = (**region).rgnBBox;
+}
+
+void ClipRect(const Rect* rect) {
+    if (rect)
+        CurrentPort()->clipRect = *rect;
+}
+
+Rect GetPortClipRect() {
+    return CurrentPort()->clipRect;
 }
 
 // ---- Copying ----------------------------------------------------------------------------------

@@ -117,10 +117,14 @@ struct GrafPort {
     Point pnLoc;
     RGBColor rgbFgColor;
     RGBColor rgbBkColor;
+    Rect clipRect; // drawing lands only inside it; a new port's is kWideOpenRect
 };
 using GrafPtr = GrafPort*;
 using CGrafPtr = GrafPort*;
 using GWorldPtr = GrafPort*;
+
+// The clip of a new port: every coordinate a rectangle can hold.
+constexpr Rect kWideOpenRect = {-32768, -32768, 32767, 32767};
 
 constexpr OSErr cDepthErr = -157;
 
@@ -195,6 +199,17 @@ void RectRgn(RgnHandle region, const Rect* rect);
 void SetEmptyRgn(RgnHandle region);
 bool EmptyRgn(RgnHandle region);
 bool PtInRgn(Point point, RgnHandle region);
+
+// The current port's clip. Regions are rectangles here, so the clip is one
+// too: EraseRect, PaintRect, FrameOval and text (QN_Text.h) draw only inside
+// it. Copies between pixel maps are not clipped by it. An empty clip draws
+// nothing.
+void GetClip(RgnHandle region);
+// A null region leaves the clip alone.
+void SetClip(RgnHandle region);
+void ClipRect(const Rect* rect);
+// The current port's clip rectangle.
+Rect GetPortClipRect();
 
 // ---- Copying between pixel maps -------------------------------------------------------------
 

@@ -4,7 +4,8 @@
 // Roman texts; the back end converts them at its edge.
 //
 // SDL: the dialogs are Dear ImGui windows drawn in the game window; without
-// a game window, a dialog of texts and push buttons becomes a message box.
+// a shown game window, a dialog of texts and push buttons becomes a message
+// box, and any other takes its default as headless.
 // Headless: nobody can answer, so each dialog writes its text to stderr and
 // takes its default button.
 //

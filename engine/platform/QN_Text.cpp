@@ -199,9 +199,18 @@ uint16_t Blend(uint16_t under, uint16_t over, int alpha) {
                     255);
 }
 
-// Lays coverage at (h, v) of the map in the colour, within its bounds.
+// Where text may land in the map: its bounds within the port's clip.
+Rect DrawableArea(const PixMap* map) {
+    const Rect& m = map->bounds;
+    const Rect& c = CurrentPort()->clipRect;
+    return Rect{std::max(m.top, c.top), std::max(m.left, c.left), std::min(m.bottom, c.bottom),
+                std::min(m.right, c.right)};
+}
+
+// Lays coverage at (h, v) of the map in the colour, within its bounds and
+// the port's clip.
 void Paint(PixMap* map, const Coverage& c, int h, int v, const RGBColor& color) {
-    const Rect& b = map->bounds;
+    const Rect b = DrawableArea(map);
     const bool indexed = map->pixelSize <= 8;
     const uint32_t solid = ColorToPixel(map, color);
     const int x0 = std::max<int>(h + c.left, b.left) - (h + c.left);
@@ -229,7 +238,7 @@ void Paint(PixMap* map, const Coverage& c, int h, int v, const RGBColor& color) 
 }
 
 void FillSpan(PixMap* map, int left, int top, int right, int bottom, const RGBColor& color) {
-    const Rect& b = map->bounds;
+    const Rect b = DrawableArea(map);
     const uint32_t value = ColorToPixel(map, color);
     for (int y = std::max<int>(top, b.top); y < std::min<int>(bottom, b.bottom); ++y)
         for (int x = std::max<int>(left, b.left); x < std::min<int>(right, b.right); ++x)
@@ -258,6 +267,24 @@ int16_t StringWidth(ConstStringPtr text) {
     for (char32_t c : Characters(text))
         width += Advance(style, c);
     return int16_t(std::clamp(width, -32768, 32767));
+}
+
+void CharWidths(const unsigned char* text, int32_t length, int16_t* widths) {
+    if (!text || !widths || length <= 0)
+        return;
+    // Each byte's character, worked out once.
+    static const std::vector<char32_t> kCharacters = [] {
+        std::vector<char32_t> table(256);
+        for (int byte = 0; byte < 256; ++byte) {
+            const unsigned char one[2] = {1, static_cast<unsigned char>(byte)};
+            const std::u32string c = Characters(one);
+            table[size_t(byte)] = c.empty() ? U'?' : c[0];
+        }
+        return table;
+    }();
+    const TextStyle style = CurrentStyle();
+    for (int32_t i = 0; i < length; ++i)
+        widths[i] = int16_t(std::clamp(Advance(style, kCharacters[text[i]]), -32768, 32767));
 }
 
 void GetFontInfo(FontInfo* info) {

@@ -15,6 +15,8 @@
 // Without any font file, text is measured in fixed cells (width size / 2,
 // ascent size - size / 4, descent size / 4) and nothing is drawn.
 //
+// Drawing stays inside the current port's clip (QN_Offscreen.h).
+//
 // Main thread only.
 #pragma once
 
@@ -45,6 +47,10 @@ void GetPen(Point* pen);
 
 // The width of the text in the current port's text settings.
 int16_t StringWidth(ConstStringPtr text);
+// The width of each of the length characters of the text (Mac Roman bytes,
+// no length prefix) in the current port's text settings, into widths. The
+// widths of a run add up to what StringWidth answers for it.
+void CharWidths(const unsigned char* text, int32_t length, int16_t* widths);
 // The current port's font's ascent, descent, widest advance and leading.
 void GetFontInfo(FontInfo* info);
 // Draws the text from the pen, which moves to its end.

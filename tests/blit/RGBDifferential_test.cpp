@@ -129,8 +129,9 @@ int32_t Draw(const Scene& s, TestMap& dst, bool scaled, const std::array<RGBBlit
 // Every slot that holds a working loop must have drawn.
 void ExpectEveryWorkingSlot(const std::set<int32_t>& drawn, const char* table) {
     for (int32_t slot = 0; slot < 128; ++slot)
-        if (!IsRGBStubSlot(slot))
+        if (!IsRGBStubSlot(slot)) {
             EXPECT_TRUE(drawn.count(slot)) << table << " slot " << slot << " never drawn";
+        }
 }
 
 testing::Message Describe(const Scene& s, int index) {
@@ -234,8 +235,8 @@ TEST(RGBDifferential, WithoutEffectsTheColourLoopsDrawThePlainBlits) {
             const PlainBlit& b = s.blit.plain;
             auto effect = CopyOf(s), plain = CopyOf(s);
             (b.scaled ? ScaleSpriteRGB : CopySpriteRGB)(
-                s.src->Handle(), effect->Handle(), s.mask ? s.mask->Handle() : nullptr,
-                &b.srcRect, &b.dstRect, b.hasClip ? &b.clipRect : nullptr, b.mode, b.color,
+                s.src->Handle(), effect->Handle(), s.mask ? s.mask->Handle() : nullptr, &b.srcRect,
+                &b.dstRect, b.hasClip ? &b.clipRect : nullptr, b.mode, b.color,
                 const_cast<void*>(b.lookup), s.blit.hasTint ? &s.blit.tint : nullptr, b.flipH,
                 b.flipV, b.rotation, nullptr, nullptr, nullptr);
             (b.scaled ? ScaleSprite16 : CopySprite16)(

@@ -56,9 +56,9 @@ constexpr uint32_t Each(uint32_t k) {
 struct Row {
     std::vector<uint16_t> src;
     std::vector<uint16_t> dst;
-    std::vector<uint16_t> mask;  // empty: all key (drawn in modes 0 to 3)
-    std::vector<uint8_t> alpha;  // empty: all 32
-    std::vector<int32_t> table;  // scaled only
+    std::vector<uint16_t> mask; // empty: all key (drawn in modes 0 to 3)
+    std::vector<uint8_t> alpha; // empty: all 32
+    std::vector<int32_t> table; // scaled only
     const uint16_t* lookup = nullptr;
 
     std::vector<uint16_t> Draw(bool scaled, int slot, int32_t mode, const Effect& e) {
@@ -145,16 +145,14 @@ TEST(RGBEffectLoops, EveryPixelExampleInBothTables) {
         {"mode 1 leaves the key out", 32, 1, Mapping(16, 16, 16), K, 0x1111, 0x1111},
         {"a mapped pixel may become the key", 32, 1, Mapping(32, 32, 32, 32, 32, 32),
          Pixel(30, 30, 30), 0, K},
-        {"opacity 0 clears bit 15", 34, 0, Mapping(16, 16, 16, 0, 0, 0, 0), 0x1234, 0xC321,
-         0x4321},
+        {"opacity 0 clears bit 15", 34, 0, Mapping(16, 16, 16, 0, 0, 0, 0), 0x1234, 0xC321, 0x4321},
         {"alpha 1 at opacity 16 is factor 0", 50, 0, Mapping(16, 16, 16, 0, 0, 0, 16), 0x1234,
          0xC321, 0x4321, K, 1},
         {"mode 3 leaves out a looked-up key", 40, 3, Mapping(32, 32, 32), 0x1234, 0x1111, 0x1111},
         {"mode 1 draws a looked-up key", 40, 1, Mapping(32, 32, 32), 0x1234, 0x1111, K},
         {"mode 1 leaves out a key source", 40, 1, Mapping(32, 32, 32), K, 0x1111, 0x1111},
         {"mode 3 draws a key source", 40, 3, Mapping(32, 32, 32), K, 0x1111, 0x0421},
-        {"a stencil pixel 0x7FFE in mode 0", 33, 0, Mapping(16, 16, 16), K, 0x1111, 0x1111,
-         0x7FFE},
+        {"a stencil pixel 0x7FFE in mode 0", 33, 0, Mapping(16, 16, 16), K, 0x1111, 0x1111, 0x7FFE},
         {"...and in mode 16", 33, 16, Mapping(16, 16, 16), K, 0x1111, 0x3DEF, 0x7FFE},
         {"mode 3 without a table", 32, 3, Mapping(16, 16, 16), 0x1234, 0x1111, 0x1111},
         {"mode 16 without a stencil", 32, 16, Mapping(16, 16, 16), 0x1234, 0x1111, 0x1111},
@@ -213,7 +211,8 @@ TEST(RGBEffectLoops, ModeTwoNeverOverwritesAKeyDestinationAndUnhandledModesDrawN
     for (int slot : EffectSlots()) {
         for (bool scaled : {false, true}) {
             SCOPED_TRACE(testing::Message() << "slot " << slot << (scaled ? " scaled" : " copy"));
-            const Effect e = (slot & kRGBBright) ? Bright(8, Each(3), 20) : Mapping(8, 20, 30, 5, 6, 7, 20);
+            const Effect e =
+                (slot & kRGBBright) ? Bright(8, Each(3), 20) : Mapping(8, 20, 30, 5, 6, 7, 20);
             Row row;
             row.src = {0x1111, 0x2222, 0x0421};
             row.dst = {K, 0x1111, K};
@@ -246,24 +245,87 @@ TEST(RGBEffectLoops, ScaledRunsAndStepsTreatEveryDestinationPixelAlone) {
         std::vector<int32_t> table;
         std::vector<uint8_t> alpha;
     } cases[] = {
-        {"bright run", 66, 0, Bright(16, 0, 16), {K, 0}, {0, 0, 0, 0}, {0x1CE7, 0x1CE7, 0, 0},
-         {2, 2}, {}},
-        {"bright steps", 64, 0, Bright(16), {K, 0x1234, 0x0421, 0x7C00}, {0, 0}, {0x3DEF, 0x3C00},
-         {3, 2}, {}},
-        {"bright keyed run", 64, 1, Bright(16), {K, 0x4210}, {0x1111, 0x1111, 0x1111, 0x1111},
-         {0x1111, 0x1111, 0x2108, 0x2108}, {2, 2}, {}},
-        {"mapped blended run", 34, 0, Mapping(32, 32, 32, 0, 0, 0, 16), {0x001F}, {0, 0x7C00},
-         {0x000F, 0x3C0F}, {2}, {}},
-        {"mapped run in mode 2", 34, 2, Mapping(32, 32, 32, 0, 0, 0, 16), {0x001F}, {K, 0},
-         {K, 0x000F}, {2}, {}},
-        {"mapped run of three", 32, 2, Mapping(16, 16, 16), {0x7FFE}, {0, K, 0x1111},
-         {0x3DEF, K, 0x3DEF}, {3}, {}},
+        {"bright run",
+         66,
+         0,
+         Bright(16, 0, 16),
+         {K, 0},
+         {0, 0, 0, 0},
+         {0x1CE7, 0x1CE7, 0, 0},
+         {2, 2},
+         {}},
+        {"bright steps",
+         64,
+         0,
+         Bright(16),
+         {K, 0x1234, 0x0421, 0x7C00},
+         {0, 0},
+         {0x3DEF, 0x3C00},
+         {3, 2},
+         {}},
+        {"bright keyed run",
+         64,
+         1,
+         Bright(16),
+         {K, 0x4210},
+         {0x1111, 0x1111, 0x1111, 0x1111},
+         {0x1111, 0x1111, 0x2108, 0x2108},
+         {2, 2},
+         {}},
+        {"mapped blended run",
+         34,
+         0,
+         Mapping(32, 32, 32, 0, 0, 0, 16),
+         {0x001F},
+         {0, 0x7C00},
+         {0x000F, 0x3C0F},
+         {2},
+         {}},
+        {"mapped run in mode 2",
+         34,
+         2,
+         Mapping(32, 32, 32, 0, 0, 0, 16),
+         {0x001F},
+         {K, 0},
+         {K, 0x000F},
+         {2},
+         {}},
+        {"mapped run of three",
+         32,
+         2,
+         Mapping(16, 16, 16),
+         {0x7FFE},
+         {0, K, 0x1111},
+         {0x3DEF, K, 0x3DEF},
+         {3},
+         {}},
         {"mapped steps", 32, 0, Mapping(32, 32, 32), {1, 2, 3, 4}, {0, 0}, {1, 3}, {2, 2}, {}},
-        {"mapped alpha run", 48, 0, Mapping(32, 32, 32), {0x001F}, {0, 0x7C00}, {0x000F, 0x3C0F},
-         {2}, {16}},
-        {"mapped alpha steps", 48, 0, Mapping(32, 32, 32), {0x001F, 0x001F, 0x001F, 0x001F},
-         {0, 0}, {0x001F, 0x000F}, {2, 2}, {32, 0, 16, 0}},
-        {"bright alpha steps", 80, 0, Bright(16), {K, K, K, K}, {0, 0}, {0x3DEF, 0x1CE7}, {2, 2},
+        {"mapped alpha run",
+         48,
+         0,
+         Mapping(32, 32, 32),
+         {0x001F},
+         {0, 0x7C00},
+         {0x000F, 0x3C0F},
+         {2},
+         {16}},
+        {"mapped alpha steps",
+         48,
+         0,
+         Mapping(32, 32, 32),
+         {0x001F, 0x001F, 0x001F, 0x001F},
+         {0, 0},
+         {0x001F, 0x000F},
+         {2, 2},
+         {32, 0, 16, 0}},
+        {"bright alpha steps",
+         80,
+         0,
+         Bright(16),
+         {K, K, K, K},
+         {0, 0},
+         {0x3DEF, 0x1CE7},
+         {2, 2},
          {32, 0, 16, 0}},
     };
     for (const auto& c : cases) {
@@ -313,8 +375,8 @@ TEST(RGBEffectBlits, TintsDrawTheirExamples) {
         {Tint(0, 64, 32, 32), Pixel(9, 9, 9), 0, Pixel(0, 31, 9)},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.tint.r << "," << c.tint.g << "," << c.tint.b << ","
-                                        << c.tint.a);
+        SCOPED_TRACE(testing::Message()
+                     << c.tint.r << "," << c.tint.g << "," << c.tint.b << "," << c.tint.a);
         EXPECT_EQ(CopyOne(c.s, c.d, &c.tint, 0, c.color), c.expected);
     }
 }
@@ -337,8 +399,8 @@ TEST(RGBEffectBlits, TintsFormTheirSlot) {
     for (const auto& c : cases) {
         RGBBlitArgs args;
         int32_t slot = -1;
-        ASSERT_TRUE(PrepareRGBBlit(src.Handle(), dst.Handle(), c.mask ? mask.Handle() : nullptr,
-                                   &r, &r, nullptr, 1, c.color, c.lookup ? table.data() : nullptr,
+        ASSERT_TRUE(PrepareRGBBlit(src.Handle(), dst.Handle(), c.mask ? mask.Handle() : nullptr, &r,
+                                   &r, nullptr, 1, c.color, c.lookup ? table.data() : nullptr,
                                    &c.tint, 0, 0, 0, nullptr, c.alpha ? alpha.Handle() : nullptr,
                                    nullptr, false, &args, &slot));
         EXPECT_EQ(slot, c.slot);

@@ -333,6 +333,41 @@ TEST_F(Drawing, ScrolledViewsMatchFreshViewsAndHashTheSame) {
     Clear(kMark);
     DrawAll(fresh);
     EXPECT_EQ(Hash(), afterScrolling);
+    // The walk that copies in 8-byte units draws the same picture.
+    hasCACHE = 0;
+    Clear(kMark);
+    DrawAll(fresh);
+    hasCACHE = 1;
+    EXPECT_EQ(Hash(), afterScrolling);
+}
+
+TEST_F(Drawing, TheSkyIsPreparedInItsPixelMapsAndTheBackProceduresInstalled) {
+    Level level;
+    Make(level, 4, 3, 8, 32, 24);
+    const std::vector<uint8_t> sky =
+        PicturePNG(20, 10, [](int x, int) { return Pixel16(x, 9, 9); });
+    const std::vector<uint8_t> alpha = GreyPNG(20, 10, [](int x, int) { return uint8_t(x); });
+    level.skyMap.pict[0] = NewPicture(sky.data(), sky.size());
+    level.skyMap.alphaPict[0] = NewPicture(alpha.data(), alpha.size());
+    Rect bounds = {0, 0, 30, 40};
+    PixMapHandle skyMap = nullptr;
+    ASSERT_EQ(CreatePixMap2(16, &skyMap, &bounds, 1, 0, 1), noErr);
+    level.skyMap.skyPmap[0] = skyMap;
+    level.skyMap.shownH = 500;
+    level.skyMap.keepOffsetV = 1;
+    level.skyMap.shownV = 700;
+    auto proc = [](Level*, const Rect*, const Rect*, char) {};
+    SetupSkyMap(&level, proc, nullptr);
+    EXPECT_EQ(level.skyMap.skyWidth, 20);
+    EXPECT_EQ(level.skyMap.skyHeight, 10);
+    EXPECT_EQ(GetPixelValue(*skyMap, 7, 3), Pixel16(7, 9, 9));
+    EXPECT_EQ(GetPixelValue(*GetPixMapAlpha(skyMap), 7, 3), 7u);
+    EXPECT_NE(level.backProcClip, nullptr);
+    EXPECT_EQ(level.backProcNoClip, nullptr);
+    EXPECT_EQ(level.skyMap.shownH, 0);
+    EXPECT_EQ(level.skyMap.shownV, 700);
+    level.skyMap.skyPmap[0] = nullptr;
+    DestroyPixMap(&skyMap);
 }
 
 TEST_F(Drawing, UpdatedPiecesReachTheCache) {

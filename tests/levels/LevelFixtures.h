@@ -23,6 +23,7 @@
 #include "engine/levels/QN_Levels.h"
 #include "engine/platform/QN_FileSystem.h"
 #include "engine/platform/QN_PictureCodec.h"
+#include "engine/platform/QN_PlatformDialogs.h"
 #include "engine/platform/QN_ResourceStore.h"
 #include "tests/support/Bytes.h"
 #include "tests/support/HomeFile.h"
@@ -103,7 +104,7 @@ inline std::vector<uint8_t> PackLiterally(const std::vector<uint8_t>& data) {
     return b.b;
 }
 
-// The cells of the spec as stored, layer by layer, high byte first.
+// The cells of the room as stored, layer by layer, high byte first.
 inline std::vector<uint8_t> CellBytes(const LevlSpec& s) {
     const size_t count = size_t(s.sizeX * s.sizeY * s.layers);
     Bytes b;
@@ -202,6 +203,7 @@ protected:
         ASSERT_EQ(FSSpecFromPath(path, &levels.spec), noErr);
         ASSERT_EQ(OpenFile(&levels, 0, 1, 0), noErr);
         dataPARAMS.Reset();
+        PlatformResetDialogScript();
     }
 
     void TearDown() override {
@@ -215,7 +217,17 @@ protected:
         APPL.gameWidth = savedWidth;
         APPL.gameHeight = savedHeight;
         APPL.mainLevel = savedMain;
+        PlatformResetDialogScript();
         SampleHomeFileTest::TearDown();
+    }
+
+    // Whether a dialog was shown with a text holding part.
+    static bool Asked(const std::string& part) {
+        for (const DialogRecord& shown : PlatformShownDialogs())
+            for (const DialogItem& item : shown.first.items)
+                if (item.text.find(part) != std::string::npos)
+                    return true;
+        return false;
     }
 
     void Add(OSType type, int16_t id, const std::string& name, const std::vector<uint8_t>& bytes) {
@@ -232,7 +244,7 @@ protected:
         return std::vector<uint8_t>(ResData(res), ResData(res) + ResSize(res));
     }
 
-    // A set of the spec with its picture: piece i is filled with colour(i),
+    // A set as described with its picture: piece i is filled with colour(i),
     // and its alpha picture (when alpha is given) with alpha(i).
     // key scrambles the record (the pictures never are).
     void AddSet(const std::string& name, int16_t id, const PsetSpec& spec,

@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "engine/blit/QN_SpriteBlit.h"
+#include "engine/graphics/QN_Highlights.h"
 #include "engine/levels/QN_Level.h"
-#include "engine/levels/QN_LevelsStandIns.h"
 #include "tests/levels/LevelFixtures.h"
 #include "tests/support/ErrorCapture.h"
 

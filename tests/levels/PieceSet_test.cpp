@@ -227,7 +227,7 @@ TEST_F(PieceSets, APrivateSetNeedsAssemblyInACustomRoom) {
         // The alert, then the removal question (answered OK): the set and
         // its pieces are gone.
         EXPECT_TRUE(HasReport(capture, "This is not an assembly piece set!"));
-        EXPECT_TRUE(HasReport(capture, "could not be found"));
+        EXPECT_TRUE(Asked("could not be found"));
         EXPECT_EQ(level.numPsets, 0);
         EXPECT_EQ(level.GetPiece(0, 0), 0);
         EXPECT_EQ(level.changed, 1);
@@ -257,10 +257,35 @@ TEST_F(PieceSets, AMissingSetAsksToBeRemoved) {
     AddRoom(128, "Lost", {"Nowhere"}, {0x0101});
     Level level;
     ASSERT_EQ(LoadRoom(level, 128), noErr);
-    EXPECT_TRUE(HasReport(capture, "The piece set \"Nowhere\" could not be found."));
+    EXPECT_TRUE(Asked("The piece set \"Nowhere\" could not be found."));
     EXPECT_TRUE(HasReport(capture, "Some pieces were removed"));
     EXPECT_EQ(level.numPsets, 0);
     EXPECT_EQ(level.GetPiece(0, 0), 0);
+}
+
+TEST_F(PieceSets, ASetThatAnimatesPastItselfIsRefusedAndRemoved) {
+    PsetSpec spec;
+    spec.next = {0x0104}; // a column past the set's four
+    AddSet("Broken", 300, spec, Red);
+    AddRoom(128, "Room", {"Broken"}, {0x0101});
+    Level level;
+    ASSERT_EQ(LoadRoom(level, 128), noErr);
+    EXPECT_TRUE(HasReport(capture, "The piece set \"Broken\" is damaged."));
+    EXPECT_TRUE(Asked("could not be found"));
+    for (const ErrorReport& r : capture.Reports())
+        EXPECT_FALSE(r.fatal);
+    EXPECT_EQ(level.numPsets, 0);
+    EXPECT_EQ(level.GetPiece(0, 0), 0);
+}
+
+TEST_F(PieceSets, KeepingAMissingSetAbandonsTheRoom) {
+    AddRoom(128, "Lost", {"Nowhere"}, {0x0101});
+    PlatformQueueDialogAnswer({DialogStep::ClickCommand(FourCC("not!"))});
+    Level level;
+    EXPECT_EQ(LoadRoom(level, 128), -1);
+    EXPECT_EQ(level.NumPieces(), 0);
+    ASSERT_FALSE(PlatformShownDialogs().empty());
+    EXPECT_FALSE(PlatformShownDialogs().back().tookDefault);
 }
 
 TEST_F(PieceSets, PoolPixMapsRunOut) {

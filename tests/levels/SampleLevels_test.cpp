@@ -79,8 +79,9 @@ TEST_F(SampleLevels, EveryRoomLoadsWithItsSetsAndSky) {
         EXPECT_EQ(level.compressed, r.compressed);
         EXPECT_EQ(level.version, r.version);
         EXPECT_EQ(PascalText(level.skyMap.name), r.sky);
-        if (r.sky[0])
+        if (r.sky[0]) {
             EXPECT_NE(level.skyMap.pict[3], nullptr);
+        }
         for (int16_t s = 0; s < level.numPsets; ++s)
             EXPECT_NE(level.pset[uint32_t(s)], nullptr);
         EXPECT_TRUE(level.PieceSetsReady());

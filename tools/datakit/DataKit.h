@@ -65,3 +65,5 @@ bool BuildGraphicsFile(const KitContext& kit);
 bool BuildLevelsFile(const KitContext& kit);
 bool BuildLayouts(const KitContext& kit);
 bool BuildSounds(const KitContext& kit);
+bool BuildLogoData(const KitContext& kit);
+bool BuildWidgetsData(const KitContext& kit);

@@ -17,6 +17,6 @@ int main(int argc, char** argv) {
         return 1;
     }
     bool ok = BuildHomeFile(kit) && BuildGraphicsFile(kit) && BuildLevelsFile(kit) &&
-              BuildLayouts(kit) && BuildSounds(kit);
+              BuildLayouts(kit) && BuildSounds(kit) && BuildLogoData(kit) && BuildWidgetsData(kit);
     return ok ? 0 : 1;
 }

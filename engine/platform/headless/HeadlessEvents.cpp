@@ -1,11 +1,22 @@
 #include "engine/platform/QN_AppleEvents.h"
 #include "engine/platform/QN_Clock.h"
 #include "engine/platform/QN_EventQueue.h"
+#include "engine/platform/QN_Mouse.h"
 #include "engine/platform/QN_Window.h"
 #include "engine/platform/headless/QN_HeadlessEvents.h"
 
+namespace {
+
+HeadlessPumpHook gPumpHook = nullptr;
+void* gPumpUser = nullptr;
+bool gInPumpHook = false;
+
+} // namespace
+
 void HeadlessResetEvents() {
     EventQueueReset();
+    gPumpHook = nullptr;
+    gPumpUser = nullptr;
     PlatformClearAppleRequests();
     WindowStateReset();
 }
@@ -71,4 +82,25 @@ void HeadlessSetFrontmost(bool front) {
 void HeadlessPostUpdate() {
     EventQueuePost({updateEvt, kPlatformGameWindowID, PlatformTickCount(), EventQueuePointer(),
                     PlatformCurrentModifiers()});
+}
+
+void HeadlessSetMinimised(bool minimised) {
+    EventQueueSetMinimised(minimised);
+}
+
+void HeadlessMouseWheel(int32_t axis, int32_t delta) {
+    PlatformDispatchWheel({EventQueuePointer(), axis, delta, PlatformTickCount()});
+}
+
+void HeadlessSetPumpHook(HeadlessPumpHook hook, void* user) {
+    gPumpHook = hook;
+    gPumpUser = user;
+}
+
+void HeadlessRunPumpHook() {
+    if (!gPumpHook || gInPumpHook)
+        return;
+    gInPumpHook = true;
+    gPumpHook(gPumpUser);
+    gInPumpHook = false;
 }

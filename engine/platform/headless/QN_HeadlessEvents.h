@@ -9,8 +9,8 @@
 #include "engine/platform/QN_Events.h"
 
 // Empties the event and request queues and forgets every key, button,
-// pointer, focus and window state (the application in front, the pointer
-// at 0, 0, the main screen 1024 x 768, no window).
+// pointer, focus and window state and the pump hook (the application in
+// front, the pointer at 0, 0, the main screen 1024 x 768, no window).
 void HeadlessResetEvents();
 
 // Queues an event record as given (its time stamped when it is 0).
@@ -36,6 +36,24 @@ void HeadlessMouseUp();
 // The application comes to the front or goes to the back: an OS event
 // (resume or suspend) is queued when the state changes.
 void HeadlessSetFrontmost(bool front);
+
+// The game window is minimised, or brought back (PlatformWindowIsMinimised).
+void HeadlessSetMinimised(bool minimised);
+
+// One wheel movement of the axis (QN_Mouse.h) at the pointer, offered to the
+// wheel handlers at once.
+void HeadlessMouseWheel(int32_t axis, int32_t delta);
+
+// A script of input run while the engine polls: the hook is called each
+// time the event service takes in what the back end has (every event
+// fetch, button test and idle call), so a test can move, press and release
+// the mouse inside the engine's own tracking loops. Null removes it; the
+// hook may replace or remove itself.
+using HeadlessPumpHook = void (*)(void* user);
+void HeadlessSetPumpHook(HeadlessPumpHook hook, void* user);
+// Runs the hook once (the event service calls it; a hook running already
+// is not entered again).
+void HeadlessRunPumpHook();
 
 // Queues an update event for the game window.
 void HeadlessPostUpdate();

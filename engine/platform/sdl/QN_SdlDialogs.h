@@ -21,12 +21,12 @@ void SdlDialogRunEnd();
 // One pass of a dialog loop (PlatformDialogPass). With actions null the
 // user's input is not taken (a script answers) but the dialog is drawn.
 // With snapshot set, the window's pixels are read back after drawing.
-// Answers false when the dialog cannot be shown (no game window, and more
-// than texts and push buttons for a message box).
+// Answers false when the dialog cannot be shown (no shown game window, and
+// more than texts and push buttons for a message box).
 bool SdlDialogPass(const std::vector<const DialogFrame*>& frames,
                    std::vector<DialogAction>* actions, SdlDialogPixels* snapshot);
 
-// The file choosers: ImGui windows listing a folder (no game window:
+// The file choosers: ImGui windows listing a folder (no shown game window:
 // cancelled, said on stderr).
 std::string SdlChooseFile(const std::vector<OSType>& types);
 std::string SdlChooseNewFile(const std::string& promptUtf8, const std::string& nameUtf8);

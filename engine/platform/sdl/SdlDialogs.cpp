@@ -637,7 +637,7 @@ bool SdlDialogPass(const std::vector<const DialogFrame*>& frames,
                    std::vector<DialogAction>* actions, SdlDialogPixels* snapshot) {
     if (frames.empty())
         return false;
-    if (!PlatformWindowIsOpen() || !SdlGameWindow()) {
+    if (!PlatformWindowIsOpen() || !PlatformWindowIsVisible() || !SdlGameWindow()) {
         // Only a user can answer a message box; a script answers alone.
         return actions && ShowMessageBox(*frames.back(), actions);
     }
@@ -646,7 +646,7 @@ bool SdlDialogPass(const std::vector<const DialogFrame*>& frames,
 }
 
 std::string SdlChooseFile(const std::vector<OSType>& types) {
-    if (!PlatformWindowIsOpen())
+    if (!PlatformWindowIsOpen() || !PlatformWindowIsVisible())
         return HeadlessChooseFile(types);
     Chooser chooser;
     chooser.types = types;
@@ -654,7 +654,7 @@ std::string SdlChooseFile(const std::vector<OSType>& types) {
 }
 
 std::string SdlChooseNewFile(const std::string& promptUtf8, const std::string& nameUtf8) {
-    if (!PlatformWindowIsOpen())
+    if (!PlatformWindowIsOpen() || !PlatformWindowIsVisible())
         return HeadlessChooseNewFile(promptUtf8, nameUtf8);
     Chooser chooser;
     chooser.saving = true;

@@ -7,6 +7,7 @@
 #include "engine/platform/QN_AppleEvents.h"
 #include "engine/platform/QN_Clock.h"
 #include "engine/platform/QN_EventQueue.h"
+#include "engine/platform/QN_Mouse.h"
 #include "engine/platform/sdl/QN_SdlBackend.h"
 
 namespace {
@@ -55,6 +56,17 @@ void TakeMotion(const SDL_MouseMotionEvent& motion) {
         EventQueueSetPointer(GlobalOf(motion.x, motion.y));
 }
 
+// Wheel steps go straight to the engine's wheel handlers. SDL counts up
+// and right as positive; the original platform counts up and left.
+void TakeWheel(const SDL_MouseWheelEvent& wheel) {
+    const int flip = wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1 : 1;
+    const Point where = PlatformGetGlobalMouse();
+    if (wheel.y != 0)
+        PlatformDispatchWheel({where, kWheelAxisVertical, wheel.y * flip, PlatformTickCount()});
+    if (wheel.x != 0)
+        PlatformDispatchWheel({where, kWheelAxisHorizontal, -wheel.x * flip, PlatformTickCount()});
+}
+
 void TakeDroppedFile(char* file) {
     if (file == nullptr)
         return;
@@ -75,6 +87,12 @@ void TakeWindowEvent(const SDL_WindowEvent& window) {
         break;
     case SDL_WINDOWEVENT_FOCUS_LOST:
         EventQueueSetFrontmost(false);
+        break;
+    case SDL_WINDOWEVENT_MINIMIZED:
+        EventQueueSetMinimised(true);
+        break;
+    case SDL_WINDOWEVENT_RESTORED:
+        EventQueueSetMinimised(false);
         break;
     case SDL_WINDOWEVENT_EXPOSED:
         EventQueuePost({updateEvt, kPlatformGameWindowID, PlatformTickCount(), EventQueuePointer(),
@@ -111,6 +129,9 @@ void TakeEvent(SDL_Event& event) {
         if (SDL_GetRelativeMouseMode() == SDL_FALSE)
             EventQueueSetPointer(GlobalOf(event.button.x, event.button.y));
         EventQueueSetButton(event.type == SDL_MOUSEBUTTONDOWN);
+        break;
+    case SDL_MOUSEWHEEL:
+        TakeWheel(event.wheel);
         break;
     case SDL_DROPBEGIN:
         gDrop = MakeAppleRequest(AppleRequestKind::OpenDocuments);

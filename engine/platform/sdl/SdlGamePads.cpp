@@ -334,7 +334,8 @@ OSStatus PwrtConfigure(uint32_t) {
     if (State().needs.empty())
         return OSStatus(paramErr);
     Poll();
-    if (!PlatformIsHeadless() && PlatformWindowIsOpen() && SdlRunPadConfiguration())
+    if (!PlatformIsHeadless() && PlatformWindowIsOpen() && PlatformWindowIsVisible() &&
+        SdlRunPadConfiguration())
         return noErr;
     // Nobody can see the window: what it would list goes to stderr.
     std::fprintf(stderr, "Game pads:\n");

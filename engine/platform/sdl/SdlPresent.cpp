@@ -49,7 +49,15 @@ void ResetDrawingState(int drawableWidth, int drawableHeight) {
     glShadeModel(GL_FLAT);
 }
 
-void Upload(const PresentedPicture& picture) {
+// The gamma table goes through the pixel transfer's colour maps, which
+// take 256 entries per channel as they are.
+void Upload(const PresentedPicture& picture, const float* gamma) {
+    if (gamma) {
+        glPixelMapfv(GL_PIXEL_MAP_R_TO_R, 256, gamma);
+        glPixelMapfv(GL_PIXEL_MAP_G_TO_G, 256, gamma + 256);
+        glPixelMapfv(GL_PIXEL_MAP_B_TO_B, 256, gamma + 512);
+        glPixelTransferi(GL_MAP_COLOR, GL_TRUE);
+    }
     const bool sixteen = picture.depth == 16;
     const GLenum type = sixteen ? GL_UNSIGNED_SHORT_1_5_5_5_REV : GL_UNSIGNED_INT_8_8_8_8_REV;
     glBindTexture(GL_TEXTURE_2D, gTexture.name);
@@ -75,6 +83,7 @@ void Upload(const PresentedPicture& picture) {
                         picture.pixels);
     }
     glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+    glPixelTransferi(GL_MAP_COLOR, GL_FALSE);
 }
 
 void KeepFrame(int width, int height) {
@@ -120,7 +129,7 @@ void SdlDetachPicture() {
 }
 
 void SdlDrawPicture(const PresentedPicture& picture, const PictureQuad& quad, float brightness,
-                    int drawableWidth, int drawableHeight) {
+                    const float* gamma, int drawableWidth, int drawableHeight) {
     ResetDrawingState(drawableWidth, drawableHeight);
     glClearColor(0, 0, 0, 1);
     glClear(GL_COLOR_BUFFER_BIT);
@@ -129,7 +138,7 @@ void SdlDrawPicture(const PresentedPicture& picture, const PictureQuad& quad, fl
                           (picture.depth == 16 || picture.depth == 32);
     if (drawable && TextureIsCurrent()) {
         glEnable(GL_TEXTURE_2D);
-        Upload(picture);
+        Upload(picture, gamma);
         // The fade: the texture's colour times the quad's grey.
         const float factor = std::clamp(brightness, 0.0f, 1.0f);
         glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, factor < 1.0f ? GL_MODULATE : GL_REPLACE);
