@@ -85,7 +85,8 @@ public:
         Str255 copied = {0};
         const size_t n = std::min<size_t>(scrap_.text.size(), 255);
         copied[0] = static_cast<unsigned char>(n);
-        std::memcpy(copied + 1, scrap_.text.data(), n);
+        if (n > 0)
+            std::memcpy(copied + 1, scrap_.text.data(), n);
         CopyText(copied);
         te_.active = 0;
         Redraw();

@@ -1,6 +1,7 @@
 #include "engine/app/QN_ScrollList.h"
 
 #include <algorithm>
+#include <cstdint>
 
 #include "engine/app/QN_Events.h"
 #include "engine/app/QN_GameWindow.h"
@@ -334,13 +335,20 @@ int32_t ScrollingList::ScrollPrev() {
 
 int32_t ScrollingList::ScrollPixels(int32_t d) {
     const int32_t old = scrollV;
-    scrollV = std::max(0, scrollV + d);
+    const int32_t wanted = int32_t(std::clamp<int64_t>(int64_t(scrollV) + d, 0, INT32_MAX));
+    // The last item is measured unscrolled: far scroll positions would not
+    // fit the rectangles' 16 bits.
+    scrollV = 0;
     Rect last;
-    if (!GetItemRect(GetItem(NumItems() - 1), &last)) {
+    const bool found = GetItemRect(GetItem(NumItems() - 1), &last);
+    scrollV = wanted;
+    if (!found) {
         scrollV = 0;
-    } else if (last.bottom < contentRect.bottom) {
+    } else {
+        const int32_t bottom = int32_t(last.bottom) - scrollV;
         // The last item ends at the content's bottom, never above it.
-        scrollV = std::max(0, scrollV - (int32_t(contentRect.bottom) - last.bottom));
+        if (bottom < contentRect.bottom)
+            scrollV = std::max(0, scrollV - (int32_t(contentRect.bottom) - bottom));
     }
     return scrollV - old;
 }

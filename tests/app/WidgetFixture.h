@@ -124,8 +124,9 @@ protected:
     }
     // A press at the pointer, fetched into theEVENT as a screen's loop does.
     static void PressHere() {
+        PlatformFlushEvents(everyEvent);
         HeadlessMouseDown();
-        FetchEvent();
+        GetEvent(mDownMask);
     }
     static void FetchEvent() { GetEvent(everyEvent); }
 

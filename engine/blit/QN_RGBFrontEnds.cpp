@@ -1,6 +1,6 @@
-// The colour-effect scale front-end, which picks the entry of the
-// destination's depth, and the 8- and 32-bit entries, which draw nothing:
-// colour effects exist for 16-bit pixels only.
+// The colour-effect front-ends, which pick the entry of the destination's
+// depth, and the 8- and 32-bit entries, which draw nothing: colour effects
+// exist for 16-bit pixels only.
 #include "engine/blit/QN_SpriteBlit.h"
 
 #define QN_RGB_BLIT_ARGS                                                                           \
@@ -21,6 +21,19 @@ void CopySpriteRGB8(QN_RGB_BLIT_UNNAMED) {}
 void CopySpriteRGB32(QN_RGB_BLIT_UNNAMED) {}
 void ScaleSpriteRGB8(QN_RGB_BLIT_UNNAMED) {}
 void ScaleSpriteRGB32(QN_RGB_BLIT_UNNAMED) {}
+
+void CopySpriteRGB(QN_RGB_BLIT_PARAMS) {
+    if (!dstMap || !*dstMap)
+        return;
+    switch ((*dstMap)->pixelSize) {
+    case 8:
+        return CopySpriteRGB8(QN_RGB_BLIT_ARGS);
+    case 16:
+        return CopySpriteRGB16(QN_RGB_BLIT_ARGS);
+    default:
+        return CopySpriteRGB32(QN_RGB_BLIT_ARGS);
+    }
+}
 
 void ScaleSpriteRGB(QN_RGB_BLIT_PARAMS) {
     if (!dstMap || !*dstMap)
