@@ -10,16 +10,12 @@
 #include <vector>
 
 #include "engine/core/QN_Encodings.h"
+#include "fuzz/FuzzSupport.h"
 
 namespace {
 
 constexpr unsigned char kGuard = 0xEE;
 constexpr std::size_t kGuardBytes = 8;
-
-void Require(bool condition) {
-    if (!condition)
-        std::abort();
-}
 
 // An output buffer of `size` bytes followed by guard bytes.
 struct Output {

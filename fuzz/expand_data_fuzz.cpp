@@ -7,15 +7,7 @@
 #include <cstring>
 
 #include "engine/core/QN_Packing.h"
-
-namespace {
-
-void Require(bool condition) {
-    if (!condition)
-        std::abort();
-}
-
-} // namespace
+#include "fuzz/FuzzSupport.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     Handle expanded = ExpandData(data, size);

@@ -13,16 +13,9 @@
 #include "engine/levels/QN_Frames.h"
 #include "engine/levels/QN_LayoutRecords.h"
 #include "engine/levels/QN_Layouts.h"
+#include "fuzz/FuzzSupport.h"
 
 namespace {
-
-void Require(bool condition) {
-    if (!condition)
-        std::abort();
-}
-
-// The alerts of refused layouts are expected; nothing needs to show them.
-void IgnoreReport(const ErrorReport&) {}
 
 struct Table {
     Table() {
@@ -34,7 +27,7 @@ struct Table {
         RegisterFrameArray(jump, "jumpFRAME"_p);
         RegisterFrameArray(duck, "duckFRAME"_p);
         RegisterFrameArray(tail, "tailFRAME"_p);
-        SetErrorReportHook(IgnoreReport);
+        SetErrorReportHook(IgnoreReports);
     }
 
     // Every frame back to a fresh one, the array information as registered.

@@ -9,23 +9,10 @@
 #include "engine/app/QN_ApplInfo.h"
 #include "engine/core/QN_ErrorDialog.h"
 #include "engine/levels/QN_Level.h"
-
-namespace {
-
-void Require(bool condition) {
-    if (!condition)
-        std::abort();
-}
-
-// Reports are expected; a fatal one for outside data is a fault.
-void Quiet(const ErrorReport& report) {
-    Require(!report.fatal);
-}
-
-} // namespace
+#include "fuzz/FuzzSupport.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    SetErrorReportHook(Quiet);
+    SetErrorReportHook(RefuseFatalReports);
     // Rooms of any size are taken: no view is bound.
     APPL.gameWidth = 0;
     APPL.gameHeight = 0;

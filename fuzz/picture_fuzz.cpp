@@ -10,13 +10,9 @@
 
 #include "engine/graphics/QN_PictureFiles.h"
 #include "engine/platform/QN_PictureCodec.h"
+#include "fuzz/FuzzSupport.h"
 
 namespace {
-
-void Require(bool condition) {
-    if (!condition)
-        std::abort();
-}
 
 // Re-encoding is checked on small pictures only, to keep the runs fast.
 constexpr uint64_t kRoundTripPixels = 65536;

@@ -9,13 +9,9 @@
 
 #include "engine/core/QN_PLISTs.h"
 #include "engine/core/QN_TextBuffer.h"
+#include "fuzz/FuzzSupport.h"
 
 namespace {
-
-void Require(bool condition) {
-    if (!condition)
-        std::abort();
-}
 
 bool SameText(ConstStringPtr a, ConstStringPtr b) {
     return a[0] == b[0] && std::memcmp(a + 1, b + 1, a[0]) == 0;

@@ -8,22 +8,10 @@
 
 #include "engine/core/QN_ErrorDialog.h"
 #include "engine/levels/QN_PieceSet.h"
-
-namespace {
-
-void Require(bool condition) {
-    if (!condition)
-        std::abort();
-}
-
-void Quiet(const ErrorReport& report) {
-    Require(!report.fatal);
-}
-
-} // namespace
+#include "fuzz/FuzzSupport.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    SetErrorReportHook(Quiet);
+    SetErrorReportHook(RefuseFatalReports);
     PieceSet* set = new PieceSet;
     if (set->ReadRecord(data, size) == noErr) {
         const uint32_t n = uint32_t(set->piecesH * set->piecesV);

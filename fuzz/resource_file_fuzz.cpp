@@ -10,13 +10,9 @@
 
 #include "engine/platform/QN_AppleSingle.h"
 #include "engine/platform/QN_ResourceFork.h"
+#include "fuzz/FuzzSupport.h"
 
 namespace {
-
-void Require(bool condition) {
-    if (!condition)
-        std::abort();
-}
 
 bool SameModel(const ResourceFork& a, const ResourceFork& b) {
     if (a.fileAttributes != b.fileAttributes || a.types.size() != b.types.size())

@@ -9,22 +9,10 @@
 #include "engine/core/QN_ErrorDialog.h"
 #include "engine/levels/QN_SkyMap.h"
 #include "engine/platform/QN_PictureCodec.h"
-
-namespace {
-
-void Require(bool condition) {
-    if (!condition)
-        std::abort();
-}
-
-void Quiet(const ErrorReport& report) {
-    Require(!report.fatal);
-}
-
-} // namespace
+#include "fuzz/FuzzSupport.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    SetErrorReportHook(Quiet);
+    SetErrorReportHook(RefuseFatalReports);
     SkyMap sky;
     const uint8_t marker[] = {1, 2, 3};
     sky.pict[0] = NewPicture(marker, sizeof marker);

@@ -14,16 +14,9 @@
 #include "engine/core/QN_ErrorDialog.h"
 #include "engine/platform/QN_Memory.h"
 #include "engine/sound/QN_SoundMusic.h"
+#include "fuzz/FuzzSupport.h"
 
 namespace {
-
-void Require(bool condition) {
-    if (!condition)
-        std::abort();
-}
-
-// Reports return to their caller, which must then give up cleanly.
-void IgnoreReport(const ErrorReport&) {}
 
 void SetPrefs(uint8_t choice) {
     audioPREFS.soundOn = 1;
@@ -40,7 +33,7 @@ void SetPrefs(uint8_t choice) {
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    SetErrorReportHook(IgnoreReport);
+    SetErrorReportHook(IgnoreReports);
     SetPrefs(2);
     audioPREFS.musicOn = 0;
     audioPREFS.numChans = 8;

@@ -15,24 +15,16 @@
 #include "engine/platform/QN_BigEndian.h"
 #include "engine/platform/QN_Fonts.h"
 #include "engine/platform/QN_Offscreen.h"
+#include "fuzz/FuzzSupport.h"
 
 namespace {
-
-void Require(bool condition) {
-    if (!condition)
-        std::abort();
-}
-
-void Quiet(const ErrorReport& report) {
-    Require(!report.fatal);
-}
 
 constexpr size_t kLargestText = 4096;
 
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    SetErrorReportHook(Quiet);
+    SetErrorReportHook(RefuseFatalReports);
     PlatformSetFontFolders({});
     if (size < 2)
         return 0;

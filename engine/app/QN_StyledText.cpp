@@ -94,18 +94,6 @@ int32_t DrawnEnd(const StyledText& te, const StyledLine& line) {
                                                                              : line.end;
 }
 
-void DrawChars(const unsigned char* text, int32_t count) {
-    Str255 piece;
-    while (count > 0) {
-        const int32_t n = std::min<int32_t>(count, 255);
-        piece[0] = static_cast<unsigned char>(n);
-        std::memcpy(piece + 1, text, size_t(n));
-        DrawString(piece);
-        text += n;
-        count -= n;
-    }
-}
-
 int32_t WidthOf(const StyledText& te, int32_t from, int32_t to) {
     int32_t sum = 0;
     for (int32_t i = from; i < to; ++i)

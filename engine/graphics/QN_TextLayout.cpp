@@ -84,18 +84,6 @@ int16_t FontLineHeight(uint16_t margin) {
     return Clamp16(int32_t(info.ascent) + info.descent + 2 * int32_t(margin));
 }
 
-void DrawRun(const unsigned char* text, int32_t count) {
-    Str255 piece;
-    while (count > 0) {
-        const int32_t n = std::min<int32_t>(count, 255);
-        piece[0] = static_cast<unsigned char>(n);
-        std::memcpy(piece + 1, text, size_t(n));
-        DrawString(piece);
-        text += n;
-        count -= n;
-    }
-}
-
 // One line at the pen place: first outlined and condensed in the outline
 // colour when one is given, then as it is.
 void DrawLine(const unsigned char* text, int32_t count, int16_t h, int16_t v,
@@ -110,12 +98,12 @@ void DrawLine(const unsigned char* text, int32_t count, int16_t h, int16_t v,
         if (mainCLUT && outlineColor >= 0 && outlineColor <= (**mainCLUT).ctSize)
             RGBForeColor(&(**mainCLUT).ctTable[outlineColor].rgb);
         MoveTo(h, v);
-        DrawRun(text, count);
+        DrawChars(text, count);
         TextFace(face);
         RGBForeColor(&fore);
     }
     MoveTo(h, v);
-    DrawRun(text, count);
+    DrawChars(text, count);
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 // opaque piece skip their lower layers.
 #include <algorithm>
 
+#include "engine/blit/QN_PixelUtils.h"
 #include "engine/graphics/QN_Pictures.h"
 #include "engine/graphics/QN_PixMaps.h"
 #include "engine/graphics/QN_Ports.h"
@@ -338,6 +339,7 @@ void SetupSkyMap(Level* level, LevelBackProc clipProc, LevelBackProc noClipProc)
         if (alpha && sky.alphaPict[l]) {
             SetPort_(alpha, nullptr);
             DrawPicture(sky.alphaPict[l], &sky.skyRect);
+            ClampAlphaMap(alpha);
         }
         SetPixMapPictName(sky.skyPmap[l], ""_p);
     }

@@ -8,6 +8,7 @@
 #include "engine/app/QN_ApplInfo.h"
 #include "engine/app/QN_Keys.h"
 #include "engine/blit/QN_ColorTests.h"
+#include "engine/blit/QN_PixelUtils.h"
 #include "engine/core/QN_Crypt.h"
 #include "engine/core/QN_ErrorDialog.h"
 #include "engine/core/QN_PtrWrite.h"
@@ -349,10 +350,12 @@ OSErr PieceSet::LoadPict_Resource(Level* level, PixMapHandle pmap) {
         dataPARAMS.searchAllFiles = 1;
         dataPARAMS.reportErrors = 0;
         PlacePicture_Point(kPictType, alphaName, alphaPmap, 0, 0, nullptr, &drawn);
-        if (drawn.right <= drawn.left || drawn.bottom <= drawn.top)
+        if (drawn.right <= drawn.left || drawn.bottom <= drawn.top) {
             ClearAlphaMap(alphaPmap);
-        else
+        } else {
+            ClampAlphaMap(alphaPmap);
             hasAlpha = 1;
+        }
     }
     return noErr;
 }
@@ -389,10 +392,12 @@ OSErr PieceSet::LoadPict(Level* level, PixMapHandle pmap) {
             PlacePicHandle_Point(alpha, alphaPmap, 0, 0, 0, nullptr, &drawn);
             DisposePicture(alpha);
         }
-        if (drawn.right <= drawn.left || drawn.bottom <= drawn.top)
+        if (drawn.right <= drawn.left || drawn.bottom <= drawn.top) {
             ClearAlphaMap(alphaPmap);
-        else
+        } else {
+            ClampAlphaMap(alphaPmap);
             hasAlpha = 1;
+        }
     }
     return noErr;
 }

@@ -2,10 +2,9 @@
 // recorded for both back ends and set on the real pointer with SDL.
 #include "engine/platform/QN_Cursors.h"
 
-#include <new>
-
 #include "engine/platform/QN_BigEndian.h"
 #include "engine/platform/QN_Clock.h"
+#include "engine/platform/QN_Memory.h"
 #include "engine/platform/QN_Platform.h"
 #include "engine/platform/QN_ResourceStore.h"
 #include "engine/platform/QN_Window.h"
@@ -59,25 +58,6 @@ void ColorsFromBlackAndWhite(CCrsr* cursor) {
 // Whether [offset, offset + length) lies within size bytes.
 bool Fits(size_t offset, size_t length, size_t size) {
     return offset <= size && length <= size - offset;
-}
-
-template <class T> T** NewRecord() {
-    T** handle = new (std::nothrow) T*;
-    if (!handle)
-        return nullptr;
-    *handle = new (std::nothrow) T{};
-    if (!*handle) {
-        delete handle;
-        return nullptr;
-    }
-    return handle;
-}
-
-template <class T> void DisposeRecord(T** handle) {
-    if (!handle)
-        return;
-    delete *handle;
-    delete handle;
 }
 
 } // namespace
@@ -144,30 +124,30 @@ CursHandle GetCursor(int16_t id) {
     Cursor cursor;
     if (!res || !ReadCursorResource(ResData(res), ResSize(res), &cursor))
         return nullptr;
-    CursHandle handle = NewRecord<Cursor>();
+    CursHandle handle = NewRecordHandle<Cursor>();
     if (handle)
         **handle = cursor;
     return handle;
 }
 
 void DisposeCursor(CursHandle cursor) {
-    DisposeRecord(cursor);
+    DisposeRecordHandle(cursor);
 }
 
 CCrsrHandle GetCCursor(int16_t id) {
     const StoredResource* res = ResGet(FourCC("crsr"), id, true);
     if (!res)
         return nullptr;
-    CCrsrHandle handle = NewRecord<CCrsr>();
+    CCrsrHandle handle = NewRecordHandle<CCrsr>();
     if (handle && !ReadColorCursorResource(ResData(res), ResSize(res), *handle)) {
-        DisposeRecord(handle);
+        DisposeRecordHandle(handle);
         return nullptr;
     }
     return handle;
 }
 
 void DisposeCCursor(CCrsrHandle cursor) {
-    DisposeRecord(cursor);
+    DisposeRecordHandle(cursor);
 }
 
 void SetCursor(const Cursor* cursor) {

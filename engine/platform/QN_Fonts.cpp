@@ -3,6 +3,8 @@
 #include <sys/stat.h>
 
 #include <cstring>
+#include <map>
+#include <utility>
 
 #include "engine/platform/QN_FileSystem.h"
 
@@ -64,6 +66,13 @@ std::vector<std::string>& Folders() {
     return folders;
 }
 
+// The file found for each (family, bold) pair: text is measured and drawn
+// many times a frame, and the folders change only when they are set again.
+std::map<std::pair<int16_t, bool>, std::string>& FoundFiles() {
+    static std::map<std::pair<int16_t, bool>, std::string> found;
+    return found;
+}
+
 bool IsFile(const std::string& path) {
     struct stat info;
     return stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
@@ -109,13 +118,16 @@ int16_t PlatformFontFamilyOfName(const unsigned char* name, size_t length) {
 
 void PlatformSetFontFolders(const std::vector<std::string>& folders) {
     Folders() = folders;
+    FoundFiles().clear();
 }
 
 std::vector<std::string> PlatformFontFolders() {
     return Folders();
 }
 
-std::string PlatformFontFile(int16_t family, bool bold) {
+namespace {
+
+std::string FindFontFile(int16_t family, bool bold) {
     for (const FontDesign* design = &DesignOf(family); design; design = design->fallback) {
         std::string path = Find(bold ? design->bold : design->regular);
         if (path.empty() && bold)
@@ -124,6 +136,16 @@ std::string PlatformFontFile(int16_t family, bool bold) {
             return path;
     }
     return {};
+}
+
+} // namespace
+
+std::string PlatformFontFile(int16_t family, bool bold) {
+    const auto key = std::make_pair(family, bold);
+    auto found = FoundFiles().find(key);
+    if (found == FoundFiles().end())
+        found = FoundFiles().emplace(key, FindFontFile(family, bold)).first;
+    return found->second;
 }
 
 std::vector<std::string> PlatformFontFileNames() {

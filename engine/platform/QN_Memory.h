@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <new>
 
 #include "engine/platform/QN_MacTypes.h"
 
@@ -38,3 +39,25 @@ OSErr SetHandleSize(Handle h, size_t size);
 OSErr PtrAndHand(const void* bytes, Handle h, size_t size);
 void HLock(Handle h);
 void HUnlock(Handle h);
+
+// Handles of the platform's own typed records (colour tables, regions,
+// cursors): a master pointer to a value-initialised record; null when
+// memory runs out. Freed only with DisposeRecordHandle.
+template <class T> T** NewRecordHandle() {
+    T** handle = new (std::nothrow) T*;
+    if (!handle)
+        return nullptr;
+    *handle = new (std::nothrow) T{};
+    if (!*handle) {
+        delete handle;
+        return nullptr;
+    }
+    return handle;
+}
+
+template <class T> void DisposeRecordHandle(T** handle) {
+    if (!handle)
+        return;
+    delete *handle;
+    delete handle;
+}

@@ -17,26 +17,6 @@ namespace {
 // Fresh seeds start above the standard tables' seeds, which are their depths.
 int32_t gNextSeed = 1024;
 
-// Handles of our own records: a master pointer to a zeroed record.
-template <class T> T** NewRecordHandle() {
-    T** handle = new (std::nothrow) T*;
-    if (!handle)
-        return nullptr;
-    *handle = new (std::nothrow) T{};
-    if (!*handle) {
-        delete handle;
-        return nullptr;
-    }
-    return handle;
-}
-
-template <class T> void DisposeRecordHandle(T** handle) {
-    if (!handle)
-        return;
-    delete *handle;
-    delete handle;
-}
-
 constexpr uint16_t Channel(uint8_t byte) {
     return uint16_t(byte * 257);
 }

@@ -5,6 +5,7 @@
 #include FT_SYNTHESIS_H
 
 #include <algorithm>
+#include <cstring>
 #include <map>
 #include <string>
 #include <vector>
@@ -318,4 +319,17 @@ void DrawString(ConstStringPtr text) {
     if (draw && (style.style & kUnderlineStyle))
         FillSpan(map, start, v + 1, h, v + 2, port->rgbFgColor);
     port->pnLoc.h = int16_t(std::clamp(h, -32768, 32767));
+}
+
+// Strings hold at most 255 characters: longer runs go out in pieces.
+void DrawChars(const unsigned char* text, int32_t count) {
+    Str255 piece;
+    while (count > 0) {
+        const int32_t n = std::min<int32_t>(count, 255);
+        piece[0] = static_cast<unsigned char>(n);
+        std::memcpy(piece + 1, text, size_t(n));
+        DrawString(piece);
+        text += n;
+        count -= n;
+    }
 }

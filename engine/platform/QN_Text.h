@@ -55,3 +55,6 @@ void CharWidths(const unsigned char* text, int32_t length, int16_t* widths);
 void GetFontInfo(FontInfo* info);
 // Draws the text from the pen, which moves to its end.
 void DrawString(ConstStringPtr text);
+// Draws count characters (Mac Roman bytes, no length prefix, any length)
+// from the pen, which moves to their end.
+void DrawChars(const unsigned char* text, int32_t count);

@@ -8,6 +8,7 @@
 #include "engine/sound/QN_SoftwareMixers.h"
 #include "engine/sound/QN_Sounds.h"
 #include "engine/sound/QN_StandInsMusic.h"
+#include "engine/sound/QN_StandInsMusicTimer.h"
 
 uint8_t s_mixerInited = 0;
 uint8_t m_mixerInited = 0;
@@ -91,6 +92,8 @@ void LinkSoundEngine() {
     soundLINK.DisposeSoundMixer = DisposeSoundMixer;
     soundLINK.DisposeMusicMixer = DisposeMusicMixer;
     soundLINK.DisposeMusicProcess = DisposeMusicProcess;
+    soundLINK.NextChan = NextChan;
+    soundLINK.PlaySound_Stereo = PlaySound_Stereo;
 }
 
 void StartMixer(Mixer m) {

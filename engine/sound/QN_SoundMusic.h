@@ -12,3 +12,4 @@
 #include "engine/sound/QN_SoundHeaders.h"
 #include "engine/sound/QN_Sounds.h"
 #include "engine/sound/QN_StandInsMusic.h"
+#include "engine/sound/QN_StandInsMusicTimer.h"

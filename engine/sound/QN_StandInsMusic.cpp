@@ -43,5 +43,3 @@ int32_t GetNotePitch(int16_t note) {
 void StopSong(QNMBSong*, uint8_t) {
     activeSong = nullptr;
 }
-
-void DisposeMusicProcess() {}

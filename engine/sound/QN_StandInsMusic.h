@@ -1,4 +1,4 @@
-// Stand-ins for the music box and the music timer, until they land. The
+// Stand-ins for the music box, until it lands. The
 // mixers and the mixer set-up call the music box's sequencer and stop its
 // song, and the play calls take note pitches from it; each stand-in does
 // what those callers rely on. The owning code's definitions replace these
@@ -27,5 +27,3 @@ void BufferPlayer(int32_t count);
 int32_t GetNotePitch(int16_t note);
 // Stops the song the music box plays: clears activeSong.
 void StopSong(QNMBSong* song, uint8_t immediate);
-// The music timer: there is none to stop.
-void DisposeMusicProcess();

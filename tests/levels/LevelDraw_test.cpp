@@ -346,7 +346,8 @@ TEST_F(Drawing, TheSkyIsPreparedInItsPixelMapsAndTheBackProceduresInstalled) {
     Make(level, 4, 3, 8, 32, 24);
     const std::vector<uint8_t> sky =
         PicturePNG(20, 10, [](int x, int) { return Pixel16(x, 9, 9); });
-    const std::vector<uint8_t> alpha = GreyPNG(20, 10, [](int x, int) { return uint8_t(x); });
+    // Opacities run 0 to 32: the bytes above are taken as 32.
+    const std::vector<uint8_t> alpha = GreyPNG(20, 10, [](int x, int) { return uint8_t(x * 10); });
     level.skyMap.pict[0] = NewPicture(sky.data(), sky.size());
     level.skyMap.alphaPict[0] = NewPicture(alpha.data(), alpha.size());
     Rect bounds = {0, 0, 30, 40};
@@ -361,7 +362,8 @@ TEST_F(Drawing, TheSkyIsPreparedInItsPixelMapsAndTheBackProceduresInstalled) {
     EXPECT_EQ(level.skyMap.skyWidth, 20);
     EXPECT_EQ(level.skyMap.skyHeight, 10);
     EXPECT_EQ(GetPixelValue(*skyMap, 7, 3), Pixel16(7, 9, 9));
-    EXPECT_EQ(GetPixelValue(*GetPixMapAlpha(skyMap), 7, 3), 7u);
+    EXPECT_EQ(GetPixelValue(*GetPixMapAlpha(skyMap), 3, 3), 30u);
+    EXPECT_EQ(GetPixelValue(*GetPixMapAlpha(skyMap), 7, 3), 32u);
     EXPECT_NE(level.backProcClip, nullptr);
     EXPECT_EQ(level.backProcNoClip, nullptr);
     EXPECT_EQ(level.skyMap.shownH, 0);

@@ -1,5 +1,5 @@
 // Starting and stopping the mixers: their sizes by format, restarts, the
-// pool, the preferences the mixers cannot play, the links the shell stops
+// pool, the preferences the mixers cannot play, the links the shell reaches
 // them through, and a sound rendered through the device to its samples.
 #include "engine/sound/QN_MixerSetup.h"
 
@@ -148,12 +148,15 @@ TEST_F(SetupTest, ARestartTakesNotePitchesAtTheNewRate) {
     EXPECT_EQ(GetNotePitch(72), 44100);
 }
 
-TEST_F(SetupTest, TheShellStopsTheMixersThroughItsLinks) {
+TEST_F(SetupTest, TheShellReachesTheMixersThroughItsLinks) {
     soundLINK = SoundLink{};
     InitSoundMixer();
     InitMusicMixer();
     EXPECT_EQ(soundLINK.DisposeSoundMixer, DisposeSoundMixer);
     EXPECT_EQ(soundLINK.GetSoundQuality, GetSoundQuality);
+    // The widgets play their sounds through these.
+    EXPECT_EQ(soundLINK.NextChan, NextChan);
+    EXPECT_EQ(soundLINK.PlaySound_Stereo, PlaySound_Stereo);
     ShutdownSoundLink();
     EXPECT_EQ(s_mixerInited, 0);
     EXPECT_EQ(m_mixerInited, 0);

@@ -43,6 +43,18 @@ private:
     bool ok_ = false;
 };
 
+// Adds resources of one type to a resource file that exists already (the
+// home file the other builders wrote), each under the first free ID from
+// firstId on, in the order given. Reports on stderr and answers false when
+// the file cannot be opened, a resource cannot be added or the file cannot
+// be written.
+struct NamedResource {
+    std::string utf8Name;
+    std::vector<uint8_t> data;
+};
+bool AddResourcesToFile(const std::string& path, OSType type, int16_t firstId,
+                        const std::vector<NamedResource>& resources);
+
 // Resource data: numbers big-endian (PutU16, PutU32 of QN_BigEndian.h),
 // texts length-prefixed.
 void PutPascal(std::vector<uint8_t>& out, const std::string& macRoman);
@@ -67,3 +79,7 @@ bool BuildLayouts(const KitContext& kit);
 bool BuildSounds(const KitContext& kit);
 bool BuildLogoData(const KitContext& kit);
 bool BuildWidgetsData(const KitContext& kit);
+// The "Music" folder's Ogg Vorbis tracks.
+bool BuildMusic(const KitContext& kit);
+// The music box's song with its tracks and instruments.
+bool BuildMusicBox(const KitContext& kit);

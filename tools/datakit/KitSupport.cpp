@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -125,5 +126,38 @@ bool ParseId(const std::string& text, int16_t& id) {
     if (text.empty() || *end != '\0' || value < -32768 || value > 32767)
         return false;
     id = int16_t(value);
+    return true;
+}
+
+bool AddResourcesToFile(const std::string& path, OSType type, int16_t firstId,
+                        const std::vector<NamedResource>& resources) {
+    ResFileRef ref = kNoResFile;
+    if (ResOpenFile(path, false, &ref) != noErr) {
+        std::fprintf(stderr, "datakit: cannot open %s\n", path.c_str());
+        return false;
+    }
+    const char typeText[5] = {char(type >> 24), char(type >> 16), char(type >> 8), char(type), 0};
+    int16_t id = firstId;
+    for (const NamedResource& r : resources) {
+        while (ResGet(type, id, false))
+            ++id;
+        const std::string mac = Utf8ToMacRoman(r.utf8Name);
+        Str255 name;
+        name[0] = uint8_t(std::min<size_t>(mac.size(), 255));
+        std::copy(mac.begin(), mac.begin() + name[0], name + 1);
+        const OSErr err = r.data.empty()
+                              ? OSErr(paramErr)
+                              : ResAdd(type, id, name, r.data.data(), r.data.size(), nullptr);
+        if (err != noErr) {
+            std::fprintf(stderr, "datakit: cannot add '%s' \"%s\" to %s (error %d)\n", typeText,
+                         r.utf8Name.c_str(), path.c_str(), err);
+            ResCloseFile(ref);
+            return false;
+        }
+    }
+    if (ResCloseFile(ref) != noErr) {
+        std::fprintf(stderr, "datakit: cannot write %s\n", path.c_str());
+        return false;
+    }
     return true;
 }

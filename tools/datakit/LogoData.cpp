@@ -197,40 +197,11 @@ Canvas Entertainment() {
 
 bool BuildLogoData(const KitContext& kit) {
     const Canvas logo = Logo();
-    const struct {
-        const char* name;
-        std::vector<uint8_t> png;
-    } pictures[] = {
+    const std::vector<NamedResource> pictures = {
         {"QN Leaves", Leaves().Png()},
         {"QN Logo", logo.Png()},
         {"QN Reflection", Reflection(logo).Png()},
         {"QN Entertainment", Entertainment().Png()},
     };
-    const std::string home = kit.out + "/" + kHomeFile;
-    ResFileRef ref = kNoResFile;
-    if (ResOpenFile(home, false, &ref) != noErr) {
-        std::fprintf(stderr, "datakit: cannot open %s\n", home.c_str());
-        return false;
-    }
-    int16_t id = kFirstPictureId;
-    for (const auto& picture : pictures) {
-        while (ResGet(FourCC("PICT"), id, false))
-            ++id;
-        Str255 name;
-        CToPStr(picture.name, name);
-        const OSErr err = picture.png.empty() ? OSErr(codecErr)
-                                              : ResAdd(FourCC("PICT"), id, name, picture.png.data(),
-                                                       picture.png.size(), nullptr);
-        if (err != noErr) {
-            std::fprintf(stderr, "datakit: cannot add 'PICT' \"%s\" to %s (error %d)\n",
-                         picture.name, home.c_str(), err);
-            ResCloseFile(ref);
-            return false;
-        }
-    }
-    if (ResCloseFile(ref) != noErr) {
-        std::fprintf(stderr, "datakit: cannot write %s\n", home.c_str());
-        return false;
-    }
-    return true;
+    return AddResourcesToFile(kit.out + "/" + kHomeFile, FourCC("PICT"), kFirstPictureId, pictures);
 }

@@ -279,11 +279,7 @@ bool BuildSounds(const KitContext& kit) {
     std::error_code ec;
     std::filesystem::create_directories(folder, ec);
 
-    struct Resource {
-        std::string name;
-        std::vector<uint8_t> data;
-    };
-    std::vector<Resource> resources;
+    std::vector<NamedResource> resources;
     FileForm form;
     for (const SourceLine& line : lines) {
         const std::vector<std::string>& w = line.words;
@@ -327,7 +323,7 @@ bool BuildSounds(const KitContext& kit) {
             }
             if (loopStart > loopEnd || loopEnd > sides[0].size())
                 return SourceError(source, line, "the loop lies outside the sound");
-            Resource r{w[1], {}};
+            NamedResource r{w[1], {}};
             if (!SoundResource(w[2], shape.rate, shape.channels, int(bits), sides, loopStart,
                                loopEnd, &r.data, &error))
                 return SourceError(source, line, error);
@@ -338,29 +334,5 @@ bool BuildSounds(const KitContext& kit) {
     }
 
     // The application's own resources gain the sounds.
-    const std::string home = kit.out + "/" + kHomeFile;
-    ResFileRef ref = kNoResFile;
-    if (ResOpenFile(home, false, &ref) != noErr) {
-        std::fprintf(stderr, "datakit: cannot open %s\n", home.c_str());
-        return false;
-    }
-    int16_t id = kFirstSoundId;
-    for (const Resource& r : resources) {
-        const std::string mac = Utf8ToMacRoman(r.name);
-        Str255 name;
-        name[0] = uint8_t(std::min<size_t>(mac.size(), 255));
-        std::copy(mac.begin(), mac.begin() + name[0], name + 1);
-        const OSErr err = ResAdd(FourCC("snd "), id++, name, r.data.data(), r.data.size(), nullptr);
-        if (err != noErr) {
-            std::fprintf(stderr, "datakit: cannot add 'snd ' \"%s\" to %s (error %d)\n",
-                         r.name.c_str(), home.c_str(), err);
-            ResCloseFile(ref);
-            return false;
-        }
-    }
-    if (ResCloseFile(ref) != noErr) {
-        std::fprintf(stderr, "datakit: cannot write %s\n", home.c_str());
-        return false;
-    }
-    return true;
+    return AddResourcesToFile(kit.out + "/" + kHomeFile, FourCC("snd "), kFirstSoundId, resources);
 }

@@ -17,6 +17,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     bool ok = BuildHomeFile(kit) && BuildGraphicsFile(kit) && BuildLevelsFile(kit) &&
-              BuildLayouts(kit) && BuildSounds(kit) && BuildLogoData(kit) && BuildWidgetsData(kit);
+              BuildLayouts(kit) && BuildSounds(kit) && BuildLogoData(kit) &&
+              BuildWidgetsData(kit) && BuildMusic(kit) && BuildMusicBox(kit);
     return ok ? 0 : 1;
 }

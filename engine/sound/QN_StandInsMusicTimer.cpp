@@ -1,0 +1,3 @@
+#include "engine/sound/QN_StandInsMusicTimer.h"
+
+void DisposeMusicProcess() {}

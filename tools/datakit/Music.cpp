@@ -1,0 +1,5 @@
+#include "tools/datakit/DataKit.h"
+
+bool BuildMusic(const KitContext&) {
+    return true;
+}

@@ -1,0 +1,5 @@
+#include "tools/datakit/DataKit.h"
+
+bool BuildMusicBox(const KitContext&) {
+    return true;
+}

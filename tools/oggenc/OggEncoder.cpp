@@ -1,0 +1,123 @@
+#include "tools/oggenc/OggEncoder.h"
+
+#include <vorbis/vorbisenc.h>
+
+#include <cstdio>
+#include <filesystem>
+
+namespace {
+
+// The library's encoder state, cleared in the reverse order of set-up.
+struct Encoder {
+    vorbis_info info;
+    vorbis_comment comment;
+    vorbis_dsp_state dsp;
+    vorbis_block block;
+    ogg_stream_state stream;
+    bool analysing = false;
+
+    Encoder() {
+        vorbis_info_init(&info);
+        vorbis_comment_init(&comment);
+    }
+    ~Encoder() {
+        if (analysing) {
+            ogg_stream_clear(&stream);
+            vorbis_block_clear(&block);
+            vorbis_dsp_clear(&dsp);
+        }
+        vorbis_comment_clear(&comment);
+        vorbis_info_clear(&info);
+    }
+};
+
+bool WritePage(std::FILE* file, const ogg_page& page) {
+    return std::fwrite(page.header, 1, size_t(page.header_len), file) == size_t(page.header_len) &&
+           std::fwrite(page.body, 1, size_t(page.body_len), file) == size_t(page.body_len);
+}
+
+// Writes every page the stream holds; flush forces out a partial page.
+bool WritePages(Encoder& enc, std::FILE* file, bool flush) {
+    ogg_page page;
+    while (flush ? ogg_stream_flush(&enc.stream, &page) : ogg_stream_pageout(&enc.stream, &page))
+        if (!WritePage(file, page))
+            return false;
+    return true;
+}
+
+// Moves the analysed blocks into pages.
+bool DrainBlocks(Encoder& enc, std::FILE* file) {
+    ogg_packet packet;
+    while (vorbis_analysis_blockout(&enc.dsp, &enc.block) == 1) {
+        vorbis_analysis(&enc.block, nullptr);
+        vorbis_bitrate_addblock(&enc.block);
+        while (vorbis_bitrate_flushpacket(&enc.dsp, &packet)) {
+            ogg_stream_packetin(&enc.stream, &packet);
+            if (!WritePages(enc, file, false))
+                return false;
+        }
+    }
+    return true;
+}
+
+bool WriteHeaders(Encoder& enc, std::FILE* file) {
+    ogg_packet id, comments, codebooks;
+    vorbis_analysis_headerout(&enc.dsp, &enc.comment, &id, &comments, &codebooks);
+    ogg_stream_packetin(&enc.stream, &id);
+    ogg_stream_packetin(&enc.stream, &comments);
+    ogg_stream_packetin(&enc.stream, &codebooks);
+    return WritePages(enc, file, true);
+}
+
+bool EncodeInto(Encoder& enc, std::FILE* file, const int16_t* samples, int64_t frames,
+                int channels) {
+    constexpr int64_t kChunk = 4096;
+    for (int64_t done = 0; done < frames; done += kChunk) {
+        const int64_t count = frames - done < kChunk ? frames - done : kChunk;
+        float** buffer = vorbis_analysis_buffer(&enc.dsp, int(count));
+        const int16_t* in = samples + done * channels;
+        for (int64_t i = 0; i < count; ++i)
+            for (int c = 0; c < channels; ++c)
+                buffer[c][i] = float(in[i * channels + c]) / 32768.0f;
+        vorbis_analysis_wrote(&enc.dsp, int(count));
+        if (!DrainBlocks(enc, file))
+            return false;
+    }
+    vorbis_analysis_wrote(&enc.dsp, 0); // the end of the stream
+    return DrainBlocks(enc, file) && WritePages(enc, file, true);
+}
+
+} // namespace
+
+bool EncodeOggVorbis(const int16_t* samples, int64_t frames, int channels, int32_t rate,
+                     float quality, const std::string& path, std::string* error) {
+    auto fail = [&](const char* why) {
+        if (error)
+            *error = why;
+        return false;
+    };
+    if ((channels != 1 && channels != 2) || rate <= 0 || frames < 0 || (frames > 0 && !samples))
+        return fail("unsupported format");
+    Encoder enc;
+    if (vorbis_encode_init_vbr(&enc.info, channels, rate, quality) != 0)
+        return fail("the encoder refuses this format");
+    vorbis_comment_add_tag(&enc.comment, "ENCODER", "qn datakit");
+    vorbis_analysis_init(&enc.dsp, &enc.info);
+    vorbis_block_init(&enc.dsp, &enc.block);
+    // A fixed serial number keeps the kit's output the same from run to run.
+    ogg_stream_init(&enc.stream, 0x51'4E'00'01);
+    enc.analysing = true;
+
+    std::FILE* file = std::fopen(path.c_str(), "wb");
+    if (!file)
+        return fail("cannot create the file");
+    const bool written =
+        WriteHeaders(enc, file) && EncodeInto(enc, file, samples, frames, channels);
+    const bool closed = std::fclose(file) == 0;
+    if (!written || !closed) {
+        std::error_code ignored;
+        std::filesystem::remove(path, ignored);
+        return fail("cannot write the file");
+    }
+    return true;
+}
