@@ -5,7 +5,6 @@
 // collide at link time).
 #pragma once
 
-#include "engine/app/QN_StandInsDialogs.h"
 #include "engine/app/QN_StandInsInput.h"
 
 // The font numbers (GetFontNum) that start-up and the logo screen look up

@@ -11,9 +11,9 @@
 #include "engine/core/QN_ErrorDialog.h"
 #include "engine/platform/QN_BigEndian.h"
 #include "engine/sound/QN_MixerSetup.h"
+#include "engine/sound/QN_MusicBoxSequencer.h"
 #include "engine/sound/QN_SoundHeaders.h"
 #include "engine/sound/QN_Sounds.h"
-#include "engine/sound/QN_StandInsMusic.h"
 
 MixerChannel* sndCHAN[kPoolChannels];
 uint8_t chanRSRV[kPoolChannels];

@@ -5,9 +5,9 @@
 #include "engine/core/QN_ErrorDialog.h"
 #include "engine/platform/QN_Audio.h"
 #include "engine/sound/QN_MixerChannels.h"
+#include "engine/sound/QN_MusicBoxSequencer.h"
 #include "engine/sound/QN_SoftwareMixers.h"
 #include "engine/sound/QN_Sounds.h"
-#include "engine/sound/QN_StandInsMusic.h"
 #include "engine/sound/QN_StandInsMusicTimer.h"
 
 uint8_t s_mixerInited = 0;

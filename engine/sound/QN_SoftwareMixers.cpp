@@ -8,8 +8,8 @@
 #include "engine/core/QN_Strings.h"
 #include "engine/sound/QN_MixerChannels.h"
 #include "engine/sound/QN_MixerSetup.h"
+#include "engine/sound/QN_MusicBoxSequencer.h"
 #include "engine/sound/QN_Sounds.h"
-#include "engine/sound/QN_StandInsMusic.h"
 
 EchoInfo s_echoINFO;
 EchoInfo m_echoINFO;

@@ -1,15 +1,15 @@
 // The sound area's chief header: loaded sounds and their conversion, the
 // mixer channels, the software mixers with their double-buffered output,
-// and the mixers' set-up.
+// the mixers' set-up, and the music box.
 #pragma once
 
 #include "engine/sound/QN_CompressedSound.h"
 #include "engine/sound/QN_DoubleBuffer.h"
 #include "engine/sound/QN_MixerChannels.h"
 #include "engine/sound/QN_MixerSetup.h"
+#include "engine/sound/QN_MusicBoxSequencer.h"
 #include "engine/sound/QN_SoftwareMixers.h"
 #include "engine/sound/QN_SoundConvert.h"
 #include "engine/sound/QN_SoundHeaders.h"
 #include "engine/sound/QN_Sounds.h"
-#include "engine/sound/QN_StandInsMusic.h"
 #include "engine/sound/QN_StandInsMusicTimer.h"

@@ -128,12 +128,12 @@ TEST_F(MixerThreadTest, TheLastBufferProtocolEndsTheMusicChainAcrossThreads) {
     SndCommand2 sound;
     LoadBytes(&sound,
               SndResource(ExtSound(1, kRate44, 16, Samples16(std::vector<int16_t>(9000, 99)))));
-    int song = 0;
+    QNMBSong song;
     {
         std::lock_guard lock(s_channelLOCK);
         musicCHAN[0][0].Setup(&sound, m_mixerHEAD.dbhSampleRate, 256, 256, 60);
         musicCHAN[0][0].Start(&sound);
-        activeSong = reinterpret_cast<QNMBSong*>(&song);
+        activeSong = &song;
         for (SndDoubleBuffer* buffer : m_doubleBUFF)
             SetDoubleBufferFlags(buffer, 0);
         MusicMixer16_Stereo(musicMixerCHAN, m_doubleBUFF[0]);

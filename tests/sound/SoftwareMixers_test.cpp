@@ -300,8 +300,8 @@ TEST_F(MixTest, TheMusicMixerMixesTheMusicBoxVoices) {
     voice.Setup(&sound, m_mixerHEAD.dbhSampleRate, 256, 128, 60);
     voice.Start(&sound);
     voice.paused = 1; // the music mixer takes no notice
-    int song = 0;
-    activeSong = reinterpret_cast<QNMBSong*>(&song);
+    QNMBSong song;
+    activeSong = &song;
     TestBuffer buffer(m_bufferSize);
     MusicMixer16_Stereo(musicMixerCHAN, buffer.get());
     const std::vector<int16_t> out = BufferSamples16(buffer.get(), 4);

@@ -1,3 +1,0 @@
-#include "engine/app/QN_StandInsDialogs.h"
-
-#include "engine/core/QN_Strings.h"
