@@ -10,6 +10,7 @@
 #include "engine/app/QN_Menus.h"
 #include "engine/platform/QN_Clock.h"
 #include "engine/platform/QN_Events.h"
+#include "engine/platform/QN_WaitingTasks.h"
 
 struct OpaqueLoopTimer {
     uint64_t due; // microseconds of the current clock
@@ -308,6 +309,8 @@ void EndDialogRun(WindowRef window) {
 LoopTimerRef InstallLoopTimer(double delay, double interval, LoopTimerProc proc, void* userData) {
     if (!proc)
         return nullptr;
+    // Every wait of the main thread serves the timers from now on.
+    PlatformSetWaitingTasks(ServeLoopTimers);
     auto micros = [](double seconds) { return uint64_t(std::max(0.0, seconds) * 1e6); };
     auto timer = std::make_unique<OpaqueLoopTimer>();
     timer->due = CurrentClock().Microseconds() + micros(delay);

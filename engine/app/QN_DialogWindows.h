@@ -357,8 +357,9 @@ void ClearAppModalLoopQuit(WindowRef window);
 void BeginDialogRun(WindowRef window);
 void EndDialogRun(WindowRef window);
 
-// Repeating timers polled by the modal loops: the procedure is called with
-// the user data every interval seconds, the first time after delay.
+// Repeating timers served by every wait of the main thread (the modal
+// loops, event fetches, sleeps): the procedure is called with the user data
+// every interval seconds, the first time after delay.
 struct OpaqueLoopTimer;
 using LoopTimerRef = OpaqueLoopTimer*;
 using LoopTimerProc = void (*)(LoopTimerRef timer, void* userData);

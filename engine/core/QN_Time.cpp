@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/platform/QN_Clock.h"
+#include "engine/platform/QN_WaitingTasks.h"
 
 uint32_t theTicks[2];
 unsigned char timeInited = 0;
@@ -107,7 +108,7 @@ void WaitMilliseconds(long n) {
         double remaining = double(n) + startMilliseconds - LocalMilliseconds();
         if (!(remaining > 0))
             return;
-        CurrentClock().SleepMicroseconds(uint64_t(std::ceil(remaining * 1000.0)));
+        PlatformWaitMicroseconds(uint64_t(std::ceil(remaining * 1000.0)));
     }
 }
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/platform/QN_AudioBackends.h"
+#include "engine/platform/QN_AudioStream.h"
 #include "engine/platform/QN_Platform.h"
 
 struct SndChannel {
@@ -327,6 +328,7 @@ void AudioRenderOutput(uint8_t* out, int32_t frames, int16_t channels, int16_t s
         std::fill_n(gAccumulator, n * channels, 0);
         for (SndChannel* ch : gChannels)
             RenderChannel(*ch, gAccumulator, n, channels);
+        AudioMixStreams(gAccumulator, n, channels, gFormat.rate >> 16);
         WriteOutput(out, gAccumulator, n * channels, sampleSize);
         out += size_t(n) * frameBytes;
         frames -= n;

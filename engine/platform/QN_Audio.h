@@ -15,8 +15,9 @@
 // AudioSetChannelCallBack on its own channel.
 //
 // Blocks play at the device's rate whatever rate their header names: the
-// mixers that feed the channels run at the device's rate. Streams that play
-// at another rate are converted before they reach a channel.
+// mixers that feed the channels run at the device's rate. Streamed music
+// plays at its own rate on the streaming channels (QN_AudioStream.h), which
+// the device mixes in with these.
 #pragma once
 
 #include <cstdint>

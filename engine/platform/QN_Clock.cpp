@@ -3,6 +3,8 @@
 #include <chrono>
 #include <thread>
 
+#include "engine/platform/QN_WaitingTasks.h"
+
 namespace {
 
 int64_t SteadyNanoseconds() {
@@ -69,6 +71,9 @@ uint32_t PlatformTickCount() {
 
 void PlatformSleepUntilTick(uint32_t tick) {
     Clock& clock = CurrentClock();
+    // Served even when the tick has come already, so that a loop whose pass
+    // outlasts its wait still serves them.
+    PlatformServeWaitingTasks();
     for (;;) {
         int32_t remaining = int32_t(tick - PlatformTickCount());
         if (remaining <= 0)
@@ -77,6 +82,6 @@ void PlatformSleepUntilTick(uint32_t tick) {
         // normally enough.
         uint64_t tickStartUs = (uint64_t(tick) * 1000000 + 59) / 60;
         uint64_t now = clock.Microseconds();
-        clock.SleepMicroseconds(tickStartUs > now ? tickStartUs - now : 1);
+        PlatformWaitMicroseconds(tickStartUs > now ? tickStartUs - now : 1);
     }
 }

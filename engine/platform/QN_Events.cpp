@@ -8,6 +8,7 @@
 #include "engine/platform/QN_Clock.h"
 #include "engine/platform/QN_EventQueue.h"
 #include "engine/platform/QN_Platform.h"
+#include "engine/platform/QN_WaitingTasks.h"
 #include "engine/platform/headless/QN_HeadlessEvents.h"
 #include "engine/platform/sdl/QN_SdlBackend.h"
 
@@ -48,6 +49,7 @@ void Pump() {
     else
         HeadlessRunPumpHook();
     AppleRequestsTakeSignal();
+    PlatformServeWaitingTasks();
 }
 
 bool TakeFirst(EventRecord* event, bool (*matches)(const EventRecord&, const void*),
@@ -226,7 +228,7 @@ bool PlatformWaitNextEvent(EventMask mask, EventRecord* event, uint32_t sleepTic
         if (left <= 0)
             break;
         if (PlatformIsHeadless())
-            CurrentClock().SleepMicroseconds(uint64_t(left) * 1000000 / 60);
+            PlatformWaitMicroseconds(uint64_t(left) * 1000000 / 60);
         else
             SdlWaitForEvent(uint32_t(uint64_t(left) * 1000 / 60) + 1);
         Pump();

@@ -13,6 +13,7 @@
 #include "engine/platform/QN_Events.h"
 #include "engine/platform/QN_MacRoman.h"
 #include "engine/platform/QN_Platform.h"
+#include "engine/platform/QN_WaitingTasks.h"
 #include "engine/platform/headless/QN_HeadlessDialogs.h"
 #include "engine/platform/sdl/QN_SdlDialogs.h"
 
@@ -21,7 +22,6 @@ namespace {
 // Static initialisation runs on the thread that runs main.
 const std::thread::id kMainThread = std::this_thread::get_id();
 
-ModalTimerProc gModalTimer = nullptr;
 DialogBackdropProc gBackdrop = nullptr;
 
 // What a dialog run does once its answer has run out, one per pass: the
@@ -165,15 +165,6 @@ void PlatformRequireMainThread(const char* caller) {
     std::abort();
 }
 
-void PlatformSetModalTimerProc(ModalTimerProc proc) {
-    gModalTimer = proc;
-}
-
-void PlatformServeModalTimer() {
-    if (gModalTimer)
-        gModalTimer();
-}
-
 void PlatformSetDialogBackdrop(DialogBackdropProc proc) {
     gBackdrop = proc;
 }
@@ -245,7 +236,7 @@ void PlatformDialogPass(const std::vector<const DialogFrame*>& frames,
             script.snapshot = std::move(pixels.pixels);
         }
         if (shown && !run.scripted) {
-            PlatformServeModalTimer();
+            PlatformServeWaitingTasks();
             return;
         }
     }
@@ -259,7 +250,7 @@ void PlatformDialogPass(const std::vector<const DialogFrame*>& frames,
         }
         PlayFallback(run, active, actions);
     }
-    PlatformServeModalTimer();
+    PlatformServeWaitingTasks();
 }
 
 std::string PlatformChooseFile(const std::vector<OSType>& types) {

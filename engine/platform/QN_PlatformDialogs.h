@@ -31,15 +31,6 @@ void PlatformBeep();
 // Aborts, naming the caller on stderr, unless called on the main thread.
 void PlatformRequireMainThread(const char* caller);
 
-// ---- The modal loops' timer -----------------------------------------------------------------
-// Every nested modal loop (the dialogs', the file chooser's, the device
-// configuration's) calls the procedure once per pass, so that what runs on
-// the event loop's timers (the streamed music) goes on while a dialog is up.
-
-using ModalTimerProc = void (*)();
-void PlatformSetModalTimerProc(ModalTimerProc proc);
-void PlatformServeModalTimer();
-
 // ---- The game picture under the dialogs -----------------------------------------------------
 // The engine installs what presents its last game picture (the picture
 // presenter's FlushToScreen); the dialogs are drawn over every frame it

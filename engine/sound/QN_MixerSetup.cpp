@@ -6,9 +6,9 @@
 #include "engine/platform/QN_Audio.h"
 #include "engine/sound/QN_MixerChannels.h"
 #include "engine/sound/QN_MusicBoxSequencer.h"
+#include "engine/sound/QN_MusicTimer.h"
 #include "engine/sound/QN_SoftwareMixers.h"
 #include "engine/sound/QN_Sounds.h"
-#include "engine/sound/QN_StandInsMusicTimer.h"
 
 uint8_t s_mixerInited = 0;
 uint8_t m_mixerInited = 0;

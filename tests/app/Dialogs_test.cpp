@@ -10,6 +10,7 @@
 #include "engine/app/QN_FieldHandlers.h"
 #include "engine/graphics/QN_Ports.h"
 #include "engine/platform/QN_Text.h"
+#include "engine/platform/QN_WaitingTasks.h"
 #include "tests/app/DialogFixture.h"
 #include "tests/support/ErrorCapture.h"
 
@@ -458,13 +459,14 @@ namespace {
 
 int gTimerPasses = 0;
 
-TEST_F(DialogTest, EveryPassServesTheModalTimer) {
+TEST_F(DialogTest, EveryPassServesTheWaitingTasks) {
     gTimerPasses = 0;
-    PlatformSetModalTimerProc([] { ++gTimerPasses; });
+    PlatformSetWaitingTasks([] { ++gTimerPasses; });
     Answer({DialogStep::Wait(1), DialogStep::Wait(1), DialogStep::Press(kKeyCodeReturn)});
     AlertDialog("Music goes on."_p, ""_p, "OK"_p);
-    PlatformSetModalTimerProc(nullptr);
-    EXPECT_EQ(gTimerPasses, 3);
+    PlatformSetWaitingTasks(nullptr);
+    // Each pass serves them, and so does each event fetch within a pass.
+    EXPECT_GE(gTimerPasses, 3);
 }
 
 TEST_F(DialogTest, TheFolderButtonCutsALongNameAtItsEndAndKeepsTheQuote) {

@@ -17,6 +17,7 @@
 #include "engine/platform/QN_FileSystem.h"
 #include "engine/platform/QN_MacRoman.h"
 #include "engine/platform/QN_ResourceStore.h"
+#include "engine/platform/QN_WaitingTasks.h"
 #include "engine/platform/QN_Window.h"
 #include "engine/platform/headless/QN_HeadlessDialogs.h"
 #include "engine/platform/sdl/QN_SdlBackend.h"
@@ -615,7 +616,7 @@ std::string RunChooser(Chooser& chooser) {
     while (!chooser.done && PlatformWindowIsOpen()) {
         if (!SdlImGuiPass(BuildChooser, &chooser, true, nullptr))
             break;
-        PlatformServeModalTimer();
+        PlatformServeWaitingTasks();
     }
     SdlImGuiEnd();
     // What was typed and clicked here was the chooser's.

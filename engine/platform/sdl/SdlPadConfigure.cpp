@@ -7,6 +7,7 @@
 #include "engine/platform/QN_Events.h"
 #include "engine/platform/QN_GamePads.h"
 #include "engine/platform/QN_PlatformDialogs.h"
+#include "engine/platform/QN_WaitingTasks.h"
 #include "engine/platform/QN_Window.h"
 #include "engine/platform/sdl/QN_SdlGamePads.h"
 #include "engine/platform/sdl/QN_SdlImGui.h"
@@ -98,7 +99,7 @@ bool SdlRunPadConfiguration() {
     while (!config.done && PlatformWindowIsOpen()) {
         if (!SdlImGuiPass(Build, &config, true, nullptr))
             break;
-        PlatformServeModalTimer();
+        PlatformServeWaitingTasks();
     }
     SdlImGuiEnd();
     PlatformFlushEvents(mDownMask | mUpMask | keyDownMask | keyUpMask | autoKeyMask);

@@ -1,3 +1,0 @@
-#include "engine/sound/QN_StandInsMusicTimer.h"
-
-void DisposeMusicProcess() {}
