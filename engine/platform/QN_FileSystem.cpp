@@ -344,7 +344,7 @@ bool FSPathForDirID(int32_t dirID, std::string* path) {
 int16_t FSVolumeForPath(const std::string& path) {
     std::string probe = CanonicalPath(path);
     if (probe.empty())
-        probe = "/";
+        probe.assign(1, '/');
     struct stat info;
     while (stat(probe.c_str(), &info) != 0) {
         if (probe == "/")
@@ -388,7 +388,7 @@ OSErr FSMakeSpec(int32_t dirID, ConstStringPtr name, FSSpec* spec) {
 
 OSErr FSSpecToPath(const FSSpec& spec, std::string* path) {
     if (spec.parID == kRootParentDirID) {
-        *path = "/";
+        path->assign(1, '/');
         return noErr;
     }
     std::string folder;

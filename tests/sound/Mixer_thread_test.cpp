@@ -7,41 +7,12 @@
 #include <random>
 #include <thread>
 
+#include "tests/sound/AudioThread.h"
 #include "tests/sound/SoundFixtures.h"
 
 using namespace soundtest;
 
 namespace {
-
-// Pulls device output on its own thread until stopped, as SDL's audio
-// thread asks for it.
-class AudioThread {
-public:
-    AudioThread()
-        : thread([this] {
-              std::vector<uint8_t> out(512 * 4);
-              while (!stop.load()) {
-                  if (!HeadlessAudioPull(out.data(), 512))
-                      std::this_thread::yield();
-                  ++pulls;
-              }
-          }) {}
-    ~AudioThread() {
-        stop = true;
-        thread.join();
-    }
-    // Waits until the thread has pulled n more times.
-    void Await(int n) {
-        const int target = pulls.load() + n;
-        while (pulls.load() < target)
-            std::this_thread::yield();
-    }
-
-private:
-    std::atomic<bool> stop{false};
-    std::atomic<int> pulls{0};
-    std::thread thread;
-};
 
 class MixerThreadTest : public MixerTest {};
 

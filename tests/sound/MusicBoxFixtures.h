@@ -94,24 +94,33 @@ inline std::vector<uint8_t> EventBytes(const std::vector<uint16_t>& events) {
     return b;
 }
 
-// The music mixer at 44100 Hz, 16-bit stereo, on the fake clock, and a
-// resource file for the songs.
+// The music mixer alone at 44100 Hz, 16-bit stereo, on the clock given.
+inline void StartMusicMixer(FakeClock* clock) {
+    SetClock(clock);
+    ResetSoundGlobals();
+    SetAudioPrefs(16, kRate44, 1);
+    audioPREFS.soundOn = 0;
+    InitMusicMixer();
+}
+
+// Frees the song and stops the mixer; the real clock again.
+inline void StopMusicMixer(QNMBSong* song) {
+    DisposeSong(song);
+    ResetSoundGlobals();
+    SetAudioPrefs(16, kRate44, 1);
+    SetClock(nullptr);
+}
+
+// The music mixer on the fake clock, and a resource file for the songs.
 class MusicBoxTest : public TwoDataFilesTest {
 protected:
     MusicBoxTest() : TwoDataFilesTest("qn-musicbox", "Older", "Songs") {}
     void SetUp() override {
         TwoDataFilesTest::SetUp();
-        SetClock(&clock);
-        ResetSoundGlobals();
-        SetAudioPrefs(16, kRate44, 1);
-        audioPREFS.soundOn = 0;
-        InitMusicMixer();
+        StartMusicMixer(&clock);
     }
     void TearDown() override {
-        DisposeSong(&song);
-        ResetSoundGlobals();
-        SetAudioPrefs(16, kRate44, 1);
-        SetClock(nullptr);
+        StopMusicMixer(&song);
         TwoDataFilesTest::TearDown();
     }
 

@@ -265,16 +265,10 @@ class SampleSongTest : public SampleHomeFileTest {
 protected:
     void SetUp() override {
         SampleHomeFileTest::SetUp();
-        SetClock(&clock);
-        ResetSoundGlobals();
-        SetAudioPrefs(16, kRate44, 1);
-        audioPREFS.soundOn = 0;
-        InitMusicMixer();
+        StartMusicMixer(&clock);
     }
     void TearDown() override {
-        DisposeSong(&song);
-        ResetSoundGlobals();
-        SetClock(nullptr);
+        StopMusicMixer(&song);
         SampleHomeFileTest::TearDown();
     }
     FakeClock clock;

@@ -7,6 +7,7 @@
 #include <random>
 #include <thread>
 
+#include "tests/sound/AudioThread.h"
 #include "tests/sound/MusicBoxFixtures.h"
 
 using namespace musicbox;
@@ -22,33 +23,6 @@ protected:
     }
 };
 
-class AudioThread {
-public:
-    AudioThread()
-        : thread([this] {
-              std::vector<uint8_t> out(256 * 4);
-              while (!stop.load()) {
-                  if (!HeadlessAudioPull(out.data(), 256))
-                      std::this_thread::yield();
-                  ++pulls;
-              }
-          }) {}
-    ~AudioThread() {
-        stop = true;
-        thread.join();
-    }
-    void Await(int n) {
-        const int target = pulls.load() + n;
-        while (pulls.load() < target)
-            std::this_thread::yield();
-    }
-
-private:
-    std::atomic<bool> stop{false};
-    std::atomic<int> pulls{0};
-    std::thread thread;
-};
-
 } // namespace
 
 TEST_F(MusicBoxThreadTest, TheMainThreadControlsTheSongWhileTheMixerPlaysIt) {
@@ -61,7 +35,7 @@ TEST_F(MusicBoxThreadTest, TheMainThreadControlsTheSongWhileTheMixerPlaysIt) {
     spec.tracks[1] = LeadTrack({Event(4, Note(48)), Event(4, Note(55))});
     Load(spec);
     ASSERT_EQ(song.loaded, 1);
-    AudioThread audio;
+    AudioThread audio(256);
     std::mt19937 random(3);
     PlaySong(&song, 1);
     for (int round = 0; round < 60; ++round) {

@@ -206,27 +206,21 @@ std::vector<uint8_t> SongBytes(const std::vector<Track>& tracks, int tempo, int 
     return out;
 }
 
+// Adds the resources to the home file, each type's in the order given from
+// its first resource's ID on.
 bool AddAll(const std::string& home, const std::vector<Resource>& resources) {
-    ResFileRef ref = kNoResFile;
-    if (ResOpenFile(home, false, &ref) != noErr) {
-        std::fprintf(stderr, "datakit: cannot open %s\n", home.c_str());
-        return false;
-    }
-    for (const Resource& r : resources) {
-        const std::string mac = Utf8ToMacRoman(r.name);
-        Str255 name;
-        name[0] = uint8_t(std::min<size_t>(mac.size(), 255));
-        std::copy(mac.begin(), mac.begin() + name[0], name + 1);
-        if (ResAdd(r.type, r.id, name, r.data.data(), r.data.size(), nullptr) != noErr) {
-            std::fprintf(stderr, "datakit: cannot add \"%s\" to %s\n", r.name.c_str(),
-                         home.c_str());
-            ResCloseFile(ref);
-            return false;
+    for (OSType type : {FourCC("snd "), FourCC("song"), FourCC("trac")}) {
+        std::vector<NamedResource> named;
+        int16_t firstId = 0;
+        for (const Resource& r : resources) {
+            if (r.type != type)
+                continue;
+            if (named.empty())
+                firstId = r.id;
+            named.push_back({r.name, r.data});
         }
-    }
-    if (ResCloseFile(ref) != noErr) {
-        std::fprintf(stderr, "datakit: cannot write %s\n", home.c_str());
-        return false;
+        if (!named.empty() && !AddResourcesToFile(home, type, firstId, named))
+            return false;
     }
     return true;
 }

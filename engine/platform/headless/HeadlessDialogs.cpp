@@ -68,8 +68,13 @@ std::string TypeText(OSType type) {
 
 std::string HeadlessChooseFile(const std::vector<OSType>& types) {
     std::string list;
-    for (OSType type : types)
-        list += (list.empty() ? "" : ", ") + ("'" + TypeText(type) + "'");
+    for (OSType type : types) {
+        if (!list.empty())
+            list += ", ";
+        list += '\'';
+        list += TypeText(type);
+        list += '\'';
+    }
     std::fprintf(stderr, "Choose a file%s%s: cancelled (no window)\n",
                  list.empty() ? "" : " of type ", list.c_str());
     std::fflush(stderr);
