@@ -21,16 +21,9 @@
 #include "engine/platform/QN_FileSystem.h"
 #include "engine/platform/QN_ResourceStore.h"
 #include "engine/sound/QN_SoundMusic.h"
+#include "fuzz/FuzzSupport.h"
 
 namespace {
-
-void Require(bool condition) {
-    if (!condition)
-        std::abort();
-}
-
-// Reports return to their caller, which must then give up cleanly.
-void IgnoreReport(const ErrorReport&) {}
 
 FakeClock gClock;
 FileClass gFile;
@@ -52,7 +45,7 @@ void RemoveFolder() {
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    SetErrorReportHook(IgnoreReport);
+    SetErrorReportHook(IgnoreReports);
     // Ending a chain that no device plays waits on the clock.
     SetClock(&gClock);
     audioPREFS.soundOn = 0;
