@@ -77,23 +77,27 @@ Rect Place(int i, int width, int height) {
     return Rect{int16_t(y), int16_t(x), int16_t(y + height), int16_t(x + width)};
 }
 
-void Report(benchmark::State& state, int64_t pixelsPerBlit) {
-    state.counters["pixels"] = benchmark::Counter(
-        static_cast<double>(pixelsPerBlit) * state.iterations(), benchmark::Counter::kIsRate);
+// Draws width x height pixels at the next place each iteration and reports
+// the pixels drawn.
+template <class Draw> void DrawEach(benchmark::State& state, int width, int height, Draw draw) {
+    int i = 0;
+    for (auto _ : state)
+        draw(Place(i++, width, height));
+    state.counters["pixels"] =
+        benchmark::Counter(static_cast<double>(int64_t(width) * height) * state.iterations(),
+                           benchmark::Counter::kIsRate);
 }
 
 void BM_Copy16Key(benchmark::State& state) {
     InitScaleTable();
     Map dst(16, kDstWidth, kDstHeight);
-    Rect src{0, 0, kSprite, kSprite};
-    int i = 0;
-    for (auto _ : state) {
-        const Rect at = Place(i++, kSprite, kSprite);
-        CopySprite(Sprite16().Handle(), dst.Handle(), nullptr, &src, &at, nullptr, 1, -1, nullptr,
-                   nullptr, 0, 0, 0, nullptr);
-    }
+    const PixMapHandle sprite = Sprite16().Handle();
+    const Rect src{0, 0, kSprite, kSprite};
+    DrawEach(state, kSprite, kSprite, [&](const Rect& at) {
+        CopySprite(sprite, dst.Handle(), nullptr, &src, &at, nullptr, 1, -1, nullptr, nullptr, 0, 0,
+                   0, nullptr);
+    });
     benchmark::DoNotOptimize(dst.pixels.data());
-    Report(state, kSprite * kSprite);
 }
 BENCHMARK(BM_Copy16Key);
 
@@ -102,15 +106,13 @@ void BM_Copy16Lookup(benchmark::State& state) {
     std::vector<uint16_t> table(32768);
     for (size_t v = 0; v < table.size(); ++v)
         table[v] = uint16_t((v * 7) & 0x7FFE);
-    Rect src{0, 0, kSprite, kSprite};
-    int i = 0;
-    for (auto _ : state) {
-        const Rect at = Place(i++, kSprite, kSprite);
-        CopySprite(Sprite16().Handle(), dst.Handle(), nullptr, &src, &at, nullptr, 1, -1,
-                   table.data(), nullptr, 0, 0, 0, nullptr);
-    }
+    const PixMapHandle sprite = Sprite16().Handle();
+    const Rect src{0, 0, kSprite, kSprite};
+    DrawEach(state, kSprite, kSprite, [&](const Rect& at) {
+        CopySprite(sprite, dst.Handle(), nullptr, &src, &at, nullptr, 1, -1, table.data(), nullptr,
+                   0, 0, 0, nullptr);
+    });
     benchmark::DoNotOptimize(dst.pixels.data());
-    Report(state, kSprite * kSprite);
 }
 BENCHMARK(BM_Copy16Lookup);
 
@@ -118,15 +120,13 @@ void BM_Scale16(benchmark::State& state) {
     InitScaleTable();
     const int size = static_cast<int>(state.range(0));
     Map dst(16, kDstWidth, kDstHeight);
-    Rect src{0, 0, kSprite, kSprite};
-    int i = 0;
-    for (auto _ : state) {
-        const Rect at = Place(i++, size, size);
-        ScaleSprite(Sprite16().Handle(), dst.Handle(), nullptr, &src, &at, nullptr, 1, -1, nullptr,
-                    nullptr, 0, 0, 0, nullptr);
-    }
+    const PixMapHandle sprite = Sprite16().Handle();
+    const Rect src{0, 0, kSprite, kSprite};
+    DrawEach(state, size, size, [&](const Rect& at) {
+        ScaleSprite(sprite, dst.Handle(), nullptr, &src, &at, nullptr, 1, -1, nullptr, nullptr, 0,
+                    0, 0, nullptr);
+    });
     benchmark::DoNotOptimize(dst.pixels.data());
-    Report(state, int64_t(size) * size);
 }
 BENCHMARK(BM_Scale16)->Arg(kSprite * 2)->Arg(kSprite / 2);
 
@@ -135,15 +135,13 @@ void BM_Copy8Trans(benchmark::State& state) {
     std::vector<uint8_t> trans(65536);
     for (size_t v = 0; v < trans.size(); ++v)
         trans[v] = uint8_t(((v >> 8) + (v & 0xFF)) / 2);
-    Rect src{0, 0, kSprite, kSprite};
-    int i = 0;
-    for (auto _ : state) {
-        const Rect at = Place(i++, kSprite, kSprite);
-        CopySprite(Sprite8().Handle(), dst.Handle(), nullptr, &src, &at, nullptr, 1, -1, nullptr,
-                   trans.data(), 0, 0, 0, nullptr);
-    }
+    const PixMapHandle sprite = Sprite8().Handle();
+    const Rect src{0, 0, kSprite, kSprite};
+    DrawEach(state, kSprite, kSprite, [&](const Rect& at) {
+        CopySprite(sprite, dst.Handle(), nullptr, &src, &at, nullptr, 1, -1, nullptr, trans.data(),
+                   0, 0, 0, nullptr);
+    });
     benchmark::DoNotOptimize(dst.pixels.data());
-    Report(state, kSprite * kSprite);
 }
 BENCHMARK(BM_Copy8Trans);
 
@@ -175,15 +173,13 @@ void BM_CopyRGB16(benchmark::State& state) {
     const RGBAColor tint = Tint(uint16_t(state.range(0)), uint16_t(state.range(1)),
                                 uint16_t(state.range(2)), uint16_t(state.range(3)));
     PixMapHandle alpha = state.range(4) ? Alpha().Handle() : nullptr;
-    Rect src{0, 0, kSprite, kSprite};
-    int i = 0;
-    for (auto _ : state) {
-        const Rect at = Place(i++, kSprite, kSprite);
-        CopySpriteRGB(Sprite16().Handle(), dst.Handle(), nullptr, &src, &at, nullptr, 1, -1,
-                      nullptr, &tint, 0, 0, 0, nullptr, alpha, nullptr);
-    }
+    const PixMapHandle sprite = Sprite16().Handle();
+    const Rect src{0, 0, kSprite, kSprite};
+    DrawEach(state, kSprite, kSprite, [&](const Rect& at) {
+        CopySpriteRGB(sprite, dst.Handle(), nullptr, &src, &at, nullptr, 1, -1, nullptr, &tint, 0,
+                      0, 0, nullptr, alpha, nullptr);
+    });
     benchmark::DoNotOptimize(dst.pixels.data());
-    Report(state, kSprite * kSprite);
 }
 BENCHMARK(BM_CopyRGB16)
     ->ArgNames({"r", "g", "b", "a", "alpha"})
@@ -201,15 +197,13 @@ void BM_ScaleRGB16(benchmark::State& state) {
     Map dst(16, kDstWidth, kDstHeight);
     const RGBAColor tint = Tint(16, 16, 16, 32);
     PixMapHandle alpha = state.range(0) ? Alpha().Handle() : nullptr;
-    Rect src{0, 0, kSprite, kSprite};
-    int i = 0;
-    for (auto _ : state) {
-        const Rect at = Place(i++, kSprite * 2, kSprite * 2);
-        ScaleSpriteRGB(Sprite16().Handle(), dst.Handle(), nullptr, &src, &at, nullptr, 1, -1,
-                       nullptr, &tint, 0, 0, 0, nullptr, alpha, nullptr);
-    }
+    const PixMapHandle sprite = Sprite16().Handle();
+    const Rect src{0, 0, kSprite, kSprite};
+    DrawEach(state, kSprite * 2, kSprite * 2, [&](const Rect& at) {
+        ScaleSpriteRGB(sprite, dst.Handle(), nullptr, &src, &at, nullptr, 1, -1, nullptr, &tint, 0,
+                       0, 0, nullptr, alpha, nullptr);
+    });
     benchmark::DoNotOptimize(dst.pixels.data());
-    Report(state, int64_t(kSprite) * kSprite * 4);
 }
 BENCHMARK(BM_ScaleRGB16)->ArgName("alpha")->Arg(0)->Arg(1);
 
@@ -228,20 +222,24 @@ struct SdlPair {
     SDL_Surface* dst = nullptr;
 };
 
-SDL_Rect ToSdl(const Rect& r) {
-    return SDL_Rect{r.left, r.top, r.right - r.left, r.bottom - r.top};
+// SDL_BlitSurface (or, with scaled, SDL_BlitScaled) of src onto dst at the
+// next place each iteration, drawn size x size.
+void SdlBlitEach(benchmark::State& state, SDL_Surface* src, SDL_Surface* dst, int size,
+                 bool scaled) {
+    DrawEach(state, size, size, [&](const Rect& r) {
+        SDL_Rect at{r.left, r.top, r.right - r.left, r.bottom - r.top};
+        if (scaled)
+            SDL_BlitScaled(src, nullptr, dst, &at);
+        else
+            SDL_BlitSurface(src, nullptr, dst, &at);
+    });
+    benchmark::DoNotOptimize(dst->pixels);
 }
 
 void BM_SdlBlitSurfaceKey(benchmark::State& state) {
     SdlPair sdl;
     SDL_SetColorKey(sdl.src, SDL_TRUE, kKey16);
-    int i = 0;
-    for (auto _ : state) {
-        SDL_Rect at = ToSdl(Place(i++, kSprite, kSprite));
-        SDL_BlitSurface(sdl.src, nullptr, sdl.dst, &at);
-    }
-    benchmark::DoNotOptimize(sdl.dst->pixels);
-    Report(state, kSprite * kSprite);
+    SdlBlitEach(state, sdl.src, sdl.dst, kSprite, false);
 }
 BENCHMARK(BM_SdlBlitSurfaceKey);
 
@@ -251,13 +249,7 @@ void BM_SdlBlitSurfaceKeyColorMod(benchmark::State& state) {
     SdlPair sdl;
     SDL_SetColorKey(sdl.src, SDL_TRUE, kKey16);
     SDL_SetSurfaceColorMod(sdl.src, 128, 128, 128);
-    int i = 0;
-    for (auto _ : state) {
-        SDL_Rect at = ToSdl(Place(i++, kSprite, kSprite));
-        SDL_BlitSurface(sdl.src, nullptr, sdl.dst, &at);
-    }
-    benchmark::DoNotOptimize(sdl.dst->pixels);
-    Report(state, kSprite * kSprite);
+    SdlBlitEach(state, sdl.src, sdl.dst, kSprite, false);
 }
 BENCHMARK(BM_SdlBlitSurfaceKeyColorMod);
 
@@ -278,14 +270,8 @@ void BM_SdlBlitPerPixelAlpha(benchmark::State& state) {
             to[y * (argb->pitch / 4) + x] = a << 24 | r << 16 | g << 8 | b;
         }
     SDL_SetSurfaceBlendMode(argb, SDL_BLENDMODE_BLEND);
-    int i = 0;
-    for (auto _ : state) {
-        SDL_Rect at = ToSdl(Place(i++, kSprite, kSprite));
-        SDL_BlitSurface(argb, nullptr, sdl.dst, &at);
-    }
-    benchmark::DoNotOptimize(sdl.dst->pixels);
+    SdlBlitEach(state, argb, sdl.dst, kSprite, false);
     SDL_FreeSurface(argb);
-    Report(state, kSprite * kSprite);
 }
 BENCHMARK(BM_SdlBlitPerPixelAlpha);
 
@@ -296,13 +282,7 @@ void BM_SdlBlitScaled(benchmark::State& state) {
     const int size = static_cast<int>(state.range(0));
     if (state.range(1))
         SDL_SetColorKey(sdl.src, SDL_TRUE, kKey16);
-    int i = 0;
-    for (auto _ : state) {
-        SDL_Rect at = ToSdl(Place(i++, size, size));
-        SDL_BlitScaled(sdl.src, nullptr, sdl.dst, &at);
-    }
-    benchmark::DoNotOptimize(sdl.dst->pixels);
-    Report(state, int64_t(size) * size);
+    SdlBlitEach(state, sdl.src, sdl.dst, size, true);
 }
 BENCHMARK(BM_SdlBlitScaled)
     ->ArgNames({"size", "key"})
@@ -314,15 +294,12 @@ BENCHMARK(BM_SdlBlitScaled)
 void BM_Memcpy(benchmark::State& state) {
     Map dst(16, kDstWidth, kDstHeight);
     const uint8_t* src = Sprite16().pixels.data();
-    int i = 0;
-    for (auto _ : state) {
-        const Rect at = Place(i++, kSprite, kSprite);
+    DrawEach(state, kSprite, kSprite, [&](const Rect& at) {
         for (int y = 0; y < kSprite; ++y)
             std::memcpy(dst.pixels.data() + ((at.top + y) * kDstWidth + at.left) * 2,
                         src + y * kSprite * 2, kSprite * 2);
         benchmark::ClobberMemory();
-    }
-    Report(state, kSprite * kSprite);
+    });
 }
 BENCHMARK(BM_Memcpy);
 

@@ -16,13 +16,6 @@
 
 namespace {
 
-void HideCursorIfHiddenBefore(uint8_t cursorWasShown) {
-    if (!cursorWasShown && cursorVIS) {
-        PlatformHideCursor();
-        cursorVIS = 0;
-    }
-}
-
 // 400 x 160: the caution icon, "Error:  " and the message, the context line
 // and one OK button. The original's second line below the context, which
 // always read "(unknown function)", is left out: it told nothing.

@@ -255,10 +255,7 @@ short GetColorDialog(unsigned char current) {
             Beep();
         }
     }
-    if (!cursorWasShown && cursorVIS) {
-        PlatformHideCursor();
-        cursorVIS = 0;
-    }
+    HideCursorIfHiddenBefore(cursorWasShown);
     PlatformFlushEvents(kInputMask);
     return answer;
 }

@@ -21,15 +21,6 @@ int16_t confirmTimeoutButton = 0;
 
 namespace {
 
-constexpr EventMask kInputEventsMask = mDownMask | mUpMask | keyDownMask | keyUpMask | autoKeyMask;
-
-void HideCursorIfHiddenBefore(uint8_t cursorWasShown) {
-    if (!cursorWasShown && cursorVIS) {
-        PlatformHideCursor();
-        cursorVIS = 0;
-    }
-}
-
 ControlRef NewButton(WindowRef window, const Rect& bounds, char slot, ConstStringPtr title) {
     Rect r = ButtonPosition_Dlog(&bounds, slot);
     return NewDialogControl(window, &r, kControlPushButtonProc, title, 0, 0, 1);
@@ -112,15 +103,7 @@ OSType ConfirmDialog2(unsigned char* message, short delay, short confirm, short 
     NewDialogControl(window, &r, kControlIconNoTrackProc, ""_p, kCautionIcon, 0, 0);
     NewMessage(window, bounds, message);
 
-    SetApplCursor();
-    ShowInterface();
-    // The pointer must be free to reach the buttons.
-    const uint8_t allWereEnabled = AllEventsEnabled();
-    EnableAllEvents();
-    ShowWindow(window);
-    PushPort();
-    SetPort_(window, nullptr);
-    PlatformFlushEvents(kInputEventsMask);
+    const uint8_t allWereEnabled = BeginClassicModal(window);
 
     // The time starts as the dialog starts running.
     SetWRefCon(window, 0);
@@ -137,11 +120,7 @@ OSType ConfirmDialog2(unsigned char* message, short delay, short confirm, short 
     }
     EndDialogRun(window);
 
-    PlatformFlushEvents(kInputEventsMask);
-    PopPort();
-    DisposeWindow(window);
-    if (!allWereEnabled)
-        DisableAllEvents();
+    EndClassicModal(window, allWereEnabled);
     HideCursorIfHiddenBefore(cursorWasShown);
     return item == 1 ? kCommandOK : kCommandCancel;
 }

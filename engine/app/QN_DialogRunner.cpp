@@ -126,14 +126,31 @@ OSType RunStandardDialog(WindowRef window, WindowRef parent, unsigned char sheet
 
     ClearKeyboardFocus(window);
     PlatformFlushEvents(kInputEventsMask);
-    if (!cursorWasShown && cursorVIS) {
-        PlatformHideCursor();
-        cursorVIS = 0;
-    }
+    HideCursorIfHiddenBefore(cursorWasShown);
     if (!allWereEnabled)
         DisableAllEvents();
     PopPort();
     return handler.result;
+}
+
+uint8_t BeginClassicModal(WindowRef window) {
+    SetApplCursor();
+    ShowInterface();
+    const uint8_t allWereEnabled = AllEventsEnabled();
+    EnableAllEvents();
+    ShowWindow(window);
+    PushPort();
+    SetPort_(window, nullptr);
+    PlatformFlushEvents(kInputEventsMask);
+    return allWereEnabled;
+}
+
+void EndClassicModal(WindowRef window, uint8_t allWereEnabled) {
+    PlatformFlushEvents(kInputEventsMask);
+    PopPort();
+    DisposeWindow(window);
+    if (!allWereEnabled)
+        DisableAllEvents();
 }
 
 OSStatus HandleDialogKeys(EventRef event) {

@@ -139,6 +139,14 @@ struct DialogHandler {
 // the run, and put back after it. The caller hides and disposes of the
 // window.
 OSType RunStandardDialog(WindowRef window, WindowRef parent, unsigned char sheet);
+// Around the ModalDialog passes of a classic dialog: BeginClassicModal
+// shows the cursor and the window with all events enabled (the pointer must
+// be free to reach the buttons), makes the window the port and drops the
+// input already waiting; it answers whether all events were enabled before.
+// EndClassicModal drops the input left, disposes of the window and puts the
+// port and the events back.
+uint8_t BeginClassicModal(WindowRef window);
+void EndClassicModal(WindowRef window, uint8_t allWereEnabled);
 // The runner's handler: Escape clicks the 'not!' control (or else 'ok  '),
 // Return and Enter the 'ok  ' control; a hit on a push button (or a bevel
 // button while bevelEnds is set) or on a control whose command is 'ok  ' or

@@ -66,6 +66,14 @@ int16_t TextLength(ControlRef field) {
     return text[0];
 }
 
+// A handler installed without its data or procedure was wired wrongly:
+// the report is fatal, and the caller leaves the event alone.
+bool ReportedNil(bool present, ConstStringPtr message, ConstStringPtr context) {
+    if (!present)
+        ErrorDialog(message, context, 0, 1);
+    return !present;
+}
+
 } // namespace
 
 NumberParams::NumberParams()
@@ -263,14 +271,9 @@ OSStatus ButtonEnablerHandler(EventHandlerCallRef call, EventRef event, void* da
 
 OSStatus FieldMonitorHandler(EventHandlerCallRef, EventRef event, void* data) {
     auto* monitor = static_cast<FieldMonitor*>(data);
-    if (!monitor) {
-        ErrorDialog("FieldMonitor pointer is nil."_p, "FieldMonitorHandler()"_p, 0, 1);
+    if (ReportedNil(monitor, "FieldMonitor pointer is nil."_p, "FieldMonitorHandler()"_p) ||
+        ReportedNil(monitor->proc, "CustomProc pointer is nil."_p, "FieldMonitorHandler()"_p))
         return eventNotHandledErr;
-    }
-    if (!monitor->proc) {
-        ErrorDialog("CustomProc pointer is nil."_p, "FieldMonitorHandler()"_p, 0, 1);
-        return eventNotHandledErr;
-    }
     if (event->eventClass == kEventClassTextField)
         monitor->proc(monitor->control, monitor->refCon);
     return eventNotHandledErr;
@@ -335,27 +338,18 @@ OSStatus TabsControlHandler(EventHandlerCallRef, EventRef event, void* data) {
 
 OSStatus CustomControlHandler(EventHandlerCallRef, EventRef event, void* data) {
     auto* handler = static_cast<DialogHandler*>(data);
-    if (!handler) {
-        ErrorDialog("DialogHandler pointer is nil."_p, "CustomControlHandler()"_p, 0, 1);
+    if (ReportedNil(handler, "DialogHandler pointer is nil."_p, "CustomControlHandler()"_p) ||
+        ReportedNil(handler->controlProc, "ControlProc pointer is nil."_p,
+                    "CustomControlHandler()"_p))
         return eventNotHandledErr;
-    }
-    if (!handler->controlProc) {
-        ErrorDialog("ControlProc pointer is nil."_p, "CustomControlHandler()"_p, 0, 1);
-        return eventNotHandledErr;
-    }
     return handler->controlProc(event->control);
 }
 
 OSStatus CustomDialogHandler(EventHandlerCallRef, EventRef event, void* data) {
     auto* handler = static_cast<DialogHandler*>(data);
-    if (!handler) {
-        ErrorDialog("DialogHandler pointer is nil."_p, "CustomDialogHandler()"_p, 0, 1);
+    if (ReportedNil(handler, "DialogHandler pointer is nil."_p, "CustomDialogHandler()"_p) ||
+        ReportedNil(handler->dialogProc, "CustomProc pointer is nil."_p, "CustomDialogHandler()"_p))
         return eventNotHandledErr;
-    }
-    if (!handler->dialogProc) {
-        ErrorDialog("CustomProc pointer is nil."_p, "CustomDialogHandler()"_p, 0, 1);
-        return eventNotHandledErr;
-    }
     if (event->eventClass == kEventClassKeyboard)
         return HandleDialogKeys(event);
     if (IsHit(event)) {

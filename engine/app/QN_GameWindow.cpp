@@ -303,6 +303,11 @@ void ShowInterface() {
     ShowCursorIfHidden();
 }
 
+void HideCursorIfHiddenBefore(uint8_t cursorWasShown) {
+    if (!cursorWasShown)
+        HideCursorIfShown();
+}
+
 bool MenuBarOverPicture() {
     return SpansOverlap(gMenuBarRECT.left, gMenuBarRECT.right, mainRECT.left, mainRECT.right) &&
            SpansOverlap(gMenuBarRECT.top, gMenuBarRECT.bottom, mainRECT.top, mainRECT.bottom);

@@ -106,6 +106,9 @@ void EnableAllMenus();
 // full screen. ShowInterface shows the cursor only.
 void HideInterface();
 void ShowInterface();
+// A dialog shows the cursor; this hides it again when it was hidden
+// (cursorWasShown 0, the cursorVIS kept before the dialog).
+void HideCursorIfHiddenBefore(uint8_t cursorWasShown);
 // Whether the menu bar, as GlobalizeMenuBar last placed it, covers part of
 // the picture.
 bool MenuBarOverPicture();

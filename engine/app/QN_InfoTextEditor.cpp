@@ -255,15 +255,21 @@ private:
         SetStyledTextStyle(&te_, te_.selStart, te_.selEnd, doFace, style);
     }
 
-    // After each of its dialogs the editor takes back its selection, its
-    // background and its cursor, and waits for the mouse button to be up.
-    void AfterDialog(int32_t selStart, int32_t selEnd, const RGBColor& back) {
+    // Runs one of the editor's dialogs and answers what it answered. After
+    // each of them the editor takes back its selection, its background and
+    // its cursor, and waits for the mouse button to be up.
+    template <class Dialog> bool AroundDialog(Dialog dialog) {
+        const int32_t selStart = te_.selStart, selEnd = te_.selEnd;
+        RGBColor back;
+        GetBackColor(&back);
+        const bool answered = dialog();
         te_.selStart = selStart;
         te_.selEnd = selEnd;
         RGBBackColor(&back);
         SetCursor(&kIBeamCursor);
         while (Button2())
             SystemIdle();
+        return answered;
     }
 
     // A colour of the palette picker, with a white background behind it;
@@ -280,31 +286,21 @@ private:
     }
 
     void PickColor() {
-        const int32_t a = te_.selStart, b = te_.selEnd;
-        RGBColor back;
-        GetBackColor(&back);
         TextStyle style = DefaultTextStyle();
-        const bool chosen = AskColor(&style.tsColor);
-        AfterDialog(a, b, back);
-        if (chosen)
-            SetStyledTextStyle(&te_, a, b, doColor, style);
+        if (AroundDialog([&] { return AskColor(&style.tsColor); }))
+            SetStyledTextStyle(&te_, te_.selStart, te_.selEnd, doColor, style);
     }
 
     static bool MouseIsDown() { return Button2() != 0; }
 
     void Gradient(bool byWord) {
-        const int32_t a = te_.selStart, b = te_.selEnd;
-        RGBColor back;
-        GetBackColor(&back);
         RGBColor start, end;
-        const bool chosen = AskColor(&start) && AskColor(&end);
-        AfterDialog(a, b, back);
-        if (!chosen)
+        if (!AroundDialog([&] { return AskColor(&start) && AskColor(&end); }))
             return;
         if (byWord)
-            WordGradient(&te_, a, b, start, end, MouseIsDown);
+            WordGradient(&te_, te_.selStart, te_.selEnd, start, end, MouseIsDown);
         else
-            ColorGradient(&te_, a, b, start, end);
+            ColorGradient(&te_, te_.selStart, te_.selEnd, start, end);
     }
 
     // Asks for a text with the prompt, the entry preset; false on Cancel.
@@ -318,12 +314,9 @@ private:
     }
 
     void AskSize() {
-        const int32_t a = te_.selStart, b = te_.selEnd;
-        RGBColor back;
-        GetBackColor(&back);
         Str255 entry;
-        const bool ok = Ask("Set font size to:"_p, "12"_p, false, entry);
-        AfterDialog(a, b, back);
+        const bool ok =
+            AroundDialog([&] { return Ask("Set font size to:"_p, "12"_p, false, entry); });
         int32_t size = 0;
         bool digits = entry[0] > 0;
         for (int i = 1; i <= entry[0] && digits; ++i) {
@@ -334,21 +327,16 @@ private:
             return;
         TextStyle style = DefaultTextStyle();
         style.tsSize = int16_t(size);
-        SetStyledTextStyle(&te_, a, b, doSize, style);
+        SetStyledTextStyle(&te_, te_.selStart, te_.selEnd, doSize, style);
     }
 
     void AskFont() {
-        const int32_t a = te_.selStart, b = te_.selEnd;
-        RGBColor back;
-        GetBackColor(&back);
         Str255 entry;
-        const bool ok = Ask("Set text font to:"_p, "Geneva"_p, true, entry);
-        AfterDialog(a, b, back);
-        if (!ok)
+        if (!AroundDialog([&] { return Ask("Set text font to:"_p, "Geneva"_p, true, entry); }))
             return;
         TextStyle style = DefaultTextStyle();
         style.tsFont = GetFontNum(entry);
-        SetStyledTextStyle(&te_, a, b, doFont, style);
+        SetStyledTextStyle(&te_, te_.selStart, te_.selEnd, doFont, style);
     }
 
     void Save() {

@@ -36,8 +36,6 @@ namespace {
 // serves game pads on this system.
 constexpr const char* kPadSupportURL = "https://www.libsdl.org/";
 
-constexpr EventMask kInputEventsMask = mDownMask | mUpMask | keyDownMask | keyUpMask | autoKeyMask;
-
 uint8_t DeviceButton() {
     int16_t dh = 0;
     int16_t dv = 0;
@@ -236,14 +234,7 @@ void ForceFeedbackDialog() {
     if (!forceREADY)
         DisableControl(feedbackBox);
 
-    SetApplCursor();
-    ShowInterface();
-    const uint8_t allWereEnabled = AllEventsEnabled();
-    EnableAllEvents();
-    ShowWindow(window);
-    PushPort();
-    SetPort_(window, nullptr);
-    PlatformFlushEvents(kInputEventsMask);
+    const uint8_t allWereEnabled = BeginClassicModal(window);
 
     BeginDialogRun(window);
     DialogItemIndex item = 0;
@@ -289,18 +280,11 @@ void ForceFeedbackDialog() {
     }
     EndDialogRun(window);
 
-    PlatformFlushEvents(kInputEventsMask);
-    PopPort();
-    DisposeWindow(window);
-    if (!allWereEnabled)
-        DisableAllEvents();
+    EndClassicModal(window, allWereEnabled);
     SetApplCursor();
     if (!menuBarShown)
         QN_HideMenuBar();
-    if (!cursorWasShown && cursorVIS) {
-        PlatformHideCursor();
-        cursorVIS = 0;
-    }
+    HideCursorIfHiddenBefore(cursorWasShown);
     if (mainWIND)
         UpdateWindow(mainWIND);
 

@@ -55,9 +55,6 @@ OSType LaunchURLDialog(ConstStringPtr message, ConstStringPtr url, ConstStringPt
     ShowInterface();
     const OSType result = RunStandardDialog(window, parent, sheet);
     DisposeWindow(window);
-    if (!cursorWasShown && cursorVIS) {
-        PlatformHideCursor();
-        cursorVIS = 0;
-    }
+    HideCursorIfHiddenBefore(cursorWasShown);
     return result;
 }

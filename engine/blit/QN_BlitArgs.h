@@ -20,6 +20,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -32,6 +33,18 @@
 constexpr uint8_t kKeyColor8 = 0;
 constexpr uint16_t kKeyColor16 = 0x7FFF;
 constexpr uint32_t kKeyColor32 = 0x00FFFFFF;
+
+// A lookup table is indexed by the pixel; at 16 bits by its 15 colour bits
+// only, so a pixel with bit 15 set stays inside the 32768 entries.
+inline size_t LookupIndex(uint8_t pixel) {
+    return pixel;
+}
+inline size_t LookupIndex(uint16_t pixel) {
+    return pixel & 0x7FFF;
+}
+inline size_t LookupIndex(uint32_t pixel) {
+    return pixel;
+}
 
 // ---- Plain loops -----------------------------------------------------------------------------
 // One loop per depth and combination of the slot flags below; a slot of a

@@ -92,8 +92,16 @@ bool PreparePlainBlit(PixMapHandle srcMap, PixMapHandle dstMap, PixMapHandle mas
                       unsigned char flipV, signed char rotation, const Rect* maskRect, bool scaled,
                       BlitArgs<Pixel>* args, int32_t* slot);
 
-// Mode 3 tests the looked-up source: without a table it becomes 1, keeping
-// the stencil inversion.
-inline int32_t ModeWithoutLookup(int32_t mode) {
+// A colour given with a lookup table is looked up once and the table
+// dropped (*table = null), so mode 3 reaches only the lookup loops. Mode 3
+// tests the looked-up source: without a table it becomes 1, keeping the
+// stencil inversion. Answers the mode the loop receives.
+template <typename Pixel> int32_t FoldLookup(const Pixel** table, int32_t* color, int32_t mode) {
+    if (*table && *color != -1) {
+        *color = (*table)[LookupIndex(static_cast<Pixel>(*color))];
+        *table = nullptr;
+    }
+    if (*table)
+        return mode;
     return (mode & 3) == 3 ? (mode & 16) | 1 : mode;
 }

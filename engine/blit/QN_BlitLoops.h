@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <type_traits>
 #include <utility>
 
 #include "engine/blit/QN_BlitArgs.h"
@@ -21,18 +22,6 @@ template <typename Pixel> constexpr Pixel kKey = 0;
 template <> inline constexpr uint8_t kKey<uint8_t> = kKeyColor8;
 template <> inline constexpr uint16_t kKey<uint16_t> = kKeyColor16;
 template <> inline constexpr uint32_t kKey<uint32_t> = kKeyColor32;
-
-// A lookup table is indexed by the pixel; at 16 bits by its 15 colour bits
-// only, so a pixel with bit 15 set stays inside the 32768 entries.
-inline size_t LookupIndex(uint8_t pixel) {
-    return pixel;
-}
-inline size_t LookupIndex(uint16_t pixel) {
-    return pixel & 0x7FFF;
-}
-inline size_t LookupIndex(uint32_t pixel) {
-    return pixel;
-}
 
 // The per-pixel rule of one slot in one mode (0 to 3; Invert for 16 to 19).
 template <typename Pixel, int Slot, int Mode, bool Invert> struct PlainRule {
@@ -195,43 +184,53 @@ void RunMode(const BlitArgs<Pixel>& a) {
     }
 }
 
-// One working loop: modes 0 to 2, 3 with a lookup table, 16 and up with a
-// stencil; any other mode draws nothing.
-template <typename Pixel, bool Scaled, int Slot> void PlainLoop(const BlitArgs<Pixel>& a) {
-    constexpr bool kLookup = Slot & kBlitLookup;
-    constexpr bool kMask = Slot & kBlitMask;
-    if (!(a.dst < a.dstEnd))
-        return;
-    switch (a.mode) {
+// Calls run(mode, invert), both compile-time constants, for the drawing
+// modes a working loop draws: 0 to 2; 3 when it has something to test mode
+// 3 against; 16 to 19, as 0 to 3 with the stencil inverted, when it has a
+// stencil. Any other mode draws nothing.
+template <bool Mode3, bool Mask, class Run> void ForDrawingMode(int32_t mode, const Run& run) {
+    using Plain = std::false_type;
+    using Inverted = std::true_type;
+    switch (mode) {
     case 0:
-        return RunMode<Pixel, Scaled, Slot, 0, false>(a);
+        return run(std::integral_constant<int, 0>(), Plain());
     case 1:
-        return RunMode<Pixel, Scaled, Slot, 1, false>(a);
+        return run(std::integral_constant<int, 1>(), Plain());
     case 2:
-        return RunMode<Pixel, Scaled, Slot, 2, false>(a);
+        return run(std::integral_constant<int, 2>(), Plain());
     case 3:
-        if constexpr (kLookup)
-            return RunMode<Pixel, Scaled, Slot, 3, false>(a);
+        if constexpr (Mode3)
+            return run(std::integral_constant<int, 3>(), Plain());
         return;
     case 16:
-        if constexpr (kMask)
-            return RunMode<Pixel, Scaled, Slot, 0, true>(a);
+        if constexpr (Mask)
+            return run(std::integral_constant<int, 0>(), Inverted());
         return;
     case 17:
-        if constexpr (kMask)
-            return RunMode<Pixel, Scaled, Slot, 1, true>(a);
+        if constexpr (Mask)
+            return run(std::integral_constant<int, 1>(), Inverted());
         return;
     case 18:
-        if constexpr (kMask)
-            return RunMode<Pixel, Scaled, Slot, 2, true>(a);
+        if constexpr (Mask)
+            return run(std::integral_constant<int, 2>(), Inverted());
         return;
     case 19:
-        if constexpr (kMask && kLookup)
-            return RunMode<Pixel, Scaled, Slot, 3, true>(a);
+        if constexpr (Mask && Mode3)
+            return run(std::integral_constant<int, 3>(), Inverted());
         return;
     default:
         return;
     }
+}
+
+// One working loop; mode 3 needs a lookup table.
+template <typename Pixel, bool Scaled, int Slot> void PlainLoop(const BlitArgs<Pixel>& a) {
+    if (!(a.dst < a.dstEnd))
+        return;
+    ForDrawingMode<(Slot & kBlitLookup) != 0, (Slot & kBlitMask) != 0>(
+        a.mode, [&](auto mode, auto invert) {
+            RunMode<Pixel, Scaled, Slot, decltype(mode)::value, decltype(invert)::value>(a);
+        });
 }
 
 template <typename Pixel, bool Scaled> std::string PlainFamily() {

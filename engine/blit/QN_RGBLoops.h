@@ -273,43 +273,14 @@ template <bool Scaled, int Slot, int Mode, bool Invert> void RunMode(const RGBBl
     RunWalk<Scaled, Slot, Mode, Invert, false>(a);
 }
 
-// One working loop: modes 0 to 2, 3 with a lookup table or a fill colour,
-// 16 and up with a stencil; any other mode draws nothing.
+// One working loop; mode 3 needs a lookup table or a fill colour.
 template <bool Scaled, int Slot> void RGBLoop(const RGBBlitArgs& a) {
-    constexpr bool kMode3 = Slot & (kRGBLookup | kRGBColor);
-    constexpr bool kMask = Slot & kRGBMask;
     if (!(a.dst < a.dstEnd))
         return;
-    switch (a.mode) {
-    case 0:
-        return RunMode<Scaled, Slot, 0, false>(a);
-    case 1:
-        return RunMode<Scaled, Slot, 1, false>(a);
-    case 2:
-        return RunMode<Scaled, Slot, 2, false>(a);
-    case 3:
-        if constexpr (kMode3)
-            return RunMode<Scaled, Slot, 3, false>(a);
-        return;
-    case 16:
-        if constexpr (kMask)
-            return RunMode<Scaled, Slot, 0, true>(a);
-        return;
-    case 17:
-        if constexpr (kMask)
-            return RunMode<Scaled, Slot, 1, true>(a);
-        return;
-    case 18:
-        if constexpr (kMask)
-            return RunMode<Scaled, Slot, 2, true>(a);
-        return;
-    case 19:
-        if constexpr (kMask && kMode3)
-            return RunMode<Scaled, Slot, 3, true>(a);
-        return;
-    default:
-        return;
-    }
+    blitloops::ForDrawingMode<(Slot & (kRGBLookup | kRGBColor)) != 0, (Slot & kRGBMask) != 0>(
+        a.mode, [&](auto mode, auto invert) {
+            RunMode<Scaled, Slot, decltype(mode)::value, decltype(invert)::value>(a);
+        });
 }
 
 // The slots no dispatcher forms. Each alerts with its own name the first

@@ -93,16 +93,8 @@ bool PrepareRGBBlit(PixMapHandle srcMap, PixMapHandle dstMap, PixMapHandle maskM
     a.srcRowDir = g.codes.row;
     a.shrink = g.shrinkX ? 1 : 0;
 
-    // A colour given with a lookup table is looked up once and the table
-    // dropped, so mode 3 reaches only the lookup loops.
     const uint16_t* table = static_cast<const uint16_t*>(lookup);
-    if (table && color != -1) {
-        color = table[static_cast<uint32_t>(color) & 0x7FFF];
-        table = nullptr;
-    }
-    if (!table)
-        mode = ModeWithoutLookup(mode);
-    a.mode = mode;
+    a.mode = FoldLookup(&table, &color, mode);
     a.lookup = table;
     PrepareTint(tint, &color, &a);
     a.color = color;

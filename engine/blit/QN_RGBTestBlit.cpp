@@ -1,6 +1,5 @@
-// The reference colour-effect copy: prepared as the copy dispatcher
-// prepares, drawn by one generic loop that tests every flag per pixel and
-// always maps and blends.
+// The reference colour-effect copy's loop: one generic loop that tests
+// every flag per pixel and always maps and blends.
 #include "engine/blit/QN_RGBLoops.h"
 
 namespace {
@@ -73,16 +72,3 @@ constexpr std::array<RGBBlitLoop, 128> MakeTestJump(std::index_sequence<Slots...
 
 constinit const std::array<RGBBlitLoop, 128> TestSpriteRGB16Jump =
     MakeTestJump(std::make_index_sequence<128>());
-
-void TestSpriteRGB16(PixMapHandle srcMap, PixMapHandle dstMap, PixMapHandle maskMap,
-                     const Rect* srcRect, const Rect* dstRect, const Rect* clipRect, int32_t mode,
-                     int32_t color, void* lookup, const RGBAColor* rgba, unsigned char flipH,
-                     unsigned char flipV, signed char rotation, const Rect* maskRect,
-                     PixMapHandle alphaMap, const Rect* alphaRect) {
-    RGBBlitArgs args;
-    int32_t slot = 0;
-    if (PrepareRGBBlit(srcMap, dstMap, maskMap, srcRect, dstRect, clipRect, mode, color, lookup,
-                       rgba, flipH, flipV, rotation, maskRect, alphaMap, alphaRect, false, &args,
-                       &slot))
-        TestSpriteRGB16Jump[slot](args);
-}

@@ -4,22 +4,6 @@
 #include "engine/blit/QN_BlitGeometry.h"
 #include "engine/blit/QN_ScaleTable.h"
 
-namespace {
-
-// A lookup table's index for a colour argument: at 8 and 16 bits the pixel
-// bits alone, so no colour reaches past the table.
-size_t ColorIndex(uint8_t*, int32_t color) {
-    return static_cast<uint8_t>(color);
-}
-size_t ColorIndex(uint16_t*, int32_t color) {
-    return static_cast<uint32_t>(color) & 0x7FFF;
-}
-size_t ColorIndex(uint32_t*, int32_t color) {
-    return static_cast<uint32_t>(color);
-}
-
-} // namespace
-
 template <typename Pixel>
 bool PreparePlainBlit(PixMapHandle srcMap, PixMapHandle dstMap, PixMapHandle maskMap,
                       const Rect* srcRect, const Rect* dstRect, const Rect* clipRect, int32_t mode,
@@ -45,16 +29,8 @@ bool PreparePlainBlit(PixMapHandle srcMap, PixMapHandle dstMap, PixMapHandle mas
     a.width = g.width;
     a.rowCode = g.codes.row;
 
-    // A colour given with a lookup table is looked up once and the table
-    // dropped, so mode 3 reaches only the lookup loops.
     const Pixel* table = static_cast<const Pixel*>(lookup);
-    if (table && color != -1) {
-        color = table[ColorIndex(static_cast<Pixel*>(nullptr), color)];
-        table = nullptr;
-    }
-    if (!table)
-        mode = ModeWithoutLookup(mode);
-    a.mode = mode;
+    a.mode = FoldLookup(&table, &color, mode);
     a.color = color;
     a.lookup = table;
     a.trans = sizeof(Pixel) == 1 ? static_cast<const Pixel*>(trans) : nullptr;

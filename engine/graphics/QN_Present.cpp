@@ -45,22 +45,28 @@ int16_t MapCoordinate(int16_t value, int32_t fromStart, int32_t fromSize, int32_
     return ClampToInt16(int64_t(value - fromStart) * toSize / fromSize + toStart);
 }
 
+uint32_t Rgb32(const RGBColor& c) {
+    return (uint32_t(c.red >> 8) << 16) | (uint32_t(c.green >> 8) << 8) | (c.blue >> 8);
+}
+
 // The picture of the map as the platform presents it. Indexed maps go out
-// as 32-bit pixels through their colour table.
+// as 32-bit pixels through their colour table, each entry converted once a
+// frame rather than once a pixel.
 PresentedPicture PictureOf(const PixMap* map) {
     const int32_t width = Width(map->bounds);
     const int32_t height = Height(map->bounds);
     if (map->pixelSize == 16 || map->pixelSize == 32)
         return PresentedPicture{map->baseAddr, PixMapRowBytes(map) / (map->pixelSize / 8), width,
                                 height, map->pixelSize};
+    uint32_t palette[256];
+    for (uint32_t i = 0; i < 256; ++i)
+        palette[i] = Rgb32(PixelToColor(map, i));
     gExpanded.resize(size_t(std::max(width, 0)) * size_t(std::max(height, 0)));
     for (int32_t y = 0; y < height; ++y)
         for (int32_t x = 0; x < width; ++x) {
-            const int32_t h = map->bounds.left + x;
-            const int32_t v = map->bounds.top + y;
-            const RGBColor c = PixelToColor(map, GetPixelValue(map, h, v));
-            gExpanded[size_t(y) * size_t(width) + size_t(x)] =
-                (uint32_t(c.red >> 8) << 16) | (uint32_t(c.green >> 8) << 8) | (c.blue >> 8);
+            // No table entry lies beyond 255: a larger value shows black.
+            const uint32_t value = GetPixelValue(map, map->bounds.left + x, map->bounds.top + y);
+            gExpanded[size_t(y) * size_t(width) + size_t(x)] = value < 256 ? palette[value] : 0;
         }
     return PresentedPicture{gExpanded.data(), width, width, height, 32};
 }

@@ -38,6 +38,17 @@ void PlistName(ConstStringPtr name, Str63 out) {
     AddString(".plist"_p, out);
 }
 
+// Finds or makes name + ".plist" in folder and opens it for writing; an
+// existing file keeps its keys until the caller replaces them.
+OSErr OpenPlistForWriting(ConstStringPtr name, FileClass* file, FileClass* folder) {
+    Str63 fileName;
+    PlistName(name, fileName);
+    OSErr err = FindNewFile(file, fileName, folder, kAnyTypeCreator, kAnyTypeCreator, 0);
+    if (err == noErr)
+        err = OpenFile(file, 1, 1, 1);
+    return err;
+}
+
 // A root read from an open file, its children released when it goes.
 struct PlistRoot {
     PlistTag tag;
@@ -59,6 +70,12 @@ void ReportDamagedFile(ConstStringPtr what, ConstStringPtr name, ConstStringPtr 
     ErrorDialog("The ^0 file \"^1\" is damaged."_p, why, 0, 0);
 }
 
+void ReportDamagedFile(ConstStringPtr what, ConstStringPtr name, const char* why) {
+    Str255 text;
+    CToPStr(why, text);
+    ReportDamagedFile(what, name, text);
+}
+
 } // namespace
 
 // ---- Level files -----------------------------------------------------------------------
@@ -66,12 +83,7 @@ void ReportDamagedFile(ConstStringPtr what, ConstStringPtr name, ConstStringPtr 
 OSErr Level::Save(FileClass* file, FileClass* folder) {
     if (!file || !folder)
         return paramErr;
-    Str63 fileName;
-    PlistName(name, fileName);
-    OSErr err = FindNewFile(file, fileName, folder, kAnyTypeCreator, kAnyTypeCreator, 0);
-    if (err != noErr)
-        return err;
-    err = OpenFile(file, 1, 1, 1);
+    OSErr err = OpenPlistForWriting(name, file, folder);
     if (err != noErr)
         return err;
     PlistRoot root;
@@ -148,9 +160,7 @@ OSErr Level::Load(FileClass* file, uint8_t loadSets, uint8_t init, const unsigne
         why = "Its cell count disagrees with its size.";
     if (why) {
         DisposePtr(cells);
-        Str255 text;
-        CToPStr(why, text);
-        ReportDamagedFile("level"_p, name, text);
+        ReportDamagedFile("level"_p, name, why);
         if (init)
             Dispose();
         return kLevelDamagedErr;
@@ -206,11 +216,7 @@ OSErr Level::Revert(FileClass* file) {
 OSErr PieceSet::Save(FileClass* file, FileClass* folder) {
     if (!file || !folder)
         return paramErr;
-    Str63 fileName;
-    PlistName(name, fileName);
-    OSErr err = FindNewFile(file, fileName, folder, kAnyTypeCreator, kAnyTypeCreator, 0);
-    if (err == noErr)
-        err = OpenFile(file, 1, 1, 1);
+    OSErr err = OpenPlistForWriting(name, file, folder);
     if (err != noErr) {
         Str31 number = {0};
         AddNumToString(err, number);
@@ -300,9 +306,7 @@ OSErr PieceSet::Load(const unsigned char* setName, PixMapHandle pmap, Level* lev
     }
     if (why) {
         numPieces = 0;
-        Str255 text;
-        CToPStr(why, text);
-        ReportDamagedFile("piece set"_p, name, text);
+        ReportDamagedFile("piece set"_p, name, why);
         return kPieceSetDamagedErr;
     }
     SetPieceRects();

@@ -54,6 +54,27 @@ void ReportDamagedSet(ConstStringPtr name) {
     ErrorDialog("The piece set \"^0\" is damaged."_p, "PieceSet::Load()"_p, 0, 0);
 }
 
+// A pixel map of the level's own for a set's picture, named after the set
+// and kept off the level's list of spare maps.
+PixMapHandle NewSetPixMap(Level* level, int16_t width, int16_t height, ConstStringPtr name) {
+    PixMapHandle pmap = level->NewPixMap(width, height, 1);
+    SetPixMapName(pmap, name);
+    level->levelPixMaps.RemoveItem(pmap);
+    return pmap;
+}
+
+// Settles the alpha map after its picture was drawn into drawn (empty when
+// there was none): without one no pixel blends, with one its values are
+// held to the blend's range. Answers whether the set has alpha.
+uint8_t SettleAlphaMap(PixMapHandle alpha, const Rect& drawn) {
+    if (drawn.right <= drawn.left || drawn.bottom <= drawn.top) {
+        ClearAlphaMap(alpha);
+        return 0;
+    }
+    ClampAlphaMap(alpha);
+    return 1;
+}
+
 } // namespace
 
 PieceSet::PieceSet()
@@ -293,7 +314,7 @@ OSErr PieceSet::Save_Resource() {
 
 // ---- Pictures --------------------------------------------------------------------------------
 
-void PieceSet::BindPicture(PixMapHandle pmap) {
+OSErr PieceSet::BindPicture(PixMapHandle pmap) {
     SetPixMapInUse(pmap, 1);
     pict = pmap;
     pictBase = reinterpret_cast<uint8_t*>((**pmap).baseAddr);
@@ -302,6 +323,11 @@ void PieceSet::BindPicture(PixMapHandle pmap) {
     alphaPmap = GetPixMapAlpha(pmap);
     alphaBase = alphaPmap ? reinterpret_cast<uint8_t*>((**alphaPmap).baseAddr) : nullptr;
     alphaRow = alphaPmap ? int16_t(PixMapRowBytes(*alphaPmap)) : 0;
+    if (!GridFits()) {
+        ReportDamagedSet(name);
+        return kPieceSetDamagedErr;
+    }
+    return noErr;
 }
 
 bool PieceSet::GridFits() const {
@@ -328,18 +354,13 @@ OSErr PieceSet::LoadPict_Resource(Level* level, PixMapHandle pmap) {
         return -1;
     }
     ResGetInfo(found, &resID, nullptr, nullptr);
-    if (level && level->ownPixMaps && !pmap) {
-        pmap = level->NewPixMap(frame.right, frame.bottom, 1);
-        SetPixMapName(pmap, name);
-        level->levelPixMaps.RemoveItem(pmap);
-    }
+    if (level && level->ownPixMaps && !pmap)
+        pmap = NewSetPixMap(level, frame.right, frame.bottom, name);
     if (!pmap)
         return noErr;
-    BindPicture(pmap);
-    if (!GridFits()) {
-        ReportDamagedSet(name);
-        return kPieceSetDamagedErr;
-    }
+    const OSErr bound = BindPicture(pmap);
+    if (bound != noErr)
+        return bound;
     dataPARAMS.searchAllFiles = 1;
     dataPARAMS.reportErrors = 0;
     PlacePicture_Point(kPictType, name, pmap, 0, 0, nullptr, &pictRect);
@@ -350,12 +371,7 @@ OSErr PieceSet::LoadPict_Resource(Level* level, PixMapHandle pmap) {
         dataPARAMS.searchAllFiles = 1;
         dataPARAMS.reportErrors = 0;
         PlacePicture_Point(kPictType, alphaName, alphaPmap, 0, 0, nullptr, &drawn);
-        if (drawn.right <= drawn.left || drawn.bottom <= drawn.top) {
-            ClearAlphaMap(alphaPmap);
-        } else {
-            ClampAlphaMap(alphaPmap);
-            hasAlpha = 1;
-        }
+        hasAlpha = SettleAlphaMap(alphaPmap, drawn);
     }
     return noErr;
 }
@@ -364,18 +380,14 @@ OSErr PieceSet::LoadPict(Level* level, PixMapHandle pmap) {
     FileClass* folder = level ? level->psetFolder : nullptr;
     if (!folder)
         return -1;
-    if (level->ownPixMaps && !pmap) {
-        pmap = level->NewPixMap(int16_t(piecesH * pieceWidth), int16_t(piecesV * pieceHeight), 1);
-        SetPixMapName(pmap, name);
-        level->levelPixMaps.RemoveItem(pmap);
-    }
+    if (level->ownPixMaps && !pmap)
+        pmap = NewSetPixMap(level, int16_t(piecesH * pieceWidth), int16_t(piecesV * pieceHeight),
+                            name);
     if (!pmap)
         return noErr;
-    BindPicture(pmap);
-    if (!GridFits()) {
-        ReportDamagedSet(name);
-        return kPieceSetDamagedErr;
-    }
+    const OSErr bound = BindPicture(pmap);
+    if (bound != noErr)
+        return bound;
     char file[300];
     FileName(name, ".pct", file);
     Picture** picture = nullptr;
@@ -392,12 +404,7 @@ OSErr PieceSet::LoadPict(Level* level, PixMapHandle pmap) {
             PlacePicHandle_Point(alpha, alphaPmap, 0, 0, 0, nullptr, &drawn);
             DisposePicture(alpha);
         }
-        if (drawn.right <= drawn.left || drawn.bottom <= drawn.top) {
-            ClearAlphaMap(alphaPmap);
-        } else {
-            ClampAlphaMap(alphaPmap);
-            hasAlpha = 1;
-        }
+        hasAlpha = SettleAlphaMap(alphaPmap, drawn);
     }
     return noErr;
 }

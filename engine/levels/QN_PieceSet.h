@@ -144,8 +144,9 @@ private:
     // Whether the pictures are drawn at load (the level's loadPicts, a map or
     // a level given, the set shown or hidden sets asked for).
     bool WantsPictures(PixMapHandle pmap, Level* level, uint8_t loadHidden) const;
-    // Takes the picture's pixel map into use and caches its addresses.
-    void BindPicture(PixMapHandle pmap);
+    // Takes the picture's pixel map into use and caches its addresses;
+    // kPieceSetDamagedErr, reported, when the grid of pieces does not fit it.
+    OSErr BindPicture(PixMapHandle pmap);
     // Whether the grid of pieces fits the pixel map the picture went into.
     bool GridFits() const;
 };

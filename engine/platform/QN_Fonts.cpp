@@ -140,7 +140,7 @@ std::string FindFontFile(int16_t family, bool bold) {
 
 } // namespace
 
-std::string PlatformFontFile(int16_t family, bool bold) {
+const std::string& PlatformFontFile(int16_t family, bool bold) {
     const auto key = std::make_pair(family, bold);
     auto found = FoundFiles().find(key);
     if (found == FoundFiles().end())

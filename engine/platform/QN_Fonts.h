@@ -46,8 +46,8 @@ void PlatformSetFontFolders(const std::vector<std::string>& folders);
 std::vector<std::string> PlatformFontFolders();
 
 // The path of the file that draws the family (bold or regular), or empty
-// when no folder holds one.
-std::string PlatformFontFile(int16_t family, bool bold);
+// when no folder holds one. Valid until the folders are set again.
+const std::string& PlatformFontFile(int16_t family, bool bold);
 
 // The names of every file the registry may use, for the data kit to copy
 // into the data folder's "Fonts" folder.

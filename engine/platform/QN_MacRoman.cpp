@@ -65,13 +65,15 @@ char32_t DecodeUtf8(std::string_view text, size_t& i) {
 
 } // namespace
 
+char32_t MacRomanToUnicode(unsigned char byte) {
+    return byte < 0x80 ? char32_t(byte) : char32_t(kHighHalf[byte - 0x80]);
+}
+
 std::string MacRomanToUtf8(std::string_view macRoman) {
     std::string out;
     out.reserve(macRoman.size());
-    for (char ch : macRoman) {
-        uint8_t byte = uint8_t(ch);
-        AppendUtf8(out, byte < 0x80 ? char32_t(byte) : char32_t(kHighHalf[byte - 0x80]));
-    }
+    for (char ch : macRoman)
+        AppendUtf8(out, MacRomanToUnicode(uint8_t(ch)));
     return out;
 }
 

@@ -7,6 +7,8 @@
 
 #include "engine/platform/QN_MacTypes.h"
 
+// The Unicode code point of one Mac Roman byte.
+char32_t MacRomanToUnicode(unsigned char byte);
 std::string MacRomanToUtf8(std::string_view macRoman);
 // A length-prefixed string as UTF-8.
 std::string PascalToUtf8(ConstStringPtr pascal);

@@ -15,11 +15,15 @@ namespace {
 
 using GammaRamp = std::array<float, 3 * kGammaEntries>;
 
-GammaRamp IdentityRamp() {
-    GammaRamp ramp;
-    for (uint32_t channel = 0; channel < 3; ++channel)
-        for (uint32_t i = 0; i < kGammaEntries; ++i)
-            ramp[channel * kGammaEntries + i] = float(i) / float(kGammaEntries - 1);
+// Made once: every table set during a fade is compared with it.
+const GammaRamp& IdentityRamp() {
+    static const GammaRamp ramp = [] {
+        GammaRamp r;
+        for (uint32_t channel = 0; channel < 3; ++channel)
+            for (uint32_t i = 0; i < kGammaEntries; ++i)
+                r[channel * kGammaEntries + i] = float(i) / float(kGammaEntries - 1);
+        return r;
+    }();
     return ramp;
 }
 

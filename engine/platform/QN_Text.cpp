@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstring>
 #include <map>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -80,6 +81,16 @@ struct TextStyle {
     bool embolden; // bold asked of a face that is not bold
 };
 
+// Gives the face the pixel size unless it has it already: text is measured
+// and drawn many times a frame, mostly in one size, and a size set anew
+// resets the face's scaled metrics and hinting state.
+bool SizeFace(FT_Face face, int16_t size) {
+    const FT_Size_Metrics& metrics = face->size->metrics;
+    if (metrics.x_ppem == FT_UShort(size) && metrics.y_ppem == FT_UShort(size))
+        return true;
+    return FT_Set_Pixel_Sizes(face, 0, FT_UInt(size)) == 0;
+}
+
 TextStyle CurrentStyle() {
     const GrafPort* port = CurrentPort();
     TextStyle style{nullptr, kDefaultSize, port->txFace, false};
@@ -87,28 +98,19 @@ TextStyle CurrentStyle() {
         style.size = std::min(port->txSize, kLargestSize);
     const bool bold = (style.style & kBoldStyle) != 0;
     style.face = Fonts().Face(PlatformFontFile(port->txFont, bold));
-    if (style.face && FT_Set_Pixel_Sizes(style.face, 0, FT_UInt(style.size)) != 0)
+    if (style.face && !SizeFace(style.face, style.size))
         style.face = nullptr;
     if (style.face)
         style.embolden = bold && (style.face->style_flags & FT_STYLE_FLAG_BOLD) == 0;
     return style;
 }
 
-std::u32string Characters(ConstStringPtr text) {
-    std::u32string out;
+// The bytes of a string (none for null), each drawn as its Mac Roman
+// character.
+std::span<const unsigned char> Bytes(ConstStringPtr text) {
     if (!text)
-        return out;
-    const std::string utf8 = PascalToUtf8(text);
-    for (size_t i = 0; i < utf8.size();) {
-        const auto lead = uint8_t(utf8[i]);
-        const int length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
-        char32_t c = length == 1 ? lead : lead & (0x3F >> (length - 1));
-        for (int k = 1; k < length && i + size_t(k) < utf8.size(); ++k)
-            c = (c << 6) | (uint8_t(utf8[i + size_t(k)]) & 0x3F);
-        out.push_back(c);
-        i += size_t(length);
-    }
-    return out;
+        return {};
+    return {text + 1, text[0]};
 }
 
 int ExtraAdvance(int16_t style) {
@@ -265,27 +267,17 @@ void GetPen(Point* pen) {
 int16_t StringWidth(ConstStringPtr text) {
     const TextStyle style = CurrentStyle();
     int width = 0;
-    for (char32_t c : Characters(text))
-        width += Advance(style, c);
+    for (unsigned char byte : Bytes(text))
+        width += Advance(style, MacRomanToUnicode(byte));
     return int16_t(std::clamp(width, -32768, 32767));
 }
 
 void CharWidths(const unsigned char* text, int32_t length, int16_t* widths) {
     if (!text || !widths || length <= 0)
         return;
-    // Each byte's character, worked out once.
-    static const std::vector<char32_t> kCharacters = [] {
-        std::vector<char32_t> table(256);
-        for (int byte = 0; byte < 256; ++byte) {
-            const unsigned char one[2] = {1, static_cast<unsigned char>(byte)};
-            const std::u32string c = Characters(one);
-            table[size_t(byte)] = c.empty() ? U'?' : c[0];
-        }
-        return table;
-    }();
     const TextStyle style = CurrentStyle();
     for (int32_t i = 0; i < length; ++i)
-        widths[i] = int16_t(std::clamp(Advance(style, kCharacters[text[i]]), -32768, 32767));
+        widths[i] = int16_t(std::clamp(Advance(style, MacRomanToUnicode(text[i])), -32768, 32767));
 }
 
 void GetFontInfo(FontInfo* info) {
@@ -302,7 +294,8 @@ void DrawString(ConstStringPtr text) {
     const int v = port->pnLoc.v;
     const int start = port->pnLoc.h;
     int h = start;
-    for (char32_t c : Characters(text)) {
+    for (unsigned char byte : Bytes(text)) {
+        const char32_t c = MacRomanToUnicode(byte);
         int advance = FixedCell(style) + ExtraAdvance(style.style);
         if (draw && LoadGlyph(style, c, true)) {
             advance = int((style.face->glyph->advance.x + 32) >> 6) + ExtraAdvance(style.style);

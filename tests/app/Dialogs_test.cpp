@@ -143,6 +143,14 @@ void OKAndCancel(WindowRef window, const Rect& bounds) {
     SetCancelControl(AddButton(window, bounds, 1, "Cancel"_p, 0), 1);
 }
 
+void OKCancelAndBevel(WindowRef window, const Rect& bounds) {
+    OKAndCancel(window, bounds);
+    Rect r = {10, 75, 42, 107};
+    SetControlCommandID(
+        NewDialogControl(window, &r, kControlBevelButtonNormalBevelProc, "Bevel"_p, 0, 0, 1),
+        FourCC("bevl"));
+}
+
 TEST_F(DialogTest, TheRunnerTurnsKeysIntoClicksAndEndsOnTheRightHits) {
     const std::vector<RunnerCase> cases = {
         {"Escape cancels", OKAndCancel, {DialogStep::Press(kKeyCodeEscape)}, kCommandCancel},
@@ -172,23 +180,11 @@ TEST_F(DialogTest, TheRunnerTurnsKeysIntoClicksAndEndsOnTheRightHits) {
          {DialogStep::ClickTitle("Other")},
          0},
         {"a bevel button ends the dialog",
-         [](WindowRef w, const Rect& b) {
-             OKAndCancel(w, b);
-             Rect r = {10, 75, 42, 107};
-             SetControlCommandID(
-                 NewDialogControl(w, &r, kControlBevelButtonNormalBevelProc, "Bevel"_p, 0, 0, 1),
-                 FourCC("bevl"));
-         },
+         OKCancelAndBevel,
          {DialogStep::ClickTitle("Bevel")},
          FourCC("bevl")},
         {"with bevelEndsDialog cleared a bevel button does not",
-         [](WindowRef w, const Rect& b) {
-             OKAndCancel(w, b);
-             Rect r = {10, 75, 42, 107};
-             SetControlCommandID(
-                 NewDialogControl(w, &r, kControlBevelButtonNormalBevelProc, "Bevel"_p, 0, 0, 1),
-                 FourCC("bevl"));
-         },
+         OKCancelAndBevel,
          {DialogStep::ClickTitle("Bevel"), DialogStep::Press(kKeyCodeReturn)},
          kCommandOK,
          0},

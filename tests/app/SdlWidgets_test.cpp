@@ -8,7 +8,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <fstream>
 #include <string>
 #include <vector>
 
@@ -24,14 +23,12 @@
 #include "engine/platform/QN_FileSystem.h"
 #include "engine/platform/QN_Fonts.h"
 #include "engine/platform/QN_GLPresent.h"
-#include "engine/platform/QN_PictureCodec.h"
 #include "engine/platform/QN_Platform.h"
 #include "engine/platform/QN_Text.h"
-#include "engine/platform/headless/QN_HeadlessEvents.h"
 #include "tests/app/WidgetFixture.h"
 #include "tests/graphics/PresentWindow.h"
 #include "tests/support/HomeFile.h"
-#include "tests/support/XDisplay.h"
+#include "tests/support/SdlWindowTests.h"
 
 namespace {
 
@@ -67,10 +64,8 @@ void PartProc(ScrollingList* list, long part, unsigned char, unsigned char) {
 class SdlWidgetScreen : public ::testing::Test {
 protected:
     void SetUp() override {
-        if (std::string reason = WhyNoXDisplay(); !reason.empty())
+        if (std::string reason = SelectSdlBackendForTest(); !reason.empty())
             GTEST_SKIP() << reason;
-        HeadlessResetEvents();
-        PlatformSelectBackend(PlatformBackend::SDL);
         selected_ = true;
         PlatformKeepPresentedFrames(true);
         PlatformSetDataFolder(SampleDataFolder());
@@ -93,8 +88,7 @@ protected:
         PlatformSetDataFolder("");
         PlatformKeepPresentedFrames(false);
         window.Close();
-        PlatformSelectBackend(PlatformBackend::Headless);
-        HeadlessResetEvents();
+        SelectHeadlessBackendAfterTest();
     }
 
     PixMapHandle Load(ConstStringPtr name, Rect bounds) {
@@ -112,20 +106,6 @@ protected:
     bool selected_ = false;
     std::vector<std::string> savedFolders_;
 };
-
-void KeepShot(int width, int height, const std::vector<uint32_t>& pixels) {
-    const char* folder = std::getenv("QN_WIDGET_SHOTS");
-    if (!folder)
-        return;
-    std::vector<uint8_t> rgb;
-    for (uint32_t pixel : pixels)
-        for (int shift : {16, 8, 0})
-            rgb.push_back(uint8_t(pixel >> shift));
-    std::vector<uint8_t> png;
-    ASSERT_EQ(EncodePNG(rgb.data(), uint32_t(width), uint32_t(height), 3, &png), noErr);
-    std::ofstream(std::string(folder) + "/widget-screen.png", std::ios::binary)
-        .write(reinterpret_cast<const char*>(png.data()), std::streamsize(png.size()));
-}
 
 } // namespace
 
@@ -206,7 +186,7 @@ TEST_F(SdlWidgetScreen, TheWidgetScreenAndAStyledTextShowInTheWindow) {
     ASSERT_TRUE(PlatformKeptFrame(&width, &height, &pixels));
     ASSERT_EQ(width, 640);
     ASSERT_EQ(height, 480);
-    KeepShot(width, height, pixels);
+    KeepWindowShot("QN_WIDGET_SHOTS", "widget-screen.png", width, height, pixels);
     const auto shown = [&](int h, int v) {
         const RGBColor c = PixelToColor(*buildPMAP, GetPixelValue(*buildPMAP, h, v));
         const uint32_t want =

@@ -7,7 +7,6 @@
 #include <SDL2/SDL.h>
 
 #include <cstdlib>
-#include <fstream>
 #include <string>
 #include <vector>
 
@@ -23,12 +22,10 @@
 #include "engine/graphics/QN_Present.h"
 #include "engine/platform/QN_Clock.h"
 #include "engine/platform/QN_Events.h"
-#include "engine/platform/QN_PictureCodec.h"
 #include "engine/platform/QN_Platform.h"
 #include "engine/platform/QN_PlatformDialogs.h"
 #include "engine/platform/QN_Window.h"
-#include "engine/platform/headless/QN_HeadlessEvents.h"
-#include "tests/support/XDisplay.h"
+#include "tests/support/SdlWindowTests.h"
 
 namespace {
 
@@ -43,10 +40,8 @@ void RecordEvent() {
 class SdlWindow : public ::testing::Test {
 protected:
     void SetUp() override {
-        if (std::string reason = WhyNoXDisplay(); !reason.empty())
+        if (std::string reason = SelectSdlBackendForTest(); !reason.empty())
             GTEST_SKIP() << reason;
-        HeadlessResetEvents();
-        PlatformSelectBackend(PlatformBackend::SDL);
         selected_ = true;
         APPL = ApplInfo();
         CToPStr(kTitle, APPL.name);
@@ -69,8 +64,7 @@ protected:
         // SDL stays up, as it does in the game until the process ends:
         // shutting it down unloads the OpenGL driver, whose compiled
         // shaders then show as leaks of an unknown module.
-        PlatformSelectBackend(PlatformBackend::Headless);
-        HeadlessResetEvents();
+        SelectHeadlessBackendAfterTest();
         APPL = ApplInfo();
     }
 
@@ -194,19 +188,7 @@ struct DialogsOn {
 // Saves a snapshot as a PNG in the folder QN_DIALOG_SHOTS names (when set),
 // for a person to look at.
 void KeepShot(const char* name, int width, int height, const std::vector<uint32_t>& pixels) {
-    const char* folder = std::getenv("QN_DIALOG_SHOTS");
-    if (!folder)
-        return;
-    std::vector<uint8_t> rgb;
-    for (uint32_t pixel : pixels) {
-        rgb.push_back(uint8_t(pixel >> 16));
-        rgb.push_back(uint8_t(pixel >> 8));
-        rgb.push_back(uint8_t(pixel));
-    }
-    std::vector<uint8_t> png;
-    ASSERT_EQ(EncodePNG(rgb.data(), uint32_t(width), uint32_t(height), 3, &png), noErr);
-    std::ofstream(std::string(folder) + "/" + name, std::ios::binary)
-        .write(reinterpret_cast<const char*>(png.data()), std::streamsize(png.size()));
+    KeepWindowShot("QN_DIALOG_SHOTS", name, width, height, pixels);
 }
 
 // Pixels of the snapshot inside the dialog's rectangle that differ from

@@ -106,22 +106,40 @@ inline int32_t FoldedMode(const PlainBlit& b) {
     return !keepsLookup && (b.mode & 3) == 3 ? (b.mode & 16) | 1 : b.mode;
 }
 
-// Draws b into dst as the model says; mask may be null.
-inline void ReferenceBlit(const PlainBlit& b, const TestMap& src, TestMap& dst, const TestMap* mask,
-                          const Rect& srcBounds, const Rect& dstBounds) {
+// Where a blit draws, in the maps' local coordinates: the destination pixels
+// [x0, x1) x [y0, y1) and, for each, the source pixel it reads.
+struct ReferenceArea {
+    int sl, st, sw, sh; // the source rectangle
+    int dl, dt, dw, dh; // the unclipped destination rectangle
+    int x0, x1, y0, y1;
+    int rotation, flipH, flipV;
+    std::vector<int> xs, ys; // oriented source indexes per drawn column and row
+
+    void SourceOf(int x, int y, int* sx, int* sy) const {
+        ImageToSource(xs[x - x0], ys[y - y0], sw, sh, rotation, flipH, flipV, sx, sy);
+        *sx += sl, *sy += st;
+    }
+};
+
+// False when the blit draws nothing: a rotation outside 0 to 3, an empty
+// rectangle, an unscaled blit whose sizes disagree, or nothing left inside
+// the clip and the destination map.
+inline bool ReferenceAreaOf(const PlainBlit& b, const TestMap& dst, const Rect& srcBounds,
+                            const Rect& dstBounds, ReferenceArea* out) {
     if (b.rotation < 0 || b.rotation > 3)
-        return;
-    const uint32_t K = KeyOf(b.depth);
-    const int sl = b.srcRect.left - srcBounds.left, st = b.srcRect.top - srcBounds.top;
-    const int sw = b.srcRect.right - b.srcRect.left, sh = b.srcRect.bottom - b.srcRect.top;
-    const int dl = b.dstRect.left - dstBounds.left, dt = b.dstRect.top - dstBounds.top;
-    const int dw = b.dstRect.right - b.dstRect.left, dh = b.dstRect.bottom - b.dstRect.top;
+        return false;
+    ReferenceArea& r = *out;
+    r.sl = b.srcRect.left - srcBounds.left, r.st = b.srcRect.top - srcBounds.top;
+    r.sw = b.srcRect.right - b.srcRect.left, r.sh = b.srcRect.bottom - b.srcRect.top;
+    r.dl = b.dstRect.left - dstBounds.left, r.dt = b.dstRect.top - dstBounds.top;
+    r.dw = b.dstRect.right - b.dstRect.left, r.dh = b.dstRect.bottom - b.dstRect.top;
+    r.rotation = b.rotation, r.flipH = b.flipH, r.flipV = b.flipV;
     const bool turned = b.rotation & 1;
-    const int nx = turned ? sh : sw, ny = turned ? sw : sh;
-    if (dw <= 0 || dh <= 0 || nx <= 0 || ny <= 0)
-        return;
-    if (!b.scaled && (nx != dw || ny != dh))
-        return;
+    const int nx = turned ? r.sh : r.sw, ny = turned ? r.sw : r.sh;
+    if (r.dw <= 0 || r.dh <= 0 || nx <= 0 || ny <= 0)
+        return false;
+    if (!b.scaled && (nx != r.dw || ny != r.dh))
+        return false;
 
     int clipL = 0, clipT = 0, clipR = dst.Width(), clipB = dst.Height();
     if (b.hasClip) {
@@ -130,20 +148,30 @@ inline void ReferenceBlit(const PlainBlit& b, const TestMap& src, TestMap& dst, 
         clipR = std::min(clipR, b.clipRect.right - dstBounds.left);
         clipB = std::min(clipB, b.clipRect.bottom - dstBounds.top);
     }
-    const int x0 = std::max(dl, clipL), x1 = std::min(dl + dw, clipR);
-    const int y0 = std::max(dt, clipT), y1 = std::min(dt + dh, clipB);
-    if (x0 >= x1 || y0 >= y1)
+    r.x0 = std::max(r.dl, clipL), r.x1 = std::min(r.dl + r.dw, clipR);
+    r.y0 = std::max(r.dt, clipT), r.y1 = std::min(r.dt + r.dh, clipB);
+    if (r.x0 >= r.x1 || r.y0 >= r.y1)
+        return false;
+    r.xs = AxisSamples(nx, r.dw, r.x0 - r.dl, r.x1 - r.x0, false);
+    r.ys = AxisSamples(ny, r.dh, r.y0 - r.dt, r.y1 - r.y0, true);
+    return true;
+}
+
+// Draws b into dst as the model says; mask may be null.
+inline void ReferenceBlit(const PlainBlit& b, const TestMap& src, TestMap& dst, const TestMap* mask,
+                          const Rect& srcBounds, const Rect& dstBounds) {
+    ReferenceArea area;
+    if (!ReferenceAreaOf(b, dst, srcBounds, dstBounds, &area))
         return;
+    const uint32_t K = KeyOf(b.depth);
 
     const void* lookup = b.lookup;
     int32_t color = b.color;
-    int32_t mode = b.mode;
     if (lookup && color != -1) {
         color = static_cast<int32_t>(LookUp(b.depth, lookup, static_cast<uint32_t>(color)));
         lookup = nullptr;
     }
-    if (!lookup && (mode & 3) == 3)
-        mode = (mode & 16) | 1;
+    const int32_t mode = FoldedMode(b);
     const bool plainMode = mode >= 0 && mode <= 2;
     const bool handled = b.generic
                              ? ((mode >= 0 && mode <= 3) || (mode >= 16 && mode <= 19))
@@ -153,19 +181,16 @@ inline void ReferenceBlit(const PlainBlit& b, const TestMap& src, TestMap& dst, 
         return;
     const uint8_t* trans = b.depth == 8 ? b.trans : nullptr;
 
-    const std::vector<int> xs = AxisSamples(nx, dw, x0 - dl, x1 - x0, false);
-    const std::vector<int> ys = AxisSamples(ny, dh, y0 - dt, y1 - y0, true);
-    for (int y = y0; y < y1; ++y) {
-        for (int x = x0; x < x1; ++x) {
+    for (int y = area.y0; y < area.y1; ++y) {
+        for (int x = area.x0; x < area.x1; ++x) {
             int sx, sy;
-            ImageToSource(xs[x - x0], ys[y - y0], sw, sh, b.rotation, b.flipH, b.flipV, &sx, &sy);
-            sx += sl, sy += st;
+            area.SourceOf(x, y, &sx, &sy);
             if (sx < 0 || sy < 0 || sx >= src.Width() || sy >= src.Height())
                 continue;
             const uint32_t d = dst.Get(x, y);
             if (mask) {
-                const int mx = b.hasMaskRect ? b.maskRect.left - dstBounds.left + (x - dl) : x;
-                const int my = b.hasMaskRect ? b.maskRect.top - dstBounds.top + (y - dt) : y;
+                const int mx = b.hasMaskRect ? b.maskRect.left - dstBounds.left + (x - area.dl) : x;
+                const int my = b.hasMaskRect ? b.maskRect.top - dstBounds.top + (y - area.dt) : y;
                 if (mx < 0 || my < 0 || mx >= mask->Width() || my >= mask->Height())
                     continue;
                 const uint32_t m = mask->Get(mx, my);

@@ -49,30 +49,10 @@ inline void ReferenceRGBBlit(const RGBBlit& rb, const TestMap& src, TestMap& dst
                              const TestMap* mask, const TestMap* alpha, const Rect& srcBounds,
                              const Rect& dstBounds) {
     const PlainBlit& b = rb.plain;
-    if (b.rotation < 0 || b.rotation > 3)
+    ReferenceArea area;
+    if (!ReferenceAreaOf(b, dst, srcBounds, dstBounds, &area))
         return;
     constexpr uint32_t K = 0x7FFF;
-    const int sl = b.srcRect.left - srcBounds.left, st = b.srcRect.top - srcBounds.top;
-    const int sw = b.srcRect.right - b.srcRect.left, sh = b.srcRect.bottom - b.srcRect.top;
-    const int dl = b.dstRect.left - dstBounds.left, dt = b.dstRect.top - dstBounds.top;
-    const int dw = b.dstRect.right - b.dstRect.left, dh = b.dstRect.bottom - b.dstRect.top;
-    const bool turned = b.rotation & 1;
-    const int nx = turned ? sh : sw, ny = turned ? sw : sh;
-    if (dw <= 0 || dh <= 0 || nx <= 0 || ny <= 0)
-        return;
-    if (!b.scaled && (nx != dw || ny != dh))
-        return;
-    int clipL = 0, clipT = 0, clipR = dst.Width(), clipB = dst.Height();
-    if (b.hasClip) {
-        clipL = std::max(clipL, b.clipRect.left - dstBounds.left);
-        clipT = std::max(clipT, b.clipRect.top - dstBounds.top);
-        clipR = std::min(clipR, b.clipRect.right - dstBounds.left);
-        clipB = std::min(clipB, b.clipRect.bottom - dstBounds.top);
-    }
-    const int x0 = std::max(dl, clipL), x1 = std::min(dl + dw, clipR);
-    const int y0 = std::max(dt, clipT), y1 = std::min(dt + dh, clipB);
-    if (x0 >= x1 || y0 >= y1)
-        return;
 
     const uint16_t* lookup = static_cast<const uint16_t*>(b.lookup);
     int32_t color = b.color;
@@ -101,17 +81,14 @@ inline void ReferenceRGBBlit(const RGBBlit& rb, const TestMap& src, TestMap& dst
     if (!handled)
         return;
 
-    const std::vector<int> xs = AxisSamples(nx, dw, x0 - dl, x1 - x0, false);
-    const std::vector<int> ys = AxisSamples(ny, dh, y0 - dt, y1 - y0, true);
-    for (int y = y0; y < y1; ++y) {
-        for (int x = x0; x < x1; ++x) {
+    for (int y = area.y0; y < area.y1; ++y) {
+        for (int x = area.x0; x < area.x1; ++x) {
             int sx, sy;
-            ImageToSource(xs[x - x0], ys[y - y0], sw, sh, b.rotation, b.flipH, b.flipV, &sx, &sy);
-            sx += sl, sy += st;
+            area.SourceOf(x, y, &sx, &sy);
             const uint32_t d = dst.Get(x, y);
             if (mask) {
-                const int mx = b.hasMaskRect ? b.maskRect.left - dstBounds.left + (x - dl) : x;
-                const int my = b.hasMaskRect ? b.maskRect.top - dstBounds.top + (y - dt) : y;
+                const int mx = b.hasMaskRect ? b.maskRect.left - dstBounds.left + (x - area.dl) : x;
+                const int my = b.hasMaskRect ? b.maskRect.top - dstBounds.top + (y - area.dt) : y;
                 const uint32_t m = mask->Get(mx, my);
                 if ((mode & 16) ? m == K : m != K)
                     continue;

@@ -10,15 +10,9 @@
 #include "engine/app/QN_GameWindow.h"
 #include "engine/blit/QN_ScaleTable.h"
 #include "engine/graphics/QN_PixMaps.h"
+#include "tests/support/Rects.h"
 
 namespace {
-
-void ExpectRect(const Rect& r, int top, int left, int bottom, int right) {
-    EXPECT_EQ(r.top, top);
-    EXPECT_EQ(r.left, left);
-    EXPECT_EQ(r.bottom, bottom);
-    EXPECT_EQ(r.right, right);
-}
 
 class RoundCopy : public ::testing::Test {
 protected:
@@ -92,7 +86,7 @@ TEST(TransformSubRect, InvertsTheBlitsTurnAndMirrors) {
         SCOPED_TRACE(testing::Message()
                      << "part " << c.part.left << "," << c.part.top << " rot " << int(c.rotation)
                      << " flips " << int(c.flipH) << int(c.flipV));
-        ExpectRect(out, c.out.top, c.out.left, c.out.bottom, c.out.right);
+        ExpectRect(out, c.out.left, c.out.top, c.out.right, c.out.bottom);
     }
 }
 
@@ -100,14 +94,14 @@ TEST(TransformRect, TurnsAboutTheCentre) {
     Rect r = {0, 0, 10, 20};
     Rect out = {};
     TransformRect(&r, &out, 1);
-    ExpectRect(out, -5, 5, 15, 15);
+    ExpectRect(out, 5, -5, 15, 15);
     TransformRect(&r, &out, 2);
-    ExpectRect(out, 0, 0, 10, 20);
+    ExpectRect(out, 0, 0, 20, 10);
     TransformRect(&r, &out, -1);
-    ExpectRect(out, -5, 5, 15, 15);
+    ExpectRect(out, 5, -5, 15, 15);
     // In place.
     TransformRect(&r, &r, 3);
-    ExpectRect(r, -5, 5, 15, 15);
+    ExpectRect(r, 5, -5, 15, 15);
 }
 
 TEST(HiliteTile, CutsTheRectangleIntoTilesOf32) {

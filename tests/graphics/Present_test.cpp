@@ -11,15 +11,9 @@
 #include "engine/platform/QN_Clock.h"
 #include "engine/platform/headless/QN_HeadlessEvents.h"
 #include "tests/graphics/PresentWindow.h"
+#include "tests/support/Rects.h"
 
 namespace {
-
-void ExpectRect(const Rect& r, int left, int top, int right, int bottom) {
-    EXPECT_EQ(r.left, left);
-    EXPECT_EQ(r.top, top);
-    EXPECT_EQ(r.right, right);
-    EXPECT_EQ(r.bottom, bottom);
-}
 
 // The headless back end (a 1024 x 768 screen) with a game window of the
 // picture's size and the fake clock.

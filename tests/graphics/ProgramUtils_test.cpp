@@ -18,6 +18,7 @@
 #include "engine/platform/QN_Window.h"
 #include "engine/platform/headless/QN_HeadlessEvents.h"
 #include "tests/support/ErrorCapture.h"
+#include "tests/support/Rects.h"
 
 namespace {
 
@@ -85,13 +86,6 @@ private:
     std::vector<std::string> savedFolders_;
     CTabHandle savedClut_ = nullptr;
 };
-
-void ExpectRect(const Rect& r, int left, int top, int right, int bottom) {
-    EXPECT_EQ(r.left, left);
-    EXPECT_EQ(r.top, top);
-    EXPECT_EQ(r.right, right);
-    EXPECT_EQ(r.bottom, bottom);
-}
 
 } // namespace
 

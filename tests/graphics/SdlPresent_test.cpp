@@ -11,7 +11,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <fstream>
 #include <string>
 #include <vector>
 
@@ -26,13 +25,11 @@
 #include "engine/platform/QN_Clock.h"
 #include "engine/platform/QN_FileSystem.h"
 #include "engine/platform/QN_GLPresent.h"
-#include "engine/platform/QN_PictureCodec.h"
 #include "engine/platform/QN_Platform.h"
 #include "engine/platform/QN_PlatformDisplays.h"
-#include "engine/platform/headless/QN_HeadlessEvents.h"
 #include "tests/graphics/PresentWindow.h"
 #include "tests/support/HomeFile.h"
-#include "tests/support/XDisplay.h"
+#include "tests/support/SdlWindowTests.h"
 
 namespace {
 
@@ -68,10 +65,8 @@ bool Near(uint32_t a, uint32_t b) {
 class SdlWindow : public ::testing::Test {
 protected:
     void SetUp() override {
-        if (std::string reason = WhyNoXDisplay(); !reason.empty())
+        if (std::string reason = SelectSdlBackendForTest(); !reason.empty())
             GTEST_SKIP() << reason;
-        HeadlessResetEvents();
-        PlatformSelectBackend(PlatformBackend::SDL);
         selected_ = true;
         PlatformKeepPresentedFrames(true);
     }
@@ -83,8 +78,7 @@ protected:
         window.Close();
         // SDL stays up, as in the game: shutting it down unloads the OpenGL
         // driver, whose compiled shaders then show as leaks.
-        PlatformSelectBackend(PlatformBackend::Headless);
-        HeadlessResetEvents();
+        SelectHeadlessBackendAfterTest();
     }
 
     // The window's content as last presented.
@@ -262,19 +256,6 @@ private:
     PixMapHandle fore_ = nullptr;
 };
 
-void SaveScreenshot(int width, int height, const std::vector<uint32_t>& pixels) {
-    const char* folder = std::getenv("QN_SCREENSHOT_DIR");
-    if (!folder || !*folder)
-        return;
-    std::vector<uint8_t> rgb;
-    for (uint32_t pixel : pixels)
-        rgb.insert(rgb.end(), {uint8_t(pixel >> 16), uint8_t(pixel >> 8), uint8_t(pixel)});
-    std::vector<uint8_t> png;
-    ASSERT_EQ(EncodePNG(rgb.data(), uint32_t(width), uint32_t(height), 3, &png), noErr);
-    std::ofstream(std::string(folder) + "/logo_last_frame.png", std::ios::binary)
-        .write(reinterpret_cast<const char*>(png.data()), std::streamsize(png.size()));
-}
-
 } // namespace
 
 TEST_F(SdlWindow, TheLogoScreenPlaysInTheWindowAndEndsEarlyOnAKey) {
@@ -292,7 +273,8 @@ TEST_F(SdlWindow, TheLogoScreenPlaysInTheWindowAndEndsEarlyOnAKey) {
     SetClock(nullptr);
     EXPECT_EQ(SdlLogo::Pass(), 176u + 33u + 1u);
     ASSERT_EQ(last.width, 640);
-    SaveScreenshot(last.width, last.height, last.pixels);
+    KeepWindowShot("QN_SCREENSHOT_DIR", "logo_last_frame.png", last.width, last.height,
+                   last.pixels);
     // The leaf on the water at (257, 214) to (289, 246), and the maker's
     // name faded in under the logo.
     int leaf = 0;

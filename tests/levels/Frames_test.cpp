@@ -3,13 +3,10 @@
 #include "engine/app/QN_GameWindow.h"
 #include "engine/levels/QN_Frames.h"
 #include "tests/levels/FramesTable.h"
+#include "tests/levels/RectChecks.h"
 #include "tests/support/Pascal.h"
 
 namespace {
-
-bool SameRect(const Rect& r, int top, int left, int bottom, int right) {
-    return r.top == top && r.left == left && r.bottom == bottom && r.right == right;
-}
 
 bool SamePoint(Point p, int v, int h) {
     return p.v == v && p.h == h;

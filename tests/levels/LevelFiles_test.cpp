@@ -42,6 +42,16 @@ protected:
         CloseFile(&file);
     }
 
+    // Writes root over a file of the folder and releases its children.
+    void WritePlist(const std::string& name, PlistTag* root) {
+        FileClass file;
+        ASSERT_EQ(FindFile(&file, P(name), &dir, kAnyTypeCreator, kAnyTypeCreator, 1), noErr);
+        ASSERT_EQ(OpenFile(&file, 1, 1, 1), noErr);
+        ASSERT_EQ(root->SaveFile(&file), noErr);
+        CloseFile(&file);
+        root->DeleteChildren();
+    }
+
     FileClass dir;
     ErrorCapture capture;
 };
@@ -67,13 +77,7 @@ TEST_F(EditorFiles, LevelFilesRoundTripAndKeepOtherKeys) {
     // A key of someone else's stays; the set list is replaced whole.
     root.SetString("Author", "Somebody");
     root.FindDictionary("Piece Sets", 1)->NewTag("string", "Stale", "");
-    FileClass edit;
-    ASSERT_EQ(FindFile(&edit, P("Editor Room.plist"), &dir, kAnyTypeCreator, kAnyTypeCreator, 1),
-              noErr);
-    ASSERT_EQ(OpenFile(&edit, 1, 1, 1), noErr);
-    ASSERT_EQ(root.SaveFile(&edit), noErr);
-    CloseFile(&edit);
-    root.DeleteChildren();
+    ASSERT_NO_FATAL_FAILURE(WritePlist("Editor Room.plist", &root));
     ASSERT_EQ(saved.Save(&file, &dir), noErr);
     ReadPlist("Editor Room.plist", &root);
     Str255 author = {0};
@@ -110,13 +114,7 @@ TEST_F(EditorFiles, LevelFilesThatDisagreeWithThemselvesAreRefused) {
     PlistTag root;
     ReadPlist("Editor Room.plist", &root);
     root.SetNumber("Size X", 5); // the cells are still 4 x 3
-    FileClass edit;
-    ASSERT_EQ(FindFile(&edit, P("Editor Room.plist"), &dir, kAnyTypeCreator, kAnyTypeCreator, 1),
-              noErr);
-    ASSERT_EQ(OpenFile(&edit, 1, 1, 1), noErr);
-    ASSERT_EQ(root.SaveFile(&edit), noErr);
-    CloseFile(&edit);
-    root.DeleteChildren();
+    ASSERT_NO_FATAL_FAILURE(WritePlist("Editor Room.plist", &root));
     Level loaded;
     EXPECT_EQ(loaded.Load(&file, 0, 1, "Editor Room"_p), kLevelDamagedErr);
     EXPECT_EQ(loaded.NumPieces(), 0);
@@ -164,12 +162,7 @@ TEST_F(EditorFiles, SetFilesRoundTripTheirTables) {
     ReadPlist("Moss.plist", &root);
     root.DeleteTag("Anim Table");
     root.DeleteTag("Anim Delay");
-    FileClass edit;
-    ASSERT_EQ(FindFile(&edit, P("Moss.plist"), &dir, kAnyTypeCreator, kAnyTypeCreator, 1), noErr);
-    ASSERT_EQ(OpenFile(&edit, 1, 1, 1), noErr);
-    ASSERT_EQ(root.SaveFile(&edit), noErr);
-    CloseFile(&edit);
-    root.DeleteChildren();
+    ASSERT_NO_FATAL_FAILURE(WritePlist("Moss.plist", &root));
     set = new PieceSet;
     ASSERT_EQ(set->Load("Moss"_p, nullptr, &level, 0), noErr);
     EXPECT_EQ(set->animTable[0], 0);

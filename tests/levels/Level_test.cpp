@@ -3,15 +3,12 @@
 #include <gtest/gtest.h>
 
 #include "tests/levels/LevelFixtures.h"
+#include "tests/levels/RectChecks.h"
 #include "tests/support/ErrorCapture.h"
 
 using namespace level_test;
 
 namespace {
-
-bool SameRect(const Rect& r, int top, int left, int bottom, int right) {
-    return r.top == top && r.left == left && r.bottom == bottom && r.right == right;
-}
 
 // A level of the given cells in one layer, with a view of w x h pixels.
 void Sized(Level& level, short sizeX, short sizeY, short layers = 1) {

@@ -3,13 +3,10 @@
 #include "engine/app/QN_GameWindow.h"
 #include "engine/levels/QN_SpriteAlign.h"
 #include "tests/levels/FramesTable.h"
+#include "tests/levels/RectChecks.h"
 #include "tests/support/ErrorCapture.h"
 
 namespace {
-
-bool SameRect(const Rect& r, int top, int left, int bottom, int right) {
-    return r.top == top && r.left == left && r.bottom == bottom && r.right == right;
-}
 
 // A frame with the rectangle (left, top, right, bottom) and align point i at (h, v).
 void Shape(Frame& f, short left, short top, short right, short bottom, int8_t i = 0, short h = 0,

@@ -6,6 +6,7 @@
 #include "engine/levels/QN_Level.h"
 #include "engine/levels/QN_Sprites.h"
 #include "tests/levels/FramesTable.h"
+#include "tests/levels/RectChecks.h"
 #include "tests/support/Pascal.h"
 
 namespace {
@@ -14,10 +15,6 @@ namespace {
 SpriteClass testHERO;
 SpriteClass test_ITEM[3];
 SpriteClass testDOOR;
-
-bool SameRect(const Rect& r, int top, int left, int bottom, int right) {
-    return r.top == top && r.left == left && r.bottom == bottom && r.right == right;
-}
 
 // The sprites of the list from `from` on, in list order.
 std::vector<SpriteClass*> ListFrom(SpriteClass* from) {

@@ -11,8 +11,7 @@
 #include "engine/platform/QN_Events.h"
 #include "engine/platform/QN_Platform.h"
 #include "engine/platform/QN_Window.h"
-#include "engine/platform/headless/QN_HeadlessEvents.h"
-#include "tests/support/XDisplay.h"
+#include "tests/support/SdlWindowTests.h"
 
 namespace {
 
@@ -21,10 +20,8 @@ constexpr const char* kTitle = "QN window test";
 class SdlWindow : public ::testing::Test {
 protected:
     void SetUp() override {
-        if (std::string reason = WhyNoXDisplay(); !reason.empty())
+        if (std::string reason = SelectSdlBackendForTest(); !reason.empty())
             GTEST_SKIP() << reason;
-        HeadlessResetEvents();
-        PlatformSelectBackend(PlatformBackend::SDL);
         selected_ = true;
     }
     void TearDown() override {
@@ -32,8 +29,7 @@ protected:
             return;
         PlatformCloseWindow();
         SDL_Quit();
-        PlatformSelectBackend(PlatformBackend::Headless);
-        HeadlessResetEvents();
+        SelectHeadlessBackendAfterTest();
     }
 
     // Takes events for up to two seconds of real time until one of the

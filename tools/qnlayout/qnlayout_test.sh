@@ -7,19 +7,8 @@ set -eu
 QNLAYOUT=$1
 QNRES=$2
 LAYOUTS=$3
-WORK=$(mktemp -d)
-trap 'rm -rf "$WORK"' EXIT
-cd "$WORK"
-
-fail() {
-    echo "FAIL: $*" >&2
-    exit 1
-}
-# The command must exit non-zero and say why on standard error.
-refused() {
-    if "$QNLAYOUT" "$@" >out.txt 2>err.txt; then fail "qnlayout $* succeeded"; fi
-    [ -s err.txt ] || fail "qnlayout $* printed no message"
-}
+TOOL=$QNLAYOUT
+. "$(dirname "$0")/../tool_test_support.sh"
 
 "$QNLAYOUT" dump "$LAYOUTS" Torches >torches.txt
 [ "$(head -10 torches.txt)" = 'layout "Torches" version 1 records 8

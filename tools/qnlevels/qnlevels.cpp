@@ -155,18 +155,21 @@ struct Session {
             level.SetInfoPmap(0, masks);
         return err;
     }
+
+    // Loads the room the command names; false, with a message, when it fails.
+    bool LoadNamedRoom(Level& level, const Options& o) {
+        const OSErr err = Load(level, o, o.room);
+        if (err != noErr)
+            std::fprintf(stderr, "qnlevels: room %s: error %d\n", o.room.c_str(), err);
+        return err == noErr;
+    }
 };
 
 int Dump(const Options& o) {
     Session s;
-    if (!s.Open(o))
-        return 1;
     Level level;
-    const OSErr err = s.Load(level, o, o.room);
-    if (err != noErr) {
-        std::fprintf(stderr, "qnlevels: room %s: error %d\n", o.room.c_str(), err);
+    if (!s.Open(o) || !s.LoadNamedRoom(level, o))
         return 1;
-    }
     std::printf("room \"%s\" (levl %d), version %d, %s, %s\n", Utf8(level.name).c_str(),
                 level.resID, level.version, level.compressed ? "compressed" : "plain",
                 level.cryptKey[0]
@@ -218,14 +221,9 @@ int Dump(const Options& o) {
 
 int Render(const Options& o) {
     Session s;
-    if (!s.Open(o))
-        return 1;
     Level level;
-    const OSErr err = s.Load(level, o, o.room);
-    if (err != noErr) {
-        std::fprintf(stderr, "qnlevels: room %s: error %d\n", o.room.c_str(), err);
+    if (!s.Open(o) || !s.LoadNamedRoom(level, o))
         return 1;
-    }
     Rect view = {0, 0, kHeight, kWidth};
     PixMapHandle picture = nullptr, back = nullptr;
     CreatePixMap(16, &picture, &view, 1, 0, 1);

@@ -6,14 +6,8 @@ set -eu
 QNLEVELS=$1
 QNRES=$2
 DATA=$3
-WORK=$(mktemp -d)
-trap 'rm -rf "$WORK"' EXIT
-cd "$WORK"
+. "$(dirname "$0")/../tool_test_support.sh"
 
-fail() {
-    echo "FAIL: $*" >&2
-    exit 1
-}
 LEVELS="$DATA/GH3 Levels"
 
 "$QNLEVELS" dump "$LEVELS" "Ante Room ll" >dump.txt

@@ -6,14 +6,9 @@
 set -eu
 QNMIX=$1
 DATA=$2
-WORK=$(mktemp -d)
-trap 'rm -rf "$WORK"' EXIT
-cd "$WORK"
+TOOL=$QNMIX
+. "$(dirname "$0")/../tool_test_support.sh"
 
-fail() {
-    echo "FAIL: $*" >&2
-    exit 1
-}
 # The 16-bit sample at a frame and side of a 16-bit stereo WAV file.
 sample() {
     od -A n -t d2 -j $((44 + 4 * $2 + 2 * $3)) -N 2 "$1" | tr -d ' '
@@ -70,10 +65,6 @@ loud=$(od -A n -t d2 -j 44 castle.wav | tr -s ' ' '\n' | grep -c -v -E '^(0|-?[0
 [ "$loud" -gt 1000 ] || fail "the castle mix is nearly silent"
 
 # Bad scripts and arguments are refused with a message.
-refused() {
-    if "$QNMIX" "$@" >out.txt 2>err.txt; then fail "qnmix $* succeeded"; fi
-    [ -s err.txt ] || fail "qnmix $* printed no message"
-}
 printf 'format 48000 16 stereo\n' >bad.mix
 refused --render 1 --out bad.wav bad.mix
 printf 'at 0 play nothing\n' >bad2.mix

@@ -4,19 +4,8 @@
 # bad input is refused with a message and a non-zero exit.
 set -eu
 QNRES=$1
-WORK=$(mktemp -d)
-trap 'rm -rf "$WORK"' EXIT
-cd "$WORK"
-
-fail() {
-    echo "FAIL: $*" >&2
-    exit 1
-}
-# The command must exit non-zero and say why on standard error.
-refused() {
-    if "$QNRES" "$@" >out.txt 2>err.txt; then fail "qnres $* succeeded"; fi
-    [ -s err.txt ] || fail "qnres $* printed no message"
-}
+TOOL=$QNRES
+. "$(dirname "$0")/../tool_test_support.sh"
 tab=$(printf '\t')
 
 "$QNRES" create Levels levl 'GH3!'

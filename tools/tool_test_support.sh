@@ -1,0 +1,17 @@
+# Sourced by the tools' command tests, never run: a scratch folder that is
+# the working folder until the test exits, and the failure helpers. Set
+# TOOL to the command under test before sourcing when the test uses
+# refused.
+WORK=$(mktemp -d)
+trap 'rm -rf "$WORK"' EXIT
+cd "$WORK"
+
+fail() {
+    echo "FAIL: $*" >&2
+    exit 1
+}
+# The command must exit non-zero and say why on standard error.
+refused() {
+    if "$TOOL" "$@" >out.txt 2>err.txt; then fail "${TOOL##*/} $* succeeded"; fi
+    [ -s err.txt ] || fail "${TOOL##*/} $* printed no message"
+}
