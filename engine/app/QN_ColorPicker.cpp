@@ -22,7 +22,6 @@ constexpr int16_t kSwatchCount = 256;
 constexpr int16_t kColumns = 32;
 constexpr Rect kGridFrame = {0, 0, 100, 388};
 constexpr Rect kNumberArea = {100, 0, 124, 48};
-constexpr uint16_t kInputMask = mDownMask | mUpMask | keyDownMask | keyUpMask | autoKeyMask;
 constexpr RGBColor kBlack = {0, 0, 0};
 constexpr RGBColor kPanel = {0xDDDD, 0xDDDD, 0xDDDD};
 
@@ -197,7 +196,7 @@ short GetColorDialog(unsigned char current) {
     {
         Panel panel(current);
         panel.DrawAll();
-        PlatformFlushEvents(kInputMask);
+        PlatformFlushEvents(kInputEventsMask);
         int16_t hovered = -1;
         for (;;) {
             GetEvent(everyEvent);
@@ -256,6 +255,6 @@ short GetColorDialog(unsigned char current) {
         }
     }
     HideCursorIfHiddenBefore(cursorWasShown);
-    PlatformFlushEvents(kInputMask);
+    PlatformFlushEvents(kInputEventsMask);
     return answer;
 }

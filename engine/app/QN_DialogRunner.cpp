@@ -21,8 +21,6 @@ namespace {
 // The handler's procedure reference, made once for the whole run.
 const EventHandlerUPP gStandardHandlerUPP = NewEventHandlerUPP(StandardDialogHandler);
 
-constexpr EventMask kInputEventsMask = mDownMask | mUpMask | keyDownMask | keyUpMask | autoKeyMask;
-
 void NumberText(long number, Str255 out) {
     out[0] = 0;
     AddNumToString(int32_t(number), out);

@@ -25,7 +25,6 @@
 namespace {
 
 constexpr uint16_t kEditorEvents = mDownMask | keyDownMask | autoKeyMask;
-constexpr uint16_t kInputMask = mDownMask | mUpMask | keyDownMask | keyUpMask | autoKeyMask;
 constexpr unsigned char kEnterChar = 0x03;
 constexpr unsigned char kBackspaceChar = 0x08;
 constexpr unsigned char kTabChar = 0x09;
@@ -58,7 +57,7 @@ public:
     }
 
     void Run() {
-        PlatformFlushEvents(kInputMask);
+        PlatformFlushEvents(kInputEventsMask);
         Redraw();
         SetCursor(&kIBeamCursor);
         if (!cursorVIS) {

@@ -23,8 +23,6 @@ namespace {
 
 // ---- Helpers ------------------------------------------------------------------------
 
-constexpr EventMask kInputEventsMask = mDownMask | mUpMask | keyDownMask | keyUpMask | autoKeyMask;
-
 // A game-capture screen hides the menu bar where it would cover the picture.
 void HideMenuBarForScreen(const Screen* screen) {
     if (!screen->normalEvents)

@@ -11,13 +11,6 @@
 #include "engine/platform/QN_FileSystem.h"
 #include "engine/platform/QN_PlatformDialogs.h"
 
-namespace {
-
-// What a click or a key in the chooser left behind is not the game's.
-constexpr EventMask kInputEventsMask = mDownMask | mUpMask | keyDownMask | keyUpMask | autoKeyMask;
-
-} // namespace
-
 Handle NewTypeList(const OSType* types, short count) {
     if (!types || count < 0)
         count = 0;
@@ -45,6 +38,7 @@ short GetOpenFile(const OSType* types, short count, FileClass* file, uint8_t dat
     std::vector<OSType> shown;
     for (short i = 0; i < count && types; ++i)
         shown.push_back(types[i]);
+    // What a click or a key in the chooser left behind is not the game's.
     PlatformFlushEvents(kInputEventsMask);
     const std::string path = PlatformChooseFile(shown);
     FSSpec spec;

@@ -11,18 +11,6 @@
 #include "engine/graphics/QN_PixMaps.h"
 #include "engine/levels/QN_LevelCells.h"
 
-namespace {
-
-uint8_t* BaseOf(PixMapHandle pm) {
-    return pm ? reinterpret_cast<uint8_t*>((**pm).baseAddr) : nullptr;
-}
-
-uint16_t RowOf(PixMapHandle pm) {
-    return pm ? uint16_t(PixMapRowBytes(*pm)) : 0;
-}
-
-} // namespace
-
 void Level::BuildTempPmap() {
     if (pieceWidth == 0 || pieceHeight == 0)
         return;
@@ -55,18 +43,18 @@ void Level::BuildTempPmap() {
     hasTempPmap = tempPmap ? 1 : 0;
     if (tempPmap)
         SetClutUpdate(tempPmap, 1);
-    tempBase = BaseOf(tempPmap);
-    tempRow = RowOf(tempPmap);
+    tempBase = PixMapBaseOf(tempPmap);
+    tempRow = PixMapRowOf(tempPmap);
     if (!hasScratchPmap) {
         Rect cell = {0, 0, int16_t(pieceHeight), int16_t(pieceWidth)};
         CreatePixMap2(APPL.gameDepth, &scratchPmap, &cell, 1, 1, 1);
         if (scratchPmap) {
             SetClutUpdate(scratchPmap, 1);
             PixMapHandle alpha = GetPixMapAlpha(scratchPmap);
-            scratchBase = BaseOf(scratchPmap);
-            scratchRow = RowOf(scratchPmap);
-            scratchAlphaBase = BaseOf(alpha);
-            scratchAlphaRow = RowOf(alpha);
+            scratchBase = PixMapBaseOf(scratchPmap);
+            scratchRow = PixMapRowOf(scratchPmap);
+            scratchAlphaBase = PixMapBaseOf(alpha);
+            scratchAlphaRow = PixMapRowOf(alpha);
         }
     }
     Str255 pixMapName = {0};

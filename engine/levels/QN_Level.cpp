@@ -20,11 +20,6 @@ namespace {
 
 constexpr uint32_t kPieceNumbers = 65536;
 
-// The cached pixel address and row bytes of a pixel map, or null and 0.
-uint8_t* BaseOf(PixMapHandle pm) {
-    return pm ? reinterpret_cast<uint8_t*>((**pm).baseAddr) : nullptr;
-}
-
 } // namespace
 
 Level::Level() {
@@ -277,22 +272,22 @@ void Level::Realign() {
             PieceSet* set = pset[s];
             if (!set)
                 continue;
-            set->pictBase = BaseOf(set->pict);
+            set->pictBase = PixMapBaseOf(set->pict);
             set->pictRow = set->pict ? int16_t(PixMapRowBytes(*set->pict)) : 0;
-            set->alphaBase = BaseOf(set->alphaPmap);
+            set->alphaBase = PixMapBaseOf(set->alphaPmap);
             set->alphaRow = set->alphaPmap ? int16_t(PixMapRowBytes(*set->alphaPmap)) : 0;
         }
     }
     for (uint32_t j = 0; j < infoPmap.Size() && j < infoBase.Size() && j < infoRow.Size(); ++j) {
         if (!infoPmap[j])
             continue;
-        infoBase[j] = BaseOf(infoPmap[j]);
+        infoBase[j] = PixMapBaseOf(infoPmap[j]);
         infoRow[j] = int16_t(PixMapRowBytes(*infoPmap[j]));
     }
-    backBase = BaseOf(backPmap);
-    destBase = BaseOf(destPmap);
-    tempBase = BaseOf(tempPmap);
-    scratchBase = BaseOf(scratchPmap);
+    backBase = PixMapBaseOf(backPmap);
+    destBase = PixMapBaseOf(destPmap);
+    tempBase = PixMapBaseOf(tempPmap);
+    scratchBase = PixMapBaseOf(scratchPmap);
 }
 
 void Level::SetCryptKey(const unsigned char* key) {

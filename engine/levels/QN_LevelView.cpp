@@ -11,14 +11,6 @@
 
 namespace {
 
-uint8_t* BaseOf(PixMapHandle pm) {
-    return pm ? reinterpret_cast<uint8_t*>((**pm).baseAddr) : nullptr;
-}
-
-uint16_t RowOf(PixMapHandle pm) {
-    return pm ? uint16_t(PixMapRowBytes(*pm)) : 0;
-}
-
 // A cell a caller addresses outside the level's layers reads and writes
 // here instead, so it never reaches past them.
 uint16_t outsideCell = 0;
@@ -90,14 +82,14 @@ void Level::GetDestRect(Rect* r) {
 
 void Level::SetDestPmap(PixMapHandle pm) {
     destPmap = pm;
-    destBase = BaseOf(pm);
-    destRow = RowOf(pm);
+    destBase = PixMapBaseOf(pm);
+    destRow = PixMapRowOf(pm);
 }
 
 void Level::SetBackPmap(PixMapHandle pm) {
     backPmap = pm;
-    backBase = BaseOf(pm);
-    backRow = RowOf(pm);
+    backBase = PixMapBaseOf(pm);
+    backRow = PixMapRowOf(pm);
 }
 
 void Level::SetInfoPmap(unsigned char index, PixMapHandle pm) {
@@ -105,8 +97,8 @@ void Level::SetInfoPmap(unsigned char index, PixMapHandle pm) {
         index >= infoRow.Size())
         return;
     infoPmap[index] = pm;
-    infoBase[index] = BaseOf(pm);
-    infoRow[index] = short(RowOf(pm));
+    infoBase[index] = PixMapBaseOf(pm);
+    infoRow[index] = short(PixMapRowOf(pm));
 }
 
 uint16_t* Level::operator()(short h, short v, short layer) {

@@ -317,11 +317,11 @@ OSErr PieceSet::Save_Resource() {
 OSErr PieceSet::BindPicture(PixMapHandle pmap) {
     SetPixMapInUse(pmap, 1);
     pict = pmap;
-    pictBase = reinterpret_cast<uint8_t*>((**pmap).baseAddr);
+    pictBase = PixMapBaseOf(pmap);
     pictRow = int16_t(PixMapRowBytes(*pmap));
     hasAlpha = 0;
     alphaPmap = GetPixMapAlpha(pmap);
-    alphaBase = alphaPmap ? reinterpret_cast<uint8_t*>((**alphaPmap).baseAddr) : nullptr;
+    alphaBase = PixMapBaseOf(alphaPmap);
     alphaRow = alphaPmap ? int16_t(PixMapRowBytes(*alphaPmap)) : 0;
     if (!GridFits()) {
         ReportDamagedSet(name);

@@ -46,6 +46,8 @@ constexpr EventMask activMask = 0x0100;
 constexpr EventMask highLevelEventMask = 0x0400;
 constexpr EventMask osMask = 0x8000;
 constexpr EventMask everyEvent = 0xFFFF;
+// The events of the player's input: the mouse button and the keys.
+constexpr EventMask kInputEventsMask = mDownMask | mUpMask | keyDownMask | keyUpMask | autoKeyMask;
 
 // The mask bit that selects an event kind (0 for kinds no mask selects).
 constexpr EventMask EventMaskOf(uint16_t what) {

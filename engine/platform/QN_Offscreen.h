@@ -81,6 +81,15 @@ inline int32_t PixMapRowBytes(const PixMap* map) {
     return map->rowBytes & 0x7FFF;
 }
 
+// A map's pixels and row bytes through its handle, or null and 0 without
+// a map: what the drawing loops cache before they walk rows.
+inline uint8_t* PixMapBaseOf(PixMapHandle map) {
+    return map ? reinterpret_cast<uint8_t*>((**map).baseAddr) : nullptr;
+}
+inline uint16_t PixMapRowOf(PixMapHandle map) {
+    return map ? uint16_t(PixMapRowBytes(*map)) : 0;
+}
+
 // One pixel's value, by the map's bounds coordinates; 0 outside the bounds
 // or without pixels.
 uint32_t GetPixelValue(const PixMap* map, int32_t h, int32_t v);
