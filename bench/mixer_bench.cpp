@@ -13,7 +13,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "engine/app/QN_Prefs.h"
+#include "engine/core/QN_Prefs.h"
 #include "engine/sound/QN_SoundMusic.h"
 
 namespace {

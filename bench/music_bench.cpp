@@ -15,7 +15,7 @@
 
 #include <vorbis/vorbisfile.h>
 
-#include "engine/app/QN_Prefs.h"
+#include "engine/core/QN_Prefs.h"
 #include "engine/app/QN_Startup.h"
 #include "engine/platform/QN_Audio.h"
 #include "engine/platform/QN_Platform.h"

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/app/QN_ApplInfo.h"
+#include "engine/core/QN_ApplInfo.h"
 #include "engine/app/QN_GameWindow.h"
 #include "engine/app/QN_Startup.h"
 #include "engine/graphics/QN_PixMaps.h"

@@ -10,7 +10,7 @@
 #include <cstring>
 #include <vector>
 
-#include "engine/app/QN_Prefs.h"
+#include "engine/core/QN_Prefs.h"
 #include "engine/core/QN_ErrorDialog.h"
 #include "engine/platform/QN_Memory.h"
 #include "engine/sound/QN_SoundMusic.h"

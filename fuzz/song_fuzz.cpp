@@ -14,7 +14,7 @@
 #include <unistd.h>
 #include <vector>
 
-#include "engine/app/QN_Prefs.h"
+#include "engine/core/QN_Prefs.h"
 #include "engine/core/QN_ErrorDialog.h"
 #include "engine/core/QN_Files.h"
 #include "engine/platform/QN_Clock.h"

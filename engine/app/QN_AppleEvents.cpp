@@ -6,8 +6,8 @@
 #include <string>
 #include <utility>
 
-#include "engine/app/QN_ApplInfo.h"
 #include "engine/app/QN_Events.h"
+#include "engine/core/QN_ApplInfo.h"
 #include "engine/core/QN_ErrorDialog.h"
 #include "engine/platform/QN_FileSystem.h"
 #include "engine/platform/QN_MacRoman.h"

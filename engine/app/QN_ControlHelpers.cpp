@@ -6,8 +6,8 @@
 #include <memory>
 #include <string>
 
-#include "engine/app/QN_ApplInfo.h"
 #include "engine/app/QN_Startup.h"
+#include "engine/core/QN_ApplInfo.h"
 #include "engine/core/QN_ErrorDialog.h"
 #include "engine/core/QN_Strings.h"
 #include "engine/graphics/QN_Ports.h"

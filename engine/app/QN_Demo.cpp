@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cstring>
 
-#include "engine/app/QN_ApplInfo.h"
 #include "engine/app/QN_Events.h"
 #include "engine/app/QN_Keys.h"
+#include "engine/core/QN_ApplInfo.h"
 #include "engine/core/QN_ErrorDialog.h"
 #include "engine/core/QN_Files.h"
 #include "engine/core/QN_Packing.h"

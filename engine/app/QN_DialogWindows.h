@@ -19,10 +19,11 @@
 #include <string>
 #include <vector>
 
-#include "engine/app/QN_ApplInfo.h"
+#include "engine/core/QN_ApplInfo.h"
 #include "engine/platform/QN_Events.h"
 #include "engine/platform/QN_MacTypes.h"
 #include "engine/platform/QN_PlatformDialogs.h"
+#include "engine/platform/QN_WaitingTasks.h"
 
 struct OpaqueControlRef;
 using ControlRef = OpaqueControlRef*;
@@ -356,17 +357,6 @@ void ClearAppModalLoopQuit(WindowRef window);
 // Marks a window's run with the platform (its answer, its record).
 void BeginDialogRun(WindowRef window);
 void EndDialogRun(WindowRef window);
-
-// Repeating timers served by every wait of the main thread (the modal
-// loops, event fetches, sleeps): the procedure is called with the user data
-// every interval seconds, the first time after delay.
-struct OpaqueLoopTimer;
-using LoopTimerRef = OpaqueLoopTimer*;
-using LoopTimerProc = void (*)(LoopTimerRef timer, void* userData);
-LoopTimerRef InstallLoopTimer(double delay, double interval, LoopTimerProc proc, void* userData);
-void RemoveLoopTimer(LoopTimerRef timer);
-// Fires the timers that are due.
-void ServeLoopTimers();
 
 // The frame the platform is shown for the window (for checks).
 DialogFrame DescribeDialogWindow(WindowRef window);

@@ -15,8 +15,8 @@
 
 #include <cstdint>
 
-#include "engine/app/QN_ApplInfo.h"
 #include "engine/app/QN_DialogWindows.h"
+#include "engine/core/QN_ApplInfo.h"
 #include "engine/platform/QN_Events.h"
 #include "engine/platform/QN_MacTypes.h"
 #include "engine/platform/QN_Offscreen.h"

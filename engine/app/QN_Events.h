@@ -16,7 +16,7 @@
 
 #include <cstdint>
 
-#include "engine/app/QN_ApplInfo.h"
+#include "engine/core/QN_ApplInfo.h"
 #include "engine/core/QN_Stack.h"
 #include "engine/platform/QN_Events.h"
 #include "engine/platform/QN_MacTypes.h"

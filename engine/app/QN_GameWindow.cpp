@@ -4,34 +4,14 @@
 
 #include "engine/app/QN_Events.h"
 #include "engine/app/QN_Menus.h"
-#include "engine/app/QN_Prefs.h"
 #include "engine/app/QN_Startup.h"
 #include "engine/core/QN_ErrorDialog.h"
+#include "engine/core/QN_Prefs.h"
 #include "engine/core/QN_Time.h"
 #include "engine/core/QN_Version.h"
 #include "engine/graphics/QN_PixMaps.h"
 #include "engine/graphics/QN_Present.h"
 #include "engine/platform/QN_Window.h"
-
-WindowRef mainWIND = nullptr;
-Rect mainRECT = {0, 0, 0, 0};
-Point windSIZE = {0, 0};
-int16_t offsH = 0;
-int16_t offsV = 0;
-Point windCORN = {0, 0};
-int16_t rectW = 0;
-int16_t rectH = 0;
-int32_t displayRES = -1;
-int32_t displayMODE = 0;
-PixMapHandle videoPMAP = nullptr;
-GWorldPtr videoWORLD = nullptr;
-WindowRef blackWind = nullptr;
-uint8_t fullScreenMode = 0;
-uint8_t fullScreenTried = 0;
-
-uint8_t cursorVIS = 1;
-uint8_t gameWindowLocked = 0;
-uint8_t vblSYNC = 0;
 
 uint8_t allEvents = 1;
 uint8_t allEventsInited = 0;
@@ -195,10 +175,6 @@ void FullScreenModeGL(uint8_t full) {
     fullScreenTried = 1;
 }
 
-uint8_t IsFullScreen() {
-    return fullScreenTried ? fullScreenMode : mainPREFS.FullScreen();
-}
-
 uint8_t CheckScreenMode() {
     return 0;
 }
@@ -321,10 +297,6 @@ void HideMenuBarOverPicture() {
 
 // ---- The lock and the refresh ---------------------------------------------------------------
 
-uint8_t GameWindowLocked() {
-    return gameWindowLocked;
-}
-
 void LockGameWindow() {
     if (gameWindowLocked) {
         ErrorDialog("The game window was already locked!"_p, "LockGameWindow()"_p, 0, 1);
@@ -347,8 +319,4 @@ void EnableVBLSync() {
 
 void DisableVBLSync() {
     vblSYNC = 0;
-}
-
-uint8_t VBLSyncEnabled() {
-    return vblSYNC;
 }

@@ -17,48 +17,11 @@
 
 #include <cstdint>
 
-#include "engine/app/QN_ApplInfo.h"
 #include "engine/app/QN_StandIns.h"
+#include "engine/core/QN_ApplInfo.h"
 #include "engine/graphics/QN_Displays.h"
+#include "engine/platform/QN_GameWindowState.h"
 #include "engine/platform/QN_MacTypes.h"
-
-// ---- The window and the picture -------------------------------------------------------------
-
-// The game window, while it is open.
-extern WindowRef mainWIND;
-// The picture: (0, 0) to (width, height).
-extern Rect mainRECT;
-// The windowed content size (v height, h width), its centred top-left
-// corner on the main screen, and a scratch width and height.
-extern Point windSIZE;
-extern int16_t offsH;
-extern int16_t offsV;
-extern Point windCORN;
-extern int16_t rectW;
-extern int16_t rectH;
-// The display mode found for the picture (-1: no change wanted) and its depth.
-extern int32_t displayRES;
-extern int32_t displayMODE;
-// The picture the video lookup pass writes into, and its world.
-extern PixMapHandle videoPMAP;
-extern GWorldPtr videoWORLD;
-// The backdrop behind the game window. The platform shows one window, so
-// the backdrop is a record only: in full screen the presenter's letterbox
-// is the black around the picture.
-extern WindowRef blackWind;
-
-// 1 full screen, 0 windowed; fullScreenTried once the first switch ran.
-extern uint8_t fullScreenMode;
-extern uint8_t fullScreenTried;
-
-// ---- Flags ----------------------------------------------------------------------------------
-
-// The engine's record of whether the cursor is shown.
-extern uint8_t cursorVIS;
-// Frames may be presented.
-extern uint8_t gameWindowLocked;
-// Buffer swaps wait for the display's refresh.
-extern uint8_t vblSYNC;
 
 // ---- The all-events state -------------------------------------------------------------------
 
@@ -87,8 +50,6 @@ void InitBlackWindow();
 // Switches the presentation (1 full screen, 0 windowed).
 void FullScreenMode(uint8_t full);
 void FullScreenModeGL(uint8_t full);
-// The mode in force once a switch has run; before, the preference.
-uint8_t IsFullScreen();
 // Called on every event pass; nothing to check here.
 uint8_t CheckScreenMode();
 
@@ -116,11 +77,9 @@ bool MenuBarOverPicture();
 // or where it covers the picture.
 void HideMenuBarOverPicture();
 
-uint8_t GameWindowLocked();
 // Locking a locked window, or unlocking an unlocked one, ends the program.
 void LockGameWindow();
 void UnlockGameWindow();
 
 void EnableVBLSync();
 void DisableVBLSync();
-uint8_t VBLSyncEnabled();

@@ -10,7 +10,7 @@
 
 #include <cstdint>
 
-#include "engine/app/QN_ApplInfo.h"
+#include "engine/core/QN_ApplInfo.h"
 #include "engine/platform/QN_GamePads.h"
 #include "engine/platform/QN_Memory.h"
 

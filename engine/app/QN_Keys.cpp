@@ -7,8 +7,8 @@
 #include <mutex>
 #include <thread>
 
-#include "engine/app/QN_ApplInfo.h"
 #include "engine/app/QN_StandIns.h"
+#include "engine/core/QN_ApplInfo.h"
 #include "engine/core/QN_Atomics.h"
 #include "engine/graphics/QN_Present.h"
 #include "engine/platform/QN_PlatformDialogs.h"
@@ -176,13 +176,4 @@ uint8_t MouseInRect(const Rect* rect) {
                    where.v < rect->bottom
                ? 1
                : 0;
-}
-
-void SystemIdle() {
-    EventRecord none;
-    PlatformGetNextEvent(0, &none);
-}
-
-void Beep() {
-    PlatformBeep();
 }

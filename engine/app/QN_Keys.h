@@ -47,8 +47,3 @@ void KeyTasks();
 // Whether the pointer, in game coordinates, lies inside the rectangle (left
 // and top inclusive, right and bottom exclusive).
 uint8_t MouseInRect(const Rect* rect);
-// Lets the system run: takes in pending window-system events without
-// taking any out of the queue.
-void SystemIdle();
-// The system beep.
-void Beep();

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "engine/app/QN_ApplInfo.h"
-#include "engine/app/QN_Prefs.h"
+#include "engine/core/QN_ApplInfo.h"
 #include "engine/core/QN_ErrorDialog.h"
+#include "engine/core/QN_Prefs.h"
 #include "engine/core/QN_ResourceData.h"
 #include "engine/core/QN_Strings.h"
 #include "engine/platform/QN_Events.h"

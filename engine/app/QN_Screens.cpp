@@ -1,11 +1,11 @@
 #include "engine/app/QN_Screens.h"
 
-#include "engine/app/QN_ApplInfo.h"
 #include "engine/app/QN_Events.h"
 #include "engine/app/QN_GameWindow.h"
 #include "engine/app/QN_InputDevices.h"
 #include "engine/app/QN_Keys.h"
 #include "engine/app/QN_Menus.h"
+#include "engine/core/QN_ApplInfo.h"
 #include "engine/core/QN_ErrorDialog.h"
 #include "engine/core/QN_Strings.h"
 #include "engine/core/QN_Time.h"

@@ -6,11 +6,11 @@
 #include "engine/app/QN_GameWindow.h"
 #include "engine/app/QN_InputDevices.h"
 #include "engine/app/QN_Keys.h"
-#include "engine/app/QN_SoundLink.h"
 #include "engine/app/QN_WidgetSupport.h"
+#include "engine/blit/QN_Highlights.h"
 #include "engine/blit/QN_SpriteBlit.h"
+#include "engine/core/QN_SoundLink.h"
 #include "engine/graphics/QN_ColorTypes.h"
-#include "engine/graphics/QN_Highlights.h"
 #include "engine/graphics/QN_Ports.h"
 #include "engine/platform/QN_Clock.h"
 

@@ -11,12 +11,12 @@
 #include "engine/app/QN_InputDevices.h"
 #include "engine/app/QN_Keys.h"
 #include "engine/app/QN_Menus.h"
-#include "engine/app/QN_Prefs.h"
-#include "engine/app/QN_SoundLink.h"
 #include "engine/app/QN_StyledText.h"
 #include "engine/core/QN_ErrorDialog.h"
 #include "engine/core/QN_Files.h"
+#include "engine/core/QN_Prefs.h"
 #include "engine/core/QN_Random.h"
+#include "engine/core/QN_SoundLink.h"
 #include "engine/core/QN_Time.h"
 #include "engine/graphics/QN_PixMaps.h"
 #include "engine/graphics/QN_Ports.h"
@@ -26,32 +26,14 @@
 #include "engine/platform/QN_Window.h"
 
 uint8_t toolboxInited = 0;
-GDHandle mainDEVICE = nullptr;
 uint8_t animON = 0;
 uint8_t inputMouseON = 0;
-RGBColor whiteRGB = {0, 0, 0};
-RGBColor blackRGB = {0, 0, 0};
-RGBColor redRGB = {0, 0, 0};
-RGBColor blueRGB = {0, 0, 0};
 int16_t genevaFONT = 0;
 int16_t chicagoFONT = 0;
 int16_t monacoFONT = 0;
 uint8_t grayINDEX[16] = {};
 uint16_t grayRGBINDEX[16] = {};
 uint8_t hasPowerMGR = 0;
-
-std::string appBundleREF;
-std::string appFolderURL;
-std::string resourcesFoldURL;
-std::string fontsFoldURL;
-std::string soundsFoldURL;
-std::string musicFoldURL;
-std::string layoutsFoldURL;
-
-PixMapHandle buildPMAP = nullptr;
-GWorldPtr buildWORLD = nullptr;
-Ptr buildBASE = nullptr;
-uint32_t buildROWB = 0;
 
 namespace {
 
@@ -190,6 +172,7 @@ void ToolBoxInit() {
     InitTime();
     // Master pointers and the arrow cursor have no counterpart here.
     SetFatalShutdownProc(ShutdownAfterFatalReport);
+    InstallEngineLinks();
     InitGlobals();
 }
 

@@ -17,23 +17,19 @@
 #include <cstdint>
 #include <string>
 
-#include "engine/app/QN_ApplInfo.h"
 #include "engine/app/QN_StandIns.h"
+#include "engine/core/QN_ApplInfo.h"
+#include "engine/core/QN_StartupGlobals.h"
+#include "engine/platform/QN_GameWindowState.h"
 #include "engine/platform/QN_MacTypes.h"
 #include "engine/platform/QN_Offscreen.h"
 
 // ---- Globals set at start -------------------------------------------------------------------
 
 extern uint8_t toolboxInited;
-// The main screen's graphics device.
-extern GDHandle mainDEVICE;
 extern uint8_t animON;
 // Input devices may steer the pointer.
 extern uint8_t inputMouseON;
-extern RGBColor whiteRGB;
-extern RGBColor blackRGB;
-extern RGBColor redRGB;
-extern RGBColor blueRGB;
 extern int16_t genevaFONT;
 extern int16_t chicagoFONT;
 extern int16_t monacoFONT;
@@ -44,28 +40,16 @@ extern uint16_t grayRGBINDEX[16];
 // There is no power manager here, so this stays 0.
 extern uint8_t hasPowerMGR;
 
-// The application bundle and its folders, as UTF-8 paths (empty: none).
-// The data folder plays the part of the bundle and of its Resources folder.
-extern std::string appBundleREF;
-extern std::string appFolderURL;
-extern std::string resourcesFoldURL;
-extern std::string fontsFoldURL;
-extern std::string soundsFoldURL;
-extern std::string musicFoldURL;
-extern std::string layoutsFoldURL;
-
-// The build pixel map every frame is composed in, its world, its first
-// pixel and its bytes per row (0 without a build pixel map).
-extern PixMapHandle buildPMAP;
-extern GWorldPtr buildWORLD;
-extern Ptr buildBASE;
-extern uint32_t buildROWB;
-
 // ---- Operations -----------------------------------------------------------------------------
 
 // Once: calibrates the clock, installs Shutdown as the end of a fatal
-// report, then InitGlobals.
+// report, fills the lower areas' entry points (InstallEngineLinks), then
+// InitGlobals.
 void ToolBoxInit();
+// Fills the entry-point tables of the graphics services and the levels
+// with the shell's dialogs, full-screen switch and shut-down and the
+// blitters' copy.
+void InstallEngineLinks();
 void InitGlobals();
 // Once, after ToolBoxInit and after the game has filled APPL.
 void Startup();

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <cstring>
 
-#include "engine/app/QN_ApplInfo.h"
+#include "engine/core/QN_ApplInfo.h"
 #include "engine/core/QN_ErrorDialog.h"
 #include "engine/core/QN_ResourceData.h"
 #include "engine/platform/QN_BigEndian.h"

@@ -5,13 +5,13 @@
 #include <cstdio>
 #include <vector>
 
-#include "engine/app/QN_Dialogs.h"
-#include "engine/app/QN_GameWindow.h"
-#include "engine/app/QN_Keys.h"
-#include "engine/app/QN_Prefs.h"
-#include "engine/app/QN_Startup.h"
+#include "engine/core/QN_ApplInfo.h"
 #include "engine/core/QN_ErrorDialog.h"
+#include "engine/core/QN_Prefs.h"
 #include "engine/core/QN_Strings.h"
+#include "engine/graphics/QN_GraphicsLink.h"
+#include "engine/platform/QN_Events.h"
+#include "engine/platform/QN_GameWindowState.h"
 #include "engine/platform/QN_PlatformDialogs.h"
 #include "engine/platform/QN_Window.h"
 
@@ -278,23 +278,27 @@ GDHandle DisplayToDevice(uint32_t displayID) {
 OSErr CaptureDisplay() {
     if (DeviceToDisplay(mainDEVICE) == 0)
         return paramErr;
-    FullScreenMode(1);
+    LinkFullScreenMode(1);
     return IsFullScreen() ? noErr : paramErr;
 }
 
 OSErr ReleaseDisplay() {
     if (DeviceToDisplay(mainDEVICE) == 0)
         return paramErr;
-    FullScreenMode(0);
+    LinkFullScreenMode(0);
     return IsFullScreen() ? paramErr : noErr;
 }
 
+uint8_t IsFullScreen() {
+    return fullScreenTried ? fullScreenMode : mainPREFS.FullScreen();
+}
+
 void SuspendDisplay() {
-    FullScreenMode(0);
+    LinkFullScreenMode(0);
 }
 
 void ResumeDisplay() {
-    FullScreenMode(mainPREFS.FullScreen());
+    LinkFullScreenMode(mainPREFS.FullScreen());
 }
 
 // ---- Depths and dialogs -----------------------------------------------------------------
@@ -318,11 +322,10 @@ uint8_t DisplayAskDialog(int16_t width, int16_t height) {
     case 0:
         return 1;
     case 1:
-        return ConfirmDialog("^0 will look better displayed at a resolution of ^1x^2.  Is it OK to "
-                             "change?"_p,
-                             2) == kCommandOK
-                   ? 1
-                   : 0;
+        return LinkConfirmDialog(
+            "^0 will look better displayed at a resolution of ^1x^2.  Is it OK "
+            "to change?"_p,
+            2);
     default:
         return 0;
     }
@@ -344,28 +347,15 @@ void DisplayErrorDialog(int16_t width, int16_t height, int16_t depth) {
     ParamText_(APPL.name, widthText, heightText, depthText);
     constexpr const unsigned char* kMessage =
         "Sorry, ^0 requires a monitor at least ^1x^2 capable of displaying ^3."_p;
-    Rect bounds = DlogPosition(384, 104, 0);
-    WindowRef window = NewStandardDialog(&bounds, ""_p, 0);
     if (!cursorVIS) {
         PlatformShowCursor();
         cursorVIS = 1;
     }
-    if (window) {
-        Rect r = ButtonPosition_Dlog(&bounds, 0);
-        SetDefaultControl(NewDialogControl(window, &r, kControlPushButtonProc, "OK"_p, 0, 0, 1), 1);
-        r = IconPosition();
-        NewDialogControl(window, &r, kControlIconNoTrackProc, ""_p, kCautionIcon, 0, 0);
-        r = TextPosition(&bounds);
-        NewDialogControl(window, &r, kControlStaticTextProc, kMessage, 0, 0, 0);
-        RunStandardDialog(window, nullptr, 0);
-        DisposeWindow(window);
-    } else {
-        AlertDialog(kMessage, ""_p, "OK"_p);
-    }
+    LinkDisplayErrorWindow(kMessage);
     PlatformHideCursor();
     cursorVIS = 0;
     // The program ends as after a fatal report: later reports are dropped
     // and the exit status says it failed.
     errorShutdown = 1;
-    Shutdown(0);
+    LinkShutdown(0);
 }

@@ -144,6 +144,8 @@ uint8_t ResetDisplays(Array<Display>& displays);
 // device is the given one, 0 when none; DisplayToDevice the reverse.
 uint32_t DeviceToDisplay(GDHandle device);
 GDHandle DisplayToDevice(uint32_t displayID);
+// The mode in force once a switch has run; before, the preference.
+uint8_t IsFullScreen();
 // The main device's display goes to desktop full screen, or back; noErr
 // when it took, paramErr without such a display or when it did not take.
 OSErr CaptureDisplay();

@@ -4,15 +4,14 @@
 #include <cmath>
 #include <cstring>
 
-#include "engine/app/QN_ApplInfo.h"
-#include "engine/app/QN_GameWindow.h"
-#include "engine/app/QN_Startup.h"
+#include "engine/core/QN_ApplInfo.h"
 #include "engine/core/QN_ErrorDialog.h"
 #include "engine/core/QN_Strings.h"
 #include "engine/core/QN_Time.h"
 #include "engine/graphics/QN_ColorTables.h"
 #include "engine/graphics/QN_Displays.h"
 #include "engine/graphics/QN_Present.h"
+#include "engine/platform/QN_GameWindowState.h"
 #include "engine/platform/QN_Memory.h"
 #include "engine/platform/QN_PlatformDisplays.h"
 

@@ -3,13 +3,13 @@
 #include <algorithm>
 #include <unordered_map>
 
-#include "engine/app/QN_GameWindow.h"
 #include "engine/core/QN_ErrorDialog.h"
 #include "engine/core/QN_Files.h"
 #include "engine/core/QN_ResourceData.h"
 #include "engine/core/QN_Strings.h"
 #include "engine/graphics/QN_PixMaps.h"
 #include "engine/graphics/QN_Ports.h"
+#include "engine/platform/QN_GameWindowState.h"
 #include "engine/platform/QN_ResourceStore.h"
 
 namespace {

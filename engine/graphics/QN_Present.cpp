@@ -4,12 +4,12 @@
 #include <cmath>
 #include <vector>
 
-#include "engine/app/QN_ApplInfo.h"
-#include "engine/app/QN_GameWindow.h"
-#include "engine/app/QN_Startup.h"
-#include "engine/blit/QN_SpriteBlit.h"
+#include "engine/core/QN_ApplInfo.h"
+#include "engine/graphics/QN_Displays.h"
 #include "engine/graphics/QN_GLFader.h"
+#include "engine/graphics/QN_GraphicsLink.h"
 #include "engine/platform/QN_GLPresent.h"
+#include "engine/platform/QN_GameWindowState.h"
 #include "engine/platform/QN_PlatformDisplays.h"
 #include "engine/platform/QN_Window.h"
 
@@ -174,8 +174,6 @@ bool VideoTablePass(PixMapHandle src, PixMapHandle dst, const Rect* rect,
         return false;
     // Mode 0 passes every pixel through the table; the blit cuts the
     // rectangle to both maps.
-    CopySpriteRGB16(src, dst, nullptr, rect, rect, nullptr, 0, -1,
-                    const_cast<unsigned short*>(table), nullptr, 0, 0, 0, nullptr, nullptr,
-                    nullptr);
+    LinkCopySpriteRGB16(src, dst, rect, table);
     return true;
 }

@@ -2,14 +2,14 @@
 
 #include <cstdlib>
 
-#include "engine/app/QN_GameWindow.h"
-#include "engine/app/QN_Startup.h"
 #include "engine/core/QN_ErrorDialog.h"
 #include "engine/core/QN_Files.h"
+#include "engine/core/QN_StartupGlobals.h"
 #include "engine/core/QN_Strings.h"
 #include "engine/graphics/QN_ColorTables.h"
 #include "engine/graphics/QN_Ports.h"
 #include "engine/platform/QN_Clock.h"
+#include "engine/platform/QN_GameWindowState.h"
 #include "engine/platform/QN_Text.h"
 #include "engine/platform/QN_Window.h"
 

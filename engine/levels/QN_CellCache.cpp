@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "engine/app/QN_ApplInfo.h"
+#include "engine/core/QN_ApplInfo.h"
 #include "engine/core/QN_Strings.h"
 #include "engine/graphics/QN_PixMaps.h"
 #include "engine/levels/QN_LevelCells.h"

@@ -19,8 +19,7 @@
 #include <cstring>
 #include <vector>
 
-#include "engine/app/QN_ApplInfo.h"
-#include "engine/app/QN_Keys.h"
+#include "engine/core/QN_ApplInfo.h"
 #include "engine/core/QN_ErrorDialog.h"
 #include "engine/core/QN_Files.h"
 #include "engine/core/QN_PLISTs.h"
@@ -28,6 +27,7 @@
 #include "engine/core/QN_TextBuffer.h"
 #include "engine/levels/QN_Level.h"
 #include "engine/platform/QN_BigEndian.h"
+#include "engine/platform/QN_Events.h"
 
 namespace {
 

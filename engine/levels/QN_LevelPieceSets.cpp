@@ -3,11 +3,11 @@
 // removal and release.
 #include <vector>
 
-#include "engine/app/QN_Dialogs.h"
 #include "engine/core/QN_ErrorDialog.h"
 #include "engine/core/QN_Strings.h"
 #include "engine/graphics/QN_PixMaps.h"
 #include "engine/levels/QN_Level.h"
+#include "engine/levels/QN_LevelsLink.h"
 #include "engine/platform/QN_PlatformDialogs.h"
 
 namespace {
@@ -135,11 +135,9 @@ OSErr Level::LoadPieceSets() {
         pset[uint32_t(i)] = set;
         if (err != noErr) {
             ParamText_(n, name, nullptr, nullptr);
-            dlogPARAMS.iconID = kCautionIcon;
-            dlogPARAMS.SetOKString("Remove"_p);
-            if (ConfirmDialog("The piece set \"^0\" could not be found.  Would you like to remove "
-                              "it from the level \"^1?\""_p,
-                              0) != kCommandOK)
+            if (!LinkConfirmCaution("The piece set \"^0\" could not be found.  Would you like to "
+                                    "remove it from the level \"^1?\""_p,
+                                    "Remove"_p))
                 return err;
             removeList.push_back(set);
         }

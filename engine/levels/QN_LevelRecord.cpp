@@ -19,7 +19,7 @@
 #include <cstring>
 #include <vector>
 
-#include "engine/app/QN_ApplInfo.h"
+#include "engine/core/QN_ApplInfo.h"
 #include "engine/core/QN_Crypt.h"
 #include "engine/core/QN_ErrorDialog.h"
 #include "engine/core/QN_Packing.h"

@@ -2,11 +2,11 @@
 
 #include <algorithm>
 
-#include "engine/app/QN_ApplInfo.h"
+#include "engine/blit/QN_Highlights.h"
 #include "engine/blit/QN_SpriteBlit.h"
+#include "engine/core/QN_ApplInfo.h"
 #include "engine/core/QN_ErrorDialog.h"
 #include "engine/core/QN_Strings.h"
-#include "engine/graphics/QN_Highlights.h"
 #include "engine/graphics/QN_PixMaps.h"
 #include "engine/levels/QN_Level.h"
 #include "engine/levels/QN_TileBlit.h"

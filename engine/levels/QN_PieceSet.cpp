@@ -5,10 +5,9 @@
 #include <algorithm>
 #include <cstring>
 
-#include "engine/app/QN_ApplInfo.h"
-#include "engine/app/QN_Keys.h"
 #include "engine/blit/QN_ColorTests.h"
 #include "engine/blit/QN_PixelUtils.h"
+#include "engine/core/QN_ApplInfo.h"
 #include "engine/core/QN_Crypt.h"
 #include "engine/core/QN_ErrorDialog.h"
 #include "engine/core/QN_PtrWrite.h"
@@ -21,6 +20,7 @@
 #include "engine/levels/QN_Level.h"
 #include "engine/levels/QN_TileBlit.h"
 #include "engine/platform/QN_BigEndian.h"
+#include "engine/platform/QN_Events.h"
 #include "engine/platform/QN_ResourceStore.h"
 
 LinkedList<PieceSet*> psetLIST("( unnamed list )"_p);

@@ -1,9 +1,9 @@
 #include "engine/levels/QN_SpriteAlign.h"
 
-#include "engine/app/QN_ApplInfo.h"
-#include "engine/app/QN_GameWindow.h"
+#include "engine/core/QN_ApplInfo.h"
 #include "engine/core/QN_ErrorDialog.h"
 #include "engine/levels/QN_SpriteRects.h"
+#include "engine/platform/QN_GameWindowState.h"
 
 using namespace qn_sprite_rects;
 

@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "engine/app/QN_ApplInfo.h"
+#include "engine/core/QN_ApplInfo.h"
 
 uint8_t lineSKIPPING = 0;
 uint8_t lineINTERLACE = 0;

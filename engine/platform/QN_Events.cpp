@@ -8,6 +8,7 @@
 #include "engine/platform/QN_Clock.h"
 #include "engine/platform/QN_EventQueue.h"
 #include "engine/platform/QN_Platform.h"
+#include "engine/platform/QN_PlatformDialogs.h"
 #include "engine/platform/QN_WaitingTasks.h"
 #include "engine/platform/headless/QN_HeadlessEvents.h"
 #include "engine/platform/sdl/QN_SdlBackend.h"
@@ -316,4 +317,13 @@ void PlatformGetKeys(uint32_t map[4]) {
         Pump();
     for (int i = 0; i < 4; ++i)
         map[i] = State().keyMap[i].load(std::memory_order_relaxed);
+}
+
+void SystemIdle() {
+    EventRecord none;
+    PlatformGetNextEvent(0, &none);
+}
+
+void Beep() {
+    PlatformBeep();
 }

@@ -195,3 +195,9 @@ uint16_t ModifierBitOfKey(uint8_t keyCode);
 // 0x04, Page Up 0x0B, Page Down 0x0C, Help 0x05, the function keys 0x10 and
 // the arrows 0x1C-0x1F. Answers 0 for keys without a character (modifiers).
 uint8_t PlatformCharForKey(uint8_t keyCode, uint16_t modifiers);
+
+// Lets the system run: takes in pending window-system events without
+// taking any out of the queue.
+void SystemIdle();
+// The system beep.
+void Beep();

@@ -18,3 +18,14 @@ void PlatformServeWaitingTasks();
 // Sleeps on the current clock for us microseconds, in steps of at most one
 // tick (1/60 s), serving the waiting tasks after each step.
 void PlatformWaitMicroseconds(uint64_t us);
+
+// Repeating timers served by every wait of the main thread (the modal
+// loops, event fetches, sleeps): the procedure is called with the user data
+// every interval seconds, the first time after delay.
+struct OpaqueLoopTimer;
+using LoopTimerRef = OpaqueLoopTimer*;
+using LoopTimerProc = void (*)(LoopTimerRef timer, void* userData);
+LoopTimerRef InstallLoopTimer(double delay, double interval, LoopTimerProc proc, void* userData);
+void RemoveLoopTimer(LoopTimerRef timer);
+// Fires the timers that are due.
+void ServeLoopTimers();

@@ -10,7 +10,7 @@
 #define OV_EXCLUDE_STATIC_CALLBACKS
 #include <vorbis/vorbisfile.h>
 
-#include "engine/app/QN_Startup.h"
+#include "engine/core/QN_StartupGlobals.h"
 #include "engine/platform/QN_MacRoman.h"
 
 namespace {

@@ -2,8 +2,8 @@
 
 #include <cstring>
 
-#include "engine/app/QN_Prefs.h"
 #include "engine/core/QN_ErrorDialog.h"
+#include "engine/core/QN_Prefs.h"
 #include "engine/platform/QN_AudioStream.h"
 #include "engine/platform/QN_BigEndian.h"
 #include "engine/platform/QN_Memory.h"

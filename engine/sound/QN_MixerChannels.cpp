@@ -5,11 +5,11 @@
 #include <cstdlib>
 #include <new>
 
-#include "engine/app/QN_GameWindow.h"
-#include "engine/app/QN_Prefs.h"
 #include "engine/core/QN_Atomics.h"
 #include "engine/core/QN_ErrorDialog.h"
+#include "engine/core/QN_Prefs.h"
 #include "engine/platform/QN_BigEndian.h"
+#include "engine/platform/QN_GameWindowState.h"
 #include "engine/sound/QN_MixerSetup.h"
 #include "engine/sound/QN_MusicBoxSequencer.h"
 #include "engine/sound/QN_SoundHeaders.h"

@@ -1,8 +1,8 @@
 #include "engine/sound/QN_MixerSetup.h"
 
-#include "engine/app/QN_Prefs.h"
-#include "engine/app/QN_SoundLink.h"
 #include "engine/core/QN_ErrorDialog.h"
+#include "engine/core/QN_Prefs.h"
+#include "engine/core/QN_SoundLink.h"
 #include "engine/platform/QN_Audio.h"
 #include "engine/sound/QN_MixerChannels.h"
 #include "engine/sound/QN_MusicBoxSequencer.h"

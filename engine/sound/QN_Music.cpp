@@ -2,9 +2,9 @@
 
 #include <cstring>
 
-#include "engine/app/QN_Prefs.h"
-#include "engine/app/QN_Startup.h"
 #include "engine/core/QN_ErrorDialog.h"
+#include "engine/core/QN_Prefs.h"
+#include "engine/core/QN_StartupGlobals.h"
 #include "engine/core/QN_Strings.h"
 
 AtomicItemListTemplate<Music*>& MusicList() {

@@ -6,11 +6,11 @@
 #include <cstring>
 #include <mutex>
 
-#include "engine/app/QN_Keys.h"
-#include "engine/app/QN_Prefs.h"
 #include "engine/core/QN_Atomics.h"
 #include "engine/core/QN_ErrorDialog.h"
+#include "engine/core/QN_Prefs.h"
 #include "engine/platform/QN_Clock.h"
+#include "engine/platform/QN_Events.h"
 #include "engine/platform/QN_Memory.h"
 #include "engine/sound/QN_DoubleBuffer.h"
 #include "engine/sound/QN_MixerSetup.h"

@@ -5,7 +5,7 @@
 // elsewhere.
 #pragma once
 
-#include "engine/app/QN_DialogWindows.h"
+#include "engine/platform/QN_WaitingTasks.h"
 
 // The installed music timer; null when none.
 extern LoopTimerRef MusicProcessRef;

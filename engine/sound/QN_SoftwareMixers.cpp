@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <mutex>
 
-#include "engine/app/QN_Prefs.h"
 #include "engine/core/QN_ErrorDialog.h"
+#include "engine/core/QN_Prefs.h"
 #include "engine/core/QN_Strings.h"
 #include "engine/sound/QN_MixerChannels.h"
 #include "engine/sound/QN_MixerSetup.h"

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "engine/app/QN_Prefs.h"
 #include "engine/core/QN_ErrorDialog.h"
+#include "engine/core/QN_Prefs.h"
 #include "engine/core/QN_Strings.h"
 #include "engine/platform/QN_BigEndian.h"
 #include "engine/sound/QN_SoundHeaders.h"

@@ -3,13 +3,13 @@
 #include <cstring>
 #include <vector>
 
-#include "engine/app/QN_Keys.h"
-#include "engine/app/QN_Prefs.h"
 #include "engine/core/QN_Atomics.h"
 #include "engine/core/QN_ErrorDialog.h"
+#include "engine/core/QN_Prefs.h"
 #include "engine/core/QN_ResourceData.h"
 #include "engine/core/QN_Strings.h"
 #include "engine/platform/QN_BigEndian.h"
+#include "engine/platform/QN_Events.h"
 #include "engine/platform/QN_ResourceStore.h"
 #include "engine/sound/QN_CompressedSound.h"
 #include "engine/sound/QN_MixerChannels.h"

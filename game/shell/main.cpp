@@ -11,15 +11,15 @@
 #include <cstring>
 #include <string>
 
-#include "engine/app/QN_ApplInfo.h"
 #include "engine/app/QN_Events.h"
 #include "engine/app/QN_GameWindow.h"
 #include "engine/app/QN_Menus.h"
-#include "engine/app/QN_Prefs.h"
 #include "engine/app/QN_Screens.h"
 #include "engine/app/QN_StandIns.h"
 #include "engine/app/QN_Startup.h"
+#include "engine/core/QN_ApplInfo.h"
 #include "engine/core/QN_Files.h"
+#include "engine/core/QN_Prefs.h"
 #include "engine/core/QN_Strings.h"
 #include "engine/core/QN_Time.h"
 #include "engine/core/QN_Version.h"

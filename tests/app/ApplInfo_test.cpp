@@ -1,4 +1,4 @@
-#include "engine/app/QN_ApplInfo.h"
+#include "engine/core/QN_ApplInfo.h"
 
 #include <gtest/gtest.h>
 

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/app/QN_ApplInfo.h"
 #include "engine/app/QN_Events.h"
+#include "engine/core/QN_ApplInfo.h"
 #include "engine/platform/QN_Clock.h"
 #include "engine/platform/headless/QN_HeadlessEvents.h"
 #include "tests/support/ErrorCapture.h"

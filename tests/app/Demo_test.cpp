@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/app/QN_ApplInfo.h"
+#include "engine/core/QN_ApplInfo.h"
 #include "engine/core/QN_Random.h"
 #include "engine/core/QN_ResourceData.h"
 #include "engine/platform/QN_Clock.h"

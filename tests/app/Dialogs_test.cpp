@@ -7,8 +7,12 @@
 #include <thread>
 #include <vector>
 
+#include "engine/app/QN_Events.h"
 #include "engine/app/QN_FieldHandlers.h"
+#include "engine/app/QN_Startup.h"
+#include "engine/graphics/QN_GraphicsLink.h"
 #include "engine/graphics/QN_Ports.h"
+#include "engine/levels/QN_LevelsLink.h"
 #include "engine/platform/QN_Text.h"
 #include "engine/platform/QN_WaitingTasks.h"
 #include "tests/app/DialogFixture.h"
@@ -488,3 +492,54 @@ TEST_F(DialogTest, TheFolderButtonCutsALongNameAtItsEndAndKeepsTheQuote) {
 }
 
 } // namespace
+
+// ---- The shell's waits and the lower areas' entry points --------------------------------------
+
+namespace {
+
+int gTimerFirings = 0;
+
+void CountFiring(LoopTimerRef, void*) {
+    ++gTimerFirings;
+}
+
+} // namespace
+
+TEST_F(DialogTest, TheShellsEventWaitsAndDialogsServeTheLoopTimers) {
+    LoopTimerRef timer = InstallLoopTimer(0.0, 0.001, CountFiring, nullptr);
+    const std::vector<std::pair<const char*, std::function<void()>>> waits = {
+        {"an event wait",
+         [] {
+             EventRecord event;
+             WaitNextEventOrig(everyEvent, &event, 3);
+         }},
+        {"a dialog",
+         [] {
+             Answer({DialogStep::Wait(3), DialogStep::Wait(3), DialogStep::Press(kKeyCodeReturn)});
+             AlertDialog("The timers run on."_p, ""_p, "OK"_p);
+         }},
+    };
+    for (const auto& [name, wait] : waits) {
+        gTimerFirings = 0;
+        wait();
+        EXPECT_GT(gTimerFirings, 0) << name;
+    }
+    RemoveLoopTimer(timer);
+}
+
+TEST_F(DialogTest, TheLowerAreasReachTheShellsDialogsOnceTheLinksAreInstalled) {
+    InstallEngineLinks();
+    EXPECT_EQ(LinkConfirmCaution("The set is missing.  Remove it?"_p, "Remove"_p), 1);
+    EXPECT_NE(ItemTitled(LastShown(), "Remove"), nullptr);
+    EXPECT_EQ(IconOf(LastShown()), kCautionIcon);
+
+    const size_t shown = PlatformShownDialogs().size();
+    LinkConfirmDialog("Change the resolution?"_p, 2);
+    EXPECT_EQ(PlatformShownDialogs().size(), shown + 1);
+
+    LinkDisplayErrorWindow("Sorry, no such monitor."_p);
+    EXPECT_NE(ItemTitled(LastShown(), "OK"), nullptr);
+    EXPECT_EQ(IconOf(LastShown()), kCautionIcon);
+    graphicsLINK = GraphicsLink{};
+    levelsLINK = LevelsLink{};
+}

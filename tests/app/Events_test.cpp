@@ -4,13 +4,13 @@
 
 #include <vector>
 
-#include "engine/app/QN_ApplInfo.h"
 #include "engine/app/QN_AppleEvents.h"
 #include "engine/app/QN_GameWindow.h"
 #include "engine/app/QN_Menus.h"
-#include "engine/app/QN_Prefs.h"
 #include "engine/app/QN_Screens.h"
 #include "engine/app/QN_Startup.h"
+#include "engine/core/QN_ApplInfo.h"
+#include "engine/core/QN_Prefs.h"
 #include "engine/platform/QN_AppleEvents.h"
 #include "engine/platform/QN_Clock.h"
 #include "engine/platform/QN_Window.h"
@@ -63,6 +63,8 @@ protected:
         HeadlessResetEvents();
         APPL = ApplInfo();
         APPL.hooks.CustomEvents = RecordingHook;
+        // The display services switch full screen through the shell.
+        InstallEngineLinks();
         gCalls.clear();
         gAbouts = 0;
         theEVENT = EventRecord{};

@@ -7,9 +7,9 @@
 
 #include "engine/app/QN_Events.h"
 #include "engine/app/QN_Menus.h"
-#include "engine/app/QN_Prefs.h"
 #include "engine/app/QN_StandIns.h"
 #include "engine/app/QN_Startup.h"
+#include "engine/core/QN_Prefs.h"
 #include "engine/graphics/QN_Present.h"
 #include "engine/platform/QN_Clock.h"
 #include "engine/platform/QN_Offscreen.h"
@@ -30,6 +30,8 @@ protected:
         HeadlessResetEvents();
         APPL = ApplInfo();
         APPL.SetName("Window Test"_p, ""_p);
+        // The display services switch full screen through the shell.
+        InstallEngineLinks();
         APPL.gameWindow = 1;
         APPL.gameDepth = 16;
         APPL.backColor = RGBColor{0xFFFF, 0, 0};

@@ -6,8 +6,8 @@
 #include <chrono>
 #include <thread>
 
-#include "engine/app/QN_ApplInfo.h"
 #include "engine/app/QN_Keys.h"
+#include "engine/core/QN_ApplInfo.h"
 #include "engine/platform/headless/QN_HeadlessEvents.h"
 
 namespace {

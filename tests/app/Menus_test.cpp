@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/app/QN_ApplInfo.h"
-#include "engine/app/QN_Prefs.h"
+#include "engine/core/QN_ApplInfo.h"
+#include "engine/core/QN_Prefs.h"
 #include "engine/core/QN_ResourceData.h"
 #include "engine/platform/QN_Events.h"
 #include "engine/platform/QN_ResourceStore.h"

@@ -1,4 +1,4 @@
-#include "engine/app/QN_Prefs.h"
+#include "engine/core/QN_Prefs.h"
 
 #include <gtest/gtest.h>
 
@@ -8,9 +8,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "engine/app/QN_ApplInfo.h"
-#include "engine/app/QN_SoundLink.h"
+#include "engine/core/QN_ApplInfo.h"
 #include "engine/core/QN_Files.h"
+#include "engine/core/QN_SoundLink.h"
 #include "tests/support/ErrorCapture.h"
 #include "tests/support/TempFolder.h"
 

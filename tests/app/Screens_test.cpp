@@ -7,11 +7,11 @@
 #include <string>
 #include <vector>
 
-#include "engine/app/QN_ApplInfo.h"
 #include "engine/app/QN_Events.h"
 #include "engine/app/QN_GameWindow.h"
 #include "engine/app/QN_Menus.h"
 #include "engine/app/QN_Startup.h"
+#include "engine/core/QN_ApplInfo.h"
 #include "engine/platform/QN_Clock.h"
 #include "engine/platform/QN_Events.h"
 #include "engine/platform/QN_Window.h"

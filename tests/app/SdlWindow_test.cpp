@@ -10,14 +10,14 @@
 #include <string>
 #include <vector>
 
-#include "engine/app/QN_ApplInfo.h"
 #include "engine/app/QN_Dialogs.h"
 #include "engine/app/QN_Events.h"
 #include "engine/app/QN_GameWindow.h"
 #include "engine/app/QN_Menus.h"
-#include "engine/app/QN_Prefs.h"
 #include "engine/app/QN_StandIns.h"
 #include "engine/app/QN_Startup.h"
+#include "engine/core/QN_ApplInfo.h"
+#include "engine/core/QN_Prefs.h"
 #include "engine/graphics/QN_Ports.h"
 #include "engine/graphics/QN_Present.h"
 #include "engine/platform/QN_Clock.h"

@@ -14,11 +14,11 @@
 
 #include "engine/app/QN_Events.h"
 #include "engine/app/QN_GameWindow.h"
-#include "engine/app/QN_SoundLink.h"
 #include "engine/app/QN_Startup.h"
+#include "engine/blit/QN_Highlights.h"
 #include "engine/core/QN_Files.h"
 #include "engine/core/QN_ResourceData.h"
-#include "engine/graphics/QN_Highlights.h"
+#include "engine/core/QN_SoundLink.h"
 #include "engine/graphics/QN_Pictures.h"
 #include "engine/graphics/QN_PixMaps.h"
 #include "engine/graphics/QN_Ports.h"

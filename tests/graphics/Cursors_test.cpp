@@ -7,10 +7,10 @@
 
 #include <vector>
 
-#include "engine/app/QN_GameWindow.h"
 #include "engine/core/QN_Files.h"
 #include "engine/graphics/QN_ProgramUtils.h"
 #include "engine/platform/QN_Clock.h"
+#include "engine/platform/QN_GameWindowState.h"
 #include "engine/platform/QN_ResourceStore.h"
 #include "engine/platform/QN_Window.h"
 #include "engine/platform/headless/QN_HeadlessCursors.h"

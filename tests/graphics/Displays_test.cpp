@@ -9,11 +9,11 @@
 #include <cmath>
 #include <string>
 
-#include "engine/app/QN_ApplInfo.h"
-#include "engine/app/QN_GameWindow.h"
-#include "engine/app/QN_Prefs.h"
-#include "engine/app/QN_Startup.h"
+#include "engine/core/QN_ApplInfo.h"
+#include "engine/core/QN_Prefs.h"
+#include "engine/core/QN_StartupGlobals.h"
 #include "engine/core/QN_Strings.h"
+#include "engine/platform/QN_GameWindowState.h"
 #include "engine/platform/QN_PlatformDisplays.h"
 #include "engine/platform/headless/QN_HeadlessEvents.h"
 #include "tests/support/ErrorCapture.h"
@@ -242,7 +242,6 @@ TEST(DisplayErrorDialogDeathTest, NamesTheColoursOfAShallowDepth) {
     EXPECT_EXIT(
         {
             HeadlessResetEvents();
-            ToolBoxInit();
             APPL = ApplInfo();
             APPL.SetName("Tiny"_p, ""_p);
             DisplayErrorDialog(640, 480, 8);

@@ -6,13 +6,13 @@
 #include <string>
 #include <vector>
 
-#include "engine/app/QN_GameWindow.h"
 #include "engine/core/QN_Files.h"
 #include "engine/core/QN_ResourceData.h"
 #include "engine/graphics/QN_PictureFiles.h"
 #include "engine/graphics/QN_PixMaps.h"
 #include "engine/graphics/QN_Ports.h"
 #include "engine/platform/QN_FileSystem.h"
+#include "engine/platform/QN_GameWindowState.h"
 #include "engine/platform/QN_ResourceStore.h"
 #include "tests/support/ErrorCapture.h"
 #include "tests/support/TempFolder.h"

@@ -5,7 +5,7 @@
 #include <functional>
 #include <string>
 
-#include "engine/app/QN_ApplInfo.h"
+#include "engine/core/QN_ApplInfo.h"
 #include "engine/core/QN_Files.h"
 #include "engine/graphics/QN_ColorTables.h"
 #include "engine/platform/QN_ResourceStore.h"

@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/app/QN_GameWindow.h"
 #include "engine/graphics/QN_PixMaps.h"
 #include "engine/platform/QN_FileSystem.h"
+#include "engine/platform/QN_GameWindowState.h"
 #include "engine/platform/QN_PictureCodec.h"
 #include "engine/platform/QN_Platform.h"
 #include "engine/platform/QN_Window.h"

@@ -6,12 +6,11 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/app/QN_ApplInfo.h"
-#include "engine/app/QN_GameWindow.h"
-#include "engine/app/QN_Startup.h"
+#include "engine/core/QN_ApplInfo.h"
 #include "engine/graphics/QN_GLFader.h"
 #include "engine/graphics/QN_PixMaps.h"
 #include "engine/graphics/QN_Present.h"
+#include "engine/platform/QN_GameWindowState.h"
 #include "engine/platform/QN_Window.h"
 
 class PresentWindow {

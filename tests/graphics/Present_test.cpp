@@ -1,6 +1,7 @@
 // The presentation without a display: where the picture lands in windows of
 // every shape, the mouse mapping through that place, which frames reach the
-// platform, the video-table pass and the GL fader's steps on the fake clock.
+// platform and the GL fader's steps on the fake clock. The video-table pass
+// runs the blitters, so its tests are the blitters' (VideoTable_test.cpp).
 #include "engine/graphics/QN_Present.h"
 
 #include <gtest/gtest.h>
@@ -28,12 +29,6 @@ protected:
         window.Close();
         HeadlessResetEvents();
         SetClock(nullptr);
-    }
-
-    static void Fill(PixMapHandle map, uint32_t value) {
-        for (int v = 0; v < 480; ++v)
-            for (int h = 0; h < 640; ++h)
-                SetPixelValue(*map, h, v, value);
     }
 
     FakeClock clock;
@@ -137,49 +132,6 @@ TEST_F(HeadlessPresent, FramesReachTheWindowOnlyWhileLockedAndAttached) {
     EXPECT_EQ(QN_BuildGLForWindow(mainWIND), 1);
     FlushToScreen();
     EXPECT_EQ(PlatformPresentedFrames(), frames + 2);
-}
-
-TEST_F(HeadlessPresent, TheVideoTableRecoloursThePresentedCopyNotTheBuildPicture) {
-    std::vector<unsigned short> inverse(32768);
-    for (size_t i = 0; i < inverse.size(); ++i)
-        inverse[i] = uint16_t(~i & 0x7FFF);
-    Fill(buildPMAP, 0x7C00);
-    Fill(videoPMAP, 0x7FFF);
-    videoTABLE = inverse.data();
-    const uint32_t frames = PlatformPresentedFrames();
-    FlushToScreen();
-    EXPECT_EQ(PlatformPresentedFrames(), frames + 1);
-    EXPECT_EQ(GetPixelValue(*videoPMAP, 0, 0), 0x03FFu);
-    EXPECT_EQ(GetPixelValue(*videoPMAP, 639, 479), 0x03FFu);
-    EXPECT_EQ(GetPixelValue(*buildPMAP, 320, 240), 0x7C00u);
-}
-
-TEST(VideoTablePass, LooksUpTheColourBitsWithinBothMapsAndOnlyAt16Bits) {
-    std::vector<unsigned short> table(32768);
-    for (size_t i = 0; i < table.size(); ++i)
-        table[i] = uint16_t(i ^ 0x1234);
-    Rect small = {0, 0, 4, 8};
-    Rect large = {0, 0, 8, 16};
-    PixMapHandle src = nullptr;
-    PixMapHandle dst = nullptr;
-    PixMapHandle deep = nullptr;
-    CreatePixMap(16, &src, &large, 0, 1, 0);
-    CreatePixMap(16, &dst, &small, 0, 1, 0);
-    CreatePixMap(32, &deep, &large, 0, 1, 0);
-    ASSERT_TRUE(src && dst && deep);
-    SetPixelValue(*src, 7, 3, 0x8001); // the top bit is no colour
-    SetPixelValue(*src, 9, 3, 0x0005); // beyond dst: not written anywhere
-
-    Rect all = {-10, -10, 100, 100};
-    EXPECT_TRUE(VideoTablePass(src, dst, &all, table.data()));
-    EXPECT_EQ(GetPixelValue(*dst, 7, 3), 0x1235u);
-    EXPECT_EQ(GetPixelValue(*dst, 0, 0), 0x1234u);
-    EXPECT_FALSE(VideoTablePass(src, deep, &all, table.data()));
-    EXPECT_FALSE(VideoTablePass(src, dst, &all, nullptr));
-
-    DestroyPixMap(&src);
-    DestroyPixMap(&dst);
-    DestroyPixMap(&deep);
 }
 
 TEST(GLFader, BrightnessStepsStayWithinTheRangeAndNeverTouchTheColour) {

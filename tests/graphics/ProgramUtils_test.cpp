@@ -8,12 +8,12 @@
 #include <string>
 #include <vector>
 
-#include "engine/app/QN_GameWindow.h"
-#include "engine/app/QN_Startup.h"
+#include "engine/core/QN_StartupGlobals.h"
 #include "engine/graphics/QN_ColorTables.h"
 #include "engine/graphics/QN_PixMaps.h"
 #include "engine/graphics/QN_Ports.h"
 #include "engine/platform/QN_Fonts.h"
+#include "engine/platform/QN_GameWindowState.h"
 #include "engine/platform/QN_Text.h"
 #include "engine/platform/QN_Window.h"
 #include "engine/platform/headless/QN_HeadlessEvents.h"

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "engine/app/QN_ApplInfo.h"
+#include "engine/core/QN_ApplInfo.h"
 #include "engine/levels/QN_Frames.h"
 
 class ScopedFrameTable {

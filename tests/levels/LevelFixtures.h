@@ -14,13 +14,15 @@
 #include <string>
 #include <vector>
 
-#include "engine/app/QN_ApplInfo.h"
+#include "engine/core/QN_ApplInfo.h"
 #include "engine/core/QN_Crypt.h"
+#include "engine/core/QN_ErrorDialog.h"
 #include "engine/core/QN_Files.h"
 #include "engine/core/QN_ResourceData.h"
 #include "engine/core/QN_Strings.h"
 #include "engine/graphics/QN_PixMaps.h"
 #include "engine/levels/QN_Levels.h"
+#include "engine/levels/QN_LevelsLink.h"
 #include "engine/platform/QN_FileSystem.h"
 #include "engine/platform/QN_PictureCodec.h"
 #include "engine/platform/QN_PlatformDialogs.h"
@@ -204,6 +206,9 @@ protected:
         ASSERT_EQ(OpenFile(&levels, 0, 1, 0), noErr);
         dataPARAMS.Reset();
         PlatformResetDialogScript();
+        questions.clear();
+        answer = 1;
+        levelsLINK.ConfirmCaution = Answer;
     }
 
     void TearDown() override {
@@ -218,15 +223,27 @@ protected:
         APPL.gameHeight = savedHeight;
         APPL.mainLevel = savedMain;
         PlatformResetDialogScript();
+        levelsLINK = LevelsLink{};
         SampleHomeFileTest::TearDown();
     }
 
-    // Whether a dialog was shown with a text holding part.
+    // The questions the levels asked the shell, placeholders filled, and
+    // the answer each gets: at first yes, as the shell's dialog answers
+    // when nobody is looking.
+    static inline std::vector<std::string> questions;
+    static inline uint8_t answer = 1;
+    static uint8_t Answer(ConstStringPtr message, ConstStringPtr) {
+        Str255 text;
+        SubstituteParamText(message, text);
+        questions.emplace_back(reinterpret_cast<const char*>(text + 1), text[0]);
+        return answer;
+    }
+
+    // Whether a question holding part was asked.
     static bool Asked(const std::string& part) {
-        for (const DialogRecord& shown : PlatformShownDialogs())
-            for (const DialogItem& item : shown.first.items)
-                if (item.text.find(part) != std::string::npos)
-                    return true;
+        for (const std::string& question : questions)
+            if (question.find(part) != std::string::npos)
+                return true;
         return false;
     }
 

@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/blit/QN_Highlights.h"
 #include "engine/blit/QN_SpriteBlit.h"
-#include "engine/graphics/QN_Highlights.h"
 #include "engine/levels/QN_Level.h"
 #include "tests/levels/LevelFixtures.h"
 #include "tests/support/ErrorCapture.h"

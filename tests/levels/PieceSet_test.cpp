@@ -280,12 +280,11 @@ TEST_F(PieceSets, ASetThatAnimatesPastItselfIsRefusedAndRemoved) {
 
 TEST_F(PieceSets, KeepingAMissingSetAbandonsTheRoom) {
     AddRoom(128, "Lost", {"Nowhere"}, {0x0101});
-    PlatformQueueDialogAnswer({DialogStep::ClickCommand(FourCC("not!"))});
+    answer = 0;
     Level level;
     EXPECT_EQ(LoadRoom(level, 128), -1);
     EXPECT_EQ(level.NumPieces(), 0);
-    ASSERT_FALSE(PlatformShownDialogs().empty());
-    EXPECT_FALSE(PlatformShownDialogs().back().tookDefault);
+    EXPECT_TRUE(Asked("could not be found"));
 }
 
 TEST_F(PieceSets, PoolPixMapsRunOut) {

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "engine/app/QN_ApplInfo.h"
+#include "engine/core/QN_ApplInfo.h"
 #include "engine/core/QN_Files.h"
 #include "engine/core/QN_ResourceData.h"
 #include "engine/graphics/QN_Pictures.h"

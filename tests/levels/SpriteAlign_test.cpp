@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "engine/app/QN_GameWindow.h"
 #include "engine/levels/QN_SpriteAlign.h"
+#include "engine/platform/QN_GameWindowState.h"
 #include "tests/levels/FramesTable.h"
 #include "tests/levels/RectChecks.h"
 #include "tests/support/ErrorCapture.h"

@@ -7,7 +7,7 @@
 #include <random>
 #include <vector>
 
-#include "engine/app/QN_ApplInfo.h"
+#include "engine/core/QN_ApplInfo.h"
 
 namespace {
 

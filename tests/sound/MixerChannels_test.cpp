@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/app/QN_GameWindow.h"
+#include "engine/platform/QN_GameWindowState.h"
 #include "tests/sound/SoundFixtures.h"
 #include "tests/support/ErrorCapture.h"
 

@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/app/QN_SoundLink.h"
+#include "engine/core/QN_SoundLink.h"
 #include "tests/sound/SoundFixtures.h"
 
 using namespace soundtest;

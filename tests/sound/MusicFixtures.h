@@ -11,8 +11,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/app/QN_Startup.h"
+#include "engine/core/QN_StartupGlobals.h"
 #include "engine/platform/QN_Clock.h"
+#include "engine/platform/QN_GameWindowState.h"
 #include "engine/platform/QN_Platform.h"
 #include "tests/sound/SoundFixtures.h"
 #include "tests/support/TempFolder.h"

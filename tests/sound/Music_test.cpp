@@ -7,9 +7,6 @@
 #include <algorithm>
 #include <functional>
 
-#include "engine/app/QN_Dialogs.h"
-#include "engine/app/QN_Events.h"
-#include "engine/app/QN_WidgetSupport.h"
 #include "engine/core/QN_Time.h"
 #include "engine/platform/QN_AudioStream.h"
 #include "engine/platform/QN_Events.h"
@@ -348,12 +345,12 @@ TEST_F(MusicPlayerTest, EveryLoopThatWaitsServesTheMusicTimer) {
     PlayMusic(&music, 1);
     ASSERT_EQ(AudioStreamQueued(music.player.channel), CompressedSoundChannel::kQueueLength);
 
+    // The shell's own waits (its event waits and dialogs) are tested with a
+    // loop timer of their own in the shell's tests.
     HeadlessResetEvents();
-    PlatformResetDialogScript();
-    InitDialogs();
     const std::vector<std::pair<const char*, std::function<void()>>> loops = {
         {"WaitTicks", [] { WaitTicks(3); }},
-        {"SleepTicks", [] { SleepTicks(3); }},
+        {"a tick sleep", [] { PlatformSleepUntilTick(PlatformTickCount() + 3); }},
         {"WaitMilliseconds",
          [] {
              StartMilliseconds();
@@ -362,19 +359,13 @@ TEST_F(MusicPlayerTest, EveryLoopThatWaitsServesTheMusicTimer) {
         {"an event wait",
          [] {
              EventRecord event;
-             WaitNextEventOrig(everyEvent, &event, 3);
+             PlatformWaitNextEvent(everyEvent, &event, 3);
          }},
         {"an event fetch",
          [this] {
              clock.Advance(40000);
              EventRecord event;
              PlatformGetNextEvent(everyEvent, &event);
-         }},
-        {"a dialog",
-         [] {
-             PlatformQueueDialogAnswer(
-                 {DialogStep::Wait(3), DialogStep::Wait(3), DialogStep::Press(kKeyCodeReturn)});
-             AlertDialog("The music plays on."_p, ""_p, "OK"_p);
          }},
     };
     for (const auto& [name, wait] : loops) {
@@ -390,7 +381,6 @@ TEST_F(MusicPlayerTest, EveryLoopThatWaitsServesTheMusicTimer) {
         soundtest::Pull16(4096);
     WaitTicks(6);
     EXPECT_EQ(AudioStreamQueued(music.player.channel), 0) << "no timer, no refill";
-    PlatformResetDialogScript();
 }
 
 // ---- Movies -----------------------------------------------------------------------------

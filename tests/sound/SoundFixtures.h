@@ -10,7 +10,7 @@
 #include <memory>
 #include <vector>
 
-#include "engine/app/QN_Prefs.h"
+#include "engine/core/QN_Prefs.h"
 #include "engine/platform/QN_Memory.h"
 #include "engine/platform/headless/QN_HeadlessAudio.h"
 #include "engine/sound/QN_SoundMusic.h"

@@ -7,9 +7,10 @@
 
 #include <filesystem>
 
-#include "engine/app/QN_Startup.h"
 #include "engine/core/QN_ResourceData.h"
+#include "engine/core/QN_StartupGlobals.h"
 #include "engine/platform/QN_BigEndian.h"
+#include "engine/platform/QN_GameWindowState.h"
 #include "engine/platform/QN_MacRoman.h"
 #include "tests/sound/AiffFixtures.h"
 #include "tests/sound/SoundFixtures.h"

@@ -14,8 +14,8 @@
 #include <vector>
 
 #include "engine/app/QN_GameWindow.h"
-#include "engine/app/QN_Prefs.h"
 #include "engine/app/QN_Startup.h"
+#include "engine/core/QN_Prefs.h"
 #include "engine/core/QN_ResourceData.h"
 #include "engine/core/QN_Strings.h"
 #include "engine/platform/QN_Clock.h"

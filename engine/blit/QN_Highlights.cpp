@@ -1,13 +1,13 @@
-#include "engine/graphics/QN_Highlights.h"
+#include "engine/blit/QN_Highlights.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "engine/app/QN_GameWindow.h"
 #include "engine/blit/QN_SpriteBlit.h"
 #include "engine/graphics/QN_ColorTypes.h"
 #include "engine/graphics/QN_PixMaps.h"
 #include "engine/graphics/QN_Ports.h"
+#include "engine/platform/QN_GameWindowState.h"
 
 PixMapHandle scratchPmap[3] = {nullptr, nullptr, nullptr};
 

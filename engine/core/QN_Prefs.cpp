@@ -1,9 +1,9 @@
 // The preferences file, the display settings and the online section.
-#include "engine/app/QN_Prefs.h"
+#include "engine/core/QN_Prefs.h"
 
 #include <string>
 
-#include "engine/app/QN_ApplInfo.h"
+#include "engine/core/QN_ApplInfo.h"
 #include "engine/core/QN_ErrorDialog.h"
 #include "engine/core/QN_Files.h"
 #include "engine/platform/QN_FileSystem.h"

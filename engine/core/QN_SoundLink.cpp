@@ -1,4 +1,4 @@
-#include "engine/app/QN_SoundLink.h"
+#include "engine/core/QN_SoundLink.h"
 
 SoundLink soundLINK;
 SndCommand quietCMD = {0, 0, 0};

@@ -1,11 +1,11 @@
 // The audio settings: their defaults, the "Audio Prefs" section of the
 // preferences file, the backup the audio window reverts to, and the limits
 // of the output device.
-#include "engine/app/QN_Prefs.h"
+#include "engine/core/QN_Prefs.h"
 
-#include "engine/app/QN_SoundLink.h"
 #include "engine/core/QN_ErrorDialog.h"
 #include "engine/core/QN_Files.h"
+#include "engine/core/QN_SoundLink.h"
 
 AudioPrefs audioPREFS;
 uint8_t _audioPrefsLoaded;

@@ -3,7 +3,7 @@
 // before the logo screen plays.
 #pragma once
 
-#include "engine/graphics/QN_LogoScreen.h"
+#include "engine/app/QN_LogoScreen.h"
 #include "engine/sound/QN_MixerChannels.h"
 #include "engine/sound/QN_SoftwareMixers.h"
 #include "engine/sound/QN_Sounds.h"

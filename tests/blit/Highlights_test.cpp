@@ -1,15 +1,15 @@
 // Rounded copies and highlights on small maps of known pixels, and the
 // rectangle transforms of turned and flipped blits.
-#include "engine/graphics/QN_Highlights.h"
+#include "engine/blit/QN_Highlights.h"
 
 #include <gtest/gtest.h>
 
 #include <utility>
 #include <vector>
 
-#include "engine/app/QN_GameWindow.h"
 #include "engine/blit/QN_ScaleTable.h"
 #include "engine/graphics/QN_PixMaps.h"
+#include "engine/platform/QN_GameWindowState.h"
 #include "tests/support/Rects.h"
 
 namespace {

@@ -3,7 +3,7 @@
 // the 98th pass at (257, 214) with the chime and keeps its frame, input
 // during the screen ends it early (input from before does not), and the
 // settings it changes are put back.
-#include "engine/graphics/QN_LogoScreen.h"
+#include "engine/app/QN_LogoScreen.h"
 
 #include <gtest/gtest.h>
 
@@ -14,13 +14,13 @@
 #include <utility>
 #include <vector>
 
-#include "engine/app/QN_ApplInfo.h"
 #include "engine/app/QN_GameWindow.h"
 #include "engine/app/QN_InputDevices.h"
-#include "engine/app/QN_Prefs.h"
+#include "engine/app/QN_LogoSounds.h"
 #include "engine/blit/QN_ScaleTable.h"
+#include "engine/core/QN_ApplInfo.h"
+#include "engine/core/QN_Prefs.h"
 #include "engine/graphics/QN_GLFader.h"
-#include "engine/graphics/QN_LogoSounds.h"
 #include "engine/graphics/QN_PixMaps.h"
 #include "engine/platform/QN_Clock.h"
 #include "engine/platform/QN_PlatformDisplays.h"

@@ -1,15 +1,15 @@
-#include "engine/graphics/QN_LogoScreen.h"
+#include "engine/app/QN_LogoScreen.h"
 
 #include <algorithm>
 
-#include "engine/app/QN_ApplInfo.h"
 #include "engine/app/QN_Events.h"
 #include "engine/app/QN_GameWindow.h"
 #include "engine/app/QN_InputDevices.h"
-#include "engine/app/QN_Prefs.h"
 #include "engine/app/QN_StandIns.h"
 #include "engine/app/QN_Startup.h"
 #include "engine/blit/QN_SpriteBlit.h"
+#include "engine/core/QN_ApplInfo.h"
+#include "engine/core/QN_Prefs.h"
 #include "engine/core/QN_ResourceData.h"
 #include "engine/core/QN_Time.h"
 #include "engine/graphics/QN_ColorTables.h"
