@@ -75,7 +75,10 @@ bool AddColorTable(KitResourceFile& file, const std::string& path, const SourceL
 bool BuildHomeFile(const KitContext& kit);
 bool BuildGraphicsFile(const KitContext& kit);
 bool BuildLevelsFile(const KitContext& kit);
+// The sprite sheets (into "GH3 Graphics", which must exist) and the layouts.
 bool BuildLayouts(const KitContext& kit);
+// The contact sheets of the sprite sheets, into `folder`.
+bool BuildPreviews(const std::string& sources, const std::string& folder);
 bool BuildSounds(const KitContext& kit);
 bool BuildLogoData(const KitContext& kit);
 bool BuildWidgetsData(const KitContext& kit);

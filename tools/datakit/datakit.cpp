@@ -1,14 +1,20 @@
 // datakit SOURCES OUT: builds the sample data set from the readable sources
 // in SOURCES (the repository's data/ folder) into the data folder OUT.
+// datakit --preview SOURCES DIR: writes a contact sheet of every sprite
+// sheet into DIR, one PNG named after the sheet.
 #include <cerrno>
 #include <cstdio>
 #include <sys/stat.h>
 
+#include <string>
+
 #include "tools/datakit/DataKit.h"
 
 int main(int argc, char** argv) {
+    if (argc == 4 && std::string(argv[1]) == "--preview")
+        return BuildPreviews(argv[2], argv[3]) ? 0 : 1;
     if (argc != 3) {
-        std::fprintf(stderr, "usage: datakit SOURCES OUT\n");
+        std::fprintf(stderr, "usage: datakit SOURCES OUT\n       datakit --preview SOURCES DIR\n");
         return 2;
     }
     KitContext kit{argv[1], argv[2]};

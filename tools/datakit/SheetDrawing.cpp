@@ -1,0 +1,304 @@
+// Drawing the sheets: each frame an outlined figure on white (the key
+// colour) with its name where it fits, each kept rectangle a small picture
+// of what the game cuts from it. The hero's figures use only black and his
+// four clothing colours, the henchmen's their three cloth shades.
+#include <algorithm>
+#include <iterator>
+
+#include "tools/datakit/Sheets.h"
+
+namespace {
+
+constexpr uint32_t kArrayColours[] = {0xF2D18C, 0x9CCFEF, 0xB5E3A6, 0xF1B3CF,
+                                      0xCDB8EE, 0xF0EE9A, 0xC8C8C8, 0xF6C7A5};
+// The cloth shades 0x0006, 0x18CC and 0x3193 (1-5-5-5) widened to 8 bits.
+constexpr uint32_t kHenchDark = 0x000031;
+constexpr uint32_t kHenchMid = 0x313163;
+constexpr uint32_t kHenchLight = 0x63639C;
+constexpr uint32_t kSkin = 0xE0B080;
+constexpr uint32_t kBelt = 0xC8A000;
+constexpr uint32_t kParchment = 0xD8C89A;
+constexpr uint32_t kPanelBrown = 0x5A4030;
+
+Rect MakeRect(int top, int left, int bottom, int right) {
+    return Rect{int16_t(top), int16_t(left), int16_t(bottom), int16_t(right)};
+}
+
+int Width(const Rect& r) {
+    return r.right - r.left;
+}
+int Height(const Rect& r) {
+    return r.bottom - r.top;
+}
+
+void Part(Canvas& canvas, const Rect& r, uint32_t rgb) {
+    canvas.Fill(r, rgb);
+    canvas.Outline(r, kBlack);
+}
+
+void OvalPart(Canvas& canvas, const Rect& r, uint32_t rgb) {
+    canvas.FillOval(r, rgb);
+    canvas.OutlineOval(r, kBlack);
+}
+
+// The array's name without its "FRAME" suffix.
+std::string ShortName(const std::string& name) {
+    if (name.size() > 5 && name.compare(name.size() - 5, 5, "FRAME") == 0)
+        return name.substr(0, name.size() - 5);
+    return name;
+}
+
+// The name and index inside the box where they fit; the index alone where
+// only it does.
+void LabelFrame(Canvas& canvas, const PlacedFrame& frame) {
+    const Rect& box = frame.box;
+    const std::string name = ShortName(frame.arrayName);
+    const std::string index = std::to_string(frame.index);
+    const int room = Width(box) - 2;
+    if (Height(box) < kGlyphHeight + 2)
+        return;
+    if (TextWidth(name) <= room && Height(box) >= 2 * kGlyphHeight + 5) {
+        canvas.Text(name, box.left + 2, box.top + 2, box.right - 1, kBlack);
+        canvas.Text(index, box.left + 2, box.top + 4 + kGlyphHeight, box.right - 1, kBlack);
+    } else if (TextWidth(index) <= room) {
+        canvas.Text(index, box.left + 1, box.top + 1, box.right - 1, kBlack);
+    }
+}
+
+// The hero standing or lying, cut tight: his head touches one end of the
+// box, his boots the other, his shirt both sides.
+void DrawHeroBody(Canvas& canvas, const Rect& box, const HeroColours& c) {
+    const int w = Width(box), h = Height(box);
+    if (w <= h) {
+        const int head = std::max(5, h / 5);
+        const int waist = box.top + h * 11 / 20;
+        const int boots = std::max(2, h / 10);
+        const int headW = std::min(w, std::max(4, head));
+        Part(canvas, MakeRect(box.top + head - 1, box.left, waist, box.right), c.shirt);
+        Part(canvas, MakeRect(waist - 1, box.left + w / 6, box.bottom - boots + 1, box.right - w / 6),
+             c.pants);
+        canvas.Fill(MakeRect(waist + 1, box.left + w / 2, box.bottom - boots, box.left + w / 2 + 1),
+                    kBlack);
+        Part(canvas, MakeRect(box.bottom - boots, box.left + w / 8, box.bottom, box.right - w / 8),
+             c.boots);
+        const Rect face = MakeRect(box.top, box.left + (w - headW) / 2, box.top + head,
+                                   box.left + (w + headW) / 2);
+        OvalPart(canvas, face, c.hair);
+        canvas.Set(face.left + headW * 2 / 3, box.top + head / 2, kBlack);
+    } else {
+        const int head = std::max(5, w / 5);
+        const int waist = box.left + w * 9 / 20;
+        const int boots = std::max(2, w / 10);
+        const int headH = std::min(h, std::max(4, head));
+        Part(canvas, MakeRect(box.top, waist - 1, box.bottom, box.right - head + 1), c.shirt);
+        Part(canvas, MakeRect(box.top + h / 6, box.left + boots - 1, box.bottom - h / 6, waist + 1),
+             c.pants);
+        Part(canvas, MakeRect(box.top + h / 8, box.left, box.bottom - h / 8, box.left + boots),
+             c.boots);
+        const Rect face = MakeRect(box.top + (h - headH) / 2, box.right - head,
+                                   box.top + (h + headH) / 2, box.right);
+        OvalPart(canvas, face, c.hair);
+        canvas.Set(box.right - head / 3, face.top + headH / 3, kBlack);
+    }
+}
+
+// An arm, the legs or the rock: the parts drawn beside the body.
+void DrawHeroPart(Canvas& canvas, const PlacedFrame& frame, const HeroColours& c) {
+    const Rect& box = frame.box;
+    if (frame.arrayName.rfind("legs", 0) == 0) {
+        const int boots = std::max(2, Height(box) / 5);
+        Part(canvas, MakeRect(box.top, box.left, box.bottom - boots + 1, box.right), c.pants);
+        Part(canvas, MakeRect(box.bottom - boots, box.left, box.bottom, box.right), c.boots);
+    } else if (frame.arrayName == "rockFRAME") {
+        OvalPart(canvas, box, c.boots);
+    } else {
+        const int hand = std::max(3, Height(box));
+        Part(canvas, MakeRect(box.top, box.left, box.bottom, box.right - hand + 1), c.shirt);
+        OvalPart(canvas, MakeRect(box.top, box.right - hand, box.bottom, box.right), c.hair);
+    }
+}
+
+void DrawHenchman(Canvas& canvas, const Rect& box) {
+    const int w = Width(box), h = Height(box);
+    if (w > h) { // knocked down: lying on his back
+        Part(canvas, MakeRect(box.top + h / 3, box.left + w / 5, box.bottom, box.right - w / 3),
+             kHenchLight);
+        Part(canvas, MakeRect(box.top + h / 2, box.right - w / 3 - 1, box.bottom, box.right),
+             kHenchMid);
+        Part(canvas, MakeRect(box.bottom - h / 4, box.right - w / 8, box.bottom, box.right),
+             kHenchDark);
+        OvalPart(canvas, MakeRect(box.top, box.left, box.top + h * 2 / 3, box.left + w / 4), kSkin);
+        return;
+    }
+    const int head = std::max(6, h / 5);
+    Part(canvas, MakeRect(box.top + head - 1, box.left, box.top + h / 2, box.right), kHenchLight);
+    Part(canvas, MakeRect(box.top + h / 2 - 1, box.left + w / 6, box.bottom - h / 8 + 1,
+                          box.right - w / 6),
+         kHenchMid);
+    Part(canvas, MakeRect(box.bottom - h / 8, box.left + w / 8, box.bottom, box.right - w / 8),
+         kHenchDark);
+    OvalPart(canvas,
+             MakeRect(box.top, box.left + w / 2 - head / 2, box.top + head, box.left + w / 2 + head / 2 + 1),
+             kSkin);
+}
+
+void DrawFrame(Canvas& canvas, const SheetSet& set, const SheetSource& sheet,
+               const PlacedFrame& frame, size_t arrayNumber) {
+    const Rect& box = frame.box;
+    if (frame.hero && frame.part)
+        DrawHeroPart(canvas, frame, set.colours);
+    else if (frame.hero)
+        DrawHeroBody(canvas, box, set.colours);
+    else if (sheet.hench)
+        DrawHenchman(canvas, box);
+    else if (sheet.hero)
+        OvalPart(canvas, box, set.colours.pants);
+    else if (Width(box) < 8 || Height(box) < 8)
+        Part(canvas, box, kArrayColours[arrayNumber % std::size(kArrayColours)]);
+    else
+        OvalPart(canvas, box, kArrayColours[arrayNumber % std::size(kArrayColours)]);
+    LabelFrame(canvas, frame);
+}
+
+// A small cross of light: the stars the game twinkles.
+void DrawStar(Canvas& canvas, const Rect& r, uint32_t rgb) {
+    const int cx = r.left + Width(r) / 2, cy = r.top + Height(r) / 2;
+    const int arm = std::min(Width(r), Height(r)) / 2;
+    canvas.Fill(MakeRect(cy, r.left + Width(r) / 2 - arm, cy + 1, cx + arm), rgb);
+    canvas.Fill(MakeRect(cy - arm, cx, cy + arm, cx + 1), rgb);
+    for (int d = 1; d < arm / 2 + 1; ++d)
+        for (int sx : {-1, 1})
+            for (int sy : {-1, 1})
+                canvas.Set(cx + sx * d, cy + sy * d, rgb);
+}
+
+void DrawKeep(Canvas& canvas, const SheetSet& set, const SheetSource& sheet,
+              const KeepTable& keep, size_t i) {
+    const Rect& r = keep.rects[i];
+    const std::string& shape = keep.shape;
+    const uint32_t warm = sheet.hero ? set.colours.hair : 0xF0C800;
+    const uint32_t colour = kArrayColours[i % std::size(kArrayColours)];
+    if (shape == "head" || shape == "face") {
+        OvalPart(canvas, r, sheet.hero ? set.colours.hair : 0x8A5A2A);
+        const int eyeV = r.top + Height(r) * 2 / 5;
+        canvas.Set(r.left + Width(r) * 2 / 3, eyeV, kBlack);
+        if (shape == "face") {
+            canvas.Set(r.left + Width(r) / 3, eyeV, kBlack);
+            canvas.Fill(MakeRect(r.bottom - 4, r.left + 5, r.bottom - 3, r.right - 5), kBlack);
+        }
+    } else if (shape == "egg") {
+        OvalPart(canvas, MakeRect(r.top, r.left + 2, r.bottom, r.right - 2), warm);
+    } else if (shape == "stars") {
+        for (int s = 0; s < 3; ++s)
+            DrawStar(canvas,
+                     MakeRect(r.top + (s % 2) * 4, r.left + s * Width(r) / 3,
+                              r.top + (s % 2) * 4 + 7, r.left + s * Width(r) / 3 + 7),
+                     warm);
+    } else if (shape == "star") {
+        DrawStar(canvas, r, warm);
+    } else if (shape == "feet") {
+        OvalPart(canvas, MakeRect(r.bottom - 10, r.left + 2, r.bottom, r.left + Width(r) / 2), 0x604020);
+        OvalPart(canvas, MakeRect(r.bottom - 10, r.left + Width(r) / 2, r.bottom, r.right - 2),
+                 0x604020);
+        canvas.Fill(MakeRect(r.top, r.left + Width(r) / 2 - 1, r.bottom - 8, r.left + Width(r) / 2 + 1),
+                    0x604020);
+    } else if (shape == "propeller") {
+        // The blades turn: each step of the table shows them at another length.
+        const int reach = (Width(r) / 2) * int(i % 4 + 1) / 4;
+        const int cx = r.left + Width(r) / 2;
+        canvas.Fill(MakeRect(r.top + Height(r) / 2 - 1, cx - reach, r.top + Height(r) / 2 + 1,
+                             cx + reach),
+                    0x707070);
+        canvas.Fill(MakeRect(r.top + 1, cx - 1, r.bottom - 1, cx + 1), kBlack);
+    } else if (shape == "icon" || shape == "button") {
+        Part(canvas, r, shape == "button" ? 0x7088B0 : colour);
+        const std::string index = std::to_string(i);
+        if (Height(r) >= kGlyphHeight + 4 && TextWidth(index) + 4 <= Width(r))
+            canvas.Text(index, r.left + 2, r.top + 2, r.right - 1, kBlack);
+    } else if (shape == "sign" || shape == "panel") {
+        Part(canvas, r, kParchment);
+        canvas.Outline(MakeRect(r.top + 1, r.left + 1, r.bottom - 1, r.right - 1), kBlack);
+        std::string text = keep.table;
+        if (text.size() > 4 && text.compare(text.size() - 4, 4, "PICT") == 0)
+            text.resize(text.size() - 4);
+        canvas.Text(text, r.left + 4, r.top + Height(r) / 2 - 2, r.right - 2, kBlack);
+    } else if (shape == "mask") {
+        canvas.Fill(r, kBlack);
+    } else if (shape == "bar") {
+        Part(canvas, r, 0x903020);
+    } else if (shape == "arm") {
+        // A guard's arm at five angles, from hanging to raised.
+        const int steps = std::min(Width(r), Height(r)) - 6;
+        for (int s = 0; s < steps; ++s) {
+            const int v = r.bottom - 4 - s * int(i + 1) / 5;
+            const int h = r.left + 3 + s;
+            canvas.Fill(MakeRect(v - 2, h - 2, v + 2, h + 2), 0x4060A0);
+        }
+    } else if (shape == "bat") {
+        canvas.FillOval(MakeRect(r.top + 8, r.left + 12, r.bottom - 4, r.right - 12), kBlack);
+        canvas.Fill(MakeRect(r.top + 10, r.left, r.top + 16, r.right), kBlack);
+    } else if (shape == "box") {
+        canvas.Outline(r, kBlack);
+        canvas.Text(std::to_string(i), r.left + 2, r.top + 2, r.right - 1, kBlack);
+    } else if (shape == "strip") {
+        static constexpr uint32_t flames[] = {0xE06010, 0xF0A020, 0x802010};
+        Part(canvas, r, flames[i % std::size(flames)]);
+        canvas.Text(keep.table + " " + std::to_string(i), r.left + 3, r.top + 3, r.right - 2, kBlack);
+    }
+}
+
+// A picture the game cuts nothing from: one labelled figure.
+void DrawWholePicture(Canvas& canvas, const SheetSource& sheet) {
+    const Rect all = MakeRect(2, 2, sheet.height - 2, sheet.width - 2);
+    OvalPart(canvas, all, sheet.name == "Halloween 2" ? 0xF08020 : kArrayColours[4]);
+    canvas.Text(sheet.name, sheet.width / 2 - TextWidth(sheet.name) / 2, sheet.height / 2 - 2,
+                sheet.width - 2, kBlack);
+}
+
+} // namespace
+
+Canvas DrawSheet(const SheetSet& set, const PlacedSheet& sheet) {
+    const SheetSource& source = *sheet.source;
+    Canvas canvas(source.width, source.height, source.panel ? kPanelBrown : kKeyWhite);
+    for (const KeepTable& keep : source.keeps)
+        for (size_t i = 0; i < keep.rects.size(); ++i)
+            DrawKeep(canvas, set, source, keep, i);
+    for (const PlacedFrame& frame : sheet.borrowed)
+        DrawFrame(canvas, set, source, frame, 0);
+    size_t arrayNumber = 0;
+    for (size_t f = 0; f < sheet.frames.size(); ++f) {
+        if (f > 0 && sheet.frames[f].index == 0)
+            ++arrayNumber;
+        DrawFrame(canvas, set, source, sheet.frames[f], arrayNumber);
+    }
+    if (sheet.frames.empty() && source.keeps.empty() && source.borrows.empty())
+        DrawWholePicture(canvas, source);
+    return canvas;
+}
+
+Canvas DrawSheetAlpha(const Canvas& sheet) {
+    Canvas alpha(sheet.width(), sheet.height(), 0);
+    for (int v = 0; v < sheet.height(); ++v)
+        for (int h = 0; h < sheet.width(); ++h)
+            if (sheet.At(h, v) != kKeyWhite)
+                alpha.Set(h, v, 32);
+    return alpha;
+}
+
+Canvas DrawSheetOverlay(const PlacedSheet& sheet) {
+    Canvas overlay(sheet.source->width, sheet.source->height);
+    for (const PlacedFrame& frame : sheet.frames) {
+        if (!frame.hero || frame.part)
+            continue;
+        // The belt, at the hero's waist.
+        const Rect& box = frame.box;
+        if (Width(box) <= Height(box)) {
+            const int waist = box.top + Height(box) * 11 / 20;
+            overlay.Fill(MakeRect(waist - 1, box.left + 1, waist + 1, box.right - 1), kBelt);
+        } else {
+            const int waist = box.left + Width(box) * 9 / 20;
+            overlay.Fill(MakeRect(box.top + 1, waist - 1, box.bottom - 1, waist + 1), kBelt);
+        }
+    }
+    return overlay;
+}

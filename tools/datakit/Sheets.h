@@ -1,0 +1,141 @@
+// The sprite sheets and layouts of the sample data set: their sources
+// (data/layouts/layouts.txt, frame-sets.txt, hero-frames.txt), where the kit
+// places each frame, and the pictures it draws of them.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "engine/platform/QN_MacTypes.h"
+#include "tools/datakit/Canvas.h"
+#include "tools/datakit/DataKit.h"
+
+// One array of the game's registration list.
+struct RegisteredArray {
+    std::string name;
+    int count = 0;
+    int rows = 0; // 0: one-dimensional
+    int columns = 0;
+};
+
+struct AlignPoint {
+    int8_t index;
+    Point point;
+};
+
+// A frame's geometry: its rectangles and points in sheet coordinates once
+// placed, in the frame's own coordinates in the hero table.
+struct FrameGeometry {
+    Rect hot{};
+    Point hotPoint{};
+    std::vector<AlignPoint> align;
+};
+
+// A frame of hero-frames.txt.
+struct HeroFrame {
+    int width = 0;
+    int height = 0;
+    FrameGeometry geometry;
+    // A part (arm, legs, the rock) joins the body at point 0 and has no feet.
+    bool part = false;
+};
+
+struct SheetArray {
+    std::string name;
+    int count = 0;
+    int width = 0; // 0 for the hero's arrays: the sizes come from the hero table
+    int height = 0;
+    int rows = 0;
+    int columns = 0;
+    bool hero = false;
+    int line = 0;
+};
+
+struct KeepTable {
+    std::string table;
+    std::string shape;
+    std::vector<Rect> rects;
+    int line = 0;
+};
+
+struct Borrow {
+    std::string layout;
+    std::vector<std::string> arrays;
+    int line = 0;
+};
+
+struct SheetSource {
+    std::string name;
+    int width = 0;
+    int height = 0;
+    bool isLayout = false;
+    bool alpha = false;
+    bool overlay = false;
+    bool hero = false;
+    bool hench = false;
+    bool panel = false;
+    std::vector<SheetArray> arrays;
+    std::vector<KeepTable> keeps;
+    std::vector<Borrow> borrows;
+    int line = 0;
+};
+
+// The hero's clothing colours as 0x00RRGGBB, each channel the 5-bit level
+// widened to 8 bits the way the 16-bit sheets narrow it back.
+struct HeroColours {
+    uint32_t shirt = 0;
+    uint32_t pants = 0;
+    uint32_t boots = 0;
+    uint32_t hair = 0;
+};
+
+struct PlacedFrame {
+    std::string arrayName;
+    int index = 0;
+    Rect box{};
+    FrameGeometry geometry;
+    bool hero = false;
+    bool part = false;
+    int line = 0; // the array's line in the sources
+};
+
+struct PlacedSheet {
+    const SheetSource* source = nullptr;
+    std::vector<PlacedFrame> frames;
+    std::vector<PlacedFrame> borrowed; // drawn here, recorded by their own layout
+};
+
+struct SheetSet {
+    std::string layoutsPath;
+    std::vector<RegisteredArray> registration;
+    std::map<std::string, HeroFrame> heroFrames; // by "NAME[I]"
+    HeroColours colours;
+    std::vector<SheetSource> sheets;
+    std::vector<PlacedSheet> placed; // one per sheet, in the same order
+};
+
+// Reads the three sources of kit.sources + "/layouts" and checks them: the
+// layouts against the registration list, the hero's frames and colours.
+// False after "path:line: message" on stderr.
+bool ReadSheetSources(const KitContext& kit, SheetSet& set);
+
+// Places every frame of every sheet, clear of the kept rectangles and the
+// borrowed frames, and checks the result. False after a report.
+bool PlaceSheetFrames(SheetSet& set);
+
+// The sheet's picture and its companions.
+Canvas DrawSheet(const SheetSet& set, const PlacedSheet& sheet);
+Canvas DrawSheetAlpha(const Canvas& sheet); // grey levels 0 and 32
+Canvas DrawSheetOverlay(const PlacedSheet& sheet);
+
+// Hue in degrees (0-359) and saturation (0-65535) of a 5-bit colour, as the
+// game's hue tables compute them.
+void HueOf(int red, int green, int blue, int* degrees, int* saturation);
+
+// The contact sheets of `datakit --preview`: one PNG per sheet in `folder`.
+bool WritePreviews(const SheetSet& set, const std::string& folder);
+
+// Align-point colours of the previews, one per index 0-7.
+extern const uint32_t kAlignColours[8];
