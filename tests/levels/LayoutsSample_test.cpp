@@ -1,173 +1,126 @@
-// The layouts of the sample data set, loaded into frame tables registered
-// as the game registers those arrays (names, counts and order from the
-// frame-set catalogue).
+// The layouts of the sample data set, loaded as the game loads them at
+// start-up: every registered frame gets its rectangle on its sheet picture,
+// no two frames of a sheet overlap, and none covers a fixed rectangle.
 #include <gtest/gtest.h>
 
-#include <cstring>
 #include <filesystem>
-#include <memory>
 #include <set>
-#include <string>
-#include <vector>
 
-#include "engine/graphics/QN_PixMaps.h"
-#include "engine/levels/QN_Frames.h"
-#include "engine/levels/QN_Layouts.h"
-#include "engine/platform/QN_FileSystem.h"
-#include "engine/platform/QN_MacRoman.h"
-#include "engine/platform/QN_PictureCodec.h"
-#include "engine/platform/QN_ResourceStore.h"
-#include "tests/levels/FramesTable.h"
-#include "tests/support/ErrorCapture.h"
-#include "tests/support/HomeFile.h"
+#include "tests/levels/SampleSheets.h"
 #include "tests/support/Pascal.h"
 
 namespace {
 
-struct ArrayEntry {
-    const char* name;
-    int count;
-};
-
-struct SampleLayout {
-    const char* name;
-    std::vector<ArrayEntry> arrays;
-};
-
-const std::vector<SampleLayout>& SampleLayoutTable() {
-    static const std::vector<SampleLayout> layouts = {
-        {"Chopper Pack",
-         {{"chopgetFRAME", 4},
-          {"chopstrapFRAME", 12},
-          {"choplandFRAME", 1},
-          {"chopflyFRAME", 1},
-          {"chopturnFRAME", 2},
-          {"chopfallFRAME", 1},
-          {"chopleanFRAME", 3},
-          {"chopdieFRAME", 1},
-          {"armleverFRAME", 2},
-          {"armleanFRAME", 3},
-          {"armbombFRAME", 6},
-          {"choplostFRAME", 1},
-          {"chopcrashFRAME", 1}}},
-        {"Drawbridge", {{"drawbridgeFRAME", 11}}},
-        {"End Ship",
-         {{"endshipFRAME", 1}, {"sailsFRAME", 1}, {"hullsplashFRAME", 1}, {"shipropesFRAME", 1}}},
-        {"Hero Animations Main", {{"stanceFRAME", 10}, {"runenterFRAME", 5}}},
-        {"Hero Shield", {{"shielduseFRAME", 4}}},
-        {"Space", {{"planetFRAME", 1}, {"shipFRAME", 2}}},
-        {"Tentacle", {{"tentacleFRAME", 4}}},
-        {"Torches", {{"torchFRAME", 4}, {"flameFRAME", 4}}},
-        {"Witch", {{"witchstirFRAME", 5}, {"witchcastFRAME", 4}, {"witchspoonFRAME", 5}}},
-    };
-    return layouts;
+std::string FrameName(int set, int i) {
+    return std::string(GameFrameArrays()[size_t(set)].name) + "[" + std::to_string(i) + "]";
 }
 
-std::string LayoutsFolder() {
-    return SampleDataFolder() + "/Layouts";
+// Frame sets 281 to 284 are shown on "Brewery Henchman" too, at the
+// rectangles "Rock Henchman" gives them.
+bool SharedWithBrewery(int set) {
+    return set >= FrameSetNumber("henchstandFRAME") && set <= FrameSetNumber("henchthrowFRAME");
 }
-
-// The width and height of the sheet the layout file carries.
-bool SheetSize(const std::string& name, uint32_t* width, uint32_t* height) {
-    ResFileRef ref = -1;
-    if (ResOpenFile(LayoutsFolder() + "/" + name, true, &ref) != noErr)
-        return false;
-    const std::string mac = Utf8ToMacRoman(name);
-    Str255 pascal;
-    pascal[0] = uint8_t(mac.size());
-    std::copy(mac.begin(), mac.end(), pascal + 1);
-    const StoredResource* pict = ResGetNamed(FourCC("PICT"), pascal, false);
-    const bool ok = pict && ReadPictureSize(ResData(pict), ResSize(pict), width, height) == noErr;
-    ResCloseFile(ref);
-    return ok;
-}
-
-bool Inside(const Rect& inner, const Rect& outer) {
-    return inner.left >= outer.left && inner.top >= outer.top && inner.right <= outer.right &&
-           inner.bottom <= outer.bottom && inner.left < inner.right && inner.top < inner.bottom;
-}
-
-bool Overlap(const Rect& a, const Rect& b) {
-    return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
-}
-
-class SampleLayouts : public SampleHomeFileTest {
-protected:
-    void SetUp() override {
-        SampleHomeFileTest::SetUp();
-        layoutsFOLD = FileClass();
-        ASSERT_EQ(FSSpecFromPath(LayoutsFolder(), &layoutsFOLD.spec), noErr);
-    }
-    void TearDown() override {
-        layoutsFOLD = FileClass();
-        SampleHomeFileTest::TearDown();
-    }
-};
 
 } // namespace
 
-TEST_F(SampleLayouts, EveryFileIsListed) {
-    std::set<std::string> listed;
-    for (const SampleLayout& layout : SampleLayoutTable())
-        listed.insert(layout.name);
+TEST(SampleLayoutFiles, OneFilePerLayoutAndNoSheetInside) {
+    std::set<std::string> expected;
+    for (const GameLayout& layout : GameLayouts())
+        expected.insert(layout.name);
     std::set<std::string> found;
-    for (const auto& entry : std::filesystem::directory_iterator(LayoutsFolder()))
+    for (const auto& entry : std::filesystem::directory_iterator(SampleDataFolder() + "/Layouts"))
         found.insert(entry.path().filename().string());
-    EXPECT_EQ(found, listed);
+    EXPECT_EQ(found, expected);
+    // The sheets are drawn once, into the graphics file.
+    for (const GameLayout& layout : GameLayouts()) {
+        ResFileRef ref = -1;
+        ASSERT_EQ(ResOpenFile(SampleDataFolder() + "/Layouts/" + layout.name, true, &ref), noErr);
+        EXPECT_EQ(ResCount(FourCC("PICT")), 0) << layout.name;
+        ResCloseFile(ref);
+    }
 }
 
-TEST_F(SampleLayouts, EachFillsItsArraysOnItsSheet) {
-    for (const SampleLayout& layout : SampleLayoutTable()) {
-        SCOPED_TRACE(layout.name);
-        uint32_t width = 0;
-        uint32_t height = 0;
-        ASSERT_TRUE(SheetSize(layout.name, &width, &height));
-        const Rect bounds{0, 0, int16_t(height), int16_t(width)};
-        PixMapHandle sheet = nullptr;
-        Rect pixMapBounds = bounds;
-        ASSERT_EQ(CreatePixMap2(16, &sheet, &pixMapBounds, 0, 0, 1), noErr);
+TEST_F(SampleFrameTable, EveryLayoutLoadsWithoutAnAlert) {
+    for (size_t i = 0; i < results_.size(); ++i)
+        EXPECT_EQ(results_[i], noErr) << GameLayouts()[i].name;
+    EXPECT_TRUE(reports_.empty());
+}
 
-        // An array before the run, as the game's table has, stays as it was.
-        ScopedFrameTable table(1 + int(layout.arrays.size()));
-        Frame before[1];
-        RegisterFrameArray(before, "noactionFRAME"_p);
-        std::vector<std::unique_ptr<Frame[]>> storage;
-        for (const ArrayEntry& array : layout.arrays) {
-            storage.emplace_back(new Frame[size_t(array.count)]);
-            Str31 name;
-            name[0] = uint8_t(std::strlen(array.name));
-            std::memcpy(name + 1, array.name, name[0]);
-            RegisterFrameArray(storage.back().get(), int16_t(array.count), name);
+TEST_F(SampleFrameTable, EveryFrameLiesOnItsSheetPicture) {
+    for (int set = 1; set < int(GameFrameArrays().size()); ++set) {
+        const GameLayout* layout = LayoutOfSet(set);
+        ASSERT_NE(layout, nullptr) << GameFrameArrays()[size_t(set)].name;
+        const DecodedPicture* sheet = GraphicsPicture(layout->name);
+        ASSERT_NE(sheet, nullptr) << layout->name;
+        for (int i = 0; i < GameFrameArrays()[size_t(set)].count; ++i) {
+            const Frame& frame = FrameOf(set, i);
+            const std::string name = FrameName(set, i);
+            EXPECT_EQ(PascalText(frame.name), name);
+            EXPECT_TRUE(InsideSize(frame.frameRect, int(sheet->width), int(sheet->height))) << name;
+            // Where a layout binds a sheet, its frames take it; "Morgrath" and
+            // "Tavrin" bind sheets that do not exist yet, so theirs stay empty.
+            EXPECT_EQ(frame.pixMap, MapOf(layout->map)) << name;
         }
+    }
+    // noactionFRAME belongs to no layout.
+    EXPECT_EQ(FrameOf(0, 0).name[0], 0);
+    EXPECT_EQ(FrameOf(0, 0).pixMap, nullptr);
+}
 
-        ErrorCapture capture;
+TEST_F(SampleFrameTable, TwoDimensionalArraysKeepTheirShape) {
+    for (const GameArray& array : GameFrameArrays()) {
+        if (!array.rows)
+            continue;
+        const Frame& head = FrameOf(FrameSetNumber(array.name), 0);
+        EXPECT_EQ(head.arraySize, array.columns) << array.name;
+        EXPECT_EQ(head.arrayDims[0], array.rows) << array.name;
+    }
+}
+
+TEST(SampleLayoutFiles, TheEmptyLayoutsFillNothing) {
+    ForgetHomeFile();
+    layoutsFOLD = FileClass();
+    ASSERT_EQ(FSSpecFromPath(SampleDataFolder() + "/Layouts", &layoutsFOLD.spec), noErr);
+    ScopedFrameTable table(1);
+    Frame only[1];
+    RegisterFrameArray(only, "noactionFRAME"_p);
+    ErrorCapture capture;
+    for (const GameLayout& layout : GameLayouts()) {
+        if (layout.first)
+            continue;
+        std::vector<uint8_t> bytes;
         const std::string mac = Utf8ToMacRoman(layout.name);
         Str31 name;
         name[0] = uint8_t(mac.size());
-        std::copy(mac.begin(), mac.end(), name + 1);
-        ASSERT_EQ(LoadLayout(name, sheet), noErr);
-        EXPECT_TRUE(capture.Reports().empty());
-        EXPECT_EQ(before[0].name[0], 0);
-        EXPECT_EQ(before[0].pixMap, nullptr);
+        std::memcpy(name + 1, mac.data(), mac.size());
+        ASSERT_EQ(LoadLayoutData(name, &bytes), noErr) << layout.name;
+        ASSERT_EQ(bytes.size(), 44u) << layout.name; // the header, no records
+        EXPECT_EQ(LoadLayout(name, nullptr), noErr) << layout.name;
+    }
+    EXPECT_TRUE(capture.Reports().empty());
+    EXPECT_EQ(only[0].name[0], 0);
+    layoutsFOLD = FileClass();
+}
 
-        std::vector<Rect> placed;
-        for (size_t a = 0; a < layout.arrays.size(); ++a)
-            for (int i = 0; i < layout.arrays[a].count; ++i) {
-                const Frame& frame = storage[a][size_t(i)];
-                const std::string expected =
-                    std::string(layout.arrays[a].name) + "[" + std::to_string(i) + "]";
-                ASSERT_EQ(PascalText(frame.name), expected);
-                EXPECT_TRUE(Inside(frame.frameRect, bounds)) << expected;
-                ASSERT_EQ(frame.HotRectCount(), 1);
-                EXPECT_TRUE(Inside(frame.HotRect(0), frame.frameRect)) << expected;
-                for (int8_t k = 0; k < 5; ++k)
-                    EXPECT_FALSE(frame.AlignPoint(k).h == 0 && frame.AlignPoint(k).v == 0);
-                EXPECT_EQ(frame.pixMap, sheet);
-                EXPECT_EQ(frame.alphaMap, GetPixMapAlpha(sheet));
-                for (const Rect& other : placed)
-                    EXPECT_FALSE(Overlap(frame.frameRect, other)) << expected;
-                placed.push_back(frame.frameRect);
-            }
-        DestroyPixMap(&sheet);
+TEST_F(SampleFrameTable, NoFrameOverlapsAnotherOrAFixedRectangle) {
+    std::map<std::string, std::vector<std::pair<std::string, Rect>>> bySheet;
+    for (int set = 1; set < int(GameFrameArrays().size()); ++set)
+        for (int i = 0; i < GameFrameArrays()[size_t(set)].count; ++i) {
+            const std::pair<std::string, Rect> entry{FrameName(set, i), FrameOf(set, i).frameRect};
+            bySheet[LayoutOfSet(set)->name].push_back(entry);
+            if (SharedWithBrewery(set))
+                bySheet["Brewery Henchman"].push_back(entry);
+        }
+    for (const auto& [sheet, frames] : bySheet) {
+        for (size_t a = 0; a < frames.size(); ++a) {
+            for (size_t b = 0; b < a; ++b)
+                EXPECT_FALSE(Overlap(frames[a].second, frames[b].second))
+                    << sheet << ": " << frames[a].first << " and " << frames[b].first;
+            for (const FixedTable& fixed : FixedTables())
+                for (size_t r = 0; fixed.picture == sheet && r < fixed.rects.size(); ++r)
+                    EXPECT_FALSE(Overlap(frames[a].second, fixed.rects[r]))
+                        << sheet << ": " << frames[a].first << " and " << fixed.table << "[" << r
+                        << "]";
+        }
     }
 }

@@ -80,8 +80,8 @@ bool WriteLayoutFile(const std::string& folder, const PlacedSheet& sheet) {
            file.Close();
 }
 
-bool AddPicture(std::vector<NamedResource>& pictures, const std::string& name,
-                const Canvas& canvas, bool grey = false) {
+bool AddPicture(std::vector<NamedResource>& pictures, const std::string& name, const Canvas& canvas,
+                bool grey = false) {
     NamedResource picture{name, {}};
     if (!CanvasToPNG(canvas, name, picture.data, grey))
         return false;
@@ -118,8 +118,7 @@ bool BuildLayouts(const KitContext& kit) {
         if (!SheetPictures(set, sheet, pictures))
             return false;
     }
-    return AddResourcesToFile(kit.out + "/GH3 Graphics", FourCC("PICT"), kFirstPictureId,
-                              pictures);
+    return AddResourcesToFile(kit.out + "/GH3 Graphics", FourCC("PICT"), kFirstPictureId, pictures);
 }
 
 bool BuildPreviews(const std::string& sources, const std::string& folder) {

@@ -85,8 +85,8 @@ Canvas Crop(const Canvas& sheet, const Rect& r) {
 void DrawItem(Canvas& preview, const Canvas& sheet, const PreviewItem& item) {
     const int s = item.scale;
     const Rect& box = item.box;
-    const Rect cell{int16_t(item.v - 1), int16_t(item.h - 1),
-                    int16_t(item.v + Height(box) * s + 1), int16_t(item.h + Width(box) * s + 1)};
+    const Rect cell{int16_t(item.v - 1), int16_t(item.h - 1), int16_t(item.v + Height(box) * s + 1),
+                    int16_t(item.h + Width(box) * s + 1)};
     preview.Outline(cell, item.geometry ? kFrameColour : kFixedColour);
     preview.Paste(Crop(sheet, box), item.h, item.v, s);
     preview.Text(item.caption, item.h, cell.bottom + 2, preview.width() - 1,
@@ -108,7 +108,8 @@ void DrawItem(Canvas& preview, const Canvas& sheet, const PreviewItem& item) {
         v += s / 2;
         preview.Fill(Rect{int16_t(v - 2), int16_t(h - 2), int16_t(v + 3), int16_t(h + 3)},
                      kAlignColours[align.index]);
-        preview.Outline(Rect{int16_t(v - 2), int16_t(h - 2), int16_t(v + 3), int16_t(h + 3)}, kBlack);
+        preview.Outline(Rect{int16_t(v - 2), int16_t(h - 2), int16_t(v + 3), int16_t(h + 3)},
+                        kBlack);
     }
 }
 
@@ -148,10 +149,10 @@ bool WritePreview(const SheetSet& set, const PlacedSheet& sheet, const std::stri
                     kBlack);
     // Outlined in the 2-pixel gaps around each rectangle, clear of its picture.
     for (const PreviewItem& item : items)
-        preview.Outline(Rect{int16_t(legend + item.box.top - 1), int16_t(kMargin + item.box.left - 1),
-                             int16_t(legend + item.box.bottom + 1),
-                             int16_t(kMargin + item.box.right + 1)},
-                        item.geometry ? kFrameColour : kFixedColour);
+        preview.Outline(
+            Rect{int16_t(legend + item.box.top - 1), int16_t(kMargin + item.box.left - 1),
+                 int16_t(legend + item.box.bottom + 1), int16_t(kMargin + item.box.right + 1)},
+            item.geometry ? kFrameColour : kFixedColour);
     for (const PreviewItem& item : items)
         DrawItem(preview, picture, item);
 

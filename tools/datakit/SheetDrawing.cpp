@@ -75,7 +75,8 @@ void DrawHeroBody(Canvas& canvas, const Rect& box, const HeroColours& c) {
         const int boots = std::max(2, h / 10);
         const int headW = std::min(w, std::max(4, head));
         Part(canvas, MakeRect(box.top + head - 1, box.left, waist, box.right), c.shirt);
-        Part(canvas, MakeRect(waist - 1, box.left + w / 6, box.bottom - boots + 1, box.right - w / 6),
+        Part(canvas,
+             MakeRect(waist - 1, box.left + w / 6, box.bottom - boots + 1, box.right - w / 6),
              c.pants);
         canvas.Fill(MakeRect(waist + 1, box.left + w / 2, box.bottom - boots, box.left + w / 2 + 1),
                     kBlack);
@@ -132,13 +133,14 @@ void DrawHenchman(Canvas& canvas, const Rect& box) {
     }
     const int head = std::max(6, h / 5);
     Part(canvas, MakeRect(box.top + head - 1, box.left, box.top + h / 2, box.right), kHenchLight);
-    Part(canvas, MakeRect(box.top + h / 2 - 1, box.left + w / 6, box.bottom - h / 8 + 1,
-                          box.right - w / 6),
+    Part(canvas,
+         MakeRect(box.top + h / 2 - 1, box.left + w / 6, box.bottom - h / 8 + 1, box.right - w / 6),
          kHenchMid);
     Part(canvas, MakeRect(box.bottom - h / 8, box.left + w / 8, box.bottom, box.right - w / 8),
          kHenchDark);
     OvalPart(canvas,
-             MakeRect(box.top, box.left + w / 2 - head / 2, box.top + head, box.left + w / 2 + head / 2 + 1),
+             MakeRect(box.top, box.left + w / 2 - head / 2, box.top + head,
+                      box.left + w / 2 + head / 2 + 1),
              kSkin);
 }
 
@@ -172,8 +174,8 @@ void DrawStar(Canvas& canvas, const Rect& r, uint32_t rgb) {
                 canvas.Set(cx + sx * d, cy + sy * d, rgb);
 }
 
-void DrawKeep(Canvas& canvas, const SheetSet& set, const SheetSource& sheet,
-              const KeepTable& keep, size_t i) {
+void DrawKeep(Canvas& canvas, const SheetSet& set, const SheetSource& sheet, const KeepTable& keep,
+              size_t i) {
     const Rect& r = keep.rects[i];
     const std::string& shape = keep.shape;
     const uint32_t warm = sheet.hero ? set.colours.hair : 0xF0C800;
@@ -197,18 +199,20 @@ void DrawKeep(Canvas& canvas, const SheetSet& set, const SheetSource& sheet,
     } else if (shape == "star") {
         DrawStar(canvas, r, warm);
     } else if (shape == "feet") {
-        OvalPart(canvas, MakeRect(r.bottom - 10, r.left + 2, r.bottom, r.left + Width(r) / 2), 0x604020);
+        OvalPart(canvas, MakeRect(r.bottom - 10, r.left + 2, r.bottom, r.left + Width(r) / 2),
+                 0x604020);
         OvalPart(canvas, MakeRect(r.bottom - 10, r.left + Width(r) / 2, r.bottom, r.right - 2),
                  0x604020);
-        canvas.Fill(MakeRect(r.top, r.left + Width(r) / 2 - 1, r.bottom - 8, r.left + Width(r) / 2 + 1),
-                    0x604020);
+        canvas.Fill(
+            MakeRect(r.top, r.left + Width(r) / 2 - 1, r.bottom - 8, r.left + Width(r) / 2 + 1),
+            0x604020);
     } else if (shape == "propeller") {
         // The blades turn: each step of the table shows them at another length.
         const int reach = (Width(r) / 2) * int(i % 4 + 1) / 4;
         const int cx = r.left + Width(r) / 2;
-        canvas.Fill(MakeRect(r.top + Height(r) / 2 - 1, cx - reach, r.top + Height(r) / 2 + 1,
-                             cx + reach),
-                    0x707070);
+        canvas.Fill(
+            MakeRect(r.top + Height(r) / 2 - 1, cx - reach, r.top + Height(r) / 2 + 1, cx + reach),
+            0x707070);
         canvas.Fill(MakeRect(r.top + 1, cx - 1, r.bottom - 1, cx + 1), kBlack);
     } else if (shape == "icon" || shape == "button") {
         Part(canvas, r, shape == "button" ? 0x7088B0 : colour);
@@ -243,7 +247,8 @@ void DrawKeep(Canvas& canvas, const SheetSet& set, const SheetSource& sheet,
     } else if (shape == "strip") {
         static constexpr uint32_t flames[] = {0xE06010, 0xF0A020, 0x802010};
         Part(canvas, r, flames[i % std::size(flames)]);
-        canvas.Text(keep.table + " " + std::to_string(i), r.left + 3, r.top + 3, r.right - 2, kBlack);
+        canvas.Text(keep.table + " " + std::to_string(i), r.left + 3, r.top + 3, r.right - 2,
+                    kBlack);
     }
 }
 

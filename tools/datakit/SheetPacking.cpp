@@ -64,7 +64,6 @@ public:
         : width_(sheet.width), height_(sheet.height), free_(size_t(sheet.width), kGap),
           obstacles_(std::move(obstacles)) {}
 
-
     // The highest, then leftmost, free place for a w x h frame; false when
     // none is left.
     bool Place(int w, int h, Rect& box) {
@@ -138,8 +137,7 @@ bool Borrowed(const SheetSet& set, PlacedSheet& sheet, std::vector<Rect>& obstac
                     ++found;
                 }
             if (!found)
-                return Report(set, borrow.line,
-                              "\"" + borrow.layout + "\" has no array " + array);
+                return Report(set, borrow.line, "\"" + borrow.layout + "\" has no array " + array);
         }
     }
     return true;
@@ -166,8 +164,8 @@ bool PlaceSheet(const SheetSet& set, PlacedSheet& sheet) {
             const int h = hero ? hero->height : array.height;
             if (!skyline.Place(w, h, frame.box))
                 return Report(set, array.line,
-                              "no room left on \"" + sheet.source->name + "\" for " +
-                                  array.name + "[" + std::to_string(i) + "]");
+                              "no room left on \"" + sheet.source->name + "\" for " + array.name +
+                                  "[" + std::to_string(i) + "]");
             frame.part = hero && hero->part;
             frame.geometry = hero ? HeroGeometry(*hero, frame.box) : GenericGeometry(frame.box);
             sheet.frames.push_back(frame);
@@ -186,8 +184,8 @@ bool CheckSheet(const SheetSet& set, const PlacedSheet& sheet) {
     for (size_t f = 0; f < sheet.frames.size(); ++f) {
         const PlacedFrame& frame = sheet.frames[f];
         const Rect& box = frame.box;
-        if (box.left < 0 || box.top < 0 || box.right > source.width ||
-            box.bottom > source.height || box.left >= box.right || box.top >= box.bottom)
+        if (box.left < 0 || box.top < 0 || box.right > source.width || box.bottom > source.height ||
+            box.left >= box.right || box.top >= box.bottom)
             return Report(set, frame.line, NameOf(frame) + " leaves the sheet");
         for (size_t g = 0; g < f; ++g)
             if (Overlap(box, sheet.frames[g].box))

@@ -100,8 +100,7 @@ bool ReadHeroFrames(const std::string& path, std::map<std::string, HeroFrame>& f
             !ParseRect(line.words[3], frame.geometry.hot))
             return SourceError(path, line, usage);
         const Rect& body = frame.geometry.hot;
-        if (body.left < 0 || body.top < 0 || body.right > frame.width ||
-            body.bottom > frame.height)
+        if (body.left < 0 || body.top < 0 || body.right > frame.width || body.bottom > frame.height)
             return SourceError(path, line, "the body lies outside the frame");
         std::set<int> seen;
         for (size_t w = 4; w < line.words.size(); ++w) {
@@ -116,8 +115,8 @@ bool ReadHeroFrames(const std::string& path, std::map<std::string, HeroFrame>& f
             frame.geometry.align.push_back(align);
         }
         frame.part = !seen.count(6);
-        frame.geometry.hotPoint = Point{int16_t((body.top + body.bottom) / 2),
-                                        int16_t((body.left + body.right) / 2)};
+        frame.geometry.hotPoint =
+            Point{int16_t((body.top + body.bottom) / 2), int16_t((body.left + body.right) / 2)};
         if (!frames.emplace(line.words[0], frame).second)
             return SourceError(path, line, "the frame " + line.words[0] + " is given twice");
     }
@@ -192,8 +191,8 @@ bool ParseKeep(const std::string& path, const SourceLine& line, const SheetSourc
     keep.shape = line.words[2];
     keep.line = line.number;
     static const std::set<std::string> shapes = {
-        "head", "face", "egg", "stars", "star", "feet", "propeller", "icon", "sign",
-        "mask", "bar",  "arm", "panel", "bat",  "button", "box", "strip"};
+        "head", "face", "egg", "stars", "star", "feet",   "propeller", "icon", "sign",
+        "mask", "bar",  "arm", "panel", "bat",  "button", "box",       "strip"};
     if (!shapes.count(keep.shape))
         return SourceError(path, line, "unknown shape " + keep.shape);
     for (size_t w = 3; w < line.words.size(); ++w) {
@@ -244,11 +243,11 @@ bool ParseHeroColour(const std::string& path, const SourceLine& line, HeroColour
         int degrees, saturation;
         HueOf(rgb[0], rgb[1], rgb[2], &degrees, &saturation);
         if (saturation == 0 || degrees < window.low || degrees > window.high)
-            return SourceError(path, line,
-                               "the " + line.words[1] + " colour has hue " +
-                                   std::to_string(degrees) + (saturation ? "" : " and no saturation") +
-                                   ", outside its window " + std::to_string(window.low) + "-" +
-                                   std::to_string(window.high) + " degrees");
+            return SourceError(
+                path, line,
+                "the " + line.words[1] + " colour has hue " + std::to_string(degrees) +
+                    (saturation ? "" : " and no saturation") + ", outside its window " +
+                    std::to_string(window.low) + "-" + std::to_string(window.high) + " degrees");
         colours.*window.field = Widen(rgb[0]) << 16 | Widen(rgb[1]) << 8 | Widen(rgb[2]);
         given.insert(window.part);
         return true;
@@ -269,8 +268,8 @@ bool ReadLayoutsSource(const std::string& path, SheetSet& set) {
                 return false;
             for (size_t i = 0; i + 1 < set.sheets.size(); ++i)
                 if (set.sheets[i].name == set.sheets.back().name)
-                    return SourceError(path, line, "the sheet \"" + set.sheets[i].name +
-                                                       "\" is given twice");
+                    return SourceError(path, line,
+                                       "the sheet \"" + set.sheets[i].name + "\" is given twice");
             continue;
         }
         if (kind == "hero-colour") {

@@ -1,0 +1,47 @@
+#!/bin/sh
+# The kit's sprite sheets: `datakit --preview` writes a contact sheet per
+# sheet, and sources that break the sheets' rules are refused with
+# "path:line: message" and a non-zero exit.
+# Arguments: datakit, the repository's data folder.
+set -eu
+DATAKIT=$1
+DATA=$2
+TOOL=$DATAKIT
+. "$(dirname "$0")/../tool_test_support.sh"
+
+"$DATAKIT" --preview "$DATA" previews
+for sheet in "Hero Animations" "Enemies" "Brewery Henchman" "Title Animations" "Status Bar Back"; do
+    [ -s "previews/$sheet.png" ] || fail "no preview of $sheet"
+done
+[ "$(ls previews | wc -l)" = 33 ] || fail "one preview per sheet"
+
+# A copy of the sources with one line changed by a sed expression; the kit
+# must refuse it and name the line.
+broken() {
+    rm -rf src && mkdir -p src && cp -R "$DATA/layouts" src/layouts
+    sed -i "$1" src/layouts/layouts.txt
+    refused --preview src out
+    grep -q "$2" err.txt || fail "expected '$2', got: $(cat err.txt)"
+}
+broken 's/^hero-colour boots 20 2 2$/hero-colour boots 12 12 12/' \
+    'layouts.txt:[0-9]*: the boots colour has hue 0 and no saturation'
+broken 's/^hero-colour shirt 21 28 0$/hero-colour shirt 0 28 0/' \
+    'layouts.txt:[0-9]*: the shirt colour has hue 119'
+broken '/^array mgfingersFRAME/d' \
+    'layouts.txt:[0-9]*: mgheadFRAME does not follow mgsitFRAME in the registration order'
+broken 's/^array torchFRAME 4 /array torchFRAME 5 /' \
+    'layouts.txt:[0-9]*: torchFRAME is registered with 4 frames'
+broken 's/^array stanceFRAME 10 hero 2x5/array stanceFRAME 10 hero 5x2/' \
+    'layouts.txt:[0-9]*: stanceFRAME is registered with 10 frames in 2x5'
+broken 's/^array tentacleFRAME 4 48 96/array tentacleFRAME 4 48 300/' \
+    'layouts.txt:[0-9]*: no room left on "Tentacle" for tentacleFRAME\[0\]'
+broken 's/^keep barrierPICT bar 0,632,80,640/keep barrierPICT bar 0,632,80,700/' \
+    'layouts.txt:[0-9]*: barrierPICT\[0\] leaves the sheet'
+# Rectangles kept on the brewery sheet where the rock henchman's shared
+# poses lie.
+broken 's/^\(borrow "Rock Henchman".*\)$/\1\nkeep spare icon 2,2,10,10/' \
+    'layouts.txt:[0-9]*: the borrowed henchstandFRAME\[0\] covers spare'
+broken 's/^array witchstirFRAME 5 64 80/array witchstirFRAME 5 64 80\narray wizchantFRAME 9 36 52/' \
+    'layouts.txt:[0-9]*: wizchantFRAME does not follow witchstirFRAME'
+
+echo "datakit sheets: all checks passed"
