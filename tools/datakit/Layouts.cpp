@@ -80,8 +80,8 @@ bool WriteLayoutFile(const std::string& folder, const PlacedSheet& sheet) {
            file.Close();
 }
 
-bool AddPicture(std::vector<NamedResource>& pictures, const std::string& name, const Canvas& canvas,
-                bool grey = false) {
+bool AddPicture(std::vector<NamedResource>& pictures, const std::string& name,
+                const SheetCanvas& canvas, bool grey = false) {
     NamedResource picture{name, {}};
     if (!CanvasToPNG(canvas, name, picture.data, grey))
         return false;
@@ -92,7 +92,7 @@ bool AddPicture(std::vector<NamedResource>& pictures, const std::string& name, c
 bool SheetPictures(const SheetSet& set, const PlacedSheet& sheet,
                    std::vector<NamedResource>& pictures) {
     const std::string& name = sheet.source->name;
-    const Canvas canvas = DrawSheet(set, sheet);
+    const SheetCanvas canvas = DrawSheet(set, sheet);
     return AddPicture(pictures, name, canvas) &&
            (!sheet.source->alpha ||
             AddPicture(pictures, name + " (alpha)", DrawSheetAlpha(canvas), true)) &&

@@ -74,15 +74,15 @@ int ArrangeItems(std::vector<PreviewItem>& items, int width, int top) {
     return v + rowHeight - top;
 }
 
-Canvas Crop(const Canvas& sheet, const Rect& r) {
-    Canvas crop(Width(r), Height(r));
+SheetCanvas Crop(const SheetCanvas& sheet, const Rect& r) {
+    SheetCanvas crop(Width(r), Height(r));
     for (int v = 0; v < Height(r); ++v)
         for (int h = 0; h < Width(r); ++h)
             crop.Set(h, v, sheet.At(r.left + h, r.top + v));
     return crop;
 }
 
-void DrawItem(Canvas& preview, const Canvas& sheet, const PreviewItem& item) {
+void DrawItem(SheetCanvas& preview, const SheetCanvas& sheet, const PreviewItem& item) {
     const int s = item.scale;
     const Rect& box = item.box;
     const Rect cell{int16_t(item.v - 1), int16_t(item.h - 1), int16_t(item.v + Height(box) * s + 1),
@@ -116,7 +116,7 @@ void DrawItem(Canvas& preview, const Canvas& sheet, const PreviewItem& item) {
 constexpr int kLegendHeight = 2 * kMargin + 22;
 
 // The title and the key to the marks, kLegendHeight high.
-void DrawLegend(Canvas& preview, const std::string& name) {
+void DrawLegend(SheetCanvas& preview, const std::string& name) {
     preview.Text(name, kMargin, kMargin, preview.width() - 1, kBlack, 2);
     int h = kMargin;
     const int v = kMargin + 16;
@@ -134,14 +134,14 @@ void DrawLegend(Canvas& preview, const std::string& name) {
 
 bool WritePreview(const SheetSet& set, const PlacedSheet& sheet, const std::string& path) {
     const SheetSource& source = *sheet.source;
-    const Canvas picture = DrawSheet(set, sheet);
+    const SheetCanvas picture = DrawSheet(set, sheet);
     std::vector<PreviewItem> items = ItemsOf(sheet);
     const int width = std::max(kMinWidth, source.width + 2 * kMargin);
     const int legend = kLegendHeight;
     const int gridTop = legend + source.height + 2 * kMargin;
     const int height = gridTop + ArrangeItems(items, width, gridTop) + kMargin;
 
-    Canvas preview(width, height, 0xF4F4F4);
+    SheetCanvas preview(width, height, 0xF4F4F4);
     DrawLegend(preview, source.name);
     preview.Paste(picture, kMargin, legend);
     preview.Outline(Rect{int16_t(legend - 1), int16_t(kMargin - 1),

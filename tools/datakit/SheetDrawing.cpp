@@ -31,12 +31,12 @@ int Height(const Rect& r) {
     return r.bottom - r.top;
 }
 
-void Part(Canvas& canvas, const Rect& r, uint32_t rgb) {
+void Part(SheetCanvas& canvas, const Rect& r, uint32_t rgb) {
     canvas.Fill(r, rgb);
     canvas.Outline(r, kBlack);
 }
 
-void OvalPart(Canvas& canvas, const Rect& r, uint32_t rgb) {
+void OvalPart(SheetCanvas& canvas, const Rect& r, uint32_t rgb) {
     canvas.FillOval(r, rgb);
     canvas.OutlineOval(r, kBlack);
 }
@@ -50,7 +50,7 @@ std::string ShortName(const std::string& name) {
 
 // The name and index inside the box where they fit; the index alone where
 // only it does.
-void LabelFrame(Canvas& canvas, const PlacedFrame& frame) {
+void LabelFrame(SheetCanvas& canvas, const PlacedFrame& frame) {
     const Rect& box = frame.box;
     const std::string name = ShortName(frame.arrayName);
     const std::string index = std::to_string(frame.index);
@@ -67,7 +67,7 @@ void LabelFrame(Canvas& canvas, const PlacedFrame& frame) {
 
 // The hero standing or lying, cut tight: his head touches one end of the
 // box, his boots the other, his shirt both sides.
-void DrawHeroBody(Canvas& canvas, const Rect& box, const HeroColours& c) {
+void DrawHeroBody(SheetCanvas& canvas, const Rect& box, const HeroColours& c) {
     const int w = Width(box), h = Height(box);
     if (w <= h) {
         const int head = std::max(5, h / 5);
@@ -104,7 +104,7 @@ void DrawHeroBody(Canvas& canvas, const Rect& box, const HeroColours& c) {
 }
 
 // An arm, the legs or the rock: the parts drawn beside the body.
-void DrawHeroPart(Canvas& canvas, const PlacedFrame& frame, const HeroColours& c) {
+void DrawHeroPart(SheetCanvas& canvas, const PlacedFrame& frame, const HeroColours& c) {
     const Rect& box = frame.box;
     if (frame.arrayName.rfind("legs", 0) == 0) {
         const int boots = std::max(2, Height(box) / 5);
@@ -119,7 +119,7 @@ void DrawHeroPart(Canvas& canvas, const PlacedFrame& frame, const HeroColours& c
     }
 }
 
-void DrawHenchman(Canvas& canvas, const Rect& box) {
+void DrawHenchman(SheetCanvas& canvas, const Rect& box) {
     const int w = Width(box), h = Height(box);
     if (w > h) { // knocked down: lying on his back
         Part(canvas, MakeRect(box.top + h / 3, box.left + w / 5, box.bottom, box.right - w / 3),
@@ -144,7 +144,7 @@ void DrawHenchman(Canvas& canvas, const Rect& box) {
              kSkin);
 }
 
-void DrawFrame(Canvas& canvas, const SheetSet& set, const SheetSource& sheet,
+void DrawFrame(SheetCanvas& canvas, const SheetSet& set, const SheetSource& sheet,
                const PlacedFrame& frame, size_t arrayNumber) {
     const Rect& box = frame.box;
     if (frame.hero && frame.part)
@@ -163,7 +163,7 @@ void DrawFrame(Canvas& canvas, const SheetSet& set, const SheetSource& sheet,
 }
 
 // A small cross of light: the stars the game twinkles.
-void DrawStar(Canvas& canvas, const Rect& r, uint32_t rgb) {
+void DrawStar(SheetCanvas& canvas, const Rect& r, uint32_t rgb) {
     const int cx = r.left + Width(r) / 2, cy = r.top + Height(r) / 2;
     const int arm = std::min(Width(r), Height(r)) / 2;
     canvas.Fill(MakeRect(cy, r.left + Width(r) / 2 - arm, cy + 1, cx + arm), rgb);
@@ -174,8 +174,8 @@ void DrawStar(Canvas& canvas, const Rect& r, uint32_t rgb) {
                 canvas.Set(cx + sx * d, cy + sy * d, rgb);
 }
 
-void DrawKeep(Canvas& canvas, const SheetSet& set, const SheetSource& sheet, const KeepTable& keep,
-              size_t i) {
+void DrawKeep(SheetCanvas& canvas, const SheetSet& set, const SheetSource& sheet,
+              const KeepTable& keep, size_t i) {
     const Rect& r = keep.rects[i];
     const std::string& shape = keep.shape;
     const uint32_t warm = sheet.hero ? set.colours.hair : 0xF0C800;
@@ -253,7 +253,7 @@ void DrawKeep(Canvas& canvas, const SheetSet& set, const SheetSource& sheet, con
 }
 
 // A picture the game cuts nothing from: one labelled figure.
-void DrawWholePicture(Canvas& canvas, const SheetSource& sheet) {
+void DrawWholePicture(SheetCanvas& canvas, const SheetSource& sheet) {
     const Rect all = MakeRect(2, 2, sheet.height - 2, sheet.width - 2);
     OvalPart(canvas, all, sheet.name == "Halloween 2" ? 0xF08020 : kArrayColours[4]);
     canvas.Text(sheet.name, sheet.width / 2 - TextWidth(sheet.name) / 2, sheet.height / 2 - 2,
@@ -262,9 +262,9 @@ void DrawWholePicture(Canvas& canvas, const SheetSource& sheet) {
 
 } // namespace
 
-Canvas DrawSheet(const SheetSet& set, const PlacedSheet& sheet) {
+SheetCanvas DrawSheet(const SheetSet& set, const PlacedSheet& sheet) {
     const SheetSource& source = *sheet.source;
-    Canvas canvas(source.width, source.height, source.panel ? kPanelBrown : kKeyWhite);
+    SheetCanvas canvas(source.width, source.height, source.panel ? kPanelBrown : kKeyWhite);
     for (const KeepTable& keep : source.keeps)
         for (size_t i = 0; i < keep.rects.size(); ++i)
             DrawKeep(canvas, set, source, keep, i);
@@ -281,8 +281,8 @@ Canvas DrawSheet(const SheetSet& set, const PlacedSheet& sheet) {
     return canvas;
 }
 
-Canvas DrawSheetAlpha(const Canvas& sheet) {
-    Canvas alpha(sheet.width(), sheet.height(), 0);
+SheetCanvas DrawSheetAlpha(const SheetCanvas& sheet) {
+    SheetCanvas alpha(sheet.width(), sheet.height(), 0);
     for (int v = 0; v < sheet.height(); ++v)
         for (int h = 0; h < sheet.width(); ++h)
             if (sheet.At(h, v) != kKeyWhite)
@@ -290,8 +290,8 @@ Canvas DrawSheetAlpha(const Canvas& sheet) {
     return alpha;
 }
 
-Canvas DrawSheetOverlay(const PlacedSheet& sheet) {
-    Canvas overlay(sheet.source->width, sheet.source->height);
+SheetCanvas DrawSheetOverlay(const PlacedSheet& sheet) {
+    SheetCanvas overlay(sheet.source->width, sheet.source->height);
     for (const PlacedFrame& frame : sheet.frames) {
         if (!frame.hero || frame.part)
             continue;

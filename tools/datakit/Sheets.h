@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "engine/platform/QN_MacTypes.h"
-#include "tools/datakit/Canvas.h"
 #include "tools/datakit/DataKit.h"
+#include "tools/datakit/SheetCanvas.h"
 
 // One array of the game's registration list.
 struct RegisteredArray {
@@ -126,9 +126,9 @@ bool ReadSheetSources(const KitContext& kit, SheetSet& set);
 bool PlaceSheetFrames(SheetSet& set);
 
 // The sheet's picture and its companions.
-Canvas DrawSheet(const SheetSet& set, const PlacedSheet& sheet);
-Canvas DrawSheetAlpha(const Canvas& sheet); // grey levels 0 and 32
-Canvas DrawSheetOverlay(const PlacedSheet& sheet);
+SheetCanvas DrawSheet(const SheetSet& set, const PlacedSheet& sheet);
+SheetCanvas DrawSheetAlpha(const SheetCanvas& sheet); // grey levels 0 and 32
+SheetCanvas DrawSheetOverlay(const PlacedSheet& sheet);
 
 // Hue in degrees (0-359) and saturation (0-65535) of a 5-bit colour, as the
 // game's hue tables compute them.

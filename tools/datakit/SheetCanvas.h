@@ -12,9 +12,9 @@
 constexpr uint32_t kKeyWhite = 0xFFFFFF;
 constexpr uint32_t kBlack = 0x000000;
 
-class Canvas {
+class SheetCanvas {
 public:
-    Canvas(int width, int height, uint32_t background = kKeyWhite);
+    SheetCanvas(int width, int height, uint32_t background = kKeyWhite);
     int width() const { return width_; }
     int height() const { return height_; }
     uint32_t At(int h, int v) const { return pixels_[size_t(v) * size_t(width_) + size_t(h)]; }
@@ -26,7 +26,7 @@ public:
     // The oval's edge pixels: those inside it with a neighbour outside.
     void OutlineOval(const Rect& r, uint32_t rgb);
     // Draws `source` at (h, v), each pixel as a scale x scale block.
-    void Paste(const Canvas& source, int h, int v, int scale = 1);
+    void Paste(const SheetCanvas& source, int h, int v, int scale = 1);
 
     // Writes as many characters as fit before `limit` (the first column
     // past the text's room); answers the width written.
@@ -51,5 +51,5 @@ inline int TextWidth(const std::string& text, int scale = 1) {
 // Encodes the canvas as PNG: three channels, or one grey channel when
 // `grey` is set (the red component taken as the level). False after a
 // report on stderr.
-bool CanvasToPNG(const Canvas& canvas, const std::string& what, std::vector<uint8_t>& png,
+bool CanvasToPNG(const SheetCanvas& canvas, const std::string& what, std::vector<uint8_t>& png,
                  bool grey = false);

@@ -1,4 +1,4 @@
-#include "tools/datakit/Canvas.h"
+#include "tools/datakit/SheetCanvas.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -43,15 +43,15 @@ const Glyph* GlyphOf(char c) {
 
 } // namespace
 
-Canvas::Canvas(int width, int height, uint32_t background)
+SheetCanvas::SheetCanvas(int width, int height, uint32_t background)
     : width_(width), height_(height), pixels_(size_t(width) * size_t(height), background) {}
 
-void Canvas::Set(int h, int v, uint32_t rgb) {
+void SheetCanvas::Set(int h, int v, uint32_t rgb) {
     if (h >= 0 && v >= 0 && h < width_ && v < height_)
         pixels_[size_t(v) * size_t(width_) + size_t(h)] = rgb;
 }
 
-void Canvas::Fill(const Rect& r, uint32_t rgb) {
+void SheetCanvas::Fill(const Rect& r, uint32_t rgb) {
     const int left = std::max<int>(r.left, 0);
     const int right = std::min<int>(r.right, width_);
     const int top = std::max<int>(r.top, 0);
@@ -61,7 +61,7 @@ void Canvas::Fill(const Rect& r, uint32_t rgb) {
                   pixels_.begin() + long(v) * width_ + std::max(left, right), rgb);
 }
 
-void Canvas::Outline(const Rect& r, uint32_t rgb) {
+void SheetCanvas::Outline(const Rect& r, uint32_t rgb) {
     Fill(Rect{r.top, r.left, int16_t(r.top + 1), r.right}, rgb);
     Fill(Rect{int16_t(r.bottom - 1), r.left, r.bottom, r.right}, rgb);
     Fill(Rect{r.top, r.left, r.bottom, int16_t(r.left + 1)}, rgb);
@@ -84,14 +84,14 @@ bool InOval(const Rect& r, int h, int v) {
 
 } // namespace
 
-void Canvas::FillOval(const Rect& r, uint32_t rgb) {
+void SheetCanvas::FillOval(const Rect& r, uint32_t rgb) {
     for (int v = r.top; v < r.bottom; ++v)
         for (int h = r.left; h < r.right; ++h)
             if (InOval(r, h, v))
                 Set(h, v, rgb);
 }
 
-void Canvas::OutlineOval(const Rect& r, uint32_t rgb) {
+void SheetCanvas::OutlineOval(const Rect& r, uint32_t rgb) {
     for (int v = r.top; v < r.bottom; ++v)
         for (int h = r.left; h < r.right; ++h)
             if (InOval(r, h, v) && (!InOval(r, h - 1, v) || !InOval(r, h + 1, v) ||
@@ -99,7 +99,7 @@ void Canvas::OutlineOval(const Rect& r, uint32_t rgb) {
                 Set(h, v, rgb);
 }
 
-void Canvas::Paste(const Canvas& source, int h, int v, int scale) {
+void SheetCanvas::Paste(const SheetCanvas& source, int h, int v, int scale) {
     for (int y = 0; y < source.height(); ++y)
         for (int x = 0; x < source.width(); ++x) {
             const uint32_t rgb = source.At(x, y);
@@ -109,7 +109,7 @@ void Canvas::Paste(const Canvas& source, int h, int v, int scale) {
         }
 }
 
-int Canvas::Text(const std::string& text, int h, int v, int limit, uint32_t rgb, int scale) {
+int SheetCanvas::Text(const std::string& text, int h, int v, int limit, uint32_t rgb, int scale) {
     const int start = h;
     for (char c : text) {
         if (h + (kGlyphAdvance - 1) * scale > limit)
@@ -126,7 +126,7 @@ int Canvas::Text(const std::string& text, int h, int v, int limit, uint32_t rgb,
     return h - start;
 }
 
-std::vector<uint8_t> Canvas::RGBBytes() const {
+std::vector<uint8_t> SheetCanvas::RGBBytes() const {
     std::vector<uint8_t> rgb;
     rgb.reserve(pixels_.size() * 3);
     for (uint32_t pixel : pixels_) {
@@ -137,7 +137,7 @@ std::vector<uint8_t> Canvas::RGBBytes() const {
     return rgb;
 }
 
-bool CanvasToPNG(const Canvas& canvas, const std::string& what, std::vector<uint8_t>& png,
+bool CanvasToPNG(const SheetCanvas& canvas, const std::string& what, std::vector<uint8_t>& png,
                  bool grey) {
     std::vector<uint8_t> bytes = canvas.RGBBytes();
     uint8_t channels = 3;
