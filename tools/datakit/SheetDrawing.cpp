@@ -242,6 +242,8 @@ void DrawKeep(SheetCanvas& canvas, const SheetSet& set, const SheetSource& sheet
         canvas.FillOval(MakeRect(r.top + 8, r.left + 12, r.bottom - 4, r.right - 12), kBlack);
         canvas.Fill(MakeRect(r.top + 10, r.left, r.top + 16, r.right), kBlack);
     } else if (shape == "box") {
+        if (sheet.panel)
+            canvas.Fill(r, kParchment);
         canvas.Outline(r, kBlack);
         canvas.Text(std::to_string(i), r.left + 2, r.top + 2, r.right - 1, kBlack);
     } else if (shape == "strip") {
