@@ -37,7 +37,7 @@ bool ParseNumbers(const std::string& text, size_t count, std::vector<int>& numbe
         size_t comma = text.find(',', start);
         if (comma == std::string::npos)
             comma = text.size();
-        int n;
+        int n = 0;
         if (!ParseInt(text.substr(start, comma - start), -kMaxSheetSide, kMaxSheetSide, n))
             return false;
         numbers.push_back(n);
@@ -75,7 +75,7 @@ bool ReadRegistration(const std::string& path, std::vector<RegisteredArray>& lis
 // "N:V,H": align point N at (v, h).
 bool ParseAlign(const std::string& text, AlignPoint& align) {
     const size_t colon = text.find(':');
-    int index;
+    int index = 0;
     std::vector<int> n;
     if (colon == std::string::npos || !ParseInt(text.substr(0, colon), 0, 7, index) ||
         !ParseNumbers(text.substr(colon + 1), 2, n))
