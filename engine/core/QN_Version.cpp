@@ -7,6 +7,7 @@
 
 #include "engine/core/QN_ErrorDialog.h"
 #include "engine/core/QN_ResourceData.h"
+#include "engine/platform/QN_Clock.h"
 #include "engine/platform/QN_MacRoman.h"
 #include "engine/platform/QN_Memory.h"
 #include "engine/platform/QN_ResourceStore.h"
@@ -173,17 +174,14 @@ unsigned char InRosetta() {
 }
 
 void CheckMainDate() {
-    std::time_t now = std::time(nullptr);
-    std::tm local{};
-    if (!localtime_r(&now, &local))
-        return;
-    mainDATE.year = int16_t(local.tm_year + 1900);
-    mainDATE.month = int16_t(local.tm_mon + 1);
-    mainDATE.day = int16_t(local.tm_mday);
-    mainDATE.hour = int16_t(local.tm_hour);
-    mainDATE.minute = int16_t(local.tm_min);
-    mainDATE.second = int16_t(local.tm_sec);
-    mainDATE.dayOfWeek = int16_t(local.tm_wday + 1);
+    const ClockDate d = PlatformLocalDate();
+    mainDATE.year = d.year;
+    mainDATE.month = d.month;
+    mainDATE.day = d.day;
+    mainDATE.hour = d.hour;
+    mainDATE.minute = d.minute;
+    mainDATE.second = d.second;
+    mainDATE.dayOfWeek = d.dayOfWeek;
 }
 
 OSErr FindRunningAppBySignature(OSType, OSType, ProcessSerialNumber*, FSSpec*) {

@@ -91,7 +91,8 @@ ShortVersion SystemVersion();
 // Never true: no processor translation exists here.
 unsigned char InRosetta();
 
-// Stores today's local date in mainDATE.
+// Stores today's local date in mainDATE, read through the clock in use
+// (PlatformLocalDate).
 void CheckMainDate();
 
 // A running process as the platform names it.

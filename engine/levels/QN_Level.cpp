@@ -15,6 +15,7 @@ int16_t levelOldY = 0;
 int16_t builtInRefNUM = -1;
 // Nine characters, as the game's keys have.
 Str31 builtInCryptKEY = {9, 'H', 'o', 'l', 'd', '3', 'K', 'e', 'e', 'p'};
+Str31 optionsCryptKEY = {9, 'H', 'e', 'r', 'o', 'L', 'e', 'd', 'g', 'r'};
 
 namespace {
 

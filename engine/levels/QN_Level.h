@@ -296,6 +296,9 @@ extern int16_t levelOldY;
 // scrambled with it.
 extern int16_t builtInRefNUM;
 extern Str31 builtInCryptKEY;
+// The key hero profiles and demo information are scrambled with; like the
+// built-in key, a constant the stored files depend on.
+extern Str31 optionsCryptKEY;
 
 // ---- The main level (the one APPL.mainLevel names) -------------------------------------
 

@@ -1,8 +1,10 @@
 #include "engine/platform/QN_Clock.h"
 
 #include <chrono>
+#include <ctime>
 #include <thread>
 
+#include "engine/platform/QN_Platform.h"
 #include "engine/platform/QN_WaitingTasks.h"
 
 namespace {
@@ -21,6 +23,17 @@ RealClock& TheRealClock() {
 Clock* gClock = nullptr;
 
 } // namespace
+
+ClockDate Clock::LocalDate() {
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    if (!localtime_r(&now, &local))
+        return kFixedClockDate;
+    return ClockDate{int16_t(local.tm_year + 1900), int16_t(local.tm_mon + 1),
+                     int16_t(local.tm_mday),        int16_t(local.tm_hour),
+                     int16_t(local.tm_min),         int16_t(local.tm_sec),
+                     int16_t(local.tm_wday + 1)};
+}
 
 RealClock::RealClock() : originNanoseconds_(SteadyNanoseconds()) {}
 
@@ -63,6 +76,12 @@ Clock& CurrentClock() {
 
 void SetClock(Clock* clock) {
     gClock = clock;
+}
+
+ClockDate PlatformLocalDate() {
+    if (!gClock && PlatformIsHeadless())
+        return kFixedClockDate;
+    return CurrentClock().LocalDate();
 }
 
 uint32_t PlatformTickCount() {

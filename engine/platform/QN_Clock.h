@@ -5,6 +5,22 @@
 
 #include <cstdint>
 
+// A local date and time of day: month 1 to 12, dayOfWeek 1 (Sunday) to 7.
+struct ClockDate {
+    int16_t year;
+    int16_t month;
+    int16_t day;
+    int16_t hour;
+    int16_t minute;
+    int16_t second;
+    int16_t dayOfWeek;
+};
+
+// The date a fake clock and the headless back end answer until told
+// otherwise: an ordinary day (no holiday the game marks), so that headless
+// runs repeat.
+constexpr ClockDate kFixedClockDate = {2024, 3, 12, 12, 0, 0, 3};
+
 class Clock {
 public:
     virtual ~Clock() = default;
@@ -15,6 +31,8 @@ public:
     virtual uint64_t Microseconds() = 0;
     // Blocks for the given time. A fake clock advances instead.
     virtual void SleepMicroseconds(uint64_t us) = 0;
+    // Today's local date; the system's on every clock but the fake one.
+    virtual ClockDate LocalDate();
 };
 
 // The steady clock of the operating system; waits really sleep.
@@ -40,8 +58,11 @@ public:
     void Advance(uint64_t us);
     void AdvanceNanoseconds(uint64_t ns);
     uint64_t SleptMicroseconds() const { return slept_; }
+    ClockDate LocalDate() override { return date_; }
+    void SetLocalDate(const ClockDate& date) { date_ = date; }
 
 private:
+    ClockDate date_ = kFixedClockDate;
     uint64_t nanoseconds_ = 0;
     uint64_t slept_ = 0;
 };
@@ -50,6 +71,10 @@ private:
 Clock& CurrentClock();
 // Installs a clock (null restores the real one). The caller keeps ownership.
 void SetClock(Clock* clock);
+
+// Today's local date from the clock in use; the fixed date on the headless
+// back end while the real clock is in use.
+ClockDate PlatformLocalDate();
 
 // Ticks of one sixtieth of a second since the clock started.
 uint32_t PlatformTickCount();

@@ -1,0 +1,3 @@
+#include "game/shell/GH3_HeroFile.h"
+
+HeroFile heroFILE;

@@ -1,0 +1,227 @@
+#include "game/shell/GH3_Main.h"
+
+#include <cstdlib>
+
+#include "engine/app/QN_Dialogs.h"
+#include "engine/app/QN_Events.h"
+#include "engine/app/QN_GameWindow.h"
+#include "engine/app/QN_Keys.h"
+#include "engine/app/QN_LogoScreen.h"
+#include "engine/app/QN_Screens.h"
+#include "engine/app/QN_StandIns.h"
+#include "engine/app/QN_Startup.h"
+#include "engine/core/QN_ApplInfo.h"
+#include "engine/core/QN_ErrorDialog.h"
+#include "engine/core/QN_Prefs.h"
+#include "engine/core/QN_Version.h"
+#include "engine/graphics/QN_ColorTables.h"
+#include "engine/graphics/QN_GammaFades.h"
+#include "engine/graphics/QN_PixMaps.h"
+#include "engine/levels/QN_Level.h"
+#include "engine/sound/QN_MixerSetup.h"
+#include "engine/sound/QN_MusicTimer.h"
+#include "game/shell/GH3_DataFiles.h"
+#include "game/shell/GH3_Frames.h"
+#include "game/shell/GH3_GameState.h"
+#include "game/shell/GH3_Input.h"
+#include "game/shell/GH3_MainNib.h"
+#include "game/shell/GH3_Objects.h"
+#include "game/shell/GH3_Prefs.h"
+#include "game/shell/GH3_Resources.h"
+#include "game/shell/GH3_Sound.h"
+#include "game/shell/GH3_StandIns.h"
+
+uint8_t gamePLAY = 0;
+uint8_t gamePAUSE = 0;
+uint8_t applQUIT = 0;
+uint8_t testRunMODE = 0;
+
+// The main level: the room the game shows.
+Level mainLEVEL;
+
+namespace {
+
+GameStepProc stepProc = nullptr;
+
+void Step(const char* name) {
+    if (stepProc)
+        stepProc(name);
+}
+
+// The Option key (bit-test numbering of virtual key 0x3A).
+constexpr int16_t kOptionKey = 0x3D;
+constexpr int kEventDrains = 10;
+
+void FillApplicationRecord() {
+    APPL.SetName("Gravenhold 3"_p, "GH3"_p);
+    APPL.SetCreatorCode(FourCC("GH3\xC6"));
+    APPL.bundleResources = 1;
+    APPL.gameWindow = 1;
+    APPL.gamePane = 1;
+    APPL.gameDepth = 16;
+    APPL.altDepth = 16;
+    APPL.demoBytes = 100000;
+    APPL.mainLevel = &mainLEVEL;
+    APPL.backPixMap = &backPMAP;
+    APPL.heroPixMap = &heroPMAP;
+    APPL.forePixMap = &forePMAP;
+    ApplHooks& h = APPL.hooks;
+    h.InitLocalMenus = InitLocalMenus;
+    h.CustomEvents = CustomEvents;
+    h.NewCustomPrefs = NewCustomPrefs;
+    h.LoadCustomPrefs = LoadCustomPrefs;
+    h.SaveCustomPrefs = SaveCustomPrefs;
+    h.VideoFadeIn = VideoFadeIn;
+    h.VideoFadeOut = VideoFadeOut;
+    h.LockLocalPixMaps = LockLocalPixMaps;
+    h.UnlockLocalPixMaps = UnlockLocalPixMaps;
+    h.RealignBuildPixMap = RealignBuildPixMap;
+    h.SaveDemoPrefs = SaveDemoPrefs;
+    h.RestoreDemoPrefs = RestoreDemoPrefs;
+    h.PrefsDialog = PrefsDialog;
+    h.AE_OpenFile = AE_OpenFile;
+    h.InitInputNeeds = InitInputNeeds;
+    h.ResetInputs = ResetInputs;
+    h.AnyISInput = AnyHIDInput;
+    h.ProcessInputs = ProcessInputs;
+    h.DoInterruptInput = DoInterruptInput;
+}
+
+void DrainEvents() {
+    for (int i = 0; i < kEventDrains; ++i)
+        GetEvent(0xFFFF, nullptr);
+}
+
+void StartDisplayAndSound() {
+    Step("InitGameWindow");
+    EnableVBLSync();
+    InitFading();
+    InitGameWindow();
+    RestoreGamma();
+    Step("InitSoundMixer");
+    InitSoundMixer();
+    InitMusicMixer();
+    // There is no movie player to enter.
+    InitMusicProcess();
+}
+
+void PlayIntro() {
+    if (!PREFS.option[Preferences::kShowIntros] || testRunMODE)
+        return;
+    Step("Intro");
+    TDRLMovie();
+    QNLogoScreen();
+    TitleScreen();
+}
+
+void PrepareMainLevel() {
+    mainLEVEL.tempLayer = 4;
+    mainLEVEL.maskTransTable = reinterpret_cast<unsigned char*>(shadTABLE);
+    mainLEVEL.SetActionHV(64, 64);
+    mainLEVEL.AddAssemblyPieceSet("Basic Assembly"_p);
+    // Each henchman slot gets its own table, so one can be recoloured alone.
+    for (henchNum = kHenchSlots - 1; henchNum >= 0; --henchNum)
+        NewLookupTable(&_HENCH[henchNum].colorTable);
+    for (int i = 0; i < 10; ++i)
+        mainLEVEL.NewPixMap(640, 480, 1);
+    Rect bounds = {0, 0, 480, 640};
+    SkyMap& sky = mainLEVEL.skyMap;
+    for (int i = 0; i < 4; ++i) {
+        CreatePixMap2(16, &sky.skyPmap[i], &bounds, 1, 0, 1);
+        sky.skyAlphaPmap[i] = GetPixMapAlpha(sky.skyPmap[i]);
+    }
+    sky.sceneAlpha = GetPixMapAlpha(scenePMAP);
+}
+
+} // namespace
+
+void SetGameStepProc(GameStepProc proc) {
+    stepProc = proc;
+}
+
+void GameStartup() {
+    Step("ToolBoxInit");
+    ToolBoxInit();
+    CheckMainDate();
+    if (!OSXMode()) {
+        dlogPARAMS.iconID = 0;
+        AlertDialog("Gravenhold 3 requires Mac OS X."_p, ""_p, "OK"_p);
+        Shutdown(0);
+    }
+    FillApplicationRecord();
+    Step("Startup");
+    Startup();
+    // An installed data folder is read-only, so there is no locked-volume
+    // check here: nothing is written to the data folder.
+    DrainEvents();
+    RegisterNib(&kMainNib);
+    CreateNibReference("Main", &mainNIB);
+    InitPadwright();
+    Step("OpenDataFiles");
+    OpenDataFiles();
+    Step("LoadPrefs");
+    LoadPrefs();
+    APPL.InitInputNeeds();
+    if (KeyDown(kOptionKey)) {
+        Step("MainPrefsDialog");
+        MainPrefsDialog(0);
+    }
+    StartDisplayAndSound();
+    // The engine registers frame sets through these two.
+    APPL.frameList = frameLIST;
+    APPL.curFrame = &curFrame;
+    Step("SetupFrames");
+    SetupFrames();
+    Step("SetRectsRgns");
+    SetRectsRgns();
+    Step("LoadResources");
+    LoadResources();
+    Step("SetupPieceHash");
+    SetupPieceHash();
+    AssignSpriteTypes();
+}
+
+void MainProgram() {
+    HideCursorIfHiddenBefore(0);
+    PlayIntro();
+    Step("PrepareMainLevel");
+    PrepareMainLevel();
+    Step("MainScreen");
+    OpenScreen(&mainSCREEN, 0);
+    Step("SavePrefs");
+    SavePrefs();
+    if (IsFrontProcess()) {
+        Step("FadeOut_GH");
+        HideInterface();
+        FadeOut_GH(1);
+        StopLoopChannel(loopCHAN[0]);
+    }
+}
+
+void GameShutdown() {
+    if (IsFullScreen()) {
+        Step("SetGammaColor");
+        SetGammaColor(&blackRGB, nullptr);
+    }
+    Step("Shutdown");
+    Shutdown(0);
+    std::exit(0);
+}
+
+void QuitApplication() {
+    if (!applQUIT)
+        applQUIT = 1;
+}
+
+void RestoreGamma() {
+    SetGammaTable(GetOrigGTable(), nullptr);
+}
+
+void RealignBuildPixMap() {
+    mainLEVEL.SetDestPmap(buildPMAP);
+}
+
+void LockLocalPixMaps() {}
+void UnlockLocalPixMaps() {}
+void SaveDemoPrefs() {}
+void RestoreDemoPrefs() {}

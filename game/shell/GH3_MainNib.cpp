@@ -1,0 +1,63 @@
+#include "game/shell/GH3_MainNib.h"
+
+IBNibRef mainNIB = nullptr;
+
+namespace {
+
+constexpr OSType kNone = 0;
+
+constexpr NibControl CheckBox(int16_t top, const char* title, OSType command) {
+    return {kControlCheckBoxProc,
+            {top, 20, int16_t(top + 18), 300},
+            title,
+            0,
+            0,
+            1,
+            command,
+            kNone,
+            0,
+            -1,
+            0};
+}
+
+// The game's pane of the preferences window: seven options and OK/Cancel.
+constexpr NibControl kGamePrefs[] = {
+    CheckBox(16, "Enhanced FPS", FourCC("30fp")),
+    CheckBox(40, "Skip Frames", FourCC("skip")),
+    CheckBox(64, "Show FPS", FourCC("sfps")),
+    CheckBox(88, "Smooth Scaling", FourCC("smot")),
+    CheckBox(112, "Sprite Shadows", FourCC("shad")),
+    CheckBox(136, "Sky Objects", FourCC("sobj")),
+    CheckBox(160, "Show Intros", FourCC("intr")),
+    {kControlPushButtonProc,
+     {196, 230, 216, 300},
+     "OK",
+     0,
+     0,
+     1,
+     FourCC("ok  "),
+     kNone,
+     0,
+     -1,
+     kNibDefault},
+    {kControlPushButtonProc,
+     {196, 148, 216, 218},
+     "Cancel",
+     0,
+     0,
+     1,
+     FourCC("not!"),
+     kNone,
+     0,
+     -1,
+     kNibCancel},
+};
+
+constexpr NibWindow kWindows[] = {
+    {"Game Prefs", 320, 232, "Game Preferences", true, kGamePrefs,
+     int(sizeof kGamePrefs / sizeof kGamePrefs[0])},
+};
+
+} // namespace
+
+const NibFile kMainNib = {"Main", kWindows, int(sizeof kWindows / sizeof kWindows[0])};

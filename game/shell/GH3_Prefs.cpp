@@ -1,0 +1,102 @@
+#include "game/shell/GH3_Prefs.h"
+
+#include <string>
+
+#include "engine/app/QN_Dialogs.h"
+#include "engine/core/QN_Prefs.h"
+#include "engine/core/QN_Strings.h"
+#include "game/shell/GH3_GameState.h"
+#include "game/shell/GH3_MainNib.h"
+
+Preferences PREFS;
+Str255 prevHERO = {0};
+Str255 prevLEVEL = {0};
+
+namespace {
+
+// The keys in the order they are written: the three colour unlocks run
+// from option 9 down to 7.
+struct OptionKey {
+    const char* key;
+    Preferences::Option option;
+};
+
+constexpr OptionKey kOptionKeys[Preferences::kOptionCount] = {
+    {"Enhanced FPS", Preferences::kEnhancedFPS},
+    {"Skip Frames", Preferences::kSkipFrames},
+    {"Show FPS", Preferences::kShowFPS},
+    {"Smooth Scaling", Preferences::kSmoothScaling},
+    {"Sprite Shadows", Preferences::kSpriteShadows},
+    {"Sky Objects", Preferences::kSkyObjects},
+    {"Show Intros", Preferences::kShowIntros},
+    {"Grayscale Unlock", Preferences::kGrayscaleUnlock},
+    {"Sepia Unlock", Preferences::kSepiaUnlock},
+    {"BlackWhite Unlock", Preferences::kBlackWhiteUnlock},
+    {"Mirror Unlock", Preferences::kMirrorUnlock},
+};
+
+constexpr const char* kPreviousHero = "Previous Hero";
+constexpr const char* kPreviousLevel = "Previous Level";
+
+// The pane's check boxes, by command, for options 0 to 6.
+constexpr OSType kPaneCommands[] = {FourCC("30fp"), FourCC("skip"), FourCC("sfps"), FourCC("smot"),
+                                    FourCC("shad"), FourCC("sobj"), FourCC("intr")};
+
+constexpr int32_t kPaneOK = 32;
+constexpr int32_t kPaneCancel = 33;
+
+std::string Text(ConstStringPtr s) {
+    return std::string(reinterpret_cast<const char*>(s + 1), s[0]);
+}
+
+} // namespace
+
+void Preferences::Reset() {
+    for (uint8_t& o : option)
+        o = 0;
+    option[kEnhancedFPS] = 1;
+    for (int i = kSmoothScaling; i <= kShowIntros; ++i)
+        option[i] = 1;
+}
+
+void NewCustomPrefs() {
+    PREFS.Reset();
+    SaveCustomPrefs();
+}
+
+void LoadCustomPrefs() {
+    PREFS.Reset();
+    PrefsTree root;
+    LoadPrefsTree(root);
+    for (const OptionKey& k : kOptionKeys)
+        root.GetBoolean(k.key, &PREFS.option[k.option], 0);
+    root.GetString(kPreviousHero, prevHERO, 0);
+    root.GetString(kPreviousLevel, prevLEVEL, 0);
+}
+
+void SaveCustomPrefs() {
+    PrefsTree root;
+    if (!PrefsTreeWritable(LoadPrefsTree(root)))
+        return;
+    for (const OptionKey& k : kOptionKeys)
+        root.SetBoolean(k.key, PREFS.option[k.option]);
+    root.SetString(kPreviousHero, Text(prevHERO).c_str());
+    root.SetString(kPreviousLevel, Text(prevLEVEL).c_str());
+    SavePrefsTree(root);
+}
+
+int32_t PrefsDialog(WindowRef parent) {
+    WindowRef window = GetNibWindow(mainNIB, "Game Prefs");
+    if (!window)
+        return kPaneCancel;
+    for (int i = 0; i < int(std::size(kPaneCommands)); ++i)
+        SetControlValue(GetControlByCommand(window, kPaneCommands[i]), PREFS.option[i]);
+    const OSType result = RunStandardDialog(window, parent, parent ? 1 : 0);
+    if (result == kCommandOK)
+        for (int i = 0; i < int(std::size(kPaneCommands)); ++i)
+            PREFS.option[i] = GetControlValueByCommand(window, kPaneCommands[i]) ? 1 : 0;
+    if (parent)
+        HideSheetWindow(window);
+    DisposeWindow(window);
+    return result == kCommandOK ? kPaneOK : kPaneCancel;
+}
