@@ -1,5 +1,6 @@
 #include "game/shell/GH3_DataFiles.h"
 
+#include <deque>
 #include <string>
 
 #include "engine/app/QN_Startup.h"
@@ -106,7 +107,9 @@ uint8_t CompProc(const HashLink* link1, const HashLink* link2, void*) {
 }
 
 void AddHashPiece(uint16_t a, uint16_t b, uint16_t result, uint8_t) {
-    HashLink* link = new HashLink;
+    // The records live as long as the table: the run.
+    static std::deque<HashLink> records;
+    HashLink* link = &records.emplace_back();
     link->a = a;
     link->b = b;
     link->result = result;

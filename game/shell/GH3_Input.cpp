@@ -52,8 +52,8 @@ void ReadAimingAxis() {
     uint32_t state[3] = {0x80000000u, 0x80000000u, 0};
     uint8_t bytes[kPwrtStateSize];
     std::memcpy(bytes, state, sizeof bytes);
-    if (theElement)
-        padSource->complexState(theElement[kAimingNeed], kPwrtStateSize, bytes);
+    // Without declared needs no element is named, and the layer refuses it.
+    padSource->complexState(theElement ? theElement[kAimingNeed] : 0, kPwrtStateSize, bytes);
     std::memcpy(state, bytes, sizeof bytes);
     heroINPUT.aimH = AxisValue(state[0]);
     heroINPUT.aimV = AxisValue(state[1]);

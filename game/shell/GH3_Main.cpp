@@ -73,6 +73,7 @@ void FillApplicationRecord() {
     h.SaveCustomPrefs = SaveCustomPrefs;
     h.VideoFadeIn = VideoFadeIn;
     h.VideoFadeOut = VideoFadeOut;
+    h.DisposeGlobals = DisposeGlobals;
     h.LockLocalPixMaps = LockLocalPixMaps;
     h.UnlockLocalPixMaps = UnlockLocalPixMaps;
     h.RealignBuildPixMap = RealignBuildPixMap;
@@ -219,6 +220,19 @@ void RestoreGamma() {
 
 void RealignBuildPixMap() {
     mainLEVEL.SetDestPmap(buildPMAP);
+}
+
+void DisposeGlobals() {
+    SkyMap& sky = mainLEVEL.skyMap;
+    for (PixMapHandle& map : sky.skyPmap)
+        DestroyPixMap(&map);
+    // Level::DisposePixMaps is a developer check that shows every step.
+    while (mainLEVEL.levelPixMaps.Size() > 0) {
+        PixMapHandle map = mainLEVEL.levelPixMaps.FirstItem();
+        mainLEVEL.levelPixMaps.RemoveItem(map);
+        DestroyPixMap(&map);
+    }
+    DisposeResources();
 }
 
 void LockLocalPixMaps() {}

@@ -22,6 +22,8 @@ void QuitApplication();
 // The engine's hooks that belong to start-up.
 void RestoreGamma();
 void RealignBuildPixMap();
+// Releases the game's pixel maps at shut-down.
+void DisposeGlobals();
 void LockLocalPixMaps();
 void UnlockLocalPixMaps();
 void SaveDemoPrefs();

@@ -428,6 +428,16 @@ void SetupLayoutsFolder() {
     layoutsFOLD = folder;
 }
 
+void DisposeResources() {
+    for (PixMapHandle* map :
+         {&backPMAP,     &scenePMAP,     &heroPMAP,    &heroPMAP2,       &overlayPMAP, &forePMAP,
+          &guiPMAP,      &savePMAP,      &fxStuffPMAP, &fxBuildPMAP,     &build32PMAP, &enemyPMAP,
+          &otherPMAP,    &specPMAP,      &masksPMAP,   &blackBMAP,       &bossPMAP[0], &bossPMAP[1],
+          &scrollPMAP,   &backStripPMAP, &skyTempPMAP, &alphaPMAP,       &alpha2PMAP,  &shieldPMAP,
+          &skyStuffPMAP, &torchPMAP,     &chopperPMAP, &chopOverlayPMAP, &statusPMAP})
+        DestroyPixMap(map);
+}
+
 void LoadLayouts() {
     for (int i = 0; i < kLayoutCount; ++i)
         LoadLayout(PStr(kLayoutNames[i]), LayoutSheet(i));

@@ -128,6 +128,8 @@ extern int16_t blackmoorFONT;
 void LoadResources();
 // The computed lookup tables (step 4 of LoadResources).
 void BuildComputedTables();
+// Releases the pixel maps made here (at shut-down).
+void DisposeResources();
 // Finds the "Layouts" folder (an alert when it is missing; start-up goes
 // on), then reads the 29 layouts into the registered frames.
 void SetupLayoutsFolder();

@@ -70,6 +70,10 @@ constexpr OSType kGameCreator = 0x474833C6;
 // A 'clut' line of a source ("clut ID RULE ..."; see data/home/home.txt),
 // added to the file as a colour table.
 bool AddColorTable(KitResourceFile& file, const std::string& path, const SourceLine& line);
+// A 'tabl' line ("tabl \"NAME\" RULE ..."; see data/graphics/graphics.txt),
+// added to the file as a 16-bit lookup table under the ID.
+bool AddLookupTable(KitResourceFile& file, int16_t id, const std::string& path,
+                    const SourceLine& line);
 
 // The builders.
 bool BuildHomeFile(const KitContext& kit);

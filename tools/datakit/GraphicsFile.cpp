@@ -91,10 +91,9 @@ uint16_t GreyOf(uint16_t pixel) {
     return Pack(y, y, y);
 }
 
-// A brown duotone: black to the sepia tone as the luminance rises to one
-// half, then the tone to white, so black and white stay as they are.
-uint16_t SepiaOf(uint16_t pixel) {
-    constexpr double tone[3] = {0.66, 0.48, 0.30};
+// A duotone through the tone: black to the tone as the luminance rises to
+// one half, then the tone to white.
+uint16_t DuotoneOf(uint16_t pixel, const double (&tone)[3]) {
     double y = Luminance(pixel);
     double c[3];
     for (int i = 0; i < 3; ++i)
@@ -102,18 +101,62 @@ uint16_t SepiaOf(uint16_t pixel) {
     return Pack(c[0], c[1], c[2]);
 }
 
-bool AddLookupTable(KitResourceFile& file, int16_t id, const std::string& path,
-                    const SourceLine& line) {
-    if (line.words.size() != 3 || (line.words[2] != "grey" && line.words[2] != "sepia"))
-        return SourceError(path, line, "expected: tabl \"NAME\" grey|sepia");
-    uint16_t (*rule)(uint16_t) = line.words[2] == "grey" ? GreyOf : SepiaOf;
-    std::vector<uint8_t> data;
-    for (int i = 0; i < kLookupEntries; ++i)
-        PutU16(data, i == 0 || i == kWhite16 ? uint16_t(i) : rule(uint16_t(i)));
-    return file.Add(FourCC("tabl"), id, line.words[1], data);
+// The colour moved the fraction of the way toward the target.
+uint16_t MixOf(uint16_t pixel, const double (&target)[3], double fraction) {
+    double c[3];
+    for (int i = 0; i < 3; ++i)
+        c[i] = Level(pixel, 10 - 5 * i) * (1 - fraction) + target[i] * fraction;
+    return Pack(c[0], c[1], c[2]);
+}
+
+// RED GREEN BLUE as fractions of 65535, from words[first].
+bool ParseTone(const SourceLine& line, size_t first, double (&tone)[3]) {
+    for (int i = 0; i < 3; ++i) {
+        uint16_t component;
+        if (!ParseComponent(line.words[first + size_t(i)], component))
+            return false;
+        tone[i] = component / 65535.0;
+    }
+    return true;
 }
 
 } // namespace
+
+bool AddLookupTable(KitResourceFile& file, int16_t id, const std::string& path,
+                    const SourceLine& line) {
+    const char* usage =
+        "expected: tabl \"NAME\" grey|sepia|tint RED GREEN BLUE|mix RED GREEN BLUE PERCENT";
+    const size_t n = line.words.size();
+    if (n < 3)
+        return SourceError(path, line, usage);
+    const std::string& rule = line.words[2];
+    double tone[3] = {0, 0, 0};
+    double fraction = 0;
+    if (rule == "tint" || rule == "mix") {
+        if (n != (rule == "tint" ? 6u : 7u) || !ParseTone(line, 3, tone))
+            return SourceError(path, line, usage);
+        if (rule == "mix") {
+            const long percent = std::strtol(line.words[6].c_str(), nullptr, 10);
+            if (percent < 0 || percent > 100)
+                return SourceError(path, line, usage);
+            fraction = double(percent) / 100.0;
+        }
+    } else if (n != 3 || (rule != "grey" && rule != "sepia")) {
+        return SourceError(path, line, usage);
+    }
+    static constexpr double kSepia[3] = {0.66, 0.48, 0.30};
+    std::vector<uint8_t> data;
+    for (int i = 0; i < kLookupEntries; ++i) {
+        const uint16_t pixel = uint16_t(i);
+        uint16_t out = rule == "grey"    ? GreyOf(pixel)
+                       : rule == "sepia" ? DuotoneOf(pixel, kSepia)
+                       : rule == "tint"  ? DuotoneOf(pixel, tone)
+                                         : MixOf(pixel, tone, fraction);
+        // Black and white map to themselves: white is the key colour.
+        PutU16(data, i == 0 || i == kWhite16 ? pixel : out);
+    }
+    return file.Add(FourCC("tabl"), id, line.words[1], data);
+}
 
 bool AddColorTable(KitResourceFile& file, const std::string& path, const SourceLine& line) {
     int16_t id;

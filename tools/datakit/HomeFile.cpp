@@ -2,6 +2,7 @@
 // math tables, colour tables, the wait cursor), read through the home file.
 #include <cmath>
 #include <cstdlib>
+#include <string>
 
 #include "engine/platform/QN_MacRoman.h"
 #include "tools/datakit/DataKit.h"
@@ -88,6 +89,46 @@ bool AddSpinnerCursor(KitResourceFile& file, const std::string& path, const Sour
     return file.Add(FourCC("CURS"), id, "", data);
 }
 
+// A pointing hand, '#' the outline; the mask is each row filled between its
+// outermost outline pixels, so the hand is white inside.
+constexpr const char* kHand[16] = {
+    "......##........", ".....#..#.......", ".....#..#.......", ".....#..#.......",
+    ".....#..###.....", ".....#..#..##...", "..##.#..#..#.#..", ".#..##.......#..",
+    ".#...#.......#..", "..#..........#..", "...#.........#..", "...#........#...",
+    "....#.......#...", "....#......#....", ".....#.....#....", ".....#######....",
+};
+
+// A 'crsr' without colour pixels: its black-and-white image and mask serve
+// (the 96-byte header, the image at 20, the mask at 52, the hot spot at 84).
+bool AddHandCursor(KitResourceFile& file, const std::string& path, const SourceLine& line) {
+    int16_t id;
+    if (line.words.size() != 3 || !ParseId(line.words[1], id) || line.words[2] != "hand")
+        return SourceError(path, line, "expected: crsr ID hand");
+    std::vector<uint8_t> data;
+    PutU16(data, 0x8000); // no colour pixels
+    data.resize(20, 0);
+    uint16_t image[16] = {}, mask[16] = {};
+    for (int v = 0; v < 16; ++v) {
+        const std::string row = kHand[v];
+        const size_t first = row.find('#'), last = row.rfind('#');
+        for (int h = 0; h < 16; ++h) {
+            const uint16_t bit = uint16_t(0x8000 >> h);
+            if (row[size_t(h)] == '#')
+                image[v] |= bit;
+            if (first != std::string::npos && size_t(h) >= first && size_t(h) <= last)
+                mask[v] |= bit;
+        }
+    }
+    for (uint16_t row : image)
+        PutU16(data, row);
+    for (uint16_t row : mask)
+        PutU16(data, row);
+    PutU16(data, 0); // the hot spot: the fingertip, v then h
+    PutU16(data, 6);
+    data.resize(96, 0);
+    return file.Add(FourCC("crsr"), id, "", data);
+}
+
 } // namespace
 
 bool BuildHomeFile(const KitContext& kit) {
@@ -99,6 +140,7 @@ bool BuildHomeFile(const KitContext& kit) {
     if (!file.ok())
         return false;
     int16_t nextMathId = 128;
+    int16_t nextTableId = 128;
     for (const SourceLine& line : lines) {
         const std::string& kind = line.words[0];
         bool ok = kind == "vers"   ? AddVersion(file, source, line)
@@ -106,6 +148,8 @@ bool BuildHomeFile(const KitContext& kit) {
                   : kind == "math" ? AddMathTable(file, nextMathId++, source, line)
                   : kind == "clut" ? AddColorTable(file, source, line)
                   : kind == "CURS" ? AddSpinnerCursor(file, source, line)
+                  : kind == "crsr" ? AddHandCursor(file, source, line)
+                  : kind == "tabl" ? AddLookupTable(file, nextTableId++, source, line)
                                    : SourceError(source, line, "unknown entry " + kind);
         if (!ok)
             return false;

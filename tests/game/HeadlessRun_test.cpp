@@ -1,0 +1,88 @@
+// The game binary, headless on the sample data, with the user's folders in
+// a temporary place: start-up, the intro, the main screen and the quit.
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "tests/support/TempFolder.h"
+
+namespace {
+
+struct GameRun {
+    int status = -1;
+    std::string errors;
+};
+
+GameRun RunGame(const std::string& root) {
+    const std::string errors = root + "/stderr.txt";
+    const std::string command = "XDG_CONFIG_HOME='" + root + "/config' XDG_DATA_HOME='" + root +
+                                "/share' HOME='" + root + "' '" GH3_BINARY "' --headless --data '" +
+                                GH3_DATA_DIR "' 2>'" + errors + "'";
+    GameRun run;
+    const int raw = std::system(command.c_str());
+    run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    std::ifstream in(errors);
+    std::stringstream text;
+    text << in.rdbuf();
+    run.errors = text.str();
+    return run;
+}
+
+std::string ReadFile(const std::string& path) {
+    std::ifstream in(path);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+TEST(HeadlessRun, StartsShowsTheMainScreenAndQuitsCleanly) {
+    TempFolder root("gh3-run");
+    ASSERT_FALSE(root.Path().empty());
+    const GameRun run = RunGame(root.Path());
+    EXPECT_EQ(run.status, 0) << run.errors;
+    EXPECT_EQ(run.errors.find("Error"), std::string::npos) << run.errors;
+    EXPECT_EQ(run.errors.find("could not"), std::string::npos) << run.errors;
+
+    struct stat info;
+    const std::string custom = root.Path() + "/share/gravenhold3/GH3 Custom Levels";
+    ASSERT_EQ(stat(custom.c_str(), &info), 0);
+    EXPECT_TRUE(S_ISDIR(info.st_mode));
+
+    const std::string prefs = ReadFile(root.Path() + "/config/gravenhold3/GH3 Prefs.plist");
+    const char* keys[] = {
+        "Enhanced FPS",  "Skip Frames",   "Show FPS",         "Smooth Scaling", "Sprite Shadows",
+        "Sky Objects",   "Show Intros",   "Grayscale Unlock", "Sepia Unlock",   "BlackWhite Unlock",
+        "Mirror Unlock", "Previous Hero", "Previous Level"};
+    size_t at = 0;
+    for (const char* key : keys) {
+        const size_t found = prefs.find(std::string("<key>") + key + "</key>", at);
+        ASSERT_NE(found, std::string::npos) << key << "\n" << prefs;
+        at = found;
+    }
+}
+
+TEST(HeadlessRun, AMissingDataFileEndsWithItsMessageAndStatusOne) {
+    TempFolder root("gh3-run");
+    TempFolder data("gh3-data");
+    ASSERT_FALSE(root.Path().empty());
+    const std::string copy =
+        "cp -R '" GH3_DATA_DIR "/.' '" + data.Path() + "' && rm '" + data.Path() + "/GH3 Graphics'";
+    ASSERT_EQ(std::system(copy.c_str()), 0);
+    const std::string errors = root.Path() + "/stderr.txt";
+    const std::string command = "XDG_CONFIG_HOME='" + root.Path() + "/config' XDG_DATA_HOME='" +
+                                root.Path() + "/share' '" GH3_BINARY "' --headless --data '" +
+                                data.Path() + "' 2>'" + errors + "'";
+    const int raw = std::system(command.c_str());
+    EXPECT_TRUE(WIFEXITED(raw) && WEXITSTATUS(raw) == 1);
+    const std::string text = ReadFile(errors);
+    EXPECT_NE(text.find("The file \"GH3 Graphics\" could not be found."), std::string::npos)
+        << text;
+}
+
+} // namespace
