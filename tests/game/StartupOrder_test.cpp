@@ -1,0 +1,136 @@
+// The steps of start-up, the main program and the shut-down as a spy sees
+// them, for each combination of the intro gate and the quit path. The whole
+// program runs in a child process (the shut-down ends the process),
+// headless on the sample data, with the user's folders in a temporary place.
+#include <gtest/gtest.h>
+
+#include <stdlib.h>
+
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <string>
+
+#include "engine/core/QN_Prefs.h"
+#include "engine/levels/QN_Level.h"
+#include "engine/platform/QN_FileSystem.h"
+#include "engine/platform/QN_Platform.h"
+#include "engine/platform/headless/QN_HeadlessEvents.h"
+#include "game/shell/GH3_GameState.h"
+#include "game/shell/GH3_Main.h"
+#include "game/shell/GH3_Objects.h"
+#include "game/shell/GH3_Prefs.h"
+#include "game/shell/GH3_Resources.h"
+
+extern Level mainLEVEL;
+
+namespace {
+
+struct Setting {
+    bool showIntros;
+    bool testRun;
+    bool front;
+    bool fullScreen;
+};
+
+Setting setting;
+std::string steps;
+std::string spyHome;
+
+void RemoveSpyHome() {
+    std::error_code ignored;
+    std::filesystem::remove_all(spyHome, ignored);
+}
+
+// The main level as MainProgram's steps 3 to 6 leave it, and the henchman
+// slot index after its countdown.
+std::string MainLevelState() {
+    const SkyMap& sky = mainLEVEL.skyMap;
+    int skies = 0;
+    for (int i = 0; i < 4; ++i)
+        skies += sky.skyPmap[i] && sky.skyAlphaPmap[i];
+    char text[160];
+    std::snprintf(text, sizeof text,
+                  "[henchNum %d, tempLayer %d, shadows %d, action %dx%d, assembly %d, "
+                  "pixmaps %d, skies %d, scene alpha %d]",
+                  henchNum, mainLEVEL.tempLayer,
+                  mainLEVEL.maskTransTable == reinterpret_cast<unsigned char*>(shadTABLE),
+                  mainLEVEL.actionH, mainLEVEL.actionV, mainLEVEL.numAssembly,
+                  int(mainLEVEL.levelPixMaps.Size()), skies, sky.sceneAlpha != nullptr);
+    return text;
+}
+
+void Spy(const char* step) {
+    // The preferences are read by now; the intro and the quit come later.
+    if (std::strcmp(step, "InitGameWindow") == 0) {
+        PREFS.option[Preferences::kShowIntros] = setting.showIntros;
+        testRunMODE = setting.testRun;
+        mainPREFS.fullScreen = setting.fullScreen;
+    }
+    if (std::strcmp(step, "SavePrefs") == 0)
+        HeadlessSetFrontmost(setting.front);
+    steps += std::string(steps.empty() ? "" : " ") + step;
+    if (std::strcmp(step, "MainScreen") == 0)
+        steps += MainLevelState();
+    // The last step: the shut-down ends the process.
+    if (std::strcmp(step, "Shutdown") == 0)
+        std::fprintf(stderr, "steps: %s\n", steps.c_str());
+}
+
+void RunWholeProgram(const Setting& s) {
+    setting = s;
+    char folder[] = "/tmp/gh3-spy-XXXXXX";
+    if (!mkdtemp(folder))
+        std::exit(3);
+    spyHome = folder;
+    std::atexit(RemoveSpyHome);
+    setenv("XDG_CONFIG_HOME", (spyHome + "/config").c_str(), 1);
+    setenv("XDG_DATA_HOME", (spyHome + "/share").c_str(), 1);
+    PlatformSelectBackend(PlatformBackend::Headless);
+    PlatformSetDataFolder(GH3_DATA_DIR);
+    SetGameStepProc(Spy);
+    GameStartup();
+    MainProgram();
+    GameShutdown();
+}
+
+// The text as a regular expression that matches it alone.
+std::string Quoted(const std::string& text) {
+    std::string pattern;
+    for (char c : text) {
+        if (std::strchr("[](){}.*+?|^$\\", c))
+            pattern += '\\';
+        pattern += c;
+    }
+    return pattern;
+}
+
+const char* kLoading = "ToolBoxInit Startup OpenDataFiles LoadPrefs InitGameWindow "
+                       "InitSoundMixer SetupFrames SetRectsRgns LoadResources SetupPieceHash";
+const char* kMainLevel = "PrepareMainLevel MainScreen[henchNum -1, tempLayer 4, shadows 1, "
+                         "action 64x64, assembly 1, pixmaps 10, skies 4, scene alpha 1] SavePrefs";
+
+TEST(StartupOrder, StepsInOrderWithTheIntroGateAndTheQuitPath) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const struct {
+        Setting setting;
+        const char* intro;
+        const char* quit;
+    } cases[] = {
+        {{true, false, true, false}, " Intro", " FadeOut_GH"},
+        {{false, false, true, false}, "", " FadeOut_GH"},
+        {{true, true, true, false}, "", " FadeOut_GH"},
+        {{false, true, true, false}, "", " FadeOut_GH"},
+        // Behind another application there is no fade; full screen, the
+        // gamma goes black before the shut-down.
+        {{false, false, false, true}, "", " SetGammaColor"},
+    };
+    for (const auto& c : cases) {
+        const std::string expected =
+            std::string("steps: ") + kLoading + c.intro + " " + kMainLevel + c.quit + " Shutdown\n";
+        SCOPED_TRACE(expected);
+        EXPECT_EXIT(RunWholeProgram(c.setting), testing::ExitedWithCode(0), Quoted(expected));
+    }
+}
+
+} // namespace
