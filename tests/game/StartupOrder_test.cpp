@@ -12,15 +12,18 @@
 #include <string>
 
 #include "engine/core/QN_Prefs.h"
+#include "engine/graphics/QN_PixMaps.h"
 #include "engine/levels/QN_Level.h"
 #include "engine/platform/QN_FileSystem.h"
 #include "engine/platform/QN_Platform.h"
 #include "engine/platform/headless/QN_HeadlessEvents.h"
+#include "engine/sound/QN_SoundHeaders.h"
 #include "game/shell/GH3_GameState.h"
 #include "game/shell/GH3_Main.h"
 #include "game/shell/GH3_Objects.h"
 #include "game/shell/GH3_Prefs.h"
 #include "game/shell/GH3_Resources.h"
+#include "game/shell/GH3_SoundList.h"
 
 extern Level mainLEVEL;
 
@@ -60,6 +63,49 @@ std::string MainLevelState() {
     return text;
 }
 
+uint32_t soundsBefore = 0;
+
+std::string PixMapText(const char* name, PixMapHandle map) {
+    if (!map)
+        return std::string(" ") + name + " none";
+    const Rect& r = (**map).bounds;
+    char text[96];
+    std::snprintf(text, sizeof text, " %s %d %dx%d%s", name, (**map).pixelSize, r.right - r.left,
+                  r.bottom - r.top, GetPixMapAlpha(map) ? " alpha" : "");
+    return text;
+}
+
+// What LoadResources leaves: the translucency table, the sounds it added,
+// the blade's swoop, and the pixel maps.
+std::string LoadedResources() {
+    std::string text = "[trans is other " + std::to_string(transTABLE && transTABLE == otherTABLE);
+    text += ", sounds " + std::to_string(soundLIST.Size() - soundsBefore);
+    text += ", blade loaded " + std::to_string(bladeSND.data != nullptr) + ",";
+    const struct {
+        const char* name;
+        PixMapHandle map;
+    } maps[] = {
+        {"backPMAP", backPMAP},         {"scenePMAP", scenePMAP},
+        {"heroPMAP", heroPMAP},         {"heroPMAP2", heroPMAP2},
+        {"overlayPMAP", overlayPMAP},   {"forePMAP", forePMAP},
+        {"guiPMAP", guiPMAP},           {"savePMAP", savePMAP},
+        {"fxStuffPMAP", fxStuffPMAP},   {"fxBuildPMAP", fxBuildPMAP},
+        {"build32PMAP", build32PMAP},   {"enemyPMAP", enemyPMAP},
+        {"otherPMAP", otherPMAP},       {"specPMAP", specPMAP},
+        {"masksPMAP", masksPMAP},       {"blackBMAP", blackBMAP},
+        {"bossPMAP[0]", bossPMAP[0]},   {"bossPMAP[1]", bossPMAP[1]},
+        {"scrollPMAP", scrollPMAP},     {"backStripPMAP", backStripPMAP},
+        {"skyTempPMAP", skyTempPMAP},   {"alphaPMAP", alphaPMAP},
+        {"alpha2PMAP", alpha2PMAP},     {"shieldPMAP", shieldPMAP},
+        {"skyStuffPMAP", skyStuffPMAP}, {"torchPMAP", torchPMAP},
+        {"chopperPMAP", chopperPMAP},   {"chopOverlayPMAP", chopOverlayPMAP},
+        {"morgrathPMAP", morgrathPMAP}, {"tavrinPMAP", tavrinPMAP},
+    };
+    for (const auto& m : maps)
+        text += PixMapText(m.name, m.map);
+    return text + "]";
+}
+
 void Spy(const char* step) {
     // The preferences are read by now; the intro and the quit come later.
     if (std::strcmp(step, "InitGameWindow") == 0) {
@@ -69,7 +115,11 @@ void Spy(const char* step) {
     }
     if (std::strcmp(step, "SavePrefs") == 0)
         HeadlessSetFrontmost(setting.front);
+    if (std::strcmp(step, "LoadResources") == 0)
+        soundsBefore = soundLIST.Size();
     steps += std::string(steps.empty() ? "" : " ") + step;
+    if (std::strcmp(step, "SetupPieceHash") == 0)
+        steps += LoadedResources();
     if (std::strcmp(step, "MainScreen") == 0)
         steps += MainLevelState();
     // The last step: the shut-down ends the process.
@@ -106,8 +156,8 @@ std::string Quoted(const std::string& text) {
 }
 
 const char* kLoading = "ToolBoxInit Startup OpenDataFiles LoadPrefs InitGameWindow "
-                       "InitSoundMixer SetupFrames SetRectsRgns LoadResources SetupPieceHash";
-const char* kMainLevel = "PrepareMainLevel MainScreen[henchNum -1, tempLayer 4, shadows 1, "
+                       "InitSoundMixer SetupFrames SetRectsRgns LoadResources SetupPieceHash[";
+const char* kMainLevel = " PrepareMainLevel MainScreen[henchNum -1, tempLayer 4, shadows 1, "
                          "action 64x64, assembly 1, pixmaps 10, skies 4, scene alpha 1] SavePrefs";
 
 TEST(StartupOrder, StepsInOrderWithTheIntroGateAndTheQuitPath) {
@@ -126,11 +176,31 @@ TEST(StartupOrder, StepsInOrderWithTheIntroGateAndTheQuitPath) {
         {{false, false, false, true}, "", " SetGammaColor"},
     };
     for (const auto& c : cases) {
+        // The resources loaded are another test's.
         const std::string expected =
-            std::string("steps: ") + kLoading + c.intro + " " + kMainLevel + c.quit + " Shutdown\n";
+            "steps: " + Quoted(kLoading) + ".*\\]" +
+            Quoted(c.intro + std::string(kMainLevel) + c.quit + " Shutdown\n");
         SCOPED_TRACE(expected);
-        EXPECT_EXIT(RunWholeProgram(c.setting), testing::ExitedWithCode(0), Quoted(expected));
+        EXPECT_EXIT(RunWholeProgram(c.setting), testing::ExitedWithCode(0), expected);
     }
+}
+
+TEST(StartupOrder, LoadsTheTablesSoundsAndPixelMaps) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const std::string expected =
+        "[trans is other 1, sounds 187, blade loaded 1, backPMAP 16 640x480 "
+        "scenePMAP 16 "
+        "640x480 alpha heroPMAP 16 640x480 heroPMAP2 16 320x240 overlayPMAP 16 320x240 forePMAP "
+        "16 640x480 alpha guiPMAP 16 640x480 alpha savePMAP 16 640x480 fxStuffPMAP 16 640x480 "
+        "fxBuildPMAP 16 640x480 build32PMAP 32 640x480 enemyPMAP 16 680x480 alpha otherPMAP 16 "
+        "680x480 alpha specPMAP 16 640x480 alpha masksPMAP 8 640x480 blackBMAP 1 640x440 "
+        "bossPMAP[0] 16 320x240 alpha bossPMAP[1] 16 320x240 alpha scrollPMAP 16 640x64 "
+        "backStripPMAP 16 640x320 alpha skyTempPMAP 16 640x480 alphaPMAP 8 640x480 alpha2PMAP 8 "
+        "640x480 shieldPMAP 16 192x56 alpha skyStuffPMAP 16 640x480 alpha torchPMAP 16 128x72 "
+        "alpha chopperPMAP 16 320x240 chopOverlayPMAP 16 320x240 morgrathPMAP none tavrinPMAP "
+        "none]";
+    EXPECT_EXIT(RunWholeProgram({false, false, true, false}), testing::ExitedWithCode(0),
+                Quoted(expected));
 }
 
 } // namespace
