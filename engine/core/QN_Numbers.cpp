@@ -88,3 +88,8 @@ uint32_t FindPrime(uint32_t n) {
         n += 2;
     return n;
 }
+
+void CreateRegion(RgnHandle* out) {
+    if (out)
+        *out = NewRgn();
+}

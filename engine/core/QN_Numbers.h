@@ -1,8 +1,11 @@
 // The engine's small integer helpers: triangular-number sums, proportional
-// rescaling, powers of two, wrapping and primes.
+// rescaling, powers of two, wrapping and primes; and the one-line maker of
+// an empty region that sits with them.
 #pragma once
 
 #include <cstdint>
+
+#include "engine/platform/QN_Offscreen.h"
 
 // The smallest k with 1 + 2 + ... + k >= |n|, with the sign of n.
 int32_t SummationAmount(int32_t n);
@@ -27,3 +30,6 @@ void LoopNumber(void* number, int32_t delta, int32_t min, int32_t max);
 unsigned char IsPrime(uint32_t n);
 // The smallest prime at or above n; 2 for n <= 2.
 uint32_t FindPrime(uint32_t n);
+
+// Stores a new empty region in *out (null when memory runs out).
+void CreateRegion(RgnHandle* out);

@@ -134,6 +134,14 @@ void InitFading() {
             DisposeGammaTables();
             return;
         }
+    } else {
+        // Without a game window the display is not read: its emulated
+        // table starts as the identity ramp, and a table of zeros here would
+        // make black the normal level of every table built from it.
+        for (int channel = 0; channel < kChannels; ++channel)
+            for (int i = 0; i < kRamp; ++i)
+                curGamma[channel][i] = float(i) / 255.0f;
+        curGammaCount = kRamp;
     }
     GetDeviceGammaTable(currentGAMMA, nullptr);
     GetDeviceGammaTable(fadeGAMMA, nullptr);

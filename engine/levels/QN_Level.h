@@ -36,6 +36,8 @@
 
 class FileClass;
 class Level;
+struct MixerChannel;
+struct SndCommand2;
 
 constexpr OSType kLevelType = FourCC("levl");
 // A room record (or level file) whose sizes, lengths or pieces cannot be
@@ -308,6 +310,14 @@ short GetLevelLocH(short h);
 short GetLevelLocV(short v);
 // Outlines the converted rectangle in the current port's pixel map.
 void FrameLevelRect(Rect* r);
+// Plays the sound in stereo at a copy of r (level pixels) converted for the
+// main level, so that it is heard from where it shows in the view; the last
+// two arguments are carried along unused. Nothing without a main level.
+void PlayLevelSound(SndCommand2* sound, MixerChannel* channel, Rect* r, short volume,
+                    unsigned char note, short a, short b);
+// The same for the given level (nothing for null).
+void PlayLevelSound_(Level* level, SndCommand2* sound, MixerChannel* channel, Rect* r, short volume,
+                     unsigned char note, short a, short b);
 // Refreshes a cell of the main level in its cache (index row * sizeX + column).
 void UpdatePiece(int32_t index, unsigned char draw);
 // Stores a piece in a layer of the main level at v * sizeX + h and refreshes

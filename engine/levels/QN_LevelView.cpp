@@ -8,6 +8,7 @@
 #include "engine/core/QN_Strings.h"
 #include "engine/graphics/QN_PixMaps.h"
 #include "engine/levels/QN_Level.h"
+#include "engine/sound/QN_MixerChannels.h"
 
 namespace {
 
@@ -232,4 +233,18 @@ void FrameLevelRect(Rect* r) {
     };
     for (const Rect& edge : edges)
         PaintRect(&edge);
+}
+
+void PlayLevelSound(SndCommand2* sound, MixerChannel* channel, Rect* r, short volume,
+                    unsigned char note, short a, short b) {
+    PlayLevelSound_(APPL.mainLevel, sound, channel, r, volume, note, a, b);
+}
+
+void PlayLevelSound_(Level* level, SndCommand2* sound, MixerChannel* channel, Rect* r, short volume,
+                     unsigned char note, short a, short b) {
+    if (!level || !r)
+        return;
+    Rect view = *r;
+    MapLevelRect(level, &view);
+    PlaySound_Stereo(sound, channel, &view, volume, note, a, b);
 }

@@ -12,7 +12,6 @@
 #include "engine/core/QN_PtrWrite.h"
 #include "engine/core/QN_ResourceData.h"
 #include "engine/core/QN_Strings.h"
-#include "engine/levels/QN_LevelsStandIns.h"
 #include "engine/platform/QN_BigEndian.h"
 #include "engine/platform/QN_PictureCodec.h"
 #include "engine/platform/QN_ResourceStore.h"

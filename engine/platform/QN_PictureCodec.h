@@ -62,6 +62,13 @@ OSErr DecodePicture(const uint8_t* data, size_t size, DecodedPicture* out);
 OSErr EncodePNG(const uint8_t* pixels, uint32_t width, uint32_t height, uint8_t channels,
                 std::vector<uint8_t>* out);
 
+// Encodes width x height pixels of 1 or 3 channels (rows from the top, no
+// padding) as a baseline JPEG at quality 1 to 100, appended to *out.
+// paramErr for bad arguments, codecSizeErr beyond the limits, codecErr when
+// libjpeg fails.
+OSErr EncodeJPEG(const uint8_t* pixels, uint32_t width, uint32_t height, uint8_t channels,
+                 int quality, std::vector<uint8_t>* out);
+
 // ---- Picture handles ---------------------------------------------------------
 
 struct Picture;

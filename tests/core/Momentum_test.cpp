@@ -175,3 +175,11 @@ TEST(Numbers, Primes) {
     EXPECT_EQ(FindPrime(257), 257u);
     EXPECT_EQ(FindPrime(24), 29u);
 }
+
+TEST(Numbers, CreateRegionMakesAnEmptyRegion) {
+    RgnHandle region = nullptr;
+    CreateRegion(&region);
+    ASSERT_NE(region, nullptr);
+    EXPECT_TRUE(EmptyRgn(region));
+    DisposeRgn(region);
+}

@@ -243,6 +243,15 @@ TEST(PictureCodec, JPEGDecodesToGreyOrRGB) {
         ASSERT_EQ(decoded.pixels.size(), flat.size());
         for (uint8_t v : decoded.pixels)
             EXPECT_NEAR(v, 90, 2);
+
+        // The codec's own encoder reads back the same way.
+        Pixels encoded;
+        ASSERT_EQ(EncodeJPEG(flat.data(), 16, 8, uint8_t(components), 90, &encoded), noErr);
+        ASSERT_EQ(Decode(encoded, &decoded), noErr);
+        EXPECT_EQ(decoded.width, 16u);
+        EXPECT_EQ(decoded.channels, components);
+        for (uint8_t v : decoded.pixels)
+            EXPECT_NEAR(v, 90, 3);
     }
 }
 
@@ -320,6 +329,9 @@ TEST(PictureCodec, OversizedPicturesAreRefusedBeforeDecoding) {
     const Pixels row(40000, 0);
     EXPECT_EQ(EncodePNG(row.data(), 40000, 1, 1, &out), codecSizeErr);
     EXPECT_EQ(EncodePNG(row.data(), 4, 4, 2, &out), paramErr);
+    EXPECT_EQ(EncodeJPEG(row.data(), 40000, 1, 1, 90, &out), codecSizeErr);
+    EXPECT_EQ(EncodeJPEG(row.data(), 4, 4, 4, 90, &out), paramErr);
+    EXPECT_EQ(EncodeJPEG(row.data(), 4, 4, 1, 0, &out), paramErr);
     EXPECT_TRUE(out.empty());
 }
 
