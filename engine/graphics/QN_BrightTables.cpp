@@ -362,8 +362,8 @@ void BuildBrightCluts(int16_t source) {
         DisposeClut(brightCLUT[level]);
         brightCLUT[level] = TableFrom(source, false);
         if (!brightCLUT[level]) {
-            ReportMemoryError("build bright cluts"_p);
             PopPort();
+            ReportMemoryError("build bright cluts"_p);
             return;
         }
         if (level == kWhiteBright)
@@ -372,14 +372,16 @@ void BuildBrightCluts(int16_t source) {
             ScaleComponents(brightCLUT[level], Brightened, level);
     }
     BuildLookupTables(kNormalBright + 1, kWhiteBright);
-    if (!colorRCRD)
+    if (!colorRCRD || !mainPLTT) {
+        // The port goes back before the report ends the program.
+        PopPort();
         ErrorDialog(
-            "Program Error:  PrepAnimation() must be called once before BuildBrightCluts()."_p,
+            !colorRCRD
+                ? "Program Error:  PrepAnimation() must be called once before BuildBrightCluts()."_p
+                : "Program Error:  SetScreenClut() must be called once before BuildBrightCluts()."_p,
             ""_p, 0, 1);
-    else if (!mainPLTT)
-        ErrorDialog(
-            "Program Error:  SetScreenClut() must be called once before BuildBrightCluts()."_p,
-            ""_p, 0, 1);
+        return;
+    }
     RefreshWindowClut();
     clutSEED = DeviceSeed();
     PopPort();
