@@ -11,6 +11,8 @@
 #include <vector>
 
 #include "engine/core/QN_Files.h"
+#include "engine/graphics/QN_BrightTables.h"
+#include "engine/graphics/QN_Displays.h"
 #include "engine/graphics/QN_GLFader.h"
 #include "engine/graphics/QN_PixMaps.h"
 #include "engine/graphics/QN_Present.h"
@@ -194,3 +196,31 @@ TEST_F(SdlWindow, TheDisplaysGammaReachesThePictureOnlyFullScreen) {
     fullScreenTried = 0;
     HeadlessResetDisplays();
 }
+
+TEST_F(SdlWindow, ABrightnessLevelFullScreenDimsThePresentedPicture) {
+    ASSERT_TRUE(window.Open(640, 480));
+    APPL.gameWindow = 1;
+    PaintCard(buildPMAP);
+    fullScreenTried = 1;
+    fullScreenMode = 1;
+    PrepAnimation();
+    BuildBrightGammas(nullptr);
+    FakeClock clock;
+    SetClock(&clock);
+    // Level 12 is half the normal table: the white block (560, 60) at half.
+    SetBright(12);
+    EXPECT_TRUE(Near(Presented().At(560, 60), 0x808080)) << std::hex << Presented().At(560, 60);
+    NormBright();
+    EXPECT_TRUE(Near(Presented().At(560, 60), 0xFFFFFF)) << std::hex << Presented().At(560, 60);
+    SetClock(nullptr);
+    StopAnimation();
+    for (GammaHandle& table : brightGAMMA) {
+        DisposeHandle(reinterpret_cast<Handle>(table));
+        table = nullptr;
+    }
+    DisposeDisplays(mainDISPLAY);
+    fullScreenMode = 0;
+    fullScreenTried = 0;
+    HeadlessResetDisplays();
+}
+
