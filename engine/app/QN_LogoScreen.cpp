@@ -29,6 +29,8 @@ namespace {
 constexpr OSType kPict = FourCC("PICT");
 constexpr OSType kSnd = FourCC("snd ");
 constexpr RGBColor kBlack = {0, 0, 0};
+// White is the key colour at every depth.
+constexpr RGBColor kKey = {65535, 65535, 65535};
 constexpr RGBColor kCaptionColor = {0x9999, 0x8B8B, 0x6666};
 // Mouse down and up, key down and up, auto-key.
 constexpr uint16_t kInputEvents = 0x3E;
@@ -206,6 +208,9 @@ void QNLogoScreen() {
     sounds.Load(chorus, "QN Chorus"_p);
     sounds.Load(chime, "QN Chime"_p);
 
+    // The leaves fill the top 24 rows of frames 32 high; the rows below are
+    // see-through, whatever start-up left in the hero map there.
+    Paint(hero, MakeRect(0, 24, 32 * kFrames, 8), kKey);
     PlaceNamed("QN Leaves"_p, hero, MakeRect(0, 0, 256, 24));
     Paint(back, mainRECT, kBlack);
     // The ripple's margin on either side of the reflection's source.

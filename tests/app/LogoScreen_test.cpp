@@ -205,6 +205,19 @@ TEST_F(LogoScreen, TheLeafLandsOnThe98thPassWithTheChime) {
     ExpectSettingsRestoredAndScreenDark();
 }
 
+TEST_F(LogoScreen, TheLeafFramesBelowTheLeavesAreSeeThrough) {
+    // Whatever start-up left in the hero map under the 24 rows of leaves.
+    for (int v = 24; v < 32; ++v)
+        for (int h = 0; h < 256; ++h)
+            SetPixelValue(*hero, h, v, 0x001F);
+    gActAtPass = 2;
+    gAction = [] { HeadlessKeyDown(kKeyCodeSpace); }; // no need to watch it all
+    QNLogoScreen();
+    for (int v = 24; v < 32; ++v)
+        for (int h = 0; h < 256; ++h)
+            ASSERT_EQ(GetPixelValue(*hero, h, v), 0x7FFFu) << h << ", " << v;
+}
+
 TEST_F(LogoScreen, InputDuringTheScreenEndsItEarly) {
     const struct {
         const char* what;
