@@ -2,6 +2,7 @@
 // shell and the blitters.
 #include "engine/app/QN_Dialogs.h"
 #include "engine/app/QN_GameWindow.h"
+#include "engine/app/QN_Menus.h"
 #include "engine/app/QN_Startup.h"
 #include "engine/blit/QN_SpriteBlit.h"
 #include "engine/graphics/QN_GraphicsLink.h"
@@ -44,6 +45,9 @@ void InstallEngineLinks() {
     graphicsLINK.ConfirmDialog = Confirmed;
     graphicsLINK.DisplayErrorWindow = RunDisplayErrorWindow;
     graphicsLINK.Shutdown = Shutdown;
+    graphicsLINK.IsMenuBarVisible = IsMenuBarVisible;
+    graphicsLINK.HideMenuBar = QN_HideMenuBar;
+    graphicsLINK.ShowMenuBar = QN_ShowMenuBar;
     graphicsLINK.CopySpriteRGB16 = CopySpriteRGB16;
     levelsLINK.ConfirmCaution = ConfirmedCaution;
 }

@@ -2,18 +2,17 @@
 
 #include <cstring>
 
-#include "engine/app/QN_ApplInfo.h"
-#include "engine/app/QN_GameWindow.h"
-#include "engine/app/QN_Menus.h"
-#include "engine/app/QN_Startup.h"
+#include "engine/core/QN_ApplInfo.h"
 #include "engine/core/QN_ErrorDialog.h"
 #include "engine/core/QN_ResourceData.h"
 #include "engine/core/QN_Strings.h"
 #include "engine/core/QN_Time.h"
 #include "engine/graphics/QN_ColorTables.h"
+#include "engine/graphics/QN_GraphicsLink.h"
 #include "engine/graphics/QN_PixMaps.h"
 #include "engine/graphics/QN_Ports.h"
 #include "engine/graphics/QN_ProgramUtils.h"
+#include "engine/platform/QN_GameWindowState.h"
 #include "engine/platform/QN_Memory.h"
 
 int8_t mainBRIGHT = kNormalBright;
@@ -443,9 +442,9 @@ void BlackenScreen() {
     RequireBlackWindow("BlackenScreen()"_p);
     if (!blackWind)
         return;
-    bs_menuBarVis = IsMenuBarVisible() ? 1 : 0;
+    bs_menuBarVis = LinkIsMenuBarVisible();
     if (bs_menuBarVis)
-        QN_HideMenuBar();
+        LinkHideMenuBar();
 }
 
 void UnBlackenScreen() {
@@ -453,7 +452,7 @@ void UnBlackenScreen() {
     if (!blackWind)
         return;
     if (bs_menuBarVis)
-        QN_ShowMenuBar();
+        LinkShowMenuBar();
 }
 
 // ---- Colour cycles and window palettes ------------------------------------------------------

@@ -27,6 +27,20 @@ void LinkShutdown(uint8_t noExit) {
         std::exit(errorShutdown ? 1 : 0);
 }
 
+uint8_t LinkIsMenuBarVisible() {
+    return graphicsLINK.IsMenuBarVisible && graphicsLINK.IsMenuBarVisible() ? 1 : 0;
+}
+
+void LinkHideMenuBar() {
+    if (graphicsLINK.HideMenuBar)
+        graphicsLINK.HideMenuBar();
+}
+
+void LinkShowMenuBar() {
+    if (graphicsLINK.ShowMenuBar)
+        graphicsLINK.ShowMenuBar();
+}
+
 void LinkCopySpriteRGB16(PixMapHandle src, PixMapHandle dst, const Rect* rect,
                          const unsigned short* table) {
     if (graphicsLINK.CopySpriteRGB16)

@@ -1,8 +1,8 @@
 // The few calls the graphics services make into the areas above them: the
-// shell's full-screen switch, dialogs and shut-down, and the blitters' 16-bit
-// copy through a colour table. The shell fills the slots at start-up
-// (InstallEngineLinks); each may be left empty, and the wrapper then answers
-// as said below, so the graphics services run without the shell.
+// shell's full-screen switch, dialogs, shut-down and menu bar, and the
+// blitters' 16-bit copy through a colour table. The shell fills the slots at
+// start-up (InstallEngineLinks); each may be left empty, and the wrapper then
+// answers as said below, so the graphics services run without the shell.
 #pragma once
 
 #include <cstdint>
@@ -19,6 +19,10 @@ struct GraphicsLink {
     // run to its end. 0 when no dialog window could be made.
     uint8_t (*DisplayErrorWindow)(ConstStringPtr message) = nullptr;
     void (*Shutdown)(uint8_t noExit) = nullptr;
+    // The shell's menu bar, which the blackened screen hides and shows again.
+    bool (*IsMenuBarVisible)() = nullptr;
+    void (*HideMenuBar)() = nullptr;
+    void (*ShowMenuBar)() = nullptr;
     void (*CopySpriteRGB16)(PixMapHandle srcMap, PixMapHandle dstMap, PixMapHandle maskMap,
                             const Rect* srcRect, const Rect* dstRect, const Rect* clipRect,
                             int32_t mode, int32_t color, void* lookup, const RGBAColor* tint,
@@ -39,6 +43,11 @@ void LinkDisplayErrorWindow(ConstStringPtr message);
 // Ends the run as the shell's Shutdown does; without the shell, a noExit of
 // 0 ends the process with status 1 after a fatal report and 0 otherwise.
 void LinkShutdown(uint8_t noExit);
+// 1 while the shell's menu bar shows; 0 while the slot is empty (no menu bar).
+uint8_t LinkIsMenuBarVisible();
+// Hide and show the menu bar; nothing while the slot is empty.
+void LinkHideMenuBar();
+void LinkShowMenuBar();
 // Mode 0 passes every pixel of the rectangle through the 16-bit table;
 // nothing is copied while the slot is empty.
 void LinkCopySpriteRGB16(PixMapHandle src, PixMapHandle dst, const Rect* rect,

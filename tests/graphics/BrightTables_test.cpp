@@ -7,15 +7,14 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/app/QN_ApplInfo.h"
-#include "engine/app/QN_GameWindow.h"
-#include "engine/app/QN_Menus.h"
-#include "engine/app/QN_Startup.h"
+#include "engine/core/QN_ApplInfo.h"
 #include "engine/graphics/QN_ColorTables.h"
 #include "engine/graphics/QN_Displays.h"
+#include "engine/graphics/QN_GraphicsLink.h"
 #include "engine/graphics/QN_PixMaps.h"
 #include "engine/graphics/QN_Ports.h"
 #include "engine/platform/QN_Clock.h"
+#include "engine/platform/QN_GameWindowState.h"
 #include "engine/platform/QN_PlatformDisplays.h"
 #include "tests/support/ErrorCapture.h"
 
@@ -275,6 +274,20 @@ TEST_F(IndexedBrightness, BuildingBeforeTheSetUpIsAProgramError) {
     }
 }
 
+namespace {
+
+// The shell's menu bar as the graphics area's entry points reach it.
+bool menuBarShown = false;
+
+void InstallMenuBar(bool shown) {
+    menuBarShown = shown;
+    graphicsLINK.IsMenuBarVisible = [] { return menuBarShown; };
+    graphicsLINK.HideMenuBar = [] { menuBarShown = false; };
+    graphicsLINK.ShowMenuBar = [] { menuBarShown = true; };
+}
+
+} // namespace
+
 TEST_F(Brightness, BlackeningHidesAVisibleMenuBarBehindTheBlackWindow) {
     {
         ErrorCapture capture;
@@ -283,15 +296,22 @@ TEST_F(Brightness, BlackeningHidesAVisibleMenuBarBehindTheBlackWindow) {
         EXPECT_EQ(capture.OnlyText(), "Error:  Black window is not initialized!");
         EXPECT_EQ(capture.Reports()[0].context, "BlackenScreen()");
     }
-    InitBlackWindow();
-    QN_ShowMenuBar();
+    int backdrop = 0;
+    blackWind = reinterpret_cast<WindowRef>(&backdrop);
+    InstallMenuBar(true);
     BlackenScreen();
-    EXPECT_FALSE(IsMenuBarVisible());
+    EXPECT_FALSE(menuBarShown);
     UnBlackenScreen();
-    EXPECT_TRUE(IsMenuBarVisible());
-    QN_HideMenuBar();
+    EXPECT_TRUE(menuBarShown);
+    InstallMenuBar(false);
     BlackenScreen();
     UnBlackenScreen();
-    EXPECT_FALSE(IsMenuBarVisible());
+    EXPECT_FALSE(menuBarShown);
+
+    // Without the shell's menu bar there is nothing to hide or show.
+    graphicsLINK = GraphicsLink{};
+    BlackenScreen();
+    EXPECT_EQ(bs_menuBarVis, 0);
+    UnBlackenScreen();
     blackWind = nullptr;
 }

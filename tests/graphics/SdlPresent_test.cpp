@@ -223,4 +223,3 @@ TEST_F(SdlWindow, ABrightnessLevelFullScreenDimsThePresentedPicture) {
     fullScreenTried = 0;
     HeadlessResetDisplays();
 }
-

@@ -5,9 +5,9 @@
 #include <functional>
 #include <vector>
 
-#include "engine/app/QN_ApplInfo.h"
-#include "engine/app/QN_GameWindow.h"
+#include "engine/core/QN_ApplInfo.h"
 #include "engine/levels/QN_Level.h"
+#include "engine/platform/QN_GameWindowState.h"
 #include "engine/sound/QN_MixerChannels.h"
 #include "tests/sound/SoundFixtures.h"
 
