@@ -2,7 +2,7 @@
 
 #include "engine/core/QN_StrClasses.h"
 #include "engine/core/QN_Strings.h"
-#include "game/shell/GH3_Objects.h"
+#include "game/shell/ObjectModel.h"
 
 #define GH3_FRAME(name, count) Frame name[count];
 #define GH3_FRAME2(name, rows, columns) Frame name[rows][columns];

@@ -25,11 +25,11 @@
 #include "game/shell/GH3_GameState.h"
 #include "game/shell/GH3_Input.h"
 #include "game/shell/GH3_MainNib.h"
-#include "game/shell/GH3_Objects.h"
 #include "game/shell/GH3_Prefs.h"
 #include "game/shell/GH3_Resources.h"
 #include "game/shell/GH3_Sound.h"
 #include "game/shell/GH3_StandIns.h"
+#include "game/shell/ObjectModel.h"
 
 uint8_t gamePLAY = 0;
 uint8_t gamePAUSE = 0;
@@ -121,7 +121,7 @@ void PrepareMainLevel() {
     mainLEVEL.SetActionHV(64, 64);
     mainLEVEL.AddAssemblyPieceSet("Basic Assembly"_p);
     // Each henchman slot gets its own table, so one can be recoloured alone.
-    for (henchNum = kHenchSlots - 1; henchNum >= 0; --henchNum)
+    for (henchNum = kHenchmen - 1; henchNum >= 0; --henchNum)
         NewLookupTable(&_HENCH[henchNum].colorTable);
     for (int i = 0; i < 10; ++i)
         mainLEVEL.NewPixMap(640, 480, 1);

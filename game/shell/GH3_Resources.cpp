@@ -15,8 +15,8 @@
 #include "engine/levels/QN_Layouts.h"
 #include "engine/sound/QN_MixerChannels.h"
 #include "game/shell/GH3_DataFiles.h"
-#include "game/shell/GH3_Objects.h"
 #include "game/shell/GH3_SoundList.h"
+#include "game/shell/ObjectModel.h"
 #include "game/world/GH3_ShadowTable.h"
 
 Rect viewRECT;

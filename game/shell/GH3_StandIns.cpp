@@ -17,8 +17,6 @@
 #include "game/shell/GH3_GameState.h"
 #include "game/shell/GH3_Main.h"
 
-MainScreen mainSCREEN;
-
 namespace {
 
 constexpr RGBColor kMainColor = {0x2000, 0x1800, 0x4000};

@@ -5,7 +5,7 @@
 
 #include "engine/core/QN_ApplInfo.h"
 #include "game/shell/GH3_Frames.h"
-#include "game/shell/GH3_Objects.h"
+#include "game/shell/ObjectModel.h"
 
 namespace {
 

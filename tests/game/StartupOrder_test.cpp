@@ -20,10 +20,10 @@
 #include "engine/sound/QN_SoundHeaders.h"
 #include "game/shell/GH3_GameState.h"
 #include "game/shell/GH3_Main.h"
-#include "game/shell/GH3_Objects.h"
 #include "game/shell/GH3_Prefs.h"
 #include "game/shell/GH3_Resources.h"
 #include "game/shell/GH3_SoundList.h"
+#include "game/shell/ObjectModel.h"
 
 extern Level mainLEVEL;
 

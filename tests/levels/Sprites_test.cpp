@@ -275,7 +275,7 @@ TEST(Sprites, SetToCopiesEverythingButTheLinks) {
     SpriteClass d;
     d.rect = Rect{1, 2, 3, 4};
     d.fadeLevel = 9;
-    d.stateByte26 = 5;
+    d.linkIndex = 5;
     d.timer3 = -4;
     d.stateLong18 = 123456;
     d.hSpeed = -7;
@@ -289,7 +289,7 @@ TEST(Sprites, SetToCopiesEverythingButTheLinks) {
     a.SetTo(d);
     EXPECT_TRUE(SameRect(a.rect, 1, 2, 3, 4));
     EXPECT_EQ(a.fadeLevel, 9);
-    EXPECT_EQ(a.stateByte26, 5);
+    EXPECT_EQ(a.linkIndex, 5);
     EXPECT_EQ(a.timer3, -4);
     EXPECT_EQ(a.stateLong18, 123456);
     EXPECT_EQ(a.hSpeed, -7);

@@ -1,0 +1,116 @@
+// Free rectangles and free sprites: textured quadrilaterals that move and
+// turn by any angle (the chandelier, the swinging blade, the catapult and its
+// bowl, the swinging ropes, the tumbling flying machine). A FreeRect keeps
+// its unrotated corners in 24.8 fixed point, so repeated moves never
+// accumulate rounding, and the drawn vertices in whole pixels. A FreeSprite
+// is not a SpriteClass and is not in the sprite list.
+//
+// This file holds the records and the operations the object model needs;
+// rotation, clipping and drawing come with the polygon rasteriser.
+#pragma once
+
+#include <cstdint>
+
+#include "engine/levels/QN_Frames.h"
+#include "engine/platform/QN_MacTypes.h"
+
+// A point of a drawn or clipped polygon: position in whole pixels, texture
+// position in texture pixels.
+struct FreeVertex {
+    int32_t h;
+    int32_t v;
+    int32_t textureH;
+    int32_t textureV;
+};
+
+// Plain record: copied as a whole (into a FreeSprite's draw quad, for one).
+struct FreeRect {
+    FreeRect() {
+        Reset();
+        scale = 65535; // not 65536: an unscaled quad still takes the scaling path
+    }
+
+    void Reset() { pivotAlignIndex = 0; }
+    // The unrotated rectangle spanned by corners 0 and 2 (whole pixels,
+    // rounded toward minus infinity).
+    Rect GetBounds() const;
+
+    int32_t cornerH[4] = {0, 0, 0,
+                          0}; // 24.8; 0 top-left, 1 top-right, 2 bottom-right, 3 bottom-left
+    int32_t cornerV[4] = {0, 0, 0, 0};
+    FreeVertex clipped[8] = {};
+    const Rect* clipIdentity = nullptr; // the clip `clipped` was made against; null: stale
+    void* textureBase = nullptr;
+    uint32_t textureRowBytes = 0;
+    Frame* alignFrame = nullptr;
+    FreeVertex vertices[4] = {};
+    int32_t pivotH = 0; // 24.8
+    int32_t pivotV = 0;
+    int8_t clippedCount = 0;
+    Point alignPoints[8] = {};
+    Point pivotAlignPoint = {0, 0};
+    uint8_t pivotAlignIndex = 0;
+    int32_t scale = 0; // 16.16
+    float angle = 0.0f;
+};
+
+// Moves the vertices by (dh, dv) and the corners and the pivot by the same
+// in 24.8; the rotated align points stay. The clipped polygon goes stale.
+void OffsetFreeRect(FreeRect* r, short dh, short dv);
+
+class FreeSprite {
+public:
+    // The three quads in order, then Reset.
+    FreeSprite();
+
+    // Every field with a reset value takes it; the rectangles and quads stay.
+    void Reset();
+    // On and shown, move deltas 0.
+    void Activate();
+    // Both angles, so the first in-between frame does not swing.
+    void StartAngle(float a) { angle = prevAngle = a; }
+    float Angle() const { return angle; }
+    float PrevAngle() const { return prevAngle; }
+    Rect GetBounds() const { return quad.GetBounds(); }
+    // A null rectangle keeps clipRect; either way the clip in force is drawClip.
+    void SetClip(const Rect* r);
+    // clipRect = the main level's view; the clip in force is drawClip.
+    void ResetClip();
+    // Only while active: drawQuad and drawClip in screen coordinates, the
+    // clip cut to the level's destination.
+    void SetDrawRect();
+
+    // Movement state, owned by the movers.
+    int16_t freeState = 0; // the chandelier is 1 while it hangs
+    int16_t freeWord2 = 0;
+    int16_t freeWord3 = 0; // the chandelier's fall, the ropes
+    int32_t freeLong[4] = {0, 0, 0, 0};
+    uint8_t freeByte1 = 0;
+    uint8_t freeByte2 = 0;
+    int8_t freeFrame = 0; // the candle flames' frame
+    uint8_t freeByte4 = 0;
+    uint8_t freeByte5 = 0;
+    uint8_t freeByte6 = 0;
+    uint8_t freeByte7 = 0;
+    uint8_t freeByte8 = 0;
+    uint8_t active = 0; // in the room and drawn
+    uint8_t shown = 0;  // set together with active
+    uint8_t freeFlag1 = 0;
+    uint8_t freeFlag2 = 0;
+    uint8_t freeFlag3 = 0;
+    Rect hitRect = {0, 0, 0, 0};  // the place of its sounds and hits
+    Rect clipRect = {0, 0, 0, 0}; // level coordinates
+    Rect* clip = nullptr;         // null: the play view is the clip
+    Rect drawClip = {0, 0, 0, 0}; // screen coordinates
+    float turnSpeed = 0.0f;       // degrees per tick
+    FreeRect quad;                // level coordinates
+    FreeRect saveQuad;            // the ropes' and the blade's copy
+    FreeRect drawQuad;            // quad in screen coordinates
+    int16_t moveDeltaV = 0;
+    int16_t moveDeltaH = 0;
+    float angle = 0.0f; // degrees
+    float prevAngle = 0.0f;
+};
+
+// OffsetFreeRect of the quad, then the move deltas grow by (dh, dv).
+void OffsetFreeSprite(FreeSprite* f, short dh, short dv);

@@ -1,0 +1,11 @@
+#include "game/shell/GH3_RoomIdentity.h"
+
+#include "engine/core/QN_ApplInfo.h"
+#include "engine/core/QN_Strings.h"
+#include "engine/levels/QN_Level.h"
+#include "game/shell/ObjectModel.h"
+
+unsigned char IsLevel(ConstStringPtr name) {
+    const Level* level = APPL.mainLevel;
+    return level && level->builtIn && EqualStr(name, levelNAME, true, true) ? 1 : 0;
+}

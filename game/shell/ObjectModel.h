@@ -1,0 +1,595 @@
+// The game's object model: the sprite classes every game subsystem keeps in
+// its object tables, the records beside them, and the global objects.
+//
+// Every object here is a static global, built before main and never created
+// or destroyed during play. A spawner takes a free slot (from the top of its
+// table down), calls the class's Reset, then fills in kind, position and its
+// own fields; an object ends when its `on` flag is cleared. Reset is the only
+// operation that brings a slot back to a known state.
+//
+// ObjectModel.cpp defines the globals in one fixed order, which is the
+// order of the sprite list (C++ orders construction only within a file).
+//
+// ---- Names -------------------------------------------------------------------------------
+// Each field has one name in code, but many are also known by other names.
+// This table gives, for each name used in code, the other names that mean
+// it. A name marked (!) also means something else: read its note.
+//
+// SpriteBase / Part
+//   frameIndex    step, frame
+//   action        frameSet (where it is the frame-set number), FrameSetId of the sprite
+//   frameSet      frameTable (the head Frame of the current array)
+//   frameArray    frames
+//   nextAction    nextFrameSet
+//   prevAction    prevFrameSet
+//   animCount     frameDelay, delay, stepDelay
+//   flipH         flip, mirror
+//   angle         rotation
+//   on            onFlag, active
+//   drawRect      screenRect; (!) oldRect where that names "the rectangle as last drawn
+//                 on the screen"
+// SpriteClass
+//   oldRect       tickRect, previous rectangle (the copy SetSpriteOldRects takes)
+//   clip          clipRect (of a sprite; a FreeSprite has its own clipRect)
+//   drawClip      (!) drawRect where that names the clip in screen coordinates
+//   facing        dir
+//   dirV          facingV
+//   restFlag      subMode
+//   fadeLevel     brightness, shade, alpha (the byte; 24 after Reset)
+//   animDir       animateFlag, stepDir
+//   kind          objectKind
+//   inFlight, held (inHand), swayLimit, frameRow, moveH (moving), moveV (movingV),
+//   viaDoor, toggle, toggle2, mark, squash, stunned (stun, the hero's too), speed, paramA,
+//   paramB, variant, linkIndex: flag and parameter bytes, 0 after Reset
+//   mode          specialMode; (!) a byte called `mode` beside paramA and paramB is
+//                 modeByte
+//   timer         counter
+//   timer2        interval
+//   timer3        counter3
+//   emitterPiece  usePiece
+//   index         counter2
+//   stepVolume    (the word after index)
+//   floatLine     (the word after stepVolume)
+//   count1        (a general counter, also a thrown weapon's); count2 is its own field
+//   cell          actionCell, actionPiece
+//   homeH, homeV  fixedH, fixedV
+//   posH, posV    (kept apart from fineH, fineV until one operation uses both)
+//   fineH, fineV, doorShiftV, aux
+//   sizeScale     scale
+//   hSpeed, vSpeed speedH, speedV, velH, velV
+//   colorTable2   fadeTable
+//   generator     generatorIndex
+//   rideSprite    lift, ridingLift, the ridden lift
+//   tint          its alpha is the training marker's showLevel / fade value
+//   centerH, centerV (alignDH, alignDV are their own fields)
+//   type          typeCode, the sprite type code
+// SpriteBaseGH
+//   moveDeltaV, moveDeltaH
+//   frameStep, count2, targetPiece, subFlag: bytes and words any game sprite may use
+//   modeByte      (!) the byte `mode`
+//   timerWord     (!) the word `timer` that follows count2
+//   alignDH, alignDV
+// SpriteGH
+//   homeRect      startRect (where the object was activated or placed)
+//   auxRect       (!) homeRect where that names "a saved home rectangle" beside startRect
+//   drawInFront   front (of a sprite; a Weapon's front is drawPass), inFront
+//   diveFlag      diveOnArrival
+//   exited        exiting
+//   fallStart     fallStartV
+//   ropeSlot      ropeIndex, ropePick
+//   isPlatform    standable, solid
+//   markerCell    32-bit, as cells are; -1 none after Reset
+//   bounceFactor  extraF, bounce
+//   driftV        gravity
+//   genLinkA, genLinkB spawnH, spawnV (of a sprite)
+//   linkedSprite  carried, link
+//   soundChan     chan
+//   glowColor     lightColor
+//   eyeState, lookV, eyeMode, lastLookV, headPose, phase, subMode2, sparkB, gazeH, gazeV,
+//   row, doneFlag, inHole, holdCount, holeRect, burning, ropeMode, recover, treeHit,
+//   ropeCount, keepLedge, moveTimer: fields of their own, 0 after Reset
+// Hero
+//   footH         dizzyCenterH, dizzyH
+//   walkDir       sidestepDir
+//   deathCount    deathCountdown
+//   struckFlag    shieldCharged, shieldHit
+//   dizzy         dizzyStars, blink
+//   sunk          doomed, sunkInDirt
+//   landState     inHay
+//   flying        packOn
+//   behindFlag    behind
+//   headFlag      fallFlag
+//   dizzyCount    dizzyTimer
+//   drainCount    healthDrain
+//   poisonKind    poison, poisoned
+//   stairState    onStairs, climbKind
+//   ropeGrabH     targetH
+//   chopState     packTimer
+//   dizzyTurns    dizzySpins
+//   conveyorH     beltDrift
+//   aimIndex      aimStep
+//   runSpeed      runMomentum
+//   swingJump     swingRelease
+//   ridePlatform  swing, swingSprite
+//   stunned       stun: the sprite's byte (SpriteClass)
+//   aimHold, fineAim, handRect, crawlRelease, buttonDown, blinkPhase, heroBusy, blinkTicks,
+//   soundDelay, shieldTimer, smokeDelay, climbSoundHold, jumpLock, clickLatch,
+//   ropeSideLatch, autoUp, landed, blinkFlip, immune, stunCount, stayLow, downBlocked,
+//   holdEnemies, blinkFrame, packFailCount, climbDir, keyDir, shieldTicks, stairStepV,
+//   pickingUp: fields of their own, 0 after Reset
+// ItemGH
+//   noteText      hintText
+//   bobSpeed, bobLimit, bobOffset, bobDelay
+// Boss
+//   zoneRect      wallRect, the four counters of the chants
+// Weapon
+//   falling       (the loose stage)
+//   onFloor       lying
+//   drawPass      overHero, front (of a weapon), the second-pass flag
+//   harmful, heroDrop (heroDropped), markerCell, markerPiece (0 after Reset), master
+//   spinCount     a field of its own
+// Generator
+//   area          generatorRect
+//   h, v          spawnH, spawnV (of a generator)
+//   maxCount      maxAlive
+//   option        spawnFacing
+//   facing        tagDirection
+//   ratFlag       tagRopes
+//   timer         countdown
+//   delayA        minDelay
+//   delayB        maxDelay
+//   active        on (of a generator)
+//   multiSpawn    a field of its own, 0 after Reset
+// HeroInfo (heroFILE.info)
+//   lives         livesLeft
+//   rocks, keys, gas rockCount, keyCount, gasCount
+//   weaponSwing   weaponState
+//   prevRoom      fromLevel
+//   exitPiece     (!) exitCode where that names the pending exit's piece
+//   exitCode      exitLevel, exitRoom (the pending exit's target)
+// HelpSystem (helpSYST)
+//   delay         stageDelay
+//   count         stageCount
+//   allowRun ... allowUp runOn, jumpOn, duckOn, crawlOn, mouseOn (allowAim), stairsOn,
+//                 laddersOn, doorsOn, pickupOn, useOn (allowAction), duckDropOn (allowDrop),
+//                 bombOn (allowBombs), warpOn (allowTeleport), shieldOn, weaponOn,
+//                 exitOn (allowExits), upOn
+//   duckDone      weapDuckDone
+//   jumpDownDone  longJumpDone
+// FreeSprite
+//   turnSpeed     spin
+//   the movers' own names (frameSet, motion, motionCount, swingDir, speedH, endV, endH,
+//   homeH, homeV) take the movement slots freeWord / freeLong / freeByte when the movers
+//   are built
+// ChopInfo (CHOP): its eleven bytes are named by the flying machine's code.
+#pragma once
+
+#include <cstdint>
+
+#include "engine/core/QN_Momentum.h"
+#include "engine/graphics/QN_ColorTypes.h"
+#include "engine/graphics/QN_Ripple.h"
+#include "engine/levels/QN_Sprites.h"
+#include "engine/platform/QN_MacTypes.h"
+#include "engine/platform/QN_Offscreen.h"
+#include "game/shell/GH3_FreeRect.h"
+#include "game/shell/GH3_GameScreens.h"
+#include "game/shell/GH3_HelpSystem.h"
+#include "game/shell/GH3_HeroFile.h"
+
+class Weapon;
+struct MixerChannel;
+
+// A SpriteClass with the move-delta accumulators of the in-between frames.
+class SpriteBaseGH : public SpriteClass {
+public:
+    // SpriteClass::Reset, then the move deltas and the game's words below 0.
+    void Reset();
+    // On (SpriteClass::Activate), move deltas 0: the first tick reports no move.
+    void Activate();
+
+    int16_t moveDeltaV = 0; // pixels moved since last cleared
+    int16_t moveDeltaH = 0;
+    // Bytes and words any game sprite may use; 0 after Reset.
+    uint16_t frameStep = 0;
+    int16_t count2 = 0;
+    uint16_t targetPiece = 0;
+    uint8_t subFlag = 0;
+    int8_t modeByte = 0;
+    int16_t timerWord = 0;
+    int16_t alignDH = 0;
+    int16_t alignDV = 0;
+};
+
+class SpriteGH : public SpriteBaseGH {
+public:
+    // Builds momentum at its defaults; does not reset the sprite.
+    SpriteGH() = default;
+
+    uint32_t ClassSize() override { return sizeof(SpriteGH); }
+    // See ObjectModel.cpp: the clip, the reference rectangles, the state
+    // bytes and counters, markers -1, the weapon let go. The fields marked
+    // kept stay.
+    void Reset();
+    // clip = the main level's view rectangle.
+    void ResetClip();
+    // Only for a weapon nobody holds; a weapon this sprite may hold already
+    // is not looked at.
+    void LinkWeapon(Weapon* w);
+    void UnlinkWeapon();
+    // The held weapon when id < 1 or its frame set is id (as unsigned 16 bits).
+    Weapon* HasWeapon(int16_t id) const;
+
+    Rect auxRect = {0, 0, 0, 0};
+    Rect homeRect = {0, 0, 0, 0}; // where the object was activated or placed
+    uint8_t hitState = 0;
+    uint8_t drawInFront = 0; // the drawing pass that draws it
+    uint8_t diveFlag = 0;
+    uint8_t fadeAway = 0;
+    uint8_t mutantFlag = 0;
+    uint8_t exited = 0; // left through the room's exit
+    uint8_t bounced = 0;
+    uint8_t subState = 0;
+    uint8_t fightDelay = 0;
+    uint8_t fadeCount = 0;
+    int16_t fallStart = 0; // bottom edge where the current fall began
+    int16_t guardTimer = 0;
+    int16_t pauseCount = 0;
+    uint8_t hitKind = 0;
+    int8_t fadeDir = 0;     // kept
+    uint8_t fadeDelay = 0;  // kept
+    MomentumPoint momentum; // kept
+    int16_t targetV = 0;    // kept
+    int16_t targetH = 0;    // kept
+    uint8_t scratchA = 0;
+    uint8_t scratchB = 0;
+    int16_t scratchC = 0;
+    int16_t scratchD = 0;
+    uint8_t landedFlag = 0;
+    uint8_t ropeSlot = 0; // the hero's rope, 255 none
+    uint8_t mutantStep = 0;
+    uint8_t broomFlag = 0;
+    uint8_t isPlatform = 0; // carries the hero like a lift
+    uint8_t bombBlocked = 0;
+    Rect probeRect = {0, 0, 0, 0}; // kept
+    int32_t markerCell = -1;       // the marker-layer cell it came from, -1 none
+    int16_t markerPiece = -1;      // the marker piece taken from there
+    int16_t throwDelay = 0;
+    float bounceFactor = 0.0f;
+    float driftV = 0.0f;
+    uint8_t itemStepA = 0;
+    uint8_t itemStepB = 0;
+    uint8_t itemStepC = 0;
+    uint8_t itemStepD = 0; // kept
+    int16_t genLinkA = 0;  // the spawning generator's point (h, v)
+    int16_t genLinkB = 0;
+    SpriteGH* linkedSprite = nullptr;
+    Weapon* weapon = nullptr;
+    // Fields of their own (see the table above); 0 after Reset.
+    MixerChannel* soundChan = nullptr;
+    uint16_t glowColor = 0; // RGB555
+    uint8_t eyeState = 0;
+    int8_t lookV = 0;
+    uint8_t eyeMode = 0;
+    int8_t lastLookV = 0;
+    int8_t headPose = 0;
+    uint8_t phase = 0;
+    int8_t subMode2 = 0;
+    uint8_t sparkB = 0;
+    uint8_t gazeH = 0;
+    uint8_t gazeV = 0;
+    uint8_t row = 0;
+    uint8_t doneFlag = 0;
+    uint8_t inHole = 0;
+    int16_t holdCount = 0;
+    Rect holeRect = {0, 0, 0, 0};
+    uint8_t burning = 0;
+    uint8_t ropeMode = 0;
+    int8_t recover = 0;
+    uint8_t treeHit = 0;
+    int8_t ropeCount = 0;
+    uint8_t keepLedge = 0;
+    int16_t moveTimer = 0;
+
+private:
+    void ResetOwnFields();
+};
+
+class Hero : public SpriteGH {
+public:
+    uint32_t ClassSize() override { return sizeof(Hero); }
+    // SpriteGH::Reset, the hero's fields to 0 and testRect = rect; footH,
+    // walkDir, dizzyAlpha and ropeGrabH stay.
+    void Reset();
+
+    int16_t armFrame = 0;
+    int16_t aimState = 0;
+    int16_t armAngle = 0; // degrees
+    int16_t footH = 0;    // kept
+    uint8_t bombSlot = 0;
+    int8_t walkDir = 0; // kept
+    Rect testRect = {0, 0, 0, 0};
+    uint8_t itemFlag = 0;
+    uint8_t bombPlaced = 0;
+    uint8_t aiming = 0;
+    uint8_t deathCount = 0;
+    uint8_t struckFlag = 0;
+    uint8_t staring = 0;
+    uint8_t dizzy = 0;
+    uint8_t dizzyAlpha = 0; // kept
+    uint8_t sunk = 0;
+    uint8_t landState = 0;
+    uint8_t flying = 0;
+    uint8_t behindFlag = 0;
+    uint8_t holdFlag = 0;
+    uint8_t headFlag = 0;
+    uint8_t starsFrame = 0;
+    int8_t teeter = 0;
+    uint8_t dizzyCount = 0;
+    uint8_t actionFlag = 0;
+    uint8_t drainCount = 0;
+    uint8_t beepCount = 0;
+    uint8_t poisonKind = 0;
+    uint8_t hitDelay = 0;
+    int16_t ropeH = 0;
+    int16_t ropeGrabH = 0; // kept
+    uint8_t jumpDelay = 0;
+    uint8_t stairState = 0;
+    uint8_t ropeDelay = 0;
+    uint8_t chopState = 0;
+    uint8_t longJump = 0;
+    uint8_t shakeFlag = 0;
+    uint8_t shakeCount = 0;
+    // stunned is the sprite's byte (SpriteClass).
+    uint8_t jumpLatch = 0;
+    uint8_t aimMark = 0;
+    uint8_t swingJump = 0;
+    uint8_t runStart = 0;
+    uint8_t entryFlag = 0;
+    int8_t runSpeed = 0;
+    FreeSprite* ridePlatform = nullptr;
+    // Fields of their own (see the table above); 0 after Reset.
+    int16_t aimIndex = 0;
+    int16_t aimHold = 0;
+    int16_t fineAim = 0;
+    Rect handRect = {0, 0, 0, 0};
+    uint8_t crawlRelease = 0;
+    uint8_t buttonDown = 0;
+    uint8_t blinkPhase = 0;
+    uint8_t heroBusy = 0;
+    uint8_t blinkTicks = 0;
+    int8_t conveyorH = 0;
+    uint8_t soundDelay = 0;
+    uint8_t shieldTimer = 0;
+    int8_t smokeDelay = 0;
+    uint8_t climbSoundHold = 0;
+    uint8_t jumpLock = 0;
+    uint8_t dizzyTurns = 0;
+    uint8_t clickLatch = 0;
+    uint8_t ropeSideLatch = 0;
+    uint8_t autoUp = 0;
+    uint8_t landed = 0;
+    uint8_t blinkFlip = 0;
+    uint8_t immune = 0;
+    uint8_t stunCount = 0;
+    uint8_t stayLow = 0;
+    uint8_t downBlocked = 0;
+    uint8_t holdEnemies = 0;
+    int8_t blinkFrame = 0;
+    int8_t packFailCount = 0;
+    int8_t climbDir = 0;
+    int8_t keyDir = 0;
+    int8_t shieldTicks = 0;
+    int32_t stairStepV = 0;
+    uint8_t pickingUp = 0;
+};
+
+class ItemGH : public SpriteGH {
+public:
+    uint32_t ClassSize() override { return sizeof(ItemGH); }
+
+    Str255 noteText = {0}; // a note item's text
+    // The bobbing of a floating item; not touched by Reset.
+    int8_t bobSpeed = 0;
+    int8_t bobLimit = 0;
+    int8_t bobOffset = 0;
+    uint8_t bobDelay = 0;
+};
+
+class Henchman : public SpriteGH {
+public:
+    uint32_t ClassSize() override { return sizeof(Henchman); }
+    // SpriteGH::Reset, then the options and floorRect 0.
+    void Reset();
+
+    uint8_t lobBoulders = 0; // the room's "Lob Boulders" option
+    uint8_t passFloors = 0;  // the room's "Pass Floors" option
+    Rect floorRect = {0, 0, 0, 0};
+};
+
+class Boss : public SpriteGH {
+public:
+    uint32_t ClassSize() override { return sizeof(Boss); }
+    // SpriteGH::Reset, then zoneRect and pitFlag 0.
+    void Reset();
+
+    Rect zoneRect = {0, 0, 0, 0};
+    uint8_t pitFlag = 0;
+};
+
+class Weapon : public SpriteBaseGH {
+public:
+    uint32_t ClassSize() override { return sizeof(Weapon); }
+    // SpriteBaseGH::Reset, then the weapon's bytes and markers 0 and no
+    // master. The former holder's weapon field is not touched.
+    void Reset();
+    SpriteGH* MasterSprite() const { return master; }
+
+    uint8_t falling = 0;
+    uint8_t onFloor = 0;
+    uint8_t harmful = 0;  // flies and hurts
+    uint8_t heroDrop = 0; // the hero carried it
+    int32_t markerCell = 0;
+    int16_t markerPiece = 0;
+    uint8_t drawPass = 0; // 0 drawn before the hero, else after him
+    SpriteGH* master = nullptr;
+    uint8_t spinCount = 0; // flight spin counter, 0 at rest
+};
+
+// A spawning point of _GENER.
+struct Generator {
+    // Every field but area, facing, ratFlag, delayA and delayB := 0.
+    void Reset();
+
+    Rect area = {0, 0, 0, 0}; // kept
+    int16_t h = 0;
+    int16_t v = 0;
+    int16_t kind = 0;
+    uint8_t liveCount = 0;
+    uint8_t maxCount = 0;
+    uint8_t option = 0;
+    int8_t facing = 0;   // kept
+    uint8_t ratFlag = 0; // kept
+    int16_t timer = 0;
+    int16_t bottleValue = 0;
+    int16_t delayA = 0; // kept
+    int16_t delayB = 0; // kept
+    int32_t speedUp = 0;
+    uint8_t active = 0;
+    uint8_t ratMode = 0;
+    uint8_t mutantMode = 0;
+    int32_t guardValue = 0;
+    int32_t markerCell = 0;
+    int16_t markerPiece = 0;
+    uint8_t multiSpawn = 0;
+};
+
+// A particle of _SPARK.
+struct Spark {
+    RGBAColor color;
+    int32_t x = 0; // 1/256 pixel
+    int32_t y = 0;
+    int32_t speed = 0; // 1/256 pixel per tick
+    int32_t dx = 0;
+    int32_t dy = 0;
+    int16_t angle = 0; // degrees
+    int16_t drawH = 0;
+    int16_t drawV = 0;
+    uint8_t speedStep = 0;
+    uint8_t active = 0;
+    uint8_t falls = 0;
+};
+
+// The flying machine's state.
+struct ChopInfo {
+    void Reset();
+
+    uint8_t state[11] = {};
+};
+
+// The room's fireplace. The strips are rectangles of the temporary pixel
+// map in which the fire is prepared, set once at start-up.
+struct Fireplace {
+    // The two flags 0 and the ripple at rest.
+    void Init();
+
+    uint8_t on = 0;
+    uint8_t frame = 0;                // the flicker step, 0 to 3
+    Rect rippleSource = {0, 0, 0, 0}; // the picture the ripple distorts
+    Rect rippled[2] = {};             // the rippled result the fireplace is drawn from
+    Rect frontRect = {0, 0, 0, 0};    // the front copied over the fire while it burns
+    Rect sideRects[2] = {};
+    Rect rect = {0, 0, 0, 0}; // the fire in level pixels
+    RippleInfo ripple = {};
+};
+
+// The status bar's rectangles: SetupFrames fills them in bar coordinates
+// (0 to 40 down, 0 to 640 across), SetupStatusBar moves them onto the
+// screen below the 440-pixel view.
+struct StatusBar {
+    Rect barRect;
+    Rect nameRect;
+    Rect skillRect;
+    Rect rocksRect;
+    Rect healthRect;
+    Rect scoreRect;
+    Rect livesRect;
+    Rect elixirsRect;
+    Rect warpsRect;
+    Rect keysRect;
+    Rect bombsRect;
+    Rect gasRect;
+    Rect timeRect;
+    Rect powerRects[4];
+    Rect weaponRect;
+    Rect armorRects[4];
+};
+
+struct SkyInfo {
+    RGBAColor color;
+};
+
+// The gang of chained slaves.
+struct SlaveGang {
+    Rect heads[3] = {};
+    Rect groupRect = {0, 0, 0, 0};
+    int8_t headFrame = 0;
+    int8_t nodDir = 0;
+    int8_t flinch = 0;
+    uint8_t active = 0;
+    uint8_t nodding = 0;
+    int16_t heroAmong = 0;
+};
+
+constexpr int kItems = 32;
+constexpr int kWeapons = 10;
+constexpr int kHenchmen = 2;
+constexpr int kBosses = 3;
+constexpr int kLifts = 16;
+constexpr int kGenerators = 16;
+constexpr int kSparks = 1024;
+constexpr int kSkyInfos = 4;
+constexpr int kRopes = 2;
+
+extern Hero HERO;
+extern Hero heroSTART; // the hero as he stands at the room's entry
+extern Hero TAVRIN;
+extern SpriteGH MORGRATH;
+extern ItemGH _ITEM[kItems];
+extern Weapon _WEAP[kWeapons];
+extern Henchman _HENCH[kHenchmen];
+extern Boss _BOSS[kBosses];
+extern SpriteGH _LIFT[kLifts];
+extern SpriteGH trainMARK;
+extern Generator _GENER[kGenerators];
+extern Spark _SPARK[kSparks];
+extern ChopInfo CHOP;
+extern Fireplace FPLACE;
+extern SkyInfo skyINFO[kSkyInfos];
+extern FreeSprite CHAND;
+extern FreeSprite swingBLADE;
+extern FreeSprite CATAPULT;
+extern FreeSprite cataBOWL;
+extern FreeSprite freeCHOP;
+extern FreeSprite _ROPE[kRopes];
+extern SlaveGang SLAVES;
+extern StatusBar statusBAR;
+extern Str31 levelNAME;   // the current room's name
+extern uint16_t levelNUM; // its 'levl' id, 0 before the first room of a game
+
+// The tables' cursors: the slot a spawner took or a routine works on.
+extern int8_t itemNum;
+extern int8_t weapNum;
+extern int8_t henchNum; // -1 none
+extern int8_t bossNum;
+extern int8_t liftNum;
+extern int8_t generNum;
+extern int16_t sparkNum;
+extern int8_t ropeNum;
+
+// Clears what the classes' resets keep, so that nothing of one game reaches
+// the next: the Hero, SpriteGH, Generator and FreeSprite kept fields and
+// every sprite's nextAction and stateWord10. Start-up's settings (colour
+// tables, sprite types, the fireplace's rectangle) and the training record
+// stay. The game screen's opening calls it first.
+void ResetGameObjects();
