@@ -10,26 +10,15 @@
 #include "engine/core/QN_ApplInfo.h"
 #include "engine/core/QN_ErrorDialog.h"
 #include "engine/core/QN_Strings.h"
+#include "engine/graphics/QN_PictureFiles.h"
 #include "engine/graphics/QN_Ports.h"
 #include "engine/platform/QN_PictureCodec.h"
 #include "engine/platform/QN_ResourceStore.h"
 #include "engine/platform/QN_Text.h"
 
-// A registered icon: an icon family of a resource file.
-struct RegisteredIcon {
-    ResFileRef ref;   // the resource file, while it stays open
-    std::string file; // its path, to tell a reused reference apart
-    int16_t resID;
-};
-
 namespace {
 
 constexpr OSType kIconFamilyType = FourCC("icns");
-
-std::map<std::pair<OSType, OSType>, std::unique_ptr<RegisteredIcon>>& IconRegistry() {
-    static std::map<std::pair<OSType, OSType>, std::unique_ptr<RegisteredIcon>> registry;
-    return registry;
-}
 
 void Report(ConstStringPtr message, OSStatus err) {
     ErrorDialog(message, short(err), 0, 0);
@@ -56,28 +45,11 @@ bool BevelData(ControlRef control, ConstStringPtr failure) {
     return false;
 }
 
-// An icon family's picture, decoded: false when the resource is missing
-// or is no picture.
-bool LoadIconFamily(const RegisteredIcon* icon, int16_t resID, DialogItem* item) {
-    const ResFileRef current = ResCurrentFile();
-    StoredResource* res = nullptr;
-    if (icon) {
-        // A registered icon stays in its file, which may have been closed.
-        if (!ResFileIsOpen(icon->ref) || ResFilePath(icon->ref) != icon->file)
-            return false;
-        ResUseFile(icon->ref);
-        res = ResGet(kIconFamilyType, resID, false);
-        ResUseFile(current);
-    } else {
-        res = ResGet(kIconFamilyType, resID, true);
-    }
-    if (!res)
-        return false;
-    DecodedPicture picture;
-    if (DecodePicture(ResData(res), ResSize(res), &picture) != noErr)
-        return false;
-    item->image.resize(size_t(picture.width) * picture.height);
-    for (size_t i = 0; i < item->image.size(); ++i) {
+// Pixels of a decoded picture as 0xAARRGGBB: grey or colour, with or
+// without alpha.
+void ToImage(const DecodedPicture& picture, ControlImage* image) {
+    image->pixels.resize(size_t(picture.width) * picture.height);
+    for (size_t i = 0; i < image->pixels.size(); ++i) {
         const uint8_t* p = &picture.pixels[i * picture.channels];
         uint32_t r = p[0], g = p[0], b = p[0], a = 255;
         if (picture.channels >= 3) {
@@ -86,24 +58,82 @@ bool LoadIconFamily(const RegisteredIcon* icon, int16_t resID, DialogItem* item)
         }
         if (picture.channels == 4 || picture.channels == 2)
             a = p[picture.channels - 1];
-        item->image[i] = a << 24 | r << 16 | g << 8 | b;
+        image->pixels[i] = a << 24 | r << 16 | g << 8 | b;
     }
-    item->imageWidth = int16_t(picture.width);
-    item->imageHeight = int16_t(picture.height);
+    image->width = int16_t(picture.width);
+    image->height = int16_t(picture.height);
+}
+
+// An icon family resource of the open files; false when it is missing or
+// is no picture.
+bool LoadIconFamily(int16_t resID, ControlImage* image) {
+    StoredResource* res = ResGet(kIconFamilyType, resID, true);
+    DecodedPicture picture;
+    if (!res || DecodePicture(ResData(res), ResSize(res), &picture) != noErr ||
+        picture.channels < 1)
+        return false;
+    ToImage(picture, image);
     return true;
 }
 
-void DescribeIcon(int16_t resID, const RegisteredIcon* icon, DialogItem* item) {
-    if (!icon && resID >= kStopIcon && resID <= kCautionIcon) {
-        item->iconNumber = resID;
+void DescribeIcon(int16_t resID, ControlImage* image) {
+    if (resID >= kStopIcon && resID <= kCautionIcon) {
+        image->iconNumber = resID;
         return;
     }
     // A family that cannot be found shows the note icon.
-    item->iconNumber = kNoteIcon;
-    if (!LoadIconFamily(icon, resID, item)) {
-        item->image.clear();
-        item->imageWidth = item->imageHeight = 0;
+    image->iconNumber = kNoteIcon;
+    LoadIconFamily(resID, image);
+}
+
+void DescribeRegisteredIcon(IconRef icon, ControlImage* image) {
+    image->iconNumber = kNoteIcon;
+    if (const DecodedPicture* picture = icon ? IconPicture(icon) : nullptr)
+        if (picture->channels >= 1)
+            ToImage(*picture, image);
+}
+
+void DescribePicture(Picture** handle, ControlImage* image) {
+    image->iconNumber = -1;
+    DecodedPicture picture;
+    if (handle && DecodePicture(handle, &picture) == noErr && picture.channels >= 1)
+        ToImage(picture, image);
+}
+
+// Decodes what the control shows when it differs from what was decoded.
+const ControlImage& CurrentImage(ControlRef control) {
+    ControlImage& image = control->image;
+    const bool iconKind = GetControlKind(control) == kControlKindIcon;
+    const int32_t value = iconKind ? control->value : 0;
+    if (image.decoded && image.content == control->content &&
+        image.contentID == control->contentID && image.contentIcon == control->contentIcon &&
+        image.contentPicture == control->contentPicture && image.value == value)
+        return image;
+    image = ControlImage();
+    image.decoded = true;
+    image.content = control->content;
+    image.contentID = control->contentID;
+    image.contentIcon = control->contentIcon;
+    image.contentPicture = control->contentPicture;
+    image.value = value;
+    switch (control->content) {
+    case ControlContent::IconRef:
+        DescribeRegisteredIcon(control->contentIcon, &image);
+        break;
+    case ControlContent::IconResource:
+        DescribeIcon(control->contentID, &image);
+        break;
+    case ControlContent::Picture:
+        DescribePicture(control->contentPicture, &image);
+        break;
+    case ControlContent::IconCode:
+    case ControlContent::None:
+        // An icon control names its icon by its value; other controls show none.
+        if (iconKind)
+            DescribeIcon(int16_t(control->value), &image);
+        break;
     }
+    return image;
 }
 
 long ReadNumberText(ConstStringPtr text) {
@@ -322,20 +352,24 @@ OSErr RegisterIconCode(OSType code, short resID) {
     OSErr err = GetCurrentResourceFSSpec(&spec);
     if (err != noErr)
         return err;
-    if (!ResGet(kIconFamilyType, resID, false))
+    StoredResource* res = ResGet(kIconFamilyType, resID, false);
+    if (!res)
         return resNotFound;
-    auto icon = std::make_unique<RegisteredIcon>();
-    icon->ref = ResCurrentFile();
-    icon->file = ResFilePath(icon->ref);
-    icon->resID = resID;
-    IconRegistry()[{APPL.creator, code}] = std::move(icon);
+    // The registry keeps the decoded icon while it stays registered.
+    IconRef icon = nullptr;
+    err = RegisterIconData(&icon, ResData(res), ResSize(res), APPL.creator, code);
+    if (err != noErr)
+        return err;
+    ReleaseIconRef(icon);
     return noErr;
 }
 
 IconRef GetIconRef(OSType code) {
-    auto& registry = IconRegistry();
-    auto found = registry.find({APPL.creator, code});
-    return found == registry.end() ? nullptr : found->second.get();
+    IconRef icon = nullptr;
+    if (GetIconRef(APPL.creator, code, &icon) != noErr)
+        return nullptr;
+    ReleaseIconRef(icon);
+    return icon;
 }
 
 OSErr GetCurrentResourceFSSpec(FSSpec* out) {
@@ -456,6 +490,14 @@ ControlRef CreatePopupMenu(DialogRef dialog, short menuID, short refCon, short t
     return control;
 }
 
+void SetControlPopupMenuHandle_(ControlRef control, MenuRef menu) {
+    if (!control)
+        return;
+    control->popupMenu = menu;
+    SetControlMinimum(control, 0);
+    SetControlMaximum(control, menu ? CountMenuItems(menu) : 0);
+}
+
 void DisposePopupMenu(MenuRef menu, short menuID) {
     DeleteMenu(menuID);
     if (menu)
@@ -504,41 +546,9 @@ void SetButtonTitle(ControlRef button, ConstStringPtr folderName, const Rect* re
 }
 
 void DescribeControlImage(ControlRef control, DialogItem* item) {
-    switch (control->content) {
-    case ControlContent::IconRef:
-        if (control->contentIcon)
-            DescribeIcon(control->contentIcon->resID, control->contentIcon, item);
-        else
-            item->iconNumber = kNoteIcon;
-        return;
-    case ControlContent::IconResource:
-        DescribeIcon(control->contentID, nullptr, item);
-        return;
-    case ControlContent::Picture: {
-        DecodedPicture picture;
-        if (control->contentPicture && DecodePicture(control->contentPicture, &picture) == noErr &&
-            picture.channels >= 1) {
-            item->image.resize(size_t(picture.width) * picture.height);
-            for (size_t i = 0; i < item->image.size(); ++i) {
-                const uint8_t* p = &picture.pixels[i * picture.channels];
-                const uint32_t g = picture.channels >= 3 ? p[1] : p[0];
-                const uint32_t b = picture.channels >= 3 ? p[2] : p[0];
-                const uint32_t a = picture.channels == 4 ? p[3] : 255;
-                item->image[i] = a << 24 | uint32_t(p[0]) << 16 | g << 8 | b;
-            }
-            item->imageWidth = int16_t(picture.width);
-            item->imageHeight = int16_t(picture.height);
-        }
-        item->iconNumber = -1;
-        return;
-    }
-    case ControlContent::IconCode:
-    case ControlContent::None:
-        break;
-    }
-    // An icon control names its icon by its value; other controls show none.
-    if (GetControlKind(control) == kControlKindIcon)
-        DescribeIcon(int16_t(control->value), nullptr, item);
-    else
-        item->iconNumber = -1;
+    const ControlImage& image = CurrentImage(control);
+    item->iconNumber = image.iconNumber;
+    item->image = image.pixels;
+    item->imageWidth = image.width;
+    item->imageHeight = image.height;
 }

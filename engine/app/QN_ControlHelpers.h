@@ -105,6 +105,9 @@ OSErr GetListBoxListHandle(ControlRef control, ListHandle* out);
 ControlRef CreatePopupMenu(DialogRef dialog, short menuID, short refCon, short titleWidth,
                            const unsigned char* title);
 void DisposePopupMenu(MenuRef menu, short menuID);
+// Attaches the menu to a pop-up control; its range becomes 0 .. the menu's
+// item count.
+void SetControlPopupMenuHandle_(ControlRef control, MenuRef menu);
 // Appends bytes in kilobytes, or from 1048576 on in megabytes: the whole
 // number, ".", the tenths and " K" or " M".
 void AddBytesToString(long bytes, unsigned char* text);

@@ -31,6 +31,8 @@ namespace {
 // The longest text an edit field holds: what a length-prefixed string
 // reads back.
 constexpr size_t kMaxFieldText = 255;
+// A password is a Str31.
+constexpr size_t kMaxPasswordText = 31;
 
 std::vector<std::unique_ptr<OpaqueEventHandlerRef>>& Handlers() {
     static std::vector<std::unique_ptr<OpaqueEventHandlerRef>> handlers; // oldest first
@@ -150,7 +152,8 @@ void ClampSelection(ControlRef c) {
 bool ReplaceSelection(ControlRef c, const std::string& bytes) {
     ClampSelection(c);
     const size_t kept = c->text.size() - size_t(c->selEnd - c->selStart);
-    const std::string inserted = bytes.substr(0, kMaxFieldText - std::min(kept, kMaxFieldText));
+    const size_t most = c->password ? kMaxPasswordText : kMaxFieldText;
+    const std::string inserted = bytes.substr(0, most - std::min(kept, most));
     if (inserted.empty() && c->selStart == c->selEnd)
         return false;
     c->text.replace(size_t(c->selStart), size_t(c->selEnd - c->selStart), inserted);
@@ -242,7 +245,8 @@ OSStatus EditCommand(ControlRef c, OSType command) {
         return noErr;
     case kHICommandCopy:
     case kHICommandCut:
-        if (selected.empty())
+        // A password never reaches the clipboard.
+        if (selected.empty() || c->password)
             return noErr;
         CToPStr(selected.c_str(), clip);
         CopyText(clip);

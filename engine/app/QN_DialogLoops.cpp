@@ -14,6 +14,9 @@
 
 namespace {
 
+// What a password field shows for each character: the bullet, in Mac Roman.
+constexpr uint8_t kPasswordBullet = 0xA5;
+
 int16_t HitPartOf(ControlRef c) {
     switch (c->proc) {
     case kControlCheckBoxProc:
@@ -45,6 +48,18 @@ bool Tracks(ControlRef c) {
     }
 }
 
+// A radio group keeps one of its buttons on: the group's value is the
+// number of that button, counted from 1.
+void ChooseInRadioGroup(ControlRef button) {
+    ControlRef group = button->parent;
+    for (size_t i = 0; i < group->children.size(); ++i) {
+        ControlRef sibling = group->children[i];
+        sibling->value = sibling == button ? 1 : 0;
+        if (sibling == button)
+            group->value = int32_t(i + 1);
+    }
+}
+
 // Applies a click or a new value as the control's own tracking would;
 // answers whether the control took it.
 bool TakeAction(ControlRef c, const DialogAction& action) {
@@ -61,9 +76,16 @@ bool TakeAction(ControlRef c, const DialogAction& action) {
     case kControlTriangleAutoToggleProc:
         c->value = c->value == 0 ? 1 : 0;
         return true;
+    case kControlRadioButtonProc:
+        if (c->parent && c->parent->proc == kControlRadioGroupProc)
+            ChooseInRadioGroup(c);
+        return true;
     default:
-        if (action.kind == DialogActionKind::SetValue)
+        if (action.kind == DialogActionKind::SetValue) {
             c->value = std::clamp(action.value, c->minimum, std::max(c->minimum, c->maximum));
+            if (c->actionProc)
+                c->actionProc(c, kControlIndicatorPart);
+        }
         return Tracks(c);
     }
 }
@@ -144,6 +166,8 @@ void AddFrameItems(ControlRef parent, WindowRef window, DialogFrame* frame,
         }
         item.bounds = c->bounds;
         item.text = IsTextControl(c) ? c->text : PascalText(c->title);
+        if (c->password)
+            item.text.assign(c->text.size(), char(kPasswordBullet));
         item.value = c->value;
         item.minimum = c->minimum;
         item.maximum = c->maximum;

@@ -388,6 +388,8 @@ OSStatus CreateWindowFromNib(IBNibRef nib, const char* name, WindowRef* window) 
             c->visible = false;
         if (spec.flags & kNibDisabled)
             c->enabled = false;
+        if (spec.flags & kNibPassword)
+            c->password = true;
         controls.push_back(c);
     }
     *window = made;

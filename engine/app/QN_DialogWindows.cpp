@@ -157,6 +157,12 @@ void MoveWindow(WindowRef window, int16_t left, int16_t top) {
     }
 }
 
+void SetWindowBounds(WindowRef window, const Rect& bounds) {
+    if (DialogWindow* w = DialogOf(window))
+        if (bounds.right > bounds.left && bounds.bottom > bounds.top)
+            w->bounds = bounds;
+}
+
 Rect GetWindowBounds(WindowRef window) {
     DialogWindow* w = DialogOf(window);
     return w ? w->bounds : Rect{0, 0, 0, 0};
@@ -317,6 +323,8 @@ OSType GetControlKind(ControlRef control) {
         return kControlKindCheckBox;
     case kControlRadioButtonProc:
         return kControlKindRadioButton;
+    case kControlRadioGroupProc:
+        return kControlKindRadioGroup;
     case kControlPopupButtonProc:
     case kControlPopupMenuProc:
         return kControlKindPopupButton;
@@ -438,6 +446,11 @@ int32_t GetControlReference(ControlRef control) {
 void SetControlReference(ControlRef control, int32_t refCon) {
     if (control)
         control->refCon = refCon;
+}
+
+void SetControlAction(ControlRef control, ControlActionProcPtr action) {
+    if (control)
+        control->actionProc = action;
 }
 
 void ShowControl(ControlRef control) {

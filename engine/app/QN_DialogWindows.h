@@ -27,6 +27,8 @@
 
 struct OpaqueControlRef;
 using ControlRef = OpaqueControlRef*;
+// A slider's live action, called while it is dragged (each new value).
+using ControlActionProcPtr = void (*)(ControlRef control, int16_t part);
 struct MenuInfo;
 // A classic dialog is a window here.
 using DialogRef = WindowRef;
@@ -69,6 +71,7 @@ constexpr int16_t kControlCheckBoxProc = 369;
 constexpr int16_t kControlRadioButtonProc = 370;
 constexpr int16_t kControlCheckBoxAutoToggleProc = 371;
 constexpr int16_t kControlPopupButtonProc = 400;
+constexpr int16_t kControlRadioGroupProc = 416;
 constexpr int16_t kControlPopupMenuProc = 1008; // CreatePopupMenu's pop-up
 // A scrolling text view of several lines (the original's text-view control
 // has no definition number).
@@ -81,6 +84,7 @@ constexpr OSType kControlKindPushButton = FourCC("push");
 constexpr OSType kControlKindBevelButton = FourCC("bevl");
 constexpr OSType kControlKindCheckBox = FourCC("cbox");
 constexpr OSType kControlKindRadioButton = FourCC("rdio");
+constexpr OSType kControlKindRadioGroup = FourCC("rgrp");
 constexpr OSType kControlKindEditText = FourCC("etxt");
 constexpr OSType kControlKindStaticText = FourCC("stxt");
 constexpr OSType kControlKindIcon = FourCC("icon");
@@ -193,8 +197,10 @@ void HideSheetWindow(WindowRef sheet);
 bool IsWindowVisible(WindowRef window);
 void SetWindowTitle(WindowRef window, ConstStringPtr title);
 void MoveWindow(WindowRef window, int16_t left, int16_t top);
-// The window's content in global coordinates.
+// The window's content in global coordinates; an empty or inverted
+// rectangle is refused.
 Rect GetWindowBounds(WindowRef window);
+void SetWindowBounds(WindowRef window, const Rect& bounds);
 void SetWRefCon(WindowRef window, int32_t refCon);
 int32_t GetWRefCon(WindowRef window);
 
@@ -245,6 +251,9 @@ OSStatus SetControlID(ControlRef control, const ControlID* id);
 int32_t GetControlReference(ControlRef control);
 void SetControlReference(ControlRef control, int32_t refCon);
 
+// The live action of a slider (null: none).
+void SetControlAction(ControlRef control, ControlActionProcPtr action);
+
 void ShowControl(ControlRef control);
 void HideControl(ControlRef control);
 bool IsControlVisible(ControlRef control);
@@ -275,9 +284,25 @@ OSStatus SendControlHit(ControlRef control, int16_t part);
 
 // An icon control's or bevel button's content.
 enum class ControlContent : uint8_t { None, IconResource, IconCode, IconRef, Picture };
-struct RegisteredIcon; // QN_ControlHelpers.cpp
-using IconRef = RegisteredIcon*;
+// The icon registry's icons (QN_PictureFiles.h).
+struct OpaqueIconRef;
+using IconRef = OpaqueIconRef*;
 struct Picture;
+
+// The pixels an icon or picture control shows, decoded once for what was
+// set (the content fields below, and an icon control's value).
+struct ControlImage {
+    bool decoded = false;
+    ControlContent content = ControlContent::None;
+    int16_t contentID = 0;
+    IconRef contentIcon = nullptr;
+    Picture** contentPicture = nullptr;
+    int32_t value = 0;
+    int16_t iconNumber = -1;
+    std::vector<uint32_t> pixels; // 0xAARRGGBB
+    int16_t width = 0;
+    int16_t height = 0;
+};
 
 struct ControlFontStyle {
     int16_t flags = 0; // which fields apply: font 1, size 4, colour 8, justification 64
@@ -311,7 +336,11 @@ struct OpaqueControlRef {
     bool isCancel = false;
     int16_t selStart = 0;
     int16_t selEnd = 0;
-    bool readOnly = false;    // text views
+    bool readOnly = false; // text views
+    // An edit text that shows bullets, takes at most 31 characters and never
+    // gives its text to the clipboard; GetPasswordText reads it.
+    bool password = false;
+    ControlActionProcPtr actionProc = nullptr;
     bool transparent = false; // text views
     bool indeterminate = false;
     bool scaleIcon = false;
@@ -321,6 +350,7 @@ struct OpaqueControlRef {
     OSType contentCode = 0; // an icon code
     IconRef contentIcon = nullptr;
     Picture** contentPicture = nullptr;
+    ControlImage image;
     int16_t iconAlignment = 0;
     Point iconOffset = {0, 0};
     int16_t textAlignment = 0;

@@ -196,6 +196,7 @@ constexpr uint8_t kNibDefault = 1;
 constexpr uint8_t kNibCancel = 2;
 constexpr uint8_t kNibHidden = 4;
 constexpr uint8_t kNibDisabled = 8;
+constexpr uint8_t kNibPassword = 16; // an edit text that shows bullets
 
 struct NibWindow {
     const char* name;
@@ -225,7 +226,9 @@ void DisposeNibReference(IBNibRef nib);
 // A hidden window made from the table, at the alert position.
 OSStatus CreateWindowFromNib(IBNibRef nib, const char* name, WindowRef* window);
 
-// The engine's own nib, "QN Engine": the windows "Progress" and "Scale Image".
+// The engine's own nib, "QN Engine": the windows "Progress", "Scale Image",
+// "Main Prefs", "Online Settings", "Audio Settings", "Password" and
+// "Password Wrong".
 extern const NibFile kQNEngineNib;
 extern IBNibRef QNEngineNIB;
 void LoadQNEngineNib();

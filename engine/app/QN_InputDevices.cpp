@@ -7,6 +7,7 @@
 #include "engine/app/QN_Events.h"
 #include "engine/app/QN_GameWindow.h"
 #include "engine/app/QN_Keys.h"
+#include "engine/app/QN_Launch.h"
 #include "engine/app/QN_Menus.h"
 #include "engine/app/QN_StandIns.h"
 #include "engine/app/QN_Startup.h"

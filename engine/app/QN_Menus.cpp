@@ -109,7 +109,8 @@ bool ReleaseSort(ResourceSort* sort) {
 }
 
 // False after a fatal report; the blocks are released first.
-bool GatherResources(OSType type, int16_t count, ConstStringPtr context, ResourceSort* sort) {
+bool GatherResources(OSType type, int16_t count, ConstStringPtr context, ResourceSort* sort,
+                     bool allFiles = false) {
     sort->count = count;
     sort->resources =
         reinterpret_cast<StoredResource**>(NewPtrClear(sizeof(void*) * size_t(count)));
@@ -120,7 +121,8 @@ bool GatherResources(OSType type, int16_t count, ConstStringPtr context, Resourc
         return false;
     }
     for (int16_t i = 0; i < count; ++i) {
-        sort->resources[i] = ResGetIndexed(type, static_cast<int16_t>(i + 1));
+        const int16_t index = static_cast<int16_t>(i + 1);
+        sort->resources[i] = allFiles ? ResGetIndexedAll(type, index) : ResGetIndexed(type, index);
         if (!sort->resources[i]) {
             if (ReleaseSort(sort))
                 ReportResError(context);
@@ -431,19 +433,16 @@ void InsertWindowMenu(MenuID id) {
 // ---- Filling menus ----------------------------------------------------------------
 
 void AddResourceMenu2(MenuRef menu, OSType type, uint8_t checkDuplicates) {
-    // The all-files option is read and reset as every resource call does,
-    // but the list is always that of the current file: the store does not
-    // yet tell which files lie behind the current one, and no caller asks
-    // for more.
+    const bool allFiles = dataPARAMS.searchAllFiles != 0;
     dataPARAMS.Reset();
-    const int16_t count = ResCount(type);
+    const int16_t count = allFiles ? ResCountAll(type) : ResCount(type);
     if (checkDuplicates)
         CheckDuplicateResources(type);
     if (count <= 0)
         return;
 
     ResourceSort sort;
-    if (!GatherResources(type, count, "AddResourceMenu2()"_p, &sort))
+    if (!GatherResources(type, count, "AddResourceMenu2()"_p, &sort, allFiles))
         return;
     SortByName(&sort);
     for (int16_t i = 0; i < count; ++i) {

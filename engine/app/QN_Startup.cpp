@@ -1,4 +1,5 @@
 #include "engine/app/QN_Startup.h"
+#include "engine/app/QN_Launch.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -139,6 +140,9 @@ void FillGreyTables() {
 
 void RegisterIcons() {
     RegisterIconCode(APPL.creator, 128);
+    // The application's icon is also known by its file type, as the
+    // progress window asks for it.
+    RegisterIconCode(FourCC("APPL"), 128);
     // The preference panes' icons live in the engine's resource file.
     PushFile();
     SwitchFile(&qnelFILE);
@@ -147,6 +151,7 @@ void RegisterIcons() {
     RegisterIconCode(FourCC("audi"), 2017);
     RegisterIconCode(FourCC("kbrd"), 2023);
     RegisterIconCode(FourCC("onln"), 2024);
+    LoadLinkCursor();
     PopFile();
 }
 

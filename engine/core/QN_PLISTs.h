@@ -153,6 +153,10 @@ public:
     // Desktop folder desktopFOLD, replacing an old one. Nothing for a null
     // name; otherwise 0 or the first error that stopped it.
     OSErr ExportFile(const char* name);
+    // Reads "version.plist" (any type and creator) from the Desktop folder
+    // into this node. A file that is missing, cannot be opened or holds no
+    // dictionary is told in an alert and leaves the tree as it was.
+    OSErr ImportFile();
 
     // One step of the writer and of the reader. ReadTag reads the content of
     // this dictionary or array up to its closing element; depth is this

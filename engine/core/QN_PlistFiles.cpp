@@ -19,6 +19,33 @@ OSErr PlistTag::LoadFile(FileClass* file) {
     return LoadBuffer(&buffer);
 }
 
+OSErr PlistTag::ImportFile() {
+    FileClass file;
+    OSErr err =
+        FindFile(&file, "version.plist"_p, &desktopFOLD, kAnyTypeCreator, kAnyTypeCreator, 1);
+    if (err != noErr) {
+        AlertDialog("Couldn't find the specified plist file."_p, ""_p, "OK"_p);
+        return err;
+    }
+    err = OpenFile(&file, 1, 0, 0);
+    if (err != noErr) {
+        AlertDialog("Couldn't open the specified plist file."_p, ""_p, "OK"_p);
+        return err;
+    }
+    // Read aside first, so damaged text leaves the tree as it was.
+    PlistTag trial;
+    const bool readable = trial.LoadFile(&file) == 0;
+    trial.DeleteChildren();
+    if (readable)
+        LoadFile(&file);
+    CloseFile(&file);
+    if (!readable) {
+        AlertDialog("Couldn't open the specified plist file."_p, ""_p, "OK"_p);
+        return plistNoDictErr;
+    }
+    return noErr;
+}
+
 OSErr PlistTag::ExportFile(const char* name) {
     if (!name)
         return noErr;

@@ -3,7 +3,8 @@
 // ends and none after the last line, one TAB per level); the reader accepts
 // that subset and the body of a standard XML property list. Text is written
 // byte for byte, except that '<', '>' and '&' in keys and values are written
-// as "&lt;", "&gt;" and "&amp;", which the reader decodes.
+// as "&lt;", "&gt;" and "&amp;", and ';' and TAB, which would end a value,
+// as "&#59;" and "&#9;"; the reader decodes all five.
 #include <cstring>
 
 #include "engine/core/QN_ErrorDialog.h"
@@ -39,7 +40,8 @@ void WriteCString(TextBuffer* buffer, const char* text) {
     buffer->WriteData(text, static_cast<int32_t>(std::strlen(text)));
 }
 
-// Writes a key or value with the three markup characters escaped.
+// Writes a key or value with the markup characters and the value ends
+// escaped.
 void WriteEscaped(TextBuffer* buffer, ConstStringPtr text) {
     for (int i = 1; i <= text[0]; ++i) {
         switch (text[i]) {
@@ -52,6 +54,12 @@ void WriteEscaped(TextBuffer* buffer, ConstStringPtr text) {
         case '&':
             WriteCString(buffer, "&amp;");
             break;
+        case ';':
+            WriteCString(buffer, "&#59;");
+            break;
+        case '\t':
+            WriteCString(buffer, "&#9;");
+            break;
         default:
             buffer->WriteChar(text[i]);
         }
@@ -63,7 +71,7 @@ int MatchEscape(const char* p, const char* end, unsigned char* decoded) {
     static const struct {
         const char* text;
         unsigned char c;
-    } kEscapes[] = {{"&lt;", '<'}, {"&gt;", '>'}, {"&amp;", '&'}};
+    } kEscapes[] = {{"&lt;", '<'}, {"&gt;", '>'}, {"&amp;", '&'}, {"&#59;", ';'}, {"&#9;", '\t'}};
     for (const auto& escape : kEscapes) {
         const size_t n = std::strlen(escape.text);
         if (size_t(end - p) >= n && std::memcmp(p, escape.text, n) == 0) {

@@ -77,14 +77,6 @@ void ReadMain(PlistTag& root) {
     root.GetBoolean("Graphics Mode", &mainPREFS.graphicsMode, 0);
 }
 
-// The engine's alert is not available to this layer yet; the platform's
-// message window shows the same text with its one OK button.
-void ShowLockedVolumeAlert(ConstStringPtr message) {
-    Str255 text;
-    SubstituteParamText(message, text);
-    PlatformShowErrorReport(text, ""_p);
-}
-
 } // namespace
 
 // ---- Trees ----------------------------------------------------------------------------
@@ -241,16 +233,6 @@ void SavePrefs() {
         SaveOnlinePrefs();
     audioPREFS.Save();
     APPL.SaveCustomPrefs();
-}
-
-void CheckPrefsLockedVolume() {
-    if (prefsWARNING || !CheckFileLockedVolume(&prefsFILE))
-        return;
-    PlatformBeep();
-    ParamText_(APPL.name, nullptr, nullptr, nullptr);
-    ShowLockedVolumeAlert("Your preferences cannot be saved because the volume is locked.  It is "
-                          "recommended that you copy ^0 to your hard drive."_p);
-    prefsWARNING = 1;
 }
 
 // ---- The online section ------------------------------------------------------------------

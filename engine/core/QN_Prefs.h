@@ -131,8 +131,8 @@ void LoadPrefs();
 void NewPrefs();
 // Writes every section, then the game's keys. Nothing without a file.
 void SavePrefs();
-// Once per run: the alert that the file or its volume is locked.
-void CheckPrefsLockedVolume();
+// CheckPrefsLockedVolume, the once-per-run alert, is the main preferences
+// window's (QN_PrefsDialogs.h).
 
 // The online section: an empty "Online Prefs" dictionary, used only when
 // APPL.onlinePane is set.

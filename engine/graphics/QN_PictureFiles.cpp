@@ -258,8 +258,15 @@ OSErr LoadIconFile(IconRef* icon, const char* name, OSType creator, OSType type,
     err = ReadFileBytes(&file, &bytes);
     if (err != noErr)
         return err;
+    return RegisterIconData(icon, bytes.data(), bytes.size(), creator, type);
+}
+
+OSErr RegisterIconData(IconRef* icon, const uint8_t* bytes, size_t size, OSType creator,
+                       OSType type) {
+    if (!icon)
+        return paramErr;
     auto made = std::make_unique<Icon>();
-    err = DecodePicture(bytes.data(), bytes.size(), &made->picture);
+    const OSErr err = DecodePicture(bytes, size, &made->picture);
     if (err != noErr)
         return err;
     for (const auto& old : LiveIcons()) {

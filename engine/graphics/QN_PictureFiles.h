@@ -92,6 +92,9 @@ constexpr OSErr noSuchIconErr = -2582;
 // replacing an earlier registration; *icon receives the icon, which the
 // caller releases with ReleaseIconRef. *icon is left alone on an error.
 OSErr LoadIconFile(IconRef* icon, const char* name, OSType creator, OSType type, FileClass* folder);
+// The same for an icon picture already in memory (an 'icns' resource).
+OSErr RegisterIconData(IconRef* icon, const uint8_t* bytes, size_t size, OSType creator,
+                       OSType type);
 // The icon registered for creator and type, for the caller to release;
 // noSuchIconErr when there is none.
 OSErr GetIconRef(OSType creator, OSType type, IconRef* icon);

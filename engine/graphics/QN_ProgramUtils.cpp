@@ -14,6 +14,7 @@
 #include "engine/platform/QN_Window.h"
 
 CCrsrHandle currentCURS = nullptr;
+CCrsrHandle mainCURS = nullptr;
 
 namespace {
 

@@ -32,6 +32,9 @@ using WCTabHandle = WinCTab**;
 
 // The colour cursor SetCCursor2 set last (null before).
 extern CCrsrHandle currentCURS;
+// The application's normal colour cursor, set at start-up (null: the arrow
+// stays).
+extern CCrsrHandle mainCURS;
 
 // The address of the pixel at local (0, 0) of the window's port pixel map;
 // null for a null window and for any window here, since none has pixels.

@@ -263,6 +263,10 @@ bool PlatformGetNextRawEvent(const EventTypeSpec* types, int count, EventRecord*
     return false;
 }
 
+void PlatformPostEvent(const EventRecord& event) {
+    EventQueuePost(event);
+}
+
 void PlatformFlushEvents(EventMask mask) {
     Pump();
     std::erase_if(State().queue, [mask](const EventRecord& e) {

@@ -131,6 +131,8 @@ bool PlatformGetNextRawEvent(const EventTypeSpec* types, int count, EventRecord*
 // Removes the queued events whose kind is in the mask. High-level events stay:
 // each stands for a request still waiting in the request queue.
 void PlatformFlushEvents(EventMask mask);
+// Queues an event as though the window system had sent it.
+void PlatformPostEvent(const EventRecord& event);
 
 // The pointer movement since the last call, in screen pixels (h right,
 // v down), also while the pointer is hidden and held in game-capture mode.

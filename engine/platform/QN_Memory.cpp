@@ -152,3 +152,7 @@ void HUnlock(Handle h) {
     if (h && MasterOf(h)->locks > 0)
         --MasterOf(h)->locks;
 }
+
+bool HIsLocked(Handle h) {
+    return h && MasterOf(h)->locks > 0;
+}

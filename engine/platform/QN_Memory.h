@@ -39,6 +39,9 @@ OSErr SetHandleSize(Handle h, size_t size);
 OSErr PtrAndHand(const void* bytes, Handle h, size_t size);
 void HLock(Handle h);
 void HUnlock(Handle h);
+// Blocks never move here: a lock is only counted, and this answers whether
+// the block holds one (false for null).
+bool HIsLocked(Handle h);
 
 // Handles of the platform's own typed records (colour tables, regions,
 // cursors): a master pointer to a value-initialised record; null when

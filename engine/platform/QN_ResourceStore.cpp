@@ -448,6 +448,43 @@ StoredResource* ResGetIndexed(OSType type, int16_t index) {
     return t->resources[size_t(index) - 1].get();
 }
 
+int16_t ResCountAll(OSType type) {
+    size_t i = FileIndex(gCurrent);
+    if (i == gFiles.size()) {
+        Answer(resFNotFound);
+        return 0;
+    }
+    size_t count = 0;
+    for (;; --i) {
+        if (const ResourceTypeEntry* t = FindResourceType(gFiles[i]->fork, type))
+            count += t->resources.size();
+        if (i == 0)
+            break;
+    }
+    Answer(noErr);
+    return int16_t(std::min<size_t>(count, INT16_MAX));
+}
+
+StoredResource* ResGetIndexedAll(OSType type, int16_t index) {
+    size_t i = FileIndex(gCurrent);
+    if (index >= 1 && i < gFiles.size()) {
+        size_t left = size_t(index) - 1;
+        for (;; --i) {
+            if (const ResourceTypeEntry* t = FindResourceType(gFiles[i]->fork, type)) {
+                if (left < t->resources.size()) {
+                    Answer(noErr);
+                    return t->resources[left].get();
+                }
+                left -= t->resources.size();
+            }
+            if (i == 0)
+                break;
+        }
+    }
+    Answer(resNotFound);
+    return nullptr;
+}
+
 int16_t ResCountTypes() {
     OpenResFile* file = CurrentFile();
     if (!file) {

@@ -77,6 +77,10 @@ StoredResource* ResGetNamed(OSType type, ConstStringPtr name, bool searchAll);
 // The resources of a type in the current file, in index order (1-based).
 int16_t ResCount(OSType type);
 StoredResource* ResGetIndexed(OSType type, int16_t index);
+// The same over the current file and every file opened before it, newest
+// first (the current file's resources first).
+int16_t ResCountAll(OSType type);
+StoredResource* ResGetIndexedAll(OSType type, int16_t index);
 // The number of types in the current file and the n-th (1-based).
 int16_t ResCountTypes();
 OSType ResGetIndexedType(int16_t index);

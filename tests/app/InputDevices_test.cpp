@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/app/QN_Launch.h"
 #include "engine/app/QN_StandIns.h"
 #include "engine/platform/QN_BigEndian.h"
 #include "engine/platform/QN_GamePads.h"
@@ -171,6 +172,10 @@ TEST_F(DialogTest, WithoutTheLayerTheMouseTestsAreTheButtonsAndTheHooksDoNotRun)
     APPL = ApplInfo();
 }
 
+int16_t IgnoreAddress(const char*) {
+    return 0;
+}
+
 TEST_F(DialogTest, TheNoticeForAMissingLayerShowsTheAddressAndSetsTheFlagOnlyForTheLink) {
     ispREADY = 0;
     urlDialogHIT = 0;
@@ -182,11 +187,18 @@ TEST_F(DialogTest, TheNoticeForAMissingLayerShowsTheAddressAndSetsTheFlagOnlyFor
     EXPECT_TRUE(notice.sheet);
     EXPECT_EQ(Height(notice.bounds), 104);
     EXPECT_EQ(Width(notice.bounds), 500);
-    bool sawAddress = false;
+    bool sawLink = false;
     for (const DialogItem& item : notice.items)
-        sawAddress |=
-            item.kind == DialogItemKind::StaticText && item.text.rfind("https://", 0) == 0;
-    EXPECT_TRUE(sawAddress);
+        sawLink |= item.kind == DialogItemKind::Link && item.text.rfind("https://", 0) == 0;
+    EXPECT_TRUE(sawLink);
+
+    // Following the link with no game window sets the flag.
+    SetURLOpener(IgnoreAddress);
+    Answer({DialogStep::ClickCommand(kCommandCancel)});
+    InputDevicesDialog(nullptr);
+    EXPECT_EQ(urlDialogHIT, 1);
+    SetURLOpener(nullptr);
+    urlDialogHIT = 0;
     APPL = ApplInfo();
 }
 

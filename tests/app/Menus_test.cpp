@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/app/QN_ControlHelpers.h"
 #include "engine/core/QN_ApplInfo.h"
 #include "engine/core/QN_Prefs.h"
 #include "engine/core/QN_ResourceData.h"
@@ -347,6 +348,40 @@ TEST_F(MenusTest, AddResourceMenu2SortsNamesAndShowsThemLiterally) {
     // No resources of the type: nothing is added.
     AddResourceMenu2(menu, FourCC("none"), 0);
     EXPECT_EQ(CountMenuItems(menu), 5);
+    DisposeMenu(menu);
+}
+
+TEST_F(MenusTest, AddResourceMenu2ListsEveryOpenFileWithTheOption) {
+    OpenResources({{kLevl, 128, "beta"}});
+    const std::string path = folder.Path() + "/newer.rsrc";
+    ASSERT_EQ(ResCreateFile(path, FourCC("rsrc"), FourCC("GH3E")), noErr);
+    ResFileRef ref;
+    ASSERT_EQ(ResOpenFile(path, false, &ref), noErr);
+    const uint8_t byte = 1;
+    ASSERT_EQ(ResAdd(kLevl, 128, PName("alpha"), &byte, 1, nullptr), noErr);
+
+    MenuRef menu = NewMenu(1000, ""_p);
+    AddResourceMenu2(menu, kLevl, 0);
+    EXPECT_EQ(ItemTexts(menu), (std::vector<std::string>{"alpha"}));
+    dataPARAMS.searchAllFiles = 1;
+    AddResourceMenu2(menu, kLevl, 0);
+    EXPECT_EQ(ItemTexts(menu), (std::vector<std::string>{"alpha", "alpha", "beta"}));
+    DisposeMenu(menu);
+    ResCloseFile(ref);
+}
+
+TEST_F(MenusTest, APopupTakesTheMenusItemsAsItsRange) {
+    WindowRef window = NewDialogWindow(Rect{0, 0, 100, 200}, ""_p, false);
+    ControlRef popup =
+        NewControl(window, Rect{10, 10, 30, 150}, ""_p, 1, 1, 1, kControlPopupButtonProc, 0);
+    MenuRef menu = NewMenu(1001, ""_p);
+    AppendMenuItem(menu, "One"_p);
+    AppendMenuItem(menu, "Two"_p);
+    AppendMenuItem(menu, "Three"_p);
+    SetControlPopupMenuHandle_(popup, menu);
+    EXPECT_EQ(GetControlMinimum(popup), 0);
+    EXPECT_EQ(GetControlMaximum(popup), 3);
+    DisposeWindow(window);
     DisposeMenu(menu);
 }
 

@@ -8,6 +8,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "engine/app/QN_PrefsDialogs.h"
 #include "engine/core/QN_ApplInfo.h"
 #include "engine/core/QN_Files.h"
 #include "engine/core/QN_SoundLink.h"
@@ -551,7 +552,11 @@ TEST_F(PrefsTest, TheLockedVolumeWarningIsShownOnce) {
     EXPECT_EQ(prefsWARNING, 1);
     CheckPrefsLockedVolume();
     EXPECT_EQ(prefsWARNING, 1);
-    EXPECT_TRUE(capture.Reports().empty());
+    // The engine's alert, once, naming the application.
+    ASSERT_EQ(capture.Reports().size(), 1u);
+    EXPECT_NE(capture.Reports()[0].text.find("copy Gravenhold 3 to your hard drive"),
+              std::string::npos);
+    EXPECT_FALSE(capture.Reports()[0].fatal);
 }
 
 } // namespace

@@ -14,6 +14,7 @@
 #include "engine/app/QN_Events.h"
 #include "engine/app/QN_GameWindow.h"
 #include "engine/app/QN_Menus.h"
+#include "engine/app/QN_PrefsDialogs.h"
 #include "engine/app/QN_StandIns.h"
 #include "engine/app/QN_Startup.h"
 #include "engine/core/QN_ApplInfo.h"
@@ -25,6 +26,8 @@
 #include "engine/platform/QN_Platform.h"
 #include "engine/platform/QN_PlatformDialogs.h"
 #include "engine/platform/QN_Window.h"
+#include "tests/sound/SoundFixtures.h"
+#include "tests/support/HomeFile.h"
 #include "tests/support/SdlWindowTests.h"
 
 namespace {
@@ -284,4 +287,41 @@ TEST_F(SdlWindow, AConfirmationAndATextEntryAreDrawnOverTheGamePicture) {
     KeepShot("text-entry.png", width, height, pixels);
     coverage = DialogCoverage(pixels, width, height, PlatformShownDialogs().back().first.bounds);
     EXPECT_GT(coverage.inside, 0.9);
+}
+
+TEST_F(SdlWindow, TheMainPreferencesWithTheAudioSheetAreDrawnOverTheGamePicture) {
+    PlatformSetDataFolder(SampleDataFolder());
+    ForgetHomeFile();
+    SetUpHomeFile();
+    ASSERT_TRUE(homeFileSetup);
+    LoadQNEngineNib();
+    APPL.gamePane = 1;
+    // The sheet may start the mixers: with both switched off none runs.
+    soundtest::SetAudioPrefs(16, soundtest::kRate44, 1);
+    audioPREFS.soundOn = 0;
+    audioPREFS.musicOn = 0;
+    InitGameWindow();
+    ASSERT_TRUE(PlatformWindowIsOpen());
+    PaintGamePicture();
+    DialogsOn dialogs;
+    PlatformQueueDialogAnswer({DialogStep::Wait(1), DialogStep::ClickCommand(FourCC("audi")),
+                               DialogStep::ClickCommand(kCommandCancel)});
+    PlatformQueueDialogAnswer({DialogStep::Wait(1), DialogStep::Wait(1), DialogStep::Snapshot(),
+                               DialogStep::ClickCommand(kCommandCancel)});
+    EXPECT_EQ(MainPrefsDialog(0), kCommandCancel);
+    int width = 0, height = 0;
+    std::vector<uint32_t> pixels;
+    ASSERT_TRUE(PlatformDialogSnapshot(&width, &height, &pixels));
+    KeepShot("main-prefs-audio.png", width, height, pixels);
+
+    const auto& shown = PlatformShownDialogs();
+    ASSERT_EQ(shown.size(), 2u);
+    EXPECT_TRUE(shown[1].first.sheet);
+    EXPECT_EQ(shown[1].first.title, "Audio Settings");
+    const Coverage coverage = DialogCoverage(pixels, width, height, shown[0].first.bounds);
+    EXPECT_GT(coverage.inside, 0.9) << "the window covers its rectangle";
+    // The game picture shows below the window.
+    EXPECT_EQ(pixels[size_t(height - 4) * size_t(width) + 4], 0x0000FFu);
+    ForgetHomeFile();
+    PlatformSetDataFolder("");
 }

@@ -131,6 +131,20 @@ TEST(PlistText, MarkupCharactersInValuesAndKeysSurviveASaveAndALoad) {
     EXPECT_TRUE(SameTree(tree.tag, back.tag));
 }
 
+TEST(PlistText, SemicolonsAndTabsInValuesAndKeysSurviveASaveAndALoad) {
+    // A custom room named with a ';' keys a hero's progress.
+    Root tree;
+    tree->SetString("Room;1", "hint;\tnext");
+    tree->SetString("Tab\tKey", "a\tb");
+    const std::string text = Written(tree.tag);
+    EXPECT_NE(text.find("<key>Room&#59;1</key>"), std::string::npos);
+    EXPECT_NE(text.find("<string>a&#9;b</string>"), std::string::npos);
+
+    Root back;
+    ASSERT_EQ(Load(back.tag, text), 0);
+    EXPECT_TRUE(SameTree(tree.tag, back.tag));
+}
+
 TEST(PlistText, ValuesEndAtASemicolonAndAfter254Characters) {
     Root tree;
     ASSERT_EQ(Load(tree.tag, "<dict><key>S</key><string>a;b</string><key>L</key><string>" +
@@ -452,4 +466,24 @@ TEST_F(PlistFiles, ExportWritesATextFileOnTheDesktop) {
     ASSERT_EQ(other->ExportFile("version"), noErr);
     EXPECT_EQ(ReadFile(Desktop("version.plist")), "<dict>\r</dict>");
     EXPECT_EQ(FileListCount(), 0);
+}
+
+TEST_F(PlistFiles, ImportReadsVersionPlistAndKeepsTheTreeWhenItCannot) {
+    ErrorCapture capture;
+    Root tree;
+    tree->SetString("Kept", "yes");
+    EXPECT_NE(tree->ImportFile(), noErr);
+    EXPECT_EQ(capture.OnlyText(), "Couldn't find the specified plist file.");
+    EXPECT_EQ(tree->NumChildren(), 1);
+
+    std::ofstream(Desktop("version.plist"), std::ios::binary) << "no dictionary here";
+    EXPECT_NE(tree->ImportFile(), noErr);
+    EXPECT_EQ(capture.Reports().back().text, "Couldn't open the specified plist file.");
+    EXPECT_EQ(tree->NumChildren(), 1);
+
+    Root example;
+    BuildPrefsExample(example.tag);
+    ASSERT_EQ(example->ExportFile("version"), noErr);
+    ASSERT_EQ(tree->ImportFile(), noErr);
+    EXPECT_TRUE(SameTree(example.tag, tree.tag));
 }

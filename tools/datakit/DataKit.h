@@ -90,3 +90,5 @@ bool BuildWidgetsData(const KitContext& kit);
 bool BuildMusic(const KitContext& kit);
 // The music box's song with its tracks and instruments.
 bool BuildMusicBox(const KitContext& kit);
+// The settings windows' icons and the link cursor (data/icons/icons.txt).
+bool BuildIcons(const KitContext& kit);

@@ -24,6 +24,6 @@ int main(int argc, char** argv) {
     }
     bool ok = BuildHomeFile(kit) && BuildGraphicsFile(kit) && BuildLevelsFile(kit) &&
               BuildLayouts(kit) && BuildSounds(kit) && BuildLogoData(kit) &&
-              BuildWidgetsData(kit) && BuildMusic(kit) && BuildMusicBox(kit);
+              BuildWidgetsData(kit) && BuildMusic(kit) && BuildMusicBox(kit) && BuildIcons(kit);
     return ok ? 0 : 1;
 }

@@ -42,6 +42,8 @@ bool SdlSetFullScreen(bool on);
 void SdlSetCaptureMode(bool on);
 void SdlShowCursor(bool show);
 void SdlBringToFront();
+// Hands the address to the desktop's default handler; false when it failed.
+bool SdlOpenURL(const std::string& url);
 
 // The game window and its OpenGL context (null while no window is open),
 // for the platform's own users of SDL such as the dialogs' ImGui back end.

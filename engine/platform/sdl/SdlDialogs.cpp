@@ -238,7 +238,17 @@ void DrawItem(const Placement& at, const DialogItem& item, size_t index,
                                     item.iconNumber >= 0 && item.text.empty())) {
             if (ImGui::Button(("##" + std::to_string(index)).c_str(), size))
                 Click(actions, index);
-            DrawImage(draw, ImVec2(a.x + 2, a.y + 2), ImVec2(b.x - 2, b.y - 2), item);
+            if (item.kind == DialogItemKind::BevelButton && !item.text.empty()) {
+                // The title below the icon.
+                const std::string title = MacRomanToUtf8(item.text);
+                const ImVec2 extent = ImGui::CalcTextSize(title.c_str());
+                const float textTop = b.y - 2 - extent.y;
+                DrawImage(draw, ImVec2(a.x + 4, a.y + 4), ImVec2(b.x - 4, textTop - 1), item);
+                draw->AddText(ImVec2((a.x + b.x - extent.x) / 2, textTop),
+                              ImGui::GetColorU32(ImGuiCol_Text), title.c_str());
+            } else {
+                DrawImage(draw, ImVec2(a.x + 2, a.y + 2), ImVec2(b.x - 2, b.y - 2), item);
+            }
         } else if (ImGui::Button(Label(item, index).c_str(), size)) {
             Click(actions, index);
         }
@@ -356,6 +366,9 @@ void DrawItem(const Placement& at, const DialogItem& item, size_t index,
         draw->AddLine(ImVec2(a.x, a.y + text.y), ImVec2(a.x + text.x, a.y + text.y), kLinkColor);
         if (ImGui::InvisibleButton("##link", ImVec2(std::max(1.0f, text.x), text.y)))
             Click(actions, index);
+        // The pointing hand over the link only.
+        if (ImGui::IsItemHovered())
+            ImGui::SetMouseCursor(ImGuiMouseCursor_Hand);
         break;
     }
     case DialogItemKind::Other:

@@ -122,6 +122,10 @@ void SdlBringToFront() {
         SDL_RaiseWindow(gWindow);
 }
 
+bool SdlOpenURL(const std::string& url) {
+    return SDL_OpenURL(url.c_str()) == 0;
+}
+
 bool SdlMakeContextCurrent() {
     return gWindow != nullptr && SDL_GL_MakeCurrent(gWindow, gContext) == 0;
 }
