@@ -15,6 +15,7 @@
 #include "engine/core/QN_Files.h"
 #include "engine/core/QN_Strings.h"
 #include "engine/graphics/QN_Ports.h"
+#include "engine/graphics/QN_ProgramUtils.h"
 #include "engine/platform/QN_Events.h"
 #include "engine/platform/QN_PlatformDialogs.h"
 #include "engine/platform/QN_Window.h"
@@ -285,6 +286,7 @@ void ForceFeedbackDialog() {
     SetApplCursor();
     if (!menuBarShown)
         QN_HideMenuBar();
+    SetCCursor2(mainCURS, 0);
     HideCursorIfHiddenBefore(cursorWasShown);
     if (mainWIND)
         UpdateWindow(mainWIND);

@@ -6,6 +6,7 @@
 #include <sstream>
 #include <string>
 
+#include "engine/app/QN_Launch.h"
 #include "engine/core/QN_Prefs.h"
 #include "engine/app/QN_Startup.h"
 #include "engine/core/QN_Files.h"
@@ -139,6 +140,36 @@ TEST_F(PrefsDialogsTest, OkStoresTheChoicesAndWritesTheFileEvenUnchanged) {
     EXPECT_EQ(mainPREFS.graphicsMode, 1);
     EXPECT_EQ(IsFullScreen(), 1); // the preference, since no switch ran
     EXPECT_NE(PrefsText().find("<key>Graphics Mode</key>\r\t<true/>"), std::string::npos);
+}
+
+int16_t IgnoreAddress(const char*) {
+    return 0;
+}
+
+TEST_F(PrefsDialogsTest, AFollowedInputDeviceLinkEndsTheProgram) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            SetURLOpener(IgnoreAddress);
+            // The window, then the input-device notice inside it.
+            Answer({DialogStep::ClickCommand(kCommandInput)});
+            Answer({DialogStep::ClickCommand(kCommandCancel)});
+            MainPrefsDialog(0);
+        },
+        ::testing::ExitedWithCode(0), "");
+}
+
+TEST_F(PrefsDialogsTest, TheOnlineWindowHidesItsControlsAndOkStoresItsSection) {
+    Answer({DialogStep::ClickCommand(kCommandOK)});
+    EXPECT_EQ(OnlinePrefsDialog(nullptr), uint8_t(' '));
+    const DialogFrame& frame = LastShown();
+    EXPECT_FALSE(ItemWith(frame, FourCC("port"))->visible);
+    EXPECT_FALSE(ItemWith(frame, FourCC("camr"))->visible);
+    EXPECT_EQ(ItemWith(frame, FourCC("tabs"))->value, 1);
+    EXPECT_NE(PrefsText().find("<key>Online Prefs</key>"), std::string::npos);
+
+    Answer({DialogStep::Press(0x35)}); // Escape
+    EXPECT_EQ(OnlinePrefsDialog(nullptr), uint8_t('!'));
 }
 
 // ---- The audio settings sheet -----------------------------------------------------------------
