@@ -201,9 +201,11 @@ bool ParseColor(const std::string& path, const SourceLine& line, size_t first, R
 }
 
 bool IconPng(const std::string& path, const SourceLine& line, std::vector<uint8_t>* png) {
-    Rgb c;
-    if (line.words.size() < 3 || !ParseColor(path, line, 3, &c))
-        return line.words.size() < 3 ? SourceError(path, line, "expected a shape") : false;
+    if (line.words.size() < 3)
+        return SourceError(path, line, "expected a shape");
+    Rgb c = {0, 0, 0};
+    if (!ParseColor(path, line, 3, &c))
+        return false;
     Icon icon;
     if (!DrawShape(line.words[2], c, icon))
         return SourceError(path, line, "unknown shape " + line.words[2]);
