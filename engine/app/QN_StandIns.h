@@ -6,7 +6,6 @@
 #pragma once
 
 #include "engine/app/QN_StandInsInput.h"
-#include "engine/app/QN_StandInsPrefs.h"
 
 // The font numbers (GetFontNum) that start-up and the logo screen look up
 // live with the styled text.

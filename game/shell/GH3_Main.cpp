@@ -7,6 +7,7 @@
 #include "engine/app/QN_GameWindow.h"
 #include "engine/app/QN_Keys.h"
 #include "engine/app/QN_LogoScreen.h"
+#include "engine/app/QN_PrefsDialogs.h"
 #include "engine/app/QN_Screens.h"
 #include "engine/app/QN_StandIns.h"
 #include "engine/app/QN_Startup.h"

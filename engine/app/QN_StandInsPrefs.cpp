@@ -1,7 +1,0 @@
-#include "engine/app/QN_StandInsPrefs.h"
-
-#include "engine/app/QN_Dialogs.h"
-
-OSType MainPrefsDialog(uint8_t) {
-    return kCommandCancel;
-}
