@@ -1,10 +1,17 @@
-// What the fuzz targets share: a check that stops the run when it fails, and
-// the report hooks for loaders that report refused data.
+// What the fuzz targets share: a check that stops the run when it fails, the
+// report hooks for loaders that report refused data, and a scratch resource
+// file for the readers of resources.
 #pragma once
 
 #include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <unistd.h>
 
 #include "engine/core/QN_ErrorDialog.h"
+#include "engine/core/QN_Files.h"
+#include "engine/platform/QN_FileSystem.h"
+#include "engine/platform/QN_ResourceStore.h"
 
 // Unlike assert, holds in every build.
 inline void Require(bool condition) {
@@ -20,3 +27,41 @@ inline void RefuseFatalReports(const ErrorReport& report) {
 // For loaders whose refusals may be fatal reports: those return to their
 // caller here, which must then give up cleanly.
 inline void IgnoreReports(const ErrorReport&) {}
+
+// ---- A scratch resource file for the readers that take their data from the
+// open resource files. Made once per run in a folder of its own, current
+// from then on, and removed at exit; each input replaces one resource.
+
+inline const std::string& FuzzScratchFolder() {
+    static const std::string folder = [] {
+        std::string pattern = std::filesystem::temp_directory_path().string() + "/qn-fuzz-XXXXXX";
+        Require(mkdtemp(pattern.data()) != nullptr);
+        std::atexit([] { std::filesystem::remove_all(FuzzScratchFolder()); });
+        return pattern;
+    }();
+    return folder;
+}
+
+// The scratch file through the engine's file layer, so that loaders which
+// make the engine's current file current find it.
+inline void UseFuzzResourceFile() {
+    static FileClass* const file = [] {
+        const std::string& folder = FuzzScratchFolder();
+        Require(ResCreateFile(folder + "/Resources", FourCC("rsrc"), FourCC("QNfz")) == noErr);
+        auto* opened = new FileClass;
+        Require(FSMakeSpec(FSDirIDForPath(folder), "Resources"_p, &opened->spec) == noErr);
+        Require(OpenFile(opened, 0, 1, 1) == noErr);
+        return opened;
+    }();
+    Require(SwitchFile(file) == noErr);
+}
+
+// The input as the resource type/id (named name) of the scratch file; an
+// older one of that type and id goes first.
+inline void PutFuzzResource(OSType type, int16_t id, ConstStringPtr name, const uint8_t* data,
+                            size_t size) {
+    UseFuzzResourceFile();
+    if (StoredResource* old = ResGet(type, id, false))
+        Require(ResRemove(old) == noErr);
+    Require(ResAdd(type, id, name, data, size, nullptr) == noErr);
+}

@@ -1,6 +1,7 @@
-// Feeds arbitrary bytes through the property-list reader. Text that parses is
-// written in the engine's own form and read again: the second tree must equal
-// the first, and writing it again must give the same text.
+// Feeds arbitrary bytes through the property-list reader. The tree it reads,
+// or salvages from damaged text, is written in the engine's own form and read
+// again: the second tree must equal the first, and writing it again must give
+// the same text.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -46,11 +47,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     PlistTag* tree = new PlistTag;
     const short result = tree->LoadBuffer(&input);
     Require(result == 0 || result == plistNoDictErr || result == plistDamagedErr);
-    if (result != 0) {
+    if (result == plistNoDictErr) {
         Require(tree->NumChildren() == 0);
         tree->Delete();
         return 0;
     }
+    // What was salvaged from damaged text is a tree like any other.
 
     TextBuffer written;
     tree->SaveBuffer(&written);

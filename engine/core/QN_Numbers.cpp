@@ -66,6 +66,12 @@ void LoopNumber(void* number, int32_t delta, int32_t min, int32_t max) {
     std::memcpy(number, &n, sizeof n);
 }
 
+namespace {
+
+constexpr uint32_t kLargestPrime32 = 4294967291u;
+
+} // namespace
+
 unsigned char IsPrime(uint32_t n) {
     if (n <= 2)
         return n == 2;
@@ -82,6 +88,9 @@ unsigned char IsPrime(uint32_t n) {
 uint32_t FindPrime(uint32_t n) {
     if (n <= 2)
         return 2;
+    // No prime fits in 32 bits above the largest one: the search would wrap.
+    if (n > kLargestPrime32)
+        return 0;
     if (n % 2 == 0)
         ++n;
     while (!IsPrime(n))

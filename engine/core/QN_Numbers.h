@@ -28,7 +28,8 @@ unsigned char LowNumCloser(short value, short low, short high);
 void LoopNumber(void* number, int32_t delta, int32_t min, int32_t max);
 // Primality by trial division.
 unsigned char IsPrime(uint32_t n);
-// The smallest prime at or above n; 2 for n <= 2.
+// The smallest prime at or above n; 2 for n <= 2, and 0 when none fits in
+// 32 bits (n above 4294967291).
 uint32_t FindPrime(uint32_t n);
 
 // Stores a new empty region in *out (null when memory runs out).

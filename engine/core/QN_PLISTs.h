@@ -141,9 +141,12 @@ public:
     // text after its first whole-word "<dict>". 0, plistNoDictErr, or
     // plistDamagedErr for text the reader refuses: a keyed element in an
     // array, a text that ends before the root's "</dict>", nesting deeper
-    // than kMaxPlistDepth, more than 65535 children in one node, or an
-    // element that is not closed by '>'. On an error the node is left
-    // without children. The buffer keeps the reader's skip characters.
+    // than kMaxPlistDepth, more than 65535 children in one node, an
+    // element that is not closed by '>', or a value whose closing element
+    // does not follow it. On damage the node keeps what was read before it:
+    // every value whose element was read whole, in the containers opened so
+    // far; a value cut short is left out. The buffer keeps the reader's skip
+    // characters.
     short LoadBuffer(TextBuffer* buffer);
     // The same through the whole data fork of a file open on it (see
     // QN_PlistFiles.cpp). LoadFile answers the file's error or LoadBuffer's.

@@ -144,6 +144,26 @@ bool AtChar(TextBuffer* buffer, unsigned char c) {
     return buffer->Read() < buffer->DataEnd() && static_cast<unsigned char>(*buffer->Read()) == c;
 }
 
+// True when the text from the position, after what the reader passes over,
+// goes on with a whole closing element "</name>". A value counts only when
+// its element is closed: a text cut inside a value, or a value broken by a
+// stray '<', gives no value.
+bool ClosingElementFollows(const TextBuffer* buffer) {
+    const char* p = buffer->Read();
+    const char* end = buffer->DataEnd();
+    while (p < end && *p != '<')
+        ++p;
+    if (end - p < 3 || p[1] != '/')
+        return false;
+    for (p += 2; p < end; ++p) {
+        if (*p == '>')
+            return true;
+        if (*p == '<')
+            return false;
+    }
+    return false;
+}
+
 bool IsContainer(ConstStringPtr type) {
     return Same(type, "dict") || Same(type, "array");
 }
@@ -237,10 +257,9 @@ short PlistTag::LoadBuffer(TextBuffer* buffer) {
     if (buffer->FindText("<dict>"_p, 1, 1, 1) < 0)
         return plistNoDictErr;
     CopyString("dict"_p, type);
-    const short result = ReadTag(buffer, 0);
-    if (result != 0)
-        DeleteChildren(); // half a tree would pass for the whole file
-    return result;
+    // On damage the tree keeps every element read whole before it: the
+    // caller is told, and decides what the salvaged values are worth.
+    return ReadTag(buffer, 0);
 }
 
 short PlistTag::ReadTag(TextBuffer* buffer, int depth) {
@@ -299,29 +318,46 @@ short PlistTag::ReadTag(TextBuffer* buffer, int depth) {
         if (depth >= kMaxPlistDepth)
             return plistDamagedErr;
 
+        const bool container = IsContainer(elementType);
+        // A value is read whole before it goes into the tree, so damage
+        // inside it leaves the tree as it was.
+        Ptr dataText = nullptr;
+        if (!empty && !container) {
+            if (!AtChar(buffer, '<')) {
+                if (Same(elementType, "data"))
+                    dataText = ReadDataText(buffer);
+                else
+                    ReadEscaped(buffer, elementValue, kMaxValueLength);
+            }
+            if (!ClosingElementFollows(buffer)) {
+                ReleaseBlock(dataText);
+                return plistDamagedErr;
+            }
+        }
+
         // A dictionary has one child per type and key: a second value
         // replaces the first one's and keeps its place.
         PlistTag* node = isArray ? nullptr : FindChild(elementType, key);
         if (!node) {
             if (child.Size() >= kMaxChildren)
+                node = nullptr;
+            else
+                node = AppendChild();
+            if (!node) {
+                ReleaseBlock(dataText);
                 return plistDamagedErr;
-            node = AppendChild();
-            if (!node)
-                return plistDamagedErr;
+            }
             CopyString(elementType, node->type);
             CopyString(key, node->name);
         }
         CopyString(elementValue, node->value);
-
-        if (!empty && !AtChar(buffer, '<')) {
-            if (Same(elementType, "data")) {
-                ReleaseBlock(node->data);
-                node->data = ReadDataText(buffer);
-            } else if (!IsContainer(elementType)) {
-                ReadEscaped(buffer, node->value, kMaxValueLength);
-            }
+        if (Same(elementType, "data") && !empty) {
+            ReleaseBlock(node->data);
+            node->data = dataText;
         }
-        if (!empty && IsContainer(elementType)) {
+
+        // A container cut short keeps the elements read whole before the cut.
+        if (!empty && container) {
             const short result = node->ReadTag(buffer, depth + 1);
             if (result != 0)
                 return result;

@@ -2,10 +2,12 @@
 #include "engine/core/QN_Prefs.h"
 
 #include <string>
+#include <vector>
 
 #include "engine/core/QN_ApplInfo.h"
 #include "engine/core/QN_ErrorDialog.h"
 #include "engine/core/QN_Files.h"
+#include "engine/platform/QN_FileIO.h"
 #include "engine/platform/QN_FileSystem.h"
 #include "engine/platform/QN_PlatformDialogs.h"
 #include "engine/platform/QN_PlatformGraphics.h"
@@ -29,6 +31,9 @@ constexpr OSErr afpVolLocked = -5031;
 bool savesStopped = false;
 // The read failure has been reported during this run.
 bool readFailureShown = false;
+// The file was read as damaged and no save has replaced it yet: the first
+// save keeps the original beside it.
+bool damagedOriginalKept = true;
 
 // A refusal to write: the run goes on without the file (or read-only).
 // permErr is how Linux refuses a user access to a folder or file.
@@ -77,6 +82,24 @@ void ReadMain(PlistTag& root) {
     root.GetBoolean("Graphics Mode", &mainPREFS.graphicsMode, 0);
 }
 
+// Copies the file as it is now to "<name>.damaged" beside it, replacing an
+// older copy: the user keeps what the reader could not make sense of.
+OSErr KeepDamagedOriginal() {
+    std::string path;
+    OSErr err = FSSpecToPath(prefsFILE.spec, &path);
+    std::vector<uint8_t> bytes;
+    if (err == noErr)
+        err = ReadWholeFile(path, bytes);
+    // A file just created is empty: it holds nothing to keep.
+    if (err == noErr && !bytes.empty())
+        err = WriteFileAtomically(path + ".damaged", bytes.data(), bytes.size());
+    return err;
+}
+
+bool IsDamage(OSErr err) {
+    return err == plistNoDictErr || err == plistDamagedErr;
+}
+
 } // namespace
 
 // ---- Trees ----------------------------------------------------------------------------
@@ -90,8 +113,12 @@ OSErr LoadPrefsTree(PlistTag& root) {
     if (!prefsFILE.isOpen)
         return fnOpnErr;
     const OSErr err = root.LoadFile(&prefsFILE);
-    if (err != noErr)
+    // What the reader salvaged from damaged text is used; nothing else of a
+    // file that failed.
+    if (err != noErr && !IsDamage(err))
         root.DeleteChildren();
+    if (IsDamage(err))
+        damagedOriginalKept = false;
     if (!PrefsTreeWritable(err)) {
         if (!_prefsLoaded)
             savesStopped = true;
@@ -109,6 +136,13 @@ OSErr SavePrefsTree(PlistTag& root) {
         return fnOpnErr;
     if (savesStopped)
         return ioErr;
+    if (!damagedOriginalKept) {
+        // Without the copy the save would destroy the user's file.
+        const OSErr err = KeepDamagedOriginal();
+        if (err != noErr)
+            return err;
+        damagedOriginalKept = true;
+    }
     return root.SaveFile(&prefsFILE);
 }
 
@@ -142,6 +176,7 @@ OSErr FindPrefsFolder(FileClass* folder) {
 void OpenPrefsFile() {
     savesStopped = false;
     readFailureShown = false;
+    damagedOriginalKept = true;
     Str255 fileName = {0};
     CopyString(APPL.prefsName, fileName);
     AddString(".plist"_p, fileName);
@@ -202,8 +237,10 @@ void LoadPrefs() {
     if (prefsFILE.isOpen) {
         PrefsTree root;
         const OSErr err = LoadPrefsTree(root);
-        if (err == plistNoDictErr || err == plistDamagedErr)
-            ReportPrefsFile("The file \"^0\" is damaged.  Its settings could not be read."_p, err);
+        if (IsDamage(err))
+            ReportPrefsFile("The file \"^0\" is damaged.  The settings it still holds are used, "
+                            "and the damaged file is kept as \"^0.plist.damaged\"."_p,
+                            err);
         ReadMain(root);
         if (APPL.onlinePane)
             LoadOnlinePrefs(root);

@@ -15,9 +15,11 @@
 //
 // The file is the user's: it never ends the program. A missing folder is
 // created; a file that cannot be created or opened leaves the run without
-// one (every save then does nothing); damaged text is reported and replaced
-// by the values in memory at the next save; a file that exists but cannot be
-// read is never written over.
+// one (every save then does nothing); from damaged text the values the
+// reader salvages are used, the damage is reported, and the first save keeps
+// the damaged file as "<name>.damaged" (one copy, the newest) before it
+// writes the values in memory; a file that exists but cannot be read is
+// never written over.
 #pragma once
 
 #include <cstdint>
@@ -149,8 +151,8 @@ public:
 };
 
 // The whole preferences file as a tree (root is emptied first). 0; fnfErr
-// when the file is gone; plistNoDictErr or plistDamagedErr for text the
-// reader refuses (root stays empty); fnOpnErr without a file; another error
+// when the file is gone; plistNoDictErr or plistDamagedErr for damaged text
+// (root holds what the reader salvaged); fnOpnErr without a file; another error
 // when the file could not be read, reported once per run. A read failure
 // during the start-up load stops every later save, so settings that were
 // never read are not written over the file.
@@ -158,7 +160,9 @@ OSErr LoadPrefsTree(PlistTag& root);
 // True when a writer may go on after LoadPrefsTree answered err: the file
 // was read, is gone, or holds damaged text that the save will replace.
 bool PrefsTreeWritable(OSErr err);
-// Replaces the file with the tree's text. fnOpnErr without a file, wrPermErr
-// when it was opened read-only, the write's error, or ioErr once saves are
+// Replaces the file with the tree's text; the first save after a damaged
+// read first copies the file to "<name>.damaged" and writes nothing when the
+// copy fails. fnOpnErr without a file, wrPermErr when it was opened
+// read-only, the copy's or the write's error, or ioErr once saves are
 // stopped.
 OSErr SavePrefsTree(PlistTag& root);

@@ -156,7 +156,8 @@ OSErr Level::Load(FileClass* file, uint8_t loadSets, uint8_t init, const unsigne
     Ptr cells = nullptr;
     int32_t cellBytes = 0;
     const bool hasPieces = root.tag.GetData("Pieces", &cells, &cellBytes) == noErr;
-    if (!why && hasPieces && cellBytes != layers * sx * sy * 2)
+    // In 64 bits: the largest sizes allowed above overflow 32.
+    if (!why && hasPieces && int64_t(cellBytes) != int64_t(layers) * sx * sy * 2)
         why = "Its cell count disagrees with its size.";
     if (why) {
         DisposePtr(cells);

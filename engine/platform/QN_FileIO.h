@@ -7,12 +7,19 @@
 
 #include "engine/platform/QN_MacTypes.h"
 
+// Opens a file for reading or writing (flags as for open) without ever
+// waiting on a named pipe: notAFileErr for a folder, notRegularFileErr for a
+// pipe, device or socket, else the open's error. The descriptor (close-on-
+// exec, blocking) is the caller's to close; -1 on an error.
+OSErr OpenRegularFile(const std::string& path, int flags, int* fd);
 // Reads a whole file. fnfErr when it does not exist, permErr when it cannot
-// be read, ioErr otherwise.
+// be read, notAFileErr or notRegularFileErr for what is not a file, ioErr
+// otherwise.
 OSErr ReadWholeFile(const std::string& path, std::vector<uint8_t>& bytes);
 // Writes a temporary file in the same folder and renames it over the old one,
-// so a crash never leaves a half-written file. The old file's permissions
-// are kept. Errors: dskFulErr, permErr, ioErr.
+// so a crash never leaves a half-written file. The temporary is named
+// NAME.saving-XXXXXX; the stale ones a killed save left are removed first.
+// The old file's permissions are kept. Errors: dskFulErr, permErr, ioErr.
 OSErr WriteFileAtomically(const std::string& path, const uint8_t* bytes, size_t size);
 // The platform error for an errno value.
 OSErr ErrnoToOSErr(int error);

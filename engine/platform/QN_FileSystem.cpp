@@ -176,13 +176,13 @@ bool ReadAt(int fd, uint8_t* buffer, size_t size, off_t offset) {
 // such a container or has no usable Finder information.
 bool ReadContainerFinderInfo(const std::string& path, OSType* type, OSType* creator,
                              uint16_t* flags) {
-    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
+    int fd = -1;
+    if (OpenRegularFile(path, O_RDONLY, &fd) != noErr)
         return false;
     bool found = false;
     struct stat info;
     uint8_t header[26];
-    if (fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && ReadAt(fd, header, sizeof header, 0) &&
+    if (fstat(fd, &info) == 0 && ReadAt(fd, header, sizeof header, 0) &&
         LooksLikeAppleContainer(header, sizeof header) && GetU32(header + 4) == 0x00020000) {
         const uint16_t count = GetU16(header + 24);
         std::vector<uint8_t> entries(size_t(std::min(count, kMaxContainerEntries)) * 12);
@@ -601,14 +601,11 @@ OSErr FSOpenDataFork(const FSSpec& spec, bool writable, int16_t* refNum) {
     const OSErr err = FSSpecToPath(spec, &path);
     if (err != noErr)
         return err;
-    const int fd = open(path.c_str(), (writable ? O_RDWR : O_RDONLY) | O_CLOEXEC);
-    if (fd < 0)
-        return ErrnoToOSErr(errno);
-    struct stat info;
-    const bool isFile = fstat(fd, &info) == 0 && S_ISREG(info.st_mode);
+    int fd = -1;
+    if (const OSErr opened = OpenRegularFile(path, writable ? O_RDWR : O_RDONLY, &fd);
+        opened != noErr)
+        return opened == notAFileErr || opened == notRegularFileErr ? paramErr : opened;
     close(fd);
-    if (!isFile)
-        return paramErr;
     std::map<int16_t, OpenFork>& forks = OpenForks();
     int16_t ref = kFirstDataForkRef;
     while (forks.count(ref)) {

@@ -91,4 +91,7 @@ constexpr OSErr userCanceledErr = -128;
 constexpr OSErr resNotFound = -192;
 constexpr OSErr resFNotFound = -193;
 constexpr OSErr mapReadErr = -199;
+constexpr OSErr notAFileErr = -1302; // a folder where a file was expected
 constexpr OSErr errFSNoMoreItems = -1417;
+// Linux's own: a named pipe, device or socket where a file was expected.
+constexpr OSErr notRegularFileErr = -1399;

@@ -1,9 +1,12 @@
 #include "engine/sound/QN_CompressedSound.h"
 
 #include <cctype>
+#include <cstdio>
+#include <fcntl.h>
 #include <filesystem>
 #include <new>
 #include <system_error>
+#include <unistd.h>
 
 // Only the calls on an open stdio file are used: not the header's own
 // static callback tables.
@@ -11,6 +14,7 @@
 #include <vorbis/vorbisfile.h>
 
 #include "engine/core/QN_StartupGlobals.h"
+#include "engine/platform/QN_FileIO.h"
 #include "engine/platform/QN_MacRoman.h"
 
 namespace {
@@ -78,9 +82,14 @@ uint8_t CompressedSound::Load(const char* name, const std::string* folder) {
     const std::string path = FindAudioFile(base, name);
     if (path.empty())
         return 0;
-    stream = std::fopen(path.c_str(), "rb");
-    if (!stream)
+    int fd = -1;
+    if (OpenRegularFile(path, O_RDONLY, &fd) != noErr)
         return 0;
+    stream = fdopen(fd, "rb");
+    if (!stream) {
+        close(fd);
+        return 0;
+    }
     if (!vorbisFile)
         vorbisFile = new (std::nothrow) OggVorbis_File;
     if (vorbisFile && ov_test(stream, vorbisFile, nullptr, 0) == 0) {

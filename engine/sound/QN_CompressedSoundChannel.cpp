@@ -130,7 +130,13 @@ void CompressedSoundChannel::Idle() {
     // A stream that delivers nothing straight after its rewind (an empty or
     // broken file) would keep this loop going for ever: it ends playback.
     bool rewound = false;
-    while (state == kPlaying && sound && sound->Format() != CompressedSound::kNothing) {
+    // A device that drains the queue as fast as it is filled would keep
+    // this loop going too: one call queues at most one ring's worth, which
+    // the device needs the ring's reach to play, so the next call comes in
+    // time and the music has no gaps.
+    int32_t queued = 0;
+    while (queued < kRingBuffers && state == kPlaying && sound &&
+           sound->Format() != CompressedSound::kNothing) {
         FX();
         if (!bufferReady) {
             if (FillBuffer() > 0) {
@@ -154,6 +160,7 @@ void CompressedSoundChannel::Idle() {
             return; // the queue is full: the buffer waits for the next call
         bufferReady = 0;
         nextBuffer = (nextBuffer + 1) % kRingBuffers;
+        ++queued;
     }
 }
 

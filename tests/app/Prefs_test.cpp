@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -445,23 +446,53 @@ TEST_F(PrefsTest, InitDerivesTheMixerFormat) {
     }
 }
 
-TEST_F(PrefsTest, ADamagedFileIsReportedAndReplacedByTheSettingsAtTheNextSave) {
-    WriteFileText("<dict>\r\t<key>Monitor Mode</key>\r\t<integer>2</integer>\r");
+TEST_F(PrefsTest, ADamagedFileGivesTheValuesItHoldsAndIsKeptBesideTheNextSave) {
+    // Cut inside the audio settings, just after the music volume.
+    const std::string damaged = "<dict>\r\t<key>Monitor Mode</key>\r\t<integer>2</integer>\r"
+                                "\t<key>Audio Prefs</key>\r\t<dict>\r"
+                                "\t\t<key>Sound Volume</key>\r\t\t<integer>64</integer>\r"
+                                "\t\t<key>Music Volume</key>\r\t\t<integer>100</integer>\r"
+                                "\t\t<key>Sample Size</key>\r\t\t<integer>1";
+    WriteFileText(damaged);
     ErrorCapture capture;
     LoadPrefs();
     ASSERT_EQ(capture.Reports().size(), 1u);
     EXPECT_FALSE(capture.Reports()[0].fatal);
     EXPECT_EQ(capture.Reports()[0].text,
-              "Error:  The file \"GH3 Prefs\" is damaged.  Its settings could not be read.");
+              "Error:  The file \"GH3 Prefs\" is damaged.  The settings it still holds are used, "
+              "and the damaged file is kept as \"GH3 Prefs.plist.damaged\".");
     EXPECT_EQ(prefsNEW, 0);
-    EXPECT_EQ(monitorMODE, 1);
-    ExpectAudioDefaults(audioPREFS);
+    EXPECT_EQ(monitorMODE, 2);
+    EXPECT_EQ(audioPREFS.soundVol, 64);
+    EXPECT_EQ(audioPREFS.musicVol, 100);
+    // The value cut short is not read as 1: the setting takes its default.
+    EXPECT_EQ(audioPREFS.sampSize, 16);
+    const std::string copy = PrefsPath() + ".damaged";
+    EXPECT_FALSE(fs::exists(copy)) << "reading alone writes nothing";
 
+    // The end of the run writes the values read, after keeping the original.
     SavePrefs();
+    std::ifstream in(copy, std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), damaged);
     NewRun();
     LoadPrefs();
     EXPECT_EQ(capture.Reports().size(), 1u);
-    EXPECT_NE(FileText().find("<key>Audio Prefs</key>"), std::string::npos);
+    EXPECT_EQ(monitorMODE, 2);
+    EXPECT_EQ(audioPREFS.soundVol, 64);
+    EXPECT_EQ(audioPREFS.musicVol, 100);
+
+    // One copy, the newest.
+    NewRun();
+    WriteFileText("garbage");
+    LoadPrefs();
+    SavePrefs();
+    std::ifstream newest(copy, std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(newest), {}), "garbage");
+    EXPECT_EQ(monitorMODE, 1);
+    size_t entries = 0;
+    for ([[maybe_unused]] const auto& entry : fs::directory_iterator(Folder()))
+        ++entries;
+    EXPECT_EQ(entries, 2u);
 }
 
 TEST_F(PrefsTest, AFileThatCannotBeReadIsNeverWrittenOver) {

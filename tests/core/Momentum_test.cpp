@@ -174,6 +174,11 @@ TEST(Numbers, Primes) {
     EXPECT_EQ(FindPrime(256), 257u);
     EXPECT_EQ(FindPrime(257), 257u);
     EXPECT_EQ(FindPrime(24), 29u);
+    // The largest 32-bit prime, and above it no answer rather than a wrap.
+    EXPECT_EQ(FindPrime(4294967290u), 4294967291u);
+    EXPECT_EQ(FindPrime(4294967291u), 4294967291u);
+    EXPECT_EQ(FindPrime(4294967292u), 0u);
+    EXPECT_EQ(FindPrime(4294967295u), 0u);
 }
 
 TEST(Numbers, CreateRegionMakesAnEmptyRegion) {

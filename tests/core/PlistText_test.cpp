@@ -275,51 +275,83 @@ TEST(PlistText, CrLfLineEndsReadAsCr) {
     EXPECT_TRUE(SameTree(tree.tag, back.tag));
 }
 
-TEST(PlistText, DamagedTextIsRefusedWithoutAReport) {
+TEST(PlistText, DamagedTextIsReportedAndKeepsWhatCameBeforeWithoutAReport) {
     const std::string deep = [] {
         std::string text = "<dict>";
         for (int i = 0; i < 10000; ++i)
             text += "<key>k</key><dict>";
         return text + "</dict>";
     }();
+    // What the tree holds after the damage, as written.
+    const std::string emptyList = "<dict>\r\t<key>L</key>\r\t<array>\r\t</array>\r</dict>";
+    const std::string none = "<dict>\r</dict>";
     const struct Case {
         const char* what;
         std::string text;
+        std::string salvaged;
     } cases[] = {
-        {"keyed child in an array", "<dict><key>L</key><array><key>x</key><string>1</string>"
-                                    "</array></dict>"},
-        {"missing closers", "<dict><key>L</key><array><string>1</string></dict>"},
-        {"missing root closer", "<dict><key>A</key><string>1</string>"},
-        {"nesting 10000 deep", deep},
-        {"'<' inside a value", "<dict><key>A</key><string>a<b</string></dict>"},
-        {"element without '>'", "<dict><key>A</key><string\r>x</string></dict>"},
-        {"empty element", "<dict><>x</></dict>"},
-        {"element name too long", "<dict><" + std::string(40, 'e') + ">1</dict>"},
-        {"bare '<' at the end", "<dict><"},
-        {"doubled slash", "<dict><x//></dict>"},
+        {"keyed child in an array",
+         "<dict><key>L</key><array><key>x</key><string>1</string></array></dict>", emptyList},
+        {"missing closers", "<dict><key>L</key><array><string>1</string></dict>",
+         "<dict>\r\t<key>L</key>\r\t<array>\r\t\t<string>1</string>\r\t</array>\r</dict>"},
+        {"missing root closer", "<dict><key>A</key><string>1</string>",
+         "<dict>\r\t<key>A</key>\r\t<string>1</string>\r</dict>"},
+        {"'<' inside a value", "<dict><key>A</key><string>a<b</string></dict>", none},
+        {"cut inside a value", "<dict><key>A</key><integer>64</integer><key>B</key><integer>10",
+         "<dict>\r\t<key>A</key>\r\t<integer>64</integer>\r</dict>"},
+        {"cut inside a closing element", "<dict><key>A</key><string>ab</stri", none},
+        {"element without '>'", "<dict><key>A</key><string\r>x</string></dict>", none},
+        {"empty element", "<dict><>x</></dict>", none},
+        {"element name too long", "<dict><" + std::string(40, 'e') + ">1</dict>", none},
+        {"bare '<' at the end", "<dict><", none},
+        {"doubled slash", "<dict><x//></dict>", none},
     };
     for (const Case& c : cases) {
         ErrorCapture capture;
         Root tree;
         EXPECT_EQ(Load(tree.tag, c.text), plistDamagedErr) << c.what;
-        EXPECT_EQ(tree->NumChildren(), 0) << c.what;
+        EXPECT_EQ(Written(tree.tag), c.salvaged) << c.what;
         EXPECT_TRUE(capture.Reports().empty()) << c.what;
     }
+    Root tooDeep;
+    EXPECT_EQ(Load(tooDeep.tag, deep), plistDamagedErr);
+    EXPECT_EQ(tooDeep->NumChildren(), 1);
 }
 
-TEST(PlistText, EveryTruncationOfAFileIsRefused) {
+// True when part holds, in the same places, only whole elements of whole:
+// every value as it was, every container with a first part of its children.
+bool IsWholePartOf(PlistTag* part, PlistTag* whole) {
+    if (PascalText(part->type) != PascalText(whole->type) ||
+        PascalText(part->name) != PascalText(whole->name) ||
+        PascalText(part->value) != PascalText(whole->value) || DataText(part) != DataText(whole) ||
+        part->NumChildren() > whole->NumChildren())
+        return false;
+    for (uint16_t i = 0; i < part->NumChildren(); ++i)
+        if (!IsWholePartOf(part->GetChild(i), whole->GetChild(i)))
+            return false;
+    return true;
+}
+
+TEST(PlistText, EveryTruncationIsDamageThatKeepsOnlyWholeValues) {
     Root tree;
     BuildPrefsExample(tree.tag);
     tree->NewTag("array", "L", "")->NewTag("string", "", "x&y");
     tree->SetData("D", "bytes", 5);
+    tree->NewNumber("Sound Volume", 64);
+    tree->NewNumber("Music Volume", 100);
     const std::string text = Written(tree.tag);
     ErrorCapture capture;
     for (size_t n = 0; n < text.size(); ++n) {
         Root cut;
         const short result = Load(cut.tag, text.substr(0, n));
         EXPECT_TRUE(result == plistDamagedErr || result == plistNoDictErr) << n;
+        EXPECT_TRUE(IsWholePartOf(cut.tag, tree.tag)) << n << ": " << Written(cut.tag);
     }
     EXPECT_TRUE(capture.Reports().empty());
+    // Cut just after the last value's closing element, everything is kept.
+    Root nearlyAll;
+    EXPECT_EQ(Load(nearlyAll.tag, text.substr(0, text.rfind("</dict>"))), plistDamagedErr);
+    EXPECT_TRUE(SameTree(nearlyAll.tag, tree.tag));
 }
 
 TEST(PlistText, NestingIsCappedOnRead) {

@@ -376,8 +376,11 @@ TEST_F(ResourceDataTest, InsertDataOpensAGapOfZeros) {
                                             13));
 
     // At either end, and refused outside the block.
-    EXPECT_EQ(InsertData(&block, 13, 1), static_cast<char*>(block) + 13);
-    EXPECT_EQ(InsertData(&block, 0, 1), block);
+    // Each call may move the block: it is made before the block is read.
+    char* atEnd = static_cast<char*>(InsertData(&block, 13, 1));
+    EXPECT_EQ(atEnd, static_cast<char*>(block) + 13);
+    void* atStart = InsertData(&block, 0, 1);
+    EXPECT_EQ(atStart, block);
     EXPECT_EQ(GetPtrSize(block), 15u);
     void* before = block;
     EXPECT_EQ(InsertData(&block, 16, 1), nullptr);

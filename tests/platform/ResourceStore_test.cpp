@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <string>
+#include <sys/stat.h>
 #include <vector>
 
 #include "engine/platform/QN_AppleSingle.h"
@@ -368,20 +369,21 @@ TEST_F(ResourceStoreTest, FilesWithoutAReadableForkAreRefused) {
     Write(Path("withBadCompanion"), V("data"));
     Write(Path("._withBadCompanion"), damagedContainer);
     std::filesystem::create_directory(Path("folder"));
+    // A named pipe without a writer: refused at once, never waited on.
+    ASSERT_EQ(mkfifo(Path("pipe").c_str(), 0600), 0);
     const struct {
         const char* name;
         OSErr expected;
     } cases[] = {
-        {"missing", fnfErr},          {"folder", fnfErr},
-        {"text.txt", mapReadErr},     {"empty", mapReadErr},
-        {"noFork", mapReadErr},       {"badFork", mapReadErr},
-        {"badContainer", mapReadErr}, {"withBadCompanion", mapReadErr},
+        {"missing", fnfErr},      {"folder", notAFileErr},      {"pipe", notRegularFileErr},
+        {"text.txt", mapReadErr}, {"empty", mapReadErr},        {"noFork", mapReadErr},
+        {"badFork", mapReadErr},  {"badContainer", mapReadErr}, {"withBadCompanion", mapReadErr},
     };
     MakeFile("Current", "current");
     const ResFileRef current = Open("Current");
     for (const auto& c : cases) {
         const bool exists = std::filesystem::exists(Path(c.name));
-        const std::vector<uint8_t> before = exists && !std::filesystem::is_directory(Path(c.name))
+        const std::vector<uint8_t> before = exists && std::filesystem::is_regular_file(Path(c.name))
                                                 ? Read(Path(c.name))
                                                 : std::vector<uint8_t>();
         ResFileRef ref = 5;

@@ -48,6 +48,12 @@ std::string Describe(OSErr err) {
     case fnfErr:
         text = "no such file";
         break;
+    case notAFileErr:
+        text = "is a folder, not a file";
+        break;
+    case notRegularFileErr:
+        text = "not a regular file (a pipe, device or socket)";
+        break;
     case permErr:
     case wrPermErr:
         text = "permission denied";

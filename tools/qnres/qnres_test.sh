@@ -60,6 +60,13 @@ refused
 refused frobnicate Levels
 refused list missing
 refused list one.bin
+mkdir folder
+refused list folder
+grep -q 'is a folder' err.txt || fail "a folder was not named as one"
+# A named pipe without a writer is refused at once, never waited on.
+mkfifo pipe
+refused list pipe
+grep -q 'not a regular file' err.txt || fail "a pipe was not refused as one"
 refused add Levels levl 129 one.bin
 refused add Levels levels 1 one.bin
 refused add Levels levl 40000 one.bin

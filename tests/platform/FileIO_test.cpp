@@ -1,0 +1,73 @@
+#include "engine/platform/QN_FileIO.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sys/stat.h>
+
+#include "tests/support/TempFolder.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class FileIOTest : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_FALSE(folder.Path().empty()); }
+
+    std::string Path(const std::string& name) const { return folder.Path() + "/" + name; }
+
+    OSErr Write(const std::string& name, const std::string& text) const {
+        return WriteFileAtomically(Path(name), reinterpret_cast<const uint8_t*>(text.data()),
+                                   text.size());
+    }
+
+    TempFolder folder{"qn-fileio"};
+};
+
+std::string Text(const std::vector<uint8_t>& bytes) {
+    return std::string(bytes.begin(), bytes.end());
+}
+
+TEST_F(FileIOTest, OnlyRegularFilesAreReadAndPipesNeverWait) {
+    ASSERT_EQ(Write("file", "contents"), noErr);
+    std::vector<uint8_t> bytes;
+    ASSERT_EQ(ReadWholeFile(Path("file"), bytes), noErr);
+    EXPECT_EQ(Text(bytes), "contents");
+
+    fs::create_directory(Path("folder"));
+    ASSERT_EQ(mkfifo(Path("pipe").c_str(), 0600), 0);
+    // A pipe without a writer would block a plain open forever.
+    EXPECT_EQ(ReadWholeFile(Path("folder"), bytes), notAFileErr);
+    EXPECT_EQ(ReadWholeFile(Path("pipe"), bytes), notRegularFileErr);
+    EXPECT_TRUE(bytes.empty());
+    EXPECT_EQ(ReadWholeFile(Path("missing"), bytes), fnfErr);
+    EXPECT_EQ(ReadWholeFile("/dev/null", bytes), notRegularFileErr);
+}
+
+TEST_F(FileIOTest, ASaveRemovesTheTemporariesOfKilledSavesOfThatFileOnly) {
+    const std::string leftovers[] = {"Prefs.saving-a1B2c3", "Prefs.saving-ZZZZZZ"};
+    const std::string kept[] = {"Prefs.backup", "Prefs.saving-abc", "Prefs.saving-abcdefg",
+                                "Other.saving-a1B2c3", "Prefs.saving-ab.c12"};
+    for (const std::string& name : leftovers)
+        std::ofstream(Path(name)) << "half";
+    for (const std::string& name : kept)
+        std::ofstream(Path(name)) << "mine";
+
+    ASSERT_EQ(Write("Prefs", "new"), noErr);
+    for (const std::string& name : leftovers)
+        EXPECT_FALSE(fs::exists(Path(name))) << name;
+    for (const std::string& name : kept)
+        EXPECT_TRUE(fs::exists(Path(name))) << name;
+    std::vector<uint8_t> bytes;
+    ASSERT_EQ(ReadWholeFile(Path("Prefs"), bytes), noErr);
+    EXPECT_EQ(Text(bytes), "new");
+    // The save leaves no temporary of its own.
+    size_t entries = 0;
+    for ([[maybe_unused]] const auto& entry : fs::directory_iterator(folder.Path()))
+        ++entries;
+    EXPECT_EQ(entries, std::size(kept) + 1);
+}
+
+} // namespace
