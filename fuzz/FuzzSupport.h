@@ -28,31 +28,42 @@ inline void RefuseFatalReports(const ErrorReport& report) {
 // caller here, which must then give up cleanly.
 inline void IgnoreReports(const ErrorReport&) {}
 
+// Before each input of a target that expects fatal reports: the first one
+// would otherwise silence every later report of the run.
+inline void ForgetFatalReports() {
+    errorShutdown = 0;
+}
+
 // ---- A scratch resource file for the readers that take their data from the
 // open resource files. Made once per run in a folder of its own, current
 // from then on, and removed at exit; each input replaces one resource.
 
 inline const std::string& FuzzScratchFolder() {
-    static const std::string folder = [] {
-        std::string pattern = std::filesystem::temp_directory_path().string() + "/qn-fuzz-XXXXXX";
-        Require(mkdtemp(pattern.data()) != nullptr);
+    // Never destroyed: the removal at exit runs after static destructors.
+    static const std::string* const folder = [] {
+        auto* pattern =
+            new std::string(std::filesystem::temp_directory_path().string() + "/qn-fuzz-XXXXXX");
+        Require(mkdtemp(pattern->data()) != nullptr);
         std::atexit([] { std::filesystem::remove_all(FuzzScratchFolder()); });
         return pattern;
     }();
-    return folder;
+    return *folder;
 }
 
 // The scratch file through the engine's file layer, so that loaders which
 // make the engine's current file current find it.
+inline FileClass* OpenFuzzResourceFile() {
+    static const unsigned char kName[] = "\x09Resources";
+    const std::string& folder = FuzzScratchFolder();
+    Require(ResCreateFile(folder + "/Resources", FourCC("rsrc"), FourCC("QNfz")) == noErr);
+    auto* opened = new FileClass;
+    Require(FSMakeSpec(FSDirIDForPath(folder), kName, &opened->spec) == noErr);
+    Require(OpenFile(opened, 0, 1, 1) == noErr);
+    return opened;
+}
+
 inline void UseFuzzResourceFile() {
-    static FileClass* const file = [] {
-        const std::string& folder = FuzzScratchFolder();
-        Require(ResCreateFile(folder + "/Resources", FourCC("rsrc"), FourCC("QNfz")) == noErr);
-        auto* opened = new FileClass;
-        Require(FSMakeSpec(FSDirIDForPath(folder), "Resources"_p, &opened->spec) == noErr);
-        Require(OpenFile(opened, 0, 1, 1) == noErr);
-        return opened;
-    }();
+    static FileClass* const file = OpenFuzzResourceFile();
     Require(SwitchFile(file) == noErr);
 }
 

@@ -33,6 +33,7 @@ void CheckLookupTable(const uint8_t* data, size_t size) {
     unsigned short* table = nullptr;
     // A short table is a fatal report for the game's own data; here the
     // report returns and the table must stay unmade.
+    ForgetFatalReports();
     SetErrorReportHook(IgnoreReports);
     LoadLookupTable16(&table, "Fuzz"_p);
     SetErrorReportHook(RefuseFatalReports);

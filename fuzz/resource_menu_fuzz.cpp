@@ -43,6 +43,7 @@ int16_t AddNames(const uint8_t* data, size_t size) {
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    ForgetFatalReports();
     SetErrorReportHook(IgnoreReports);
     UseFuzzResourceFile();
     RemoveAll(kListed);

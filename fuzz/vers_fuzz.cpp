@@ -23,6 +23,7 @@ void NoteReport(const ErrorReport&) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     constexpr int16_t kID = 1;
     PutFuzzResource(FourCC("vers"), kID, ""_p, data, size);
+    ForgetFatalReports();
     SetErrorReportHook(NoteReport);
     reported = false;
     NumVersion version{};
