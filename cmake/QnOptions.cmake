@@ -1,6 +1,11 @@
 # Warnings and sanitizers shared by every target of the project.
 add_library(qn_options INTERFACE)
 target_compile_options(qn_options INTERFACE -Wall -Wextra)
+# gcc 12 at -O3 reports overlapping copies inside std::string's operator+
+# that cannot happen (gcc bug 105329); the warning says nothing of our code.
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+    target_compile_options(qn_options INTERFACE -Wno-restrict)
+endif()
 target_include_directories(qn_options INTERFACE ${PROJECT_SOURCE_DIR})
 
 if(QN_SANITIZE)
