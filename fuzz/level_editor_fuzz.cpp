@@ -8,7 +8,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "engine/app/QN_ApplInfo.h"
+#include "engine/core/QN_ApplInfo.h"
 #include "engine/graphics/QN_PictureFiles.h"
 #include "engine/levels/QN_Level.h"
 #include "engine/levels/QN_PieceSet.h"

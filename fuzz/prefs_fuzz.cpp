@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/app/QN_ApplInfo.h"
-#include "engine/app/QN_Prefs.h"
+#include "engine/core/QN_ApplInfo.h"
 #include "engine/core/QN_Files.h"
+#include "engine/core/QN_Prefs.h"
 #include "engine/platform/QN_FileIO.h"
 #include "fuzz/FuzzSupport.h"
 

@@ -320,8 +320,10 @@ TEST(EngineAllocatorDeathTest, FailuresEndTheProgramWithTheirMessages) {
     EXPECT_EXIT(EngineAllocated::operator new[](SIZE_MAX), testing::ExitedWithCode(1),
                 kMemory + "\n    \\(operator new\\[\\]\\)");
     // A block the allocator never handed out cannot be released.
+    // Through a volatile pointer, so the compiler does not refuse the call.
     alignas(16) char foreign[64] = {};
-    EXPECT_EXIT(EngineAllocated::operator delete(foreign + 32), testing::ExitedWithCode(1),
+    char* volatile block = foreign + 32;
+    EXPECT_EXIT(EngineAllocated::operator delete(block), testing::ExitedWithCode(1),
                 "Error:  DisposePtr\\(\\):  Couldn't dispose the pointer!  File:  QN_Engine");
 }
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -15,8 +16,9 @@ namespace {
 using Bytes = std::vector<unsigned char>;
 
 std::vector<unsigned char> PascalKey(const std::string& text) {
-    std::vector<unsigned char> key{static_cast<unsigned char>(text.size())};
-    key.insert(key.end(), text.begin(), text.end());
+    std::vector<unsigned char> key(text.size() + 1);
+    key[0] = static_cast<unsigned char>(text.size());
+    std::copy(text.begin(), text.end(), key.begin() + 1);
     return key;
 }
 

@@ -46,6 +46,26 @@ void AppendBytes(png_structp png, png_bytep bytes, size_t count) {
 
 void NoFlush(png_structp) {}
 
+// libpng's errors come back through setjmp: this frame holds nothing that
+// changes after it, so nothing can be clobbered.
+bool EncodePNG(png_structp png, png_infop info, const PNGLayout& layout, uint32_t w, uint32_t h,
+               png_bytepp rows, Pixels* out) {
+    if (setjmp(png_jmpbuf(png)))
+        return false;
+    png_set_write_fn(png, out, AppendBytes, NoFlush);
+    png_set_IHDR(png, info, w, h, layout.depth, layout.colorType, layout.interlace,
+                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    if (!layout.palette.empty())
+        png_set_PLTE(png, info, layout.palette.data(), int(layout.palette.size()));
+    if (!layout.transparency.empty())
+        png_set_tRNS(png, info, layout.transparency.data(), int(layout.transparency.size()),
+                     nullptr);
+    png_write_info(png, info);
+    png_write_image(png, rows);
+    png_write_end(png, nullptr);
+    return true;
+}
+
 // Rows are packed as the layout's file stores them.
 Pixels WritePNG(const PNGLayout& layout, uint32_t w, uint32_t h, const Pixels& rowsData) {
     Pixels out;
@@ -55,23 +75,12 @@ Pixels WritePNG(const PNGLayout& layout, uint32_t w, uint32_t h, const Pixels& r
         rows[y] = const_cast<uint8_t*>(rowsData.data()) + y * rowBytes;
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
     png_infop info = png_create_info_struct(png);
-    if (setjmp(png_jmpbuf(png))) {
-        png_destroy_write_struct(&png, &info);
+    const bool written = EncodePNG(png, info, layout, w, h, rows.data(), &out);
+    png_destroy_write_struct(&png, &info);
+    if (!written) {
         ADD_FAILURE() << "libpng could not write the test picture";
         return {};
     }
-    png_set_write_fn(png, &out, AppendBytes, NoFlush);
-    png_set_IHDR(png, info, w, h, layout.depth, layout.colorType, layout.interlace,
-                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-    if (!layout.palette.empty())
-        png_set_PLTE(png, info, layout.palette.data(), int(layout.palette.size()));
-    if (!layout.transparency.empty())
-        png_set_tRNS(png, info, layout.transparency.data(), int(layout.transparency.size()),
-                     nullptr);
-    png_write_info(png, info);
-    png_write_image(png, rows.data());
-    png_write_end(png, nullptr);
-    png_destroy_write_struct(&png, &info);
     return out;
 }
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <set>
+#include <string>
 
 #include "engine/core/QN_ApplInfo.h"
 #include "engine/core/QN_Files.h"
@@ -74,12 +75,13 @@ TEST_F(SampleGraphics, ShadowColoursAreDistinctPixelsOtherThanBlackAndWhite) {
 }
 
 TEST_F(SampleGraphics, WaitCursorFramesAreClassicCursors) {
-    std::set<std::vector<uint8_t>> frames;
+    // Frames as strings: gcc 12 misreads comparisons of byte vectors.
+    std::set<std::string> frames;
     for (int16_t id = 2000; id <= 2003; ++id) {
         const StoredResource* cursor = ResGet(FourCC("CURS"), id, true);
         ASSERT_NE(cursor, nullptr) << id;
         ASSERT_EQ(ResSize(cursor), 68u) << id;
-        frames.insert(std::vector<uint8_t>(ResData(cursor), ResData(cursor) + 32));
+        frames.insert(std::string(reinterpret_cast<const char*>(ResData(cursor)), 32));
     }
     EXPECT_EQ(frames.size(), 4u) << "each frame shows a different quarter";
 }

@@ -18,8 +18,15 @@ void PutDouble(Bytes& b, double d) {
     b.U32(uint32_t(bits >> 32)).U32(uint32_t(bits));
 }
 
+// Made by a function: gcc 12 misreads a braced list as a member's default.
+std::vector<uint8_t> SomePicture() {
+    std::vector<uint8_t> bytes(3);
+    bytes[0] = 1, bytes[1] = 2, bytes[2] = 3;
+    return bytes;
+}
+
 struct LayerSpec {
-    std::vector<uint8_t> pict = {1, 2, 3};
+    std::vector<uint8_t> pict = SomePicture();
     std::vector<uint8_t> alpha;
     int16_t info[3] = {4, 5, 6};
     uint8_t compressPict = 1;

@@ -169,8 +169,9 @@ TEST_F(SequencerTest, NotesTakeTheVoicesInTurnWhileThePreviousOneFades) {
         const int v = kVoices[e];
         EXPECT_EQ(Voice(0, v).step, StepFor(kNotes[e]));
         EXPECT_EQ(Voice(0, v).fadeStep, 0);
-        if (e > 0 && kVoices[e - 1] != v)
+        if (e > 0 && kVoices[e - 1] != v) {
             EXPECT_EQ(Voice(0, kVoices[e - 1]).fadeStep, 9);
+        }
         Step();
     }
 }
