@@ -5,12 +5,12 @@
 #include "engine/app/QN_Dialogs.h"
 #include "engine/app/QN_FieldHandlers.h"
 #include "engine/app/QN_GameWindow.h"
-#include "engine/core/QN_Prefs.h"
 #include "engine/app/QN_PrefsDialogs.h"
 #include "engine/app/QN_Startup.h"
 #include "engine/core/QN_ErrorDialog.h"
 #include "engine/core/QN_Files.h"
 #include "engine/core/QN_Numbers.h"
+#include "engine/core/QN_Prefs.h"
 #include "engine/core/QN_Strings.h"
 #include "engine/graphics/QN_PictureFiles.h"
 #include "engine/graphics/QN_Ports.h"
@@ -207,9 +207,7 @@ uint8_t AudioPrefsDialog(WindowRef parent) {
         window ? InstallWindowEventHandler(window, gAudioUPP, 3, kWindowEvents, &command, nullptr)
                : OSStatus(kIBCarbonRuntimeCantFindObject);
     if (err != noErr) {
-        Str255 number = {0};
-        AddNumToString(int32_t(err), number);
-        AlertDialog("InstallWindowEventHandler() failed."_p, number, "OK"_p);
+        ReportHandlerInstallFailure(err);
         if (window)
             DisposeWindow(window);
         if (icon)
@@ -224,16 +222,9 @@ uint8_t AudioPrefsDialog(WindowRef parent) {
     else
         ShowWindow(window);
     SetPort_(window, nullptr);
-    ClearAppModalLoopQuit(window);
-    BeginDialogRun(window);
-    while (!AppModalLoopQuit(window)) {
-        if (!RunDialogPass(window)) {
-            // Nothing can answer the sheet: it ends as cancelled.
-            command = kCommandCancel;
-            break;
-        }
-    }
-    EndDialogRun(window);
+    // Nothing can answer the sheet: it ends as cancelled.
+    if (!RunAppModalLoop(window))
+        command = kCommandCancel;
     // A field left with the focus applies its volume now.
     ClearKeyboardFocus(window);
     PopPort();

@@ -1,6 +1,5 @@
 #include "engine/app/QN_DebugHelpers.h"
 
-#include <cstdio>
 
 #include "engine/core/QN_ErrorDialog.h"
 #include "engine/core/QN_Strings.h"
@@ -18,9 +17,8 @@ const RGBColor kBlack = {0, 0, 0};
 const RGBColor kWhite = {0xFFFF, 0xFFFF, 0xFFFF};
 
 void NumberText(int32_t number, Str255 out) {
-    char text[16];
-    std::snprintf(text, sizeof text, "%d", number);
-    CToPStr(text, out);
+    out[0] = 0;
+    AddNumToString(number, out);
 }
 
 void PaintPart(Rect part, const RGBColor& color) {

@@ -7,6 +7,7 @@
 #include "engine/app/QN_ControlHelpers.h"
 #include "engine/app/QN_DialogModel.h"
 #include "engine/app/QN_DialogWindows.h"
+#include "engine/app/QN_Dialogs.h"
 #include "engine/app/QN_Menus.h"
 #include "engine/platform/QN_Clock.h"
 #include "engine/platform/QN_Events.h"
@@ -311,6 +312,26 @@ void BeginDialogRun(WindowRef window) {
 void EndDialogRun(WindowRef window) {
     std::vector<ControlRef> controls;
     PlatformDialogEnd(DialogOf(window) ? Describe(window, &controls) : DialogFrame{});
+}
+
+bool RunAppModalLoop(WindowRef window) {
+    bool answered = true;
+    ClearAppModalLoopQuit(window);
+    BeginDialogRun(window);
+    while (!AppModalLoopQuit(window)) {
+        if (!RunDialogPass(window)) {
+            answered = false;
+            break;
+        }
+    }
+    EndDialogRun(window);
+    return answered;
+}
+
+void ReportHandlerInstallFailure(OSStatus err) {
+    Str255 number = {0};
+    AddNumToString(int32_t(err), number);
+    AlertDialog("InstallWindowEventHandler() failed."_p, number, "OK"_p);
 }
 
 DialogFrame DescribeDialogWindow(WindowRef window) {

@@ -86,9 +86,7 @@ OSType RunStandardDialog(WindowRef window, WindowRef parent, unsigned char sheet
     const OSStatus err =
         InstallWindowEventHandler(window, gStandardHandlerUPP, 2, kEvents, &handler, &installed);
     if (err != noErr) {
-        Str255 number;
-        NumberText(err, number);
-        AlertDialog("InstallWindowEventHandler() failed."_p, number, "OK"_p);
+        ReportHandlerInstallFailure(err);
         return kCommandCancel;
     }
     InstalledHandler removal(installed);
@@ -111,16 +109,9 @@ OSType RunStandardDialog(WindowRef window, WindowRef parent, unsigned char sheet
     SetApplCursor();
     ShowInterface();
 
-    ClearAppModalLoopQuit(window);
-    BeginDialogRun(window);
-    while (!AppModalLoopQuit(window)) {
-        if (!RunDialogPass(window)) {
-            // Nothing can answer the dialog: it ends as cancelled.
-            handler.result = kCommandCancel;
-            break;
-        }
-    }
-    EndDialogRun(window);
+    // Nothing can answer the dialog: it ends as cancelled.
+    if (!RunAppModalLoop(window))
+        handler.result = kCommandCancel;
 
     ClearKeyboardFocus(window);
     PlatformFlushEvents(kInputEventsMask);

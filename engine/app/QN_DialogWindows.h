@@ -387,6 +387,13 @@ void ClearAppModalLoopQuit(WindowRef window);
 // Marks a window's run with the platform (its answer, its record).
 void BeginDialogRun(WindowRef window);
 void EndDialogRun(WindowRef window);
+// The whole modal loop of an event-handler window: clears its quit flag,
+// runs passes until a handler quits it, and marks the run's start and end.
+// Answers false when nothing could answer the window any more, which the
+// callers take as a cancel.
+bool RunAppModalLoop(WindowRef window);
+// The alert for a window whose event handler could not be installed.
+void ReportHandlerInstallFailure(OSStatus err);
 
 // The frame the platform is shown for the window (for checks).
 DialogFrame DescribeDialogWindow(WindowRef window);

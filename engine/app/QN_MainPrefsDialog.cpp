@@ -6,11 +6,11 @@
 #include "engine/app/QN_GameWindow.h"
 #include "engine/app/QN_InputDevices.h"
 #include "engine/app/QN_Menus.h"
-#include "engine/core/QN_Prefs.h"
 #include "engine/app/QN_PrefsDialogs.h"
 #include "engine/app/QN_Startup.h"
 #include "engine/core/QN_ErrorDialog.h"
 #include "engine/core/QN_Files.h"
+#include "engine/core/QN_Prefs.h"
 #include "engine/core/QN_Strings.h"
 #include "engine/graphics/QN_PictureFiles.h"
 #include "engine/graphics/QN_Ports.h"
@@ -55,12 +55,6 @@ IconRef LoadPrefsIcon(const char* name) {
 void ReleaseIcon(IconRef icon) {
     if (icon)
         ReleaseIconRef(icon);
-}
-
-void ReportInstallFailure(OSStatus err) {
-    Str255 number = {0};
-    AddNumToString(int32_t(err), number);
-    AlertDialog("InstallWindowEventHandler() failed."_p, number, "OK"_p);
 }
 
 uint32_t CommandOf(EventRef event) {
@@ -192,7 +186,7 @@ uint32_t MainPrefsDialog(short) {
                                                             &command, nullptr)
                                 : OSStatus(kIBCarbonRuntimeCantFindObject);
     if (err != noErr) {
-        ReportInstallFailure(err);
+        ReportHandlerInstallFailure(err);
         if (window)
             DisposeWindow(window);
         PopPort();
@@ -218,16 +212,9 @@ uint32_t MainPrefsDialog(short) {
 
     ShowWindow(window);
     SetPort_(window, nullptr);
-    ClearAppModalLoopQuit(window);
-    BeginDialogRun(window);
-    while (!AppModalLoopQuit(window)) {
-        if (!RunDialogPass(window)) {
-            // Nothing can answer the window: it ends as cancelled.
-            command = kCommandCancel;
-            break;
-        }
-    }
-    EndDialogRun(window);
+    // Nothing can answer the window: it ends as cancelled.
+    if (!RunAppModalLoop(window))
+        command = kCommandCancel;
 
     bool quit = false;
     if (command == kCommandOK) {
@@ -315,7 +302,7 @@ uint8_t OnlinePrefsDialog(WindowRef parent) {
     if (!window) {
         PopFile();
         ReleaseIcon(icon);
-        ReportInstallFailure(kIBCarbonRuntimeCantFindObject);
+        ReportHandlerInstallFailure(kIBCarbonRuntimeCantFindObject);
         return 0;
     }
     ControlRef tabs = GetControlByCommand(window, FourCC("tabs"));
@@ -330,7 +317,7 @@ uint8_t OnlinePrefsDialog(WindowRef parent) {
     const OSStatus err =
         InstallWindowEventHandler(window, gOnlineUPP, 3, kWindowEvents, &command, nullptr);
     if (err != noErr) {
-        ReportInstallFailure(err);
+        ReportHandlerInstallFailure(err);
         DisposeWindow(window);
         ReleaseIcon(icon);
         return 0;
@@ -342,15 +329,8 @@ uint8_t OnlinePrefsDialog(WindowRef parent) {
     else
         ShowWindow(window);
     SetPort_(window, nullptr);
-    ClearAppModalLoopQuit(window);
-    BeginDialogRun(window);
-    while (!AppModalLoopQuit(window)) {
-        if (!RunDialogPass(window)) {
-            command = kCommandCancel;
-            break;
-        }
-    }
-    EndDialogRun(window);
+    if (!RunAppModalLoop(window))
+        command = kCommandCancel;
     ClearKeyboardFocus(window);
     PopPort();
 

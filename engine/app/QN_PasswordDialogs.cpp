@@ -53,23 +53,14 @@ bool Installed(WindowRef window, EventHandlerUPP proc, PasswordVars* vars) {
     const OSStatus err = InstallWindowEventHandler(window, proc, 3, kEvents, vars, nullptr);
     if (err == noErr)
         return true;
-    Str255 number = {0};
-    AddNumToString(int32_t(err), number);
-    AlertDialog("InstallWindowEventHandler() failed."_p, number, "OK"_p);
+    ReportHandlerInstallFailure(err);
     return false;
 }
 
 // Runs the window's modal loop; nothing to answer it ends as cancelled.
 void RunLoop(WindowRef window, PasswordVars* vars) {
-    ClearAppModalLoopQuit(window);
-    BeginDialogRun(window);
-    while (!AppModalLoopQuit(window)) {
-        if (!RunDialogPass(window)) {
-            vars->result = kCommandCancel;
-            break;
-        }
-    }
-    EndDialogRun(window);
+    if (!RunAppModalLoop(window))
+        vars->result = kCommandCancel;
 }
 
 // The "Password Wrong" sheet over the password window.
