@@ -28,54 +28,7 @@
 #include "tests/support/HomeFile.h"
 #include "tests/support/SdlWindowTests.h"
 
-namespace {
-
-bool Near(uint32_t a, uint32_t b) {
-    for (int shift : {0, 8, 16}) {
-        const int d = int((a >> shift) & 0xFF) - int((b >> shift) & 0xFF);
-        if (d < -4 || d > 4)
-            return false;
-    }
-    return true;
-}
-
-class SdlLogoScreen : public ::testing::Test {
-protected:
-    void SetUp() override {
-        if (std::string reason = SelectSdlBackendForTest(); !reason.empty())
-            GTEST_SKIP() << reason;
-        selected_ = true;
-        PlatformKeepPresentedFrames(true);
-    }
-
-    void TearDown() override {
-        if (!selected_)
-            return;
-        PlatformKeepPresentedFrames(false);
-        window.Close();
-        // SDL stays up, as in the game: shutting it down unloads the OpenGL
-        // driver, whose compiled shaders then show as leaks.
-        SelectHeadlessBackendAfterTest();
-    }
-
-    // The window's content as last presented.
-    struct Frame {
-        int width = 0;
-        int height = 0;
-        std::vector<uint32_t> pixels;
-        uint32_t At(int h, int v) const { return pixels[size_t(v) * size_t(width) + size_t(h)]; }
-    };
-    static Frame Presented() {
-        Frame frame;
-        EXPECT_TRUE(PlatformKeptFrame(&frame.width, &frame.height, &frame.pixels));
-        return frame;
-    }
-
-    PresentWindow window;
-    bool selected_ = false;
-};
-
-} // namespace
+class SdlLogoScreen : public PresentedWindowTest {};
 
 namespace {
 

@@ -48,50 +48,7 @@ uint32_t PictureColor(PixMapHandle map, int h, int v) {
     return (uint32_t(c.red >> 8) << 16) | (uint32_t(c.green >> 8) << 8) | (c.blue >> 8);
 }
 
-bool Near(uint32_t a, uint32_t b) {
-    for (int shift : {0, 8, 16}) {
-        const int d = int((a >> shift) & 0xFF) - int((b >> shift) & 0xFF);
-        if (d < -4 || d > 4)
-            return false;
-    }
-    return true;
-}
-
-class SdlWindow : public ::testing::Test {
-protected:
-    void SetUp() override {
-        if (std::string reason = SelectSdlBackendForTest(); !reason.empty())
-            GTEST_SKIP() << reason;
-        selected_ = true;
-        PlatformKeepPresentedFrames(true);
-    }
-
-    void TearDown() override {
-        if (!selected_)
-            return;
-        PlatformKeepPresentedFrames(false);
-        window.Close();
-        // SDL stays up, as in the game: shutting it down unloads the OpenGL
-        // driver, whose compiled shaders then show as leaks.
-        SelectHeadlessBackendAfterTest();
-    }
-
-    // The window's content as last presented.
-    struct Frame {
-        int width = 0;
-        int height = 0;
-        std::vector<uint32_t> pixels;
-        uint32_t At(int h, int v) const { return pixels[size_t(v) * size_t(width) + size_t(h)]; }
-    };
-    static Frame Presented() {
-        Frame frame;
-        EXPECT_TRUE(PlatformKeptFrame(&frame.width, &frame.height, &frame.pixels));
-        return frame;
-    }
-
-    PresentWindow window;
-    bool selected_ = false;
-};
+class SdlWindow : public PresentedWindowTest {};
 
 } // namespace
 
