@@ -174,14 +174,7 @@ unsigned char InRosetta() {
 }
 
 void CheckMainDate() {
-    const ClockDate d = PlatformLocalDate();
-    mainDATE.year = d.year;
-    mainDATE.month = d.month;
-    mainDATE.day = d.day;
-    mainDATE.hour = d.hour;
-    mainDATE.minute = d.minute;
-    mainDATE.second = d.second;
-    mainDATE.dayOfWeek = d.dayOfWeek;
+    mainDATE = PlatformLocalDate();
 }
 
 OSErr FindRunningAppBySignature(OSType, OSType, ProcessSerialNumber*, FSSpec*) {

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "engine/core/QN_Strings.h"
+#include "engine/platform/QN_Clock.h"
 #include "engine/platform/QN_MacTypes.h"
 
 // A version record, four bytes in the stored 'vers' order.
@@ -36,16 +37,9 @@ constexpr NumVersion NumVersionFromShort(ShortVersion value) {
     return NumVersion{uint8_t(value >> 8), uint8_t(value & 0xFF), 0, 0};
 }
 
-// The date record: month 1-12, dayOfWeek 1 (Sunday) to 7 (Saturday).
-struct DateTimeRec {
-    int16_t year;
-    int16_t month;
-    int16_t day;
-    int16_t hour;
-    int16_t minute;
-    int16_t second;
-    int16_t dayOfWeek;
-};
+// The date record: month 1-12, dayOfWeek 1 (Sunday) to 7 (Saturday); the
+// clock interface hands it out as it is.
+using DateTimeRec = ClockDate;
 
 // Today's date, filled by CheckMainDate.
 extern DateTimeRec mainDATE;
