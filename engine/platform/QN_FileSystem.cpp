@@ -111,10 +111,15 @@ bool Exists(const std::string& path) {
 
 // The Mac Roman form of an on-disk name, when it has an exact one that fits
 // an FSSpec.
+// A ':' on disk is the '/' of the name, the original system's convention.
 bool MacNameOf(const std::string& utf8Name, Str63 name) {
-    const std::string mac = Utf8ToMacRoman(utf8Name);
+    std::string mac = Utf8ToMacRoman(utf8Name);
     if (mac.empty() || mac.size() > kMaxFileNameLength || MacRomanToUtf8(mac) != utf8Name)
         return false;
+    for (char& c : mac) {
+        if (c == ':')
+            c = '/';
+    }
     name[0] = static_cast<unsigned char>(mac.size());
     std::memcpy(name + 1, mac.data(), mac.size());
     return true;
@@ -300,11 +305,21 @@ OSErr FSCheckName(ConstStringPtr name) {
     const size_t length = name[0];
     if ((length == 1 && chars[0] == '.') || (length == 2 && chars[0] == '.' && chars[1] == '.'))
         return bdNamErr;
+    // A ':' could not come back: on disk it stands for a '/' of the name.
     for (size_t i = 0; i < length; ++i) {
-        if (chars[i] == '/' || chars[i] == 0)
+        if (chars[i] == ':' || chars[i] == 0)
             return bdNamErr;
     }
     return noErr;
+}
+
+std::string FSDiskName(ConstStringPtr name) {
+    std::string disk = PascalToUtf8(name);
+    for (char& c : disk) {
+        if (c == '/')
+            c = ':';
+    }
+    return disk;
 }
 
 OSErr FSChildPath(const std::string& folderPath, ConstStringPtr name, std::string* path) {
@@ -314,7 +329,7 @@ OSErr FSChildPath(const std::string& folderPath, ConstStringPtr name, std::strin
     *path = folderPath;
     if (path->empty() || path->back() != '/')
         *path += '/';
-    *path += PascalToUtf8(name);
+    *path += FSDiskName(name);
     return noErr;
 }
 

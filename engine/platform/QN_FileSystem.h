@@ -69,8 +69,11 @@ constexpr const char* kHomeFileName = "Gravenhold 3.rsrc";
 // ---- Names and paths -------------------------------------------------------
 
 // bdNamErr unless the name can be an item of a folder: not empty, not "." or
-// "..", without '/' or a zero byte, at most 63 characters.
+// "..", without ':' or a zero byte, at most 63 characters.
 OSErr FSCheckName(ConstStringPtr name);
+// The on-disk (UTF-8) form of a name: a '/' of the name is a ':' on disk, as
+// on the original system, and a listed ':' is a '/' again.
+std::string FSDiskName(ConstStringPtr name);
 // The UTF-8 path of the item name inside the folder path: the one place where
 // names become paths. bdNamErr for a name FSCheckName refuses.
 OSErr FSChildPath(const std::string& folderPath, ConstStringPtr name, std::string* path);

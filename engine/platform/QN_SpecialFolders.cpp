@@ -189,7 +189,7 @@ OSErr FSMoveToTrash(const FSSpec& spec) {
     const std::string trash = PlatformTrashFolder();
     if (trash.empty())
         return dirNFErr;
-    const std::string name = PascalToUtf8(spec.name);
+    const std::string name = FSDiskName(spec.name);
     const std::string companion = from.substr(0, from.rfind('/') + 1) + "._" + name;
     struct stat info;
     const bool hadCompanion = lstat(companion.c_str(), &info) == 0;
@@ -208,8 +208,8 @@ OSErr FSRenameTrashItem(const FSSpec& trashed, ConstStringPtr newName) {
     const OSErr err = FSRenameItem(trashed, newName);
     if (err != noErr)
         return err;
-    const std::string from = PascalToUtf8(trashed.name);
-    const std::string to = PascalToUtf8(newName);
+    const std::string from = FSDiskName(trashed.name);
+    const std::string to = FSDiskName(newName);
     RenameTrashInfo(from, to);
     RenameTrashInfo("._" + from, "._" + to);
     return noErr;

@@ -1,16 +1,67 @@
-// The current hero profile, heroFILE. Stand-in: until hero profiles are
-// read and written, it holds only what the shell and the object model read
-// of a profile, with the values of a new hero: the default key bindings,
-// every video option off, skill Beginner, no custom levels.
+// Hero profiles: HeroFile holds one profile in memory (skill, inventory,
+// powers, the game clock, the progress per skill level, key bindings,
+// clothing colours and display options) and reads and writes it as a
+// profile file: a resource file of type 'HERO' holding two 'data'
+// resources, "Hero Data" and "Hero Prefs", each a property-list text
+// scrambled with optionsCryptKEY. heroFILE is the current hero.
+//
+// GH3_HeroFile.cpp: the record, loading and saving; GH3_HeroProgress.cpp:
+// the progress queries; GH3_HeroColors.cpp: the clothing colours.
+//
+// Main thread only.
 #pragma once
 
 #include <cstdint>
 
+#include "engine/core/QN_Array.h"
+#include "engine/core/QN_Files.h"
+#include "engine/core/QN_PLISTs.h"
+#include "engine/core/QN_TextBuffer.h"
 #include "engine/platform/QN_MacTypes.h"
+#include "game/shell/GH3_GameClock.h"
+
+struct MenuInfo;
+using MenuRef = MenuInfo*;
 
 constexpr int kBoundKeys = 9;
 constexpr int kCustomLevelSlots = 4;
 constexpr int kSkillLevels = 4;
+constexpr int kHeroColors = 4;
+constexpr int kPowers = 4;
+constexpr int kArmorPieces = 4;
+constexpr int kQuestOrbs = 10;
+constexpr int kExtraOrbs = 15;
+
+// The profile file: its type and the application's creator ('GH3' 0xC6).
+constexpr OSType kHeroFileType = FourCC("HERO");
+constexpr OSType kHeroCreator = 0x474833C6;
+constexpr OSType kHeroDataType = FourCC("data");
+
+// Load's answer when a resource is there but cannot be read as a profile;
+// the record is left as it was.
+constexpr OSErr kHeroDamagedErr = -2;
+
+// The weapons a profile can hold, by their frame sets.
+enum HeroWeapon : uint16_t {
+    kWeaponNone = 0,
+    kWeaponMorningStar = 262,
+    kWeaponMace = 320,
+    kWeaponShovel = 321,
+    kWeaponHammer = 325,
+    kWeaponSword = 328,
+    kWeaponCrossbow = 334,
+};
+
+// The special flags, in record order.
+enum HeroSpecial : uint8_t {
+    kGotSword,
+    kGotCrossbow,
+    kWitchCaveOpen,
+    kGHShieldOpen,
+    kMGDefeated,
+    kDemoComplete, // the hero has reached a save room
+    kSpecialCount
+};
 
 // The running totals of the current game.
 struct HeroInfo {
@@ -52,25 +103,132 @@ struct HeroInfo {
     uint8_t reachedSaveRoom = 0;
 };
 
-class HeroFile {
+class HeroFile : public FileClass {
 public:
-    // 0 Novice, 1 Beginner, 2 Intermediate, 3 Advanced.
+    HeroFile();
+    ~HeroFile();
+    HeroFile(const HeroFile&) = delete;
+    // Copies only the file part: the profile then names another file.
+    HeroFile& operator=(const HeroFile& other);
+
+    // ---- The record ----
+    // A new hero of that skill; the data tree is not touched.
+    void New(int8_t newSkill);
+    // The settings to their defaults.
+    void NewPrefs();
+    void DefaultKeys();
+    // The skill dictionary of skill 0-3 (-1: the profile's), made when
+    // missing; the root when the skill is outside 0-3 (after an alert).
+    PlistTag* GetSkillDict(int8_t forSkill);
     int8_t SkillLevel() const { return skill; }
-    // Recalculates the score of the current game, stores it in info and
-    // answers it. Counts nothing until the hero profiles can.
-    uint8_t CalculateScore(int8_t forSkill, uint8_t flag);
+    int8_t MaxLives() const { return maxLives; }
     // The file name of a custom-levels slot 0 to 3; the empty name for any
     // other slot.
     void CustomLevelsName(int8_t slot, StringPtr out) const;
 
-    // The key numbers of the nine controls (HeroFile::DefaultKeys).
-    uint8_t keyNums[kBoundKeys] = {7, 5, 10, 6, 11, 9, 54, 35, 55};
-    // "Video FlipH": the picture and the sounds are mirrored during play.
-    uint8_t videoFlipH = 0;
-    int8_t skill = 1;
+    // ---- The file ----
+    // Reads a profile from file (null: the profile's own file), which must
+    // be open. Skill -1 takes the stored skill, 0-3 forces one. 0, or an
+    // error when the file cannot be made current or a resource that is
+    // there cannot be unscrambled and read whole (kHeroDamagedErr): the
+    // record is then left as it was. Missing resources give a new hero.
+    OSErr Load(FileClass* file, int8_t forSkill, uint8_t isTemporary);
+    // The settings part alone; 0 or the resource error (the defaults stay).
+    OSErr LoadPrefs(FileClass* file);
+    // Write "Hero Prefs" and "Hero Data" (Save) or "Hero Prefs" alone
+    // (SavePrefs) into the profile's own file. A failed write shows "Couldn't
+    // save hero file." with the error; a temporary profile writes nothing.
+    OSErr Save();
+    OSErr SavePrefs();
+    // Reloads the profile from its own file, keeping the game clock and the
+    // temporary flag; HERO takes the clothing table again.
+    OSErr Restore();
+
+    // The hero configuration: mode 1 names a new hero and creates its file
+    // (NewHeroFile), which becomes the current hero; mode 0 does nothing.
+    // Stand-in until the configuration screen lands: only the name is asked.
+    void Configure(int8_t mode, uint8_t alignMouse);
+
+    // The display text of binding slot (brackets: "[Q]"); 1 for a key shown
+    // by name, 0 for a character.
+    uint8_t GetKeyString(int8_t slot, StringPtr out, uint8_t brackets) const;
+
+    // ---- Progress (GH3_HeroProgress.cpp) ----
+    void GetInventoryOrbLocation(StringPtr file, StringPtr room);
+    void SetInventoryOrbLocation(ConstStringPtr file, ConstStringPtr room);
+    void GetQuestOrbLocation(StringPtr file, StringPtr room, int16_t n);
+    void SetQuestOrbLocation(ConstStringPtr file, ConstStringPtr room, int16_t n);
+    void GetExtraOrbLocation(StringPtr file, StringPtr room, int16_t n);
+    void SetExtraOrbLocation(ConstStringPtr file, ConstStringPtr room, int16_t n);
+    int8_t QuestOrbCount(int8_t forSkill);
+    int8_t ExtraOrbCount(int8_t forSkill);
+    int8_t CalculateOrbs(int8_t forSkill, uint8_t flag);
+    int8_t TreasureCount(int8_t forSkill);
+    int8_t CalculateScore(int8_t forSkill, uint8_t flag);
+    int8_t CalculateLives();
+    void SaveLevelName(ConstStringPtr room);
+    void GetLevelsList(MenuRef menu);
+    void SaveHint(ConstStringPtr title, int16_t number, ConstStringPtr text);
+    uint8_t CheckHint(ConstStringPtr room, int16_t number);
+    int16_t NumHints();
+    uint8_t GetHintText(int16_t index, StringPtr text, StringPtr title);
+    uint8_t CheckWall(ConstStringPtr room, int16_t cell);
+    void SaveWall(ConstStringPtr room, int16_t cell);
+    uint8_t CheckSecret(ConstStringPtr room, int16_t cell);
+    void SaveSecret(ConstStringPtr room, int16_t cell);
+    uint8_t CheckTreasure(ConstStringPtr room);
+    void SaveTreasure(ConstStringPtr room);
+    int16_t NumTreasures();
+    uint8_t GetTreasureInfo(int16_t index, StringPtr room);
+    void ResetQuest();
+    void ResetOrbs();
+    void ResetSecrets();
+
+    // ---- Colours (GH3_HeroColors.cpp) ----
+    void CalculateColors();
+    void DefaultColors();
+
+    // ---- Fields, in record order ----
+    PlistTag heroData;   // the "Hero Data" tree, changed in place by play
+    TextBuffer heroText; // its text between serialising and writing
+    int8_t version = 1;
+    int8_t skill = 1; // 0 Novice, 1 Beginner, 2 Intermediate, 3 Advanced
+    int8_t maxLives = 3;
     HeroInfo info;
-    Str255 customLevelsName[kCustomLevelSlots] = {};
+    Array<char> keyChars;              // '_' for a key shown by name
+    Array<char> keyNums;               // KeyDown indexes
+    uint16_t colors[kHeroColors] = {}; // shirt, pants, boots, hair (RGB555)
+    Array<Str255> customLevelsName;
     uint8_t customTrophies[kSkillLevels][kCustomLevelSlots] = {};
+    uint8_t special[kSpecialCount] = {};
+    int8_t videoMode = 0;   // 0 normal, 1 grayscale, 2 sepia, 3 black and white
+    uint8_t videoFlipH = 0; // mirrored
+    uint8_t showExitMarker = 1;
+    uint8_t temporary = 0; // a copy (a demo's) that is never written
+    uint8_t powers[kPowers] = {};
+    uint8_t armor[kArmorPieces] = {};
+    uint16_t weapon = kWeaponNone;
+    Time time;
+    int32_t day = 1;
+    uint16_t* colorTable = nullptr; // the hero sprite's recolouring, owned
+
+private:
+    // Reads the text of the named resource of the current file into tree:
+    // 0 (*present tells whether it was there), or kHeroDamagedErr.
+    OSErr ReadTree(ConstStringPtr name, PlistTag* tree, bool* present);
+    // The settings from a "Hero Prefs" (or "Hero Data") tree.
+    void ApplyPrefs(PlistTag* tree);
+    // The record from the "Hero Data" tree and the skill asked for.
+    void ApplyData(int8_t forSkill);
+    // Refreshes the file information after a load.
+    void RefreshInfo(FileClass* file);
+    // Scrambles the text and writes it as the named resource of the
+    // profile's own file; the failure alert on an error.
+    OSErr WriteTree(TextBuffer* text, ConstStringPtr name);
+    void AnnounceGains();
 };
 
 extern HeroFile heroFILE;
+
+// The skill levels' names, as the profile's dictionaries are keyed.
+extern const char* const kSkillNames[kSkillLevels];

@@ -8,6 +8,11 @@
 
 #include <cstdint>
 
+class Level;
+
+// The main level: the room being played.
+extern Level mainLEVEL;
+
 // main, steps 1 to 17: everything up to MainProgram.
 void GameStartup();
 // The intro (when "Show Intros" is on and no test run is pending), the main

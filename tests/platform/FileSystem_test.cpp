@@ -97,9 +97,9 @@ TEST_F(FileSystemTest, NamesThatCouldLeaveTheFolderAreRefused) {
         ConstStringPtr name;
         OSErr expected;
     } cases[] = {
-        {""_p, bdNamErr},     {"."_p, bdNamErr},     {".."_p, bdNamErr},   {"a/b"_p, bdNamErr},
-        {"../x"_p, bdNamErr}, {"/"_p, bdNamErr},     {withZero, bdNamErr}, {longName, bdNamErr},
-        {"ok"_p, noErr},      {". hidden"_p, noErr}, {"..x"_p, noErr},     {"a:b"_p, noErr},
+        {""_p, bdNamErr},     {"."_p, bdNamErr},     {".."_p, bdNamErr},   {"a:b"_p, bdNamErr},
+        {":"_p, bdNamErr},    {"../x"_p, noErr},     {withZero, bdNamErr}, {longName, bdNamErr},
+        {"ok"_p, noErr},      {". hidden"_p, noErr}, {"..x"_p, noErr},     {"a/b"_p, noErr},
     };
     for (const Case& c : cases) {
         std::string path = "unchanged";
@@ -111,6 +111,17 @@ TEST_F(FileSystemTest, NamesThatCouldLeaveTheFolderAreRefused) {
     std::string path;
     ASSERT_EQ(FSChildPath(work, "Caf\x8E"_p, &path), noErr);
     EXPECT_EQ(path, work + "/Caf\xC3\xA9");
+    // A '/' of a name is a ':' on disk, and a listed ':' is a '/' again.
+    ASSERT_EQ(FSChildPath(work, "../x"_p, &path), noErr);
+    EXPECT_EQ(path, work + "/..:x");
+    WriteText(work + "/AC:DC", "x");
+    FSSpec named;
+    ASSERT_EQ(FSMakeSpec(workID, "AC/DC"_p, &named), noErr);
+    std::vector<FSSpec> listed;
+    ASSERT_EQ(FSListFolder(workID, &listed), noErr);
+    ASSERT_EQ(listed.size(), 1u);
+    EXPECT_EQ(Name(listed[0]), "AC/DC");
+    fs::remove(work + "/AC:DC");
 
     FSSpec spec;
     EXPECT_EQ(FSMakeSpec(workID, ".."_p, &spec), bdNamErr);

@@ -1,0 +1,256 @@
+#include "game/shell/GH3_HeroRoster.h"
+
+#include <string>
+
+#include "engine/app/QN_Dialogs.h"
+#include "engine/app/QN_GameWindow.h"
+#include "engine/core/QN_ErrorDialog.h"
+#include "engine/core/QN_StrClasses.h"
+#include "engine/core/QN_Strings.h"
+#include "engine/graphics/QN_ColorTables.h"
+#include "engine/sound/QN_MixerChannels.h"
+#include "game/shell/GH3_Frames.h"
+#include "game/shell/GH3_HeroFile.h"
+#include "game/shell/GH3_HeroStandIns.h"
+#include "game/shell/GH3_Lists.h"
+#include "game/shell/GH3_Prefs.h"
+#include "game/shell/GH3_Resources.h"
+#include "game/shell/GH3_Sound.h"
+#include "game/shell/GH3_SoundList.h"
+
+FileClass heroFOLD;
+
+namespace {
+
+constexpr ConstStringPtr kHeroFolderName = "GH3 Heroes"_p;
+constexpr int16_t kTrashSoundInset = 32;
+
+// A set "100%" on a skill level unlocks its video option for all heroes.
+constexpr Preferences::Option kHundredUnlocks[kSkillLevels] = {
+    Preferences::kSepiaUnlock,
+    Preferences::kGrayscaleUnlock,
+    Preferences::kMirrorUnlock,
+    Preferences::kBlackWhiteUnlock,
+};
+
+int32_t FolderID(FileClass* folder) {
+    return folder->dirID ? folder->dirID : GetSubDirectory(folder);
+}
+
+void UnlockVideoModes(HeroFile* hero) {
+    for (int s = 0; s < kSkillLevels; ++s) {
+        unsigned char done = 0;
+        hero->GetSkillDict(int8_t(s))->GetBoolean("100%", &done, 1);
+        if (done)
+            PREFS.option[kHundredUnlocks[s]] = 1;
+    }
+}
+
+// Adds the scanned hero as the roster's next entry.
+void AddEntry(HeroFile* hero) {
+    const int16_t entry = heroLIST.Size();
+    heroLIST.Resize(int16_t(entry + 1));
+    heroLIST.UpdateEntry(entry, hero);
+    NewLookupTable(&heroLIST.table[entry]);
+    if (hero->colorTable && heroLIST.table[entry])
+        CopyLookupTable(hero->colorTable, heroLIST.table[entry]);
+    CopyString(hero->spec.name, heroLIST.entryStr[entry]);
+}
+
+void AppendName(std::string* names, ConstStringPtr name) {
+    if (!names->empty())
+        *names += ", ";
+    names->append(reinterpret_cast<const char*>(name + 1), name[0]);
+}
+
+// Removes a profile file that was made but could not be written.
+void RemoveHalfMadeFile(HeroFile* hero) {
+    CloseFile(hero);
+    DeleteFile(hero);
+}
+
+} // namespace
+
+// ---- The folder -------------------------------------------------------------------------------
+
+OSErr GetNewFolder(FileClass* folder, ConstStringPtr name) {
+    ParamText_(name, ""_p, ""_p, ""_p);
+    FileClass home;
+    OSErr err = FindUserDataFolder(&home);
+    if (err != noErr)
+        return err;
+    err = FindFile(folder, name, kAnyTypeCreator, kAnyTypeCreator, home.spec.vRefNum,
+                   FolderID(&home), 0);
+    if (err == kNotFoundErr) {
+        err = CreateFolder(folder, name, home.spec.vRefNum, FolderID(&home));
+        if (err != noErr)
+            AlertDialog("Couldn't create the \"^0\" folder."_p, ""_p, "OK"_p);
+        return err;
+    }
+    if (err != noErr) {
+        AlertDialog("Couldn't find the \"^0\" folder."_p, PStr(Str("%d", err)), "OK"_p);
+        return err;
+    }
+    if (!folder->isFolder) {
+        AlertDialog("\"^0\" is not a folder."_p, ""_p, "OK"_p);
+        return dirNFErr;
+    }
+    return noErr;
+}
+
+// ---- The roster ---------------------------------------------------------------------------------
+
+int16_t ScanHeroFiles() {
+    FolderIterator folder;
+    HeroFile hero;
+    PushFile();
+    heroLIST.Init(0);
+    CopyString("Heroes of Merit"_p, heroLIST.title);
+    heroLIST.arrowMap = guiPMAP;
+    heroLIST.arrowRect = scrollArrowPICT;
+    heroLIST.scrollSound = &checkboxSND;
+    heroLIST.font = chanceryFONT;
+    heroLIST.indent = 1;
+    heroLIST.active = 1;
+
+    int16_t skipped = 0;
+    std::string skippedNames;
+    if (folder.Init(&heroFOLD) == noErr) {
+        while (folder.Next(&hero) == noErr) {
+            if (hero.GetInfo() != noErr || hero.finderInfo.fdType != kHeroFileType)
+                continue;
+            // A profile that cannot be opened or read is left out, and kept
+            // as it is: nothing writes it.
+            if (OpenFile(&hero, 0, 1, 0) != noErr || hero.Load(nullptr, -1, 0) != noErr) {
+                CloseFile(&hero);
+                ++skipped;
+                AppendName(&skippedNames, hero.spec.name);
+                continue;
+            }
+            UnlockVideoModes(&hero);
+            AddEntry(&hero);
+            CloseFile(&hero);
+        }
+    }
+    PopFile();
+    if (skipped) {
+        Str255 names;
+        CToPStr(skippedNames.c_str(), names);
+        AlertDialog("An error occured while trying to open the hero file."_p, names, "OK"_p);
+    }
+    return skipped;
+}
+
+void BuildHeroList() {
+    if (GetNewFolder(&heroFOLD, kHeroFolderName) != noErr) {
+        heroLIST.Init(0);
+        return;
+    }
+    PushFile();
+    SwitchFile(&homeFILE);
+    ScanHeroFiles();
+    heroLIST.Sort(1);
+    heroLIST.selection = -1;
+    heroLIST.ScrollToSelection(0);
+    heroLIST.DrawEntries();
+    PopFile();
+}
+
+// ---- New and deleted heroes ---------------------------------------------------------------------
+
+OSErr NewHeroFile(HeroFile* hero, ConstStringPtr name, int8_t, StringPtr outName) {
+    PushFile();
+    OSErr err = GetNewFolder(&heroFOLD, kHeroFolderName);
+    if (err != noErr) {
+        PopFile();
+        return err;
+    }
+    // Profile names are short file names: the finders take 31 characters.
+    Str31 unique = {0};
+    unique[0] = uint8_t(name[0] > 31 ? 31 : name[0]);
+    for (int i = 1; i <= unique[0]; ++i)
+        unique[i] = name[i];
+    const int16_t volume = heroFOLD.spec.vRefNum;
+    const int32_t folderID = FolderID(&heroFOLD);
+    UniqueFileName(unique, volume, folderID, 0);
+
+    err = CreateFile(hero, unique, kHeroCreator, kHeroFileType, volume, folderID, 0);
+    if (err == dupFNErr) {
+        ParamText_(unique, ""_p, ""_p, ""_p);
+        AlertDialog("A hero file named \"^0\" already exists.  Please use a different name."_p,
+                    ""_p, "OK"_p);
+        PopFile();
+        return err;
+    }
+    if (err != noErr) {
+        AlertDialog("An error occured while trying to create the new hero file."_p,
+                    PStr(Str("%d", err)), "OK"_p);
+        PopFile();
+        return err;
+    }
+    err = OpenFile(hero, 0, 1, 1);
+    if (err != noErr) {
+        RemoveHalfMadeFile(hero);
+        AlertDialog("An error occured while trying to open the new hero file."_p,
+                    PStr(Str("%d", err)), "OK"_p);
+        PopFile();
+        return err;
+    }
+    err = hero->Save();
+    if (err != noErr) {
+        RemoveHalfMadeFile(hero);
+        AlertDialog("An error occured while trying to save the new hero file."_p,
+                    PStr(Str("%d", err)), "OK"_p);
+        PopFile();
+        return err;
+    }
+    CloseFile(hero);
+    PopFile();
+    BuildHeroList();
+    if (outName)
+        CopyString(unique, outName);
+    return noErr;
+}
+
+void DeleteHero() {
+    if (heroLIST.selection < 0)
+        return;
+    ParamText_(prevHERO, ""_p, ""_p, ""_p);
+    dlogPARAMS.SetOKString("Delete"_p);
+    if (ConfirmDialog("Are you sure you want to delete the hero \"^0?\""_p, 0) != kCommandOK)
+        return;
+    CloseFile(&heroFILE);
+    const OSErr err = FindFile(&heroFILE, prevHERO, kHeroCreator, kHeroFileType,
+                               heroFOLD.spec.vRefNum, FolderID(&heroFOLD), 1);
+    if (err != noErr) {
+        ParamText_(prevHERO, ""_p, ""_p, ""_p);
+        AlertDialog("Unable to locate the file \"^0.\""_p, "delete hero"_p, "OK"_p);
+        BuildHeroList();
+        SelectHero(-1);
+        return;
+    }
+    MoveToTrash(&heroFILE);
+    BuildHeroList();
+    heroLIST.selection = -1;
+    SelectHero(-1);
+    const Rect corner = {
+        int16_t(mainRECT.bottom - kTrashSoundInset), int16_t(mainRECT.right - kTrashSoundInset),
+        int16_t(mainRECT.bottom - kTrashSoundInset), int16_t(mainRECT.right - kTrashSoundInset)};
+    PlaySound_GH3(&trashSnd, NextChan(), &corner, 255, 60, 0, 0);
+}
+
+void NewHero(uint8_t alignMouse) {
+    HeroFile hero;
+    CopyString("Holvik"_p, hero.spec.name);
+    hero.New(GetNewSkill());
+    if (heroLIST.selection >= 0) {
+        Time::Set(&gameTIME, 0, 0, 0);
+        CalcSkyColors();
+        UpdateSkyColors(1);
+    }
+    hero.Configure(1, alignMouse);
+}
+
+int8_t GetNewSkill() {
+    return heroLIST.selection >= 0 ? heroFILE.SkillLevel() : mainSkill;
+}
