@@ -69,6 +69,18 @@ void RemoveHalfMadeFile(HeroFile* hero) {
     DeleteFile(hero);
 }
 
+// Closes a scanned profile, unless it is the current hero's file: the store
+// hands one fork to every opener of a file, and closing it here would
+// close the current hero's as well.
+void CloseScanned(HeroFile* hero) {
+    if (heroFILE.isOpen && hero->isOpen && !hero->isDataFork && hero->refNum == heroFILE.refNum) {
+        fileLIST.RemoveItem(hero);
+        hero->isOpen = 0;
+        return;
+    }
+    CloseFile(hero);
+}
+
 } // namespace
 
 // ---- The folder -------------------------------------------------------------------------------
@@ -122,14 +134,14 @@ int16_t ScanHeroFiles() {
             // A profile that cannot be opened or read is left out, and kept
             // as it is: nothing writes it.
             if (OpenFile(&hero, 0, 1, 0) != noErr || hero.Load(nullptr, -1, 0) != noErr) {
-                CloseFile(&hero);
+                CloseScanned(&hero);
                 ++skipped;
                 AppendName(&skippedNames, hero.spec.name);
                 continue;
             }
             UnlockVideoModes(&hero);
             AddEntry(&hero);
-            CloseFile(&hero);
+            CloseScanned(&hero);
         }
     }
     PopFile();

@@ -97,9 +97,9 @@ TEST_F(FileSystemTest, NamesThatCouldLeaveTheFolderAreRefused) {
         ConstStringPtr name;
         OSErr expected;
     } cases[] = {
-        {""_p, bdNamErr},     {"."_p, bdNamErr},     {".."_p, bdNamErr},   {"a:b"_p, bdNamErr},
-        {":"_p, bdNamErr},    {"../x"_p, noErr},     {withZero, bdNamErr}, {longName, bdNamErr},
-        {"ok"_p, noErr},      {". hidden"_p, noErr}, {"..x"_p, noErr},     {"a/b"_p, noErr},
+        {""_p, bdNamErr},  {"."_p, bdNamErr},     {".."_p, bdNamErr},   {"a:b"_p, bdNamErr},
+        {":"_p, bdNamErr}, {"../x"_p, noErr},     {withZero, bdNamErr}, {longName, bdNamErr},
+        {"ok"_p, noErr},   {". hidden"_p, noErr}, {"..x"_p, noErr},     {"a/b"_p, noErr},
     };
     for (const Case& c : cases) {
         std::string path = "unchanged";
@@ -208,7 +208,7 @@ TEST_F(FileSystemTest, CreateRenameMoveDeleteNeverReplace) {
     ASSERT_EQ(FSCreateDataFile(other, 0, 0), noErr);
     EXPECT_FALSE(fs::exists(work + "/._Other"));
     EXPECT_EQ(FSRenameItem(file, "Other"_p), dupFNErr);
-    EXPECT_EQ(FSRenameItem(file, "../Escaped"_p), bdNamErr);
+    EXPECT_EQ(FSRenameItem(file, "a:b"_p), bdNamErr);
     EXPECT_EQ(FSRenameItem(file, ".."_p), bdNamErr);
     ASSERT_EQ(FSRenameItem(file, "Renamed"_p), noErr);
     EXPECT_TRUE(fs::exists(work + "/._Renamed"));

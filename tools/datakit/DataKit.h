@@ -92,3 +92,5 @@ bool BuildMusic(const KitContext& kit);
 bool BuildMusicBox(const KitContext& kit);
 // The settings windows' icons and the link cursor (data/icons/icons.txt).
 bool BuildIcons(const KitContext& kit);
+// The test heroes, in "Test Heroes" beside the data folder.
+bool BuildTestHeroes(const KitContext& kit);

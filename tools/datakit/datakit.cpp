@@ -24,6 +24,7 @@ int main(int argc, char** argv) {
     }
     bool ok = BuildHomeFile(kit) && BuildGraphicsFile(kit) && BuildLevelsFile(kit) &&
               BuildLayouts(kit) && BuildSounds(kit) && BuildLogoData(kit) &&
-              BuildWidgetsData(kit) && BuildMusic(kit) && BuildMusicBox(kit) && BuildIcons(kit);
+              BuildWidgetsData(kit) && BuildMusic(kit) && BuildMusicBox(kit) && BuildIcons(kit) &&
+              BuildTestHeroes(kit);
     return ok ? 0 : 1;
 }

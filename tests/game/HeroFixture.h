@@ -1,0 +1,133 @@
+// Hero profiles on the headless back end, in a temporary user data folder:
+// profile files are written here from readable property-list texts, and the
+// alerts are caught.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/app/QN_ApplInfo.h"
+#include "engine/app/QN_Dialogs.h"
+#include "engine/core/QN_Crypt.h"
+#include "engine/core/QN_Files.h"
+#include "engine/core/QN_ResourceData.h"
+#include "engine/levels/QN_Level.h"
+#include "engine/platform/QN_Clock.h"
+#include "engine/platform/QN_Memory.h"
+#include "engine/platform/QN_Platform.h"
+#include "engine/platform/QN_PlatformDialogs.h"
+#include "engine/platform/headless/QN_HeadlessEvents.h"
+#include "game/shell/GH3_GameState.h"
+#include "game/shell/GH3_HeroFile.h"
+#include "game/shell/GH3_HeroRoster.h"
+#include "game/shell/GH3_Lists.h"
+#include "game/shell/GH3_Main.h"
+#include "game/shell/GH3_Prefs.h"
+#include "tests/support/ErrorCapture.h"
+#include "tests/support/Pascal.h"
+#include "tests/support/TempFolder.h"
+
+class HeroProfileTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_FALSE(home.Root().empty());
+        SetClock(&clock);
+        PlatformSelectBackend(PlatformBackend::Headless);
+        HeadlessResetEvents();
+        PlatformResetDialogScript();
+        InitDialogs();
+        dlogPARAMS.Reset();
+        APPL.gameDepth = 16;
+        PREFS.Reset();
+        gamePLAY = 0;
+        mainLEVEL.builtIn = 1;
+        heroLIST.Init(0);
+        heroLIST.sortMode = 0;
+        heroFOLD.Init();
+    }
+
+    void TearDown() override {
+        CloseFile(&heroFILE);
+        heroFILE.Init();
+        heroLIST.Init(0);
+        heroFOLD.Init();
+        gamePLAY = 0;
+        PlatformResetDialogScript();
+        SetClock(nullptr);
+    }
+
+    std::string HeroFolder() const { return home.Root() + "/share/gravenhold3/GH3 Heroes"; }
+
+    // A profile file in "GH3 Heroes" whose resources hold the texts,
+    // scrambled as the game scrambles them; a null text leaves its resource
+    // out.
+    void WriteProfile(ConstStringPtr name, const char* data, const char* prefs,
+                      OSType type = kHeroFileType) {
+        FileClass folder;
+        ASSERT_EQ(GetNewFolder(&folder, "GH3 Heroes"_p), noErr);
+        FileClass file;
+        ASSERT_EQ(CreateFile(&file, name, kHeroCreator, type, folder.spec.vRefNum, folder.dirID, 0),
+                  noErr);
+        PushFile();
+        ASSERT_EQ(OpenFile(&file, 0, 1, 1), noErr);
+        const std::pair<const char*, ConstStringPtr> resources[] = {{data, "Hero Data"_p},
+                                                                    {prefs, "Hero Prefs"_p}};
+        for (const auto& [text, resource] : resources) {
+            if (!text)
+                continue;
+            const long size = long(std::strlen(text));
+            void* block = NewPtr(size);
+            std::memcpy(block, text, size_t(size));
+            CryptData(static_cast<char*>(block), size, optionsCryptKEY);
+            ASSERT_EQ(SaveData_Name(&block, kHeroDataType, resource), noErr);
+            DisposePtr(static_cast<Ptr>(block));
+        }
+        CloseFile(&file);
+        PopFile();
+    }
+
+    // Finds and opens a profile of the folder for writing.
+    OSErr OpenProfile(HeroFile* hero, ConstStringPtr name) {
+        FileClass folder;
+        OSErr err = GetNewFolder(&folder, "GH3 Heroes"_p);
+        if (err == noErr)
+            err = FindFile(hero, name, kAnyTypeCreator, kAnyTypeCreator, folder.spec.vRefNum,
+                           folder.dirID, 1);
+        if (err == noErr)
+            err = OpenFile(hero, 0, 1, 1);
+        return err;
+    }
+
+    // The unscrambled text of a resource of an open profile; empty when
+    // missing.
+    static std::string ResourceText(HeroFile* hero, ConstStringPtr resource) {
+        PushFile();
+        SwitchFile(hero);
+        TextBuffer text;
+        const OSErr err = text.LoadData_Name(kHeroDataType, resource);
+        PopFile();
+        if (err != noErr)
+            return {};
+        text.CryptData(optionsCryptKEY);
+        return std::string(text.Start(), size_t(text.DataSize()));
+    }
+
+    // The texts of every alert caught so far.
+    std::vector<std::string> AlertTexts() const {
+        std::vector<std::string> texts;
+        for (const ErrorReport& r : errors.Reports())
+            texts.push_back(r.text);
+        return texts;
+    }
+
+    TempHome home{"heroes"};
+    ErrorCapture errors;
+    FakeClock clock;
+};
+
+// A profile text: the root dictionary around the given lines.
+inline std::string Plist(const std::string& body) {
+    return "<dict>\r" + body + "</dict>";
+}

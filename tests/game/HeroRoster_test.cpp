@@ -1,0 +1,204 @@
+// The roster of heroes: scanning "GH3 Heroes", sorting, creating, selecting
+// and deleting heroes.
+#include <filesystem>
+#include <fstream>
+
+#include "engine/app/QN_GameWindow.h"
+#include "engine/app/QN_Prefs.h"
+#include "engine/sound/QN_MixerChannels.h"
+#include "engine/sound/QN_MixerSetup.h"
+#include "engine/sound/QN_Sounds.h"
+#include "game/shell/GH3_HeroStandIns.h"
+#include "tests/game/HeroFixture.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::vector<std::string> RosterNames() {
+    std::vector<std::string> names;
+    for (int16_t p = 0; p < heroLIST.Size(); ++p)
+        names.push_back(PascalText(heroLIST.entryStr[heroLIST.sort[p]]));
+    return names;
+}
+
+const std::string kComplete = Plist("<key>Skill</key>\r<integer>3</integer>\r"
+                                    "<key>Advanced</key>\r<dict>\r<key>100%</key>\r<true/>\r"
+                                    "<key>Treasure</key>\r<dict>\r<key>Vault</key>\r<true/>\r"
+                                    "</dict>\r</dict>\r");
+
+} // namespace
+
+TEST_F(HeroProfileTest, AMissingFolderIsMadeAndTheRosterIsEmpty) {
+    BuildHeroList();
+    EXPECT_TRUE(fs::is_directory(HeroFolder()));
+    EXPECT_EQ(heroLIST.Size(), 0);
+    EXPECT_EQ(heroLIST.selection, -1);
+    EXPECT_EQ(PascalText(heroLIST.title), "Heroes of Merit");
+    EXPECT_TRUE(errors.Reports().empty());
+}
+
+TEST_F(HeroProfileTest, TheScanListsHeroesByScore) {
+    WriteProfile("Beginner"_p, nullptr, nullptr);
+    WriteProfile("Complete"_p, kComplete.c_str(), nullptr);
+    WriteProfile("Not A Hero"_p, Plist("").c_str(), nullptr, FourCC("TEXT"));
+    WriteProfile("Garbage"_p, "garbage", nullptr);
+    std::ofstream(HeroFolder() + "/plain.txt") << "not a resource file";
+    const std::string garbage = HeroFolder() + "/Garbage";
+    const auto garbageTime = fs::last_write_time(garbage);
+
+    BuildHeroList();
+    EXPECT_EQ(RosterNames(), (std::vector<std::string>{"Complete", "Beginner"}));
+    EXPECT_EQ(heroLIST.score[heroLIST.sort[0]], 1);
+    EXPECT_EQ(heroLIST.skill[heroLIST.sort[0]], 3);
+    EXPECT_EQ(heroLIST.skill[heroLIST.sort[1]], 1);
+    EXPECT_NE(heroLIST.table[0], nullptr);
+    EXPECT_EQ(PREFS.option[Preferences::kBlackWhiteUnlock], 1);
+    EXPECT_EQ(PREFS.option[Preferences::kSepiaUnlock], 0);
+
+    // The unreadable profile is named once and never written.
+    ASSERT_EQ(errors.Reports().size(), 1u);
+    EXPECT_EQ(errors.Reports()[0].text, "An error occured while trying to open the hero file.");
+    EXPECT_EQ(errors.Reports()[0].context, "Garbage");
+    EXPECT_EQ(fs::last_write_time(garbage), garbageTime);
+}
+
+TEST_F(HeroProfileTest, SortFallsByScoreThenName) {
+    heroLIST.Init(4);
+    const char* names[] = {"Bea", "al", "Al", "Al"};
+    const short scores[] = {40, 75, 75, 75};
+    for (int i = 0; i < 4; ++i) {
+        CToPStr(names[i], heroLIST.entryStr[i]);
+        heroLIST.score[i] = scores[i];
+    }
+    heroLIST.Sort(1);
+    const std::vector<short> order(&heroLIST.sort[0], &heroLIST.sort[0] + 4);
+    EXPECT_EQ(order, (std::vector<short>{2, 3, 1, 0}));
+    heroLIST.SelectEntryString("al"_p, 0);
+    EXPECT_EQ(heroLIST.selection, 2);
+    heroLIST.SelectEntryString("Nobody"_p, 0);
+    EXPECT_EQ(heroLIST.selection, -1);
+}
+
+TEST_F(HeroProfileTest, NewHeroesGetUniqueNames) {
+    Str255 used;
+    HeroFile first;
+    first.New(1);
+    ASSERT_EQ(NewHeroFile(&first, "Holvik"_p, 1, used), noErr);
+    EXPECT_EQ(PascalText(used), "Holvik");
+    const auto firstTime = fs::last_write_time(HeroFolder() + "/Holvik");
+
+    HeroFile second;
+    second.New(2);
+    ASSERT_EQ(NewHeroFile(&second, "Holvik"_p, 1, used), noErr);
+    EXPECT_EQ(PascalText(used), "Holvik copy");
+    EXPECT_EQ(fs::last_write_time(HeroFolder() + "/Holvik"), firstTime);
+    EXPECT_EQ(RosterNames(), (std::vector<std::string>{"Holvik", "Holvik copy"}));
+
+    // A '/' of a name is a ':' on disk, and comes back as it was.
+    HeroFile third;
+    third.New(1);
+    ASSERT_EQ(NewHeroFile(&third, "AC/DC"_p, 1, used), noErr);
+    EXPECT_TRUE(fs::exists(HeroFolder() + "/AC:DC"));
+    EXPECT_EQ(RosterNames().front(), "AC/DC");
+    EXPECT_TRUE(errors.Reports().empty());
+}
+
+TEST_F(HeroProfileTest, ConfigureMakesAndSelectsTheNewHero) {
+    PlatformQueueDialogAnswer({DialogStep::Press(kKeyCodeReturn)});
+    NewHero(0);
+    EXPECT_EQ(RosterNames(), (std::vector<std::string>{"Holvik"}));
+    EXPECT_EQ(heroLIST.selection, 0);
+    EXPECT_EQ(PascalText(prevHERO), "Holvik");
+    EXPECT_TRUE(heroFILE.isOpen);
+    EXPECT_EQ(heroFILE.SkillLevel(), 1);
+    EXPECT_EQ(GetNewSkill(), 1);
+
+    heroFILE.skill = 3;
+    EXPECT_EQ(GetNewSkill(), 3);
+    SelectHero(-1);
+    mainSkill = 0;
+    EXPECT_EQ(GetNewSkill(), 0);
+    mainSkill = 1;
+    EXPECT_FALSE(heroFILE.isOpen);
+    EXPECT_EQ(prevHERO[0], 0);
+}
+
+TEST_F(HeroProfileTest, DeletingAsksFirst) {
+    WriteProfile("Doomed"_p, nullptr, nullptr);
+    BuildHeroList();
+    SelectHero(0);
+    ASSERT_EQ(PascalText(prevHERO), "Doomed");
+    heroLIST.selection = 0;
+
+    PlatformQueueDialogAnswer({DialogStep::Press(kKeyCodeEscape)});
+    DeleteHero();
+    EXPECT_TRUE(fs::exists(HeroFolder() + "/Doomed"));
+    EXPECT_EQ(heroLIST.selection, 0);
+
+    mainRECT = Rect{0, 0, 480, 640};
+    audioPREFS.soundOn = 1;
+    audioPREFS.sampSize = 16;
+    audioPREFS.sampRate = 44100u << 16;
+    audioPREFS.numChans = 8;
+    audioPREFS.Init();
+    InitSoundChans();
+    Handle sound = nullptr;
+    const int16_t samples[8] = {};
+    ASSERT_EQ(BuildSoundHandle(&sound, 1, 44100u << 16, 16, 60, samples, sizeof samples), noErr);
+    LoadSoundData(&trashSnd, sound, "Trash"_p, 0, 1);
+    PlatformQueueDialogAnswer({DialogStep::Press(kKeyCodeReturn)});
+    DeleteHero();
+    EXPECT_FALSE(fs::exists(HeroFolder() + "/Doomed"));
+    EXPECT_TRUE(fs::exists(home.Root() + "/share/Trash/files/Doomed"));
+    EXPECT_EQ(heroLIST.Size(), 0);
+    EXPECT_EQ(heroLIST.selection, -1);
+    int playing = 0;
+    for (MixerChannel* channel : sndCHAN)
+        playing += channel && channel->sound == &trashSnd;
+    EXPECT_EQ(playing, 1);
+    QuietAllChans();
+    DisposeSound(&trashSnd);
+    DisposeHandle(sound);
+    DisposeSoundChans();
+}
+
+TEST_F(HeroProfileTest, AnEntryWhoseFileHasGoneIsDropped) {
+    WriteProfile("Ghost"_p, nullptr, nullptr);
+    WriteProfile("Solid"_p, nullptr, nullptr);
+    BuildHeroList();
+    SelectHero(1);
+    ASSERT_EQ(PascalText(prevHERO), "Solid");
+    fs::remove(HeroFolder() + "/Ghost");
+    SelectHero(0);
+    ASSERT_EQ(errors.Reports().size(), 1u);
+    EXPECT_EQ(errors.Reports()[0].text, "Unable to locate the file \"Ghost.\"");
+    EXPECT_EQ(RosterNames(), (std::vector<std::string>{"Solid"}));
+    EXPECT_FALSE(heroFILE.isOpen);
+    EXPECT_EQ(prevHERO[0], 0);
+    EXPECT_NE(heroFILE.Save(), noErr); // nothing to write into
+}
+
+TEST_F(HeroProfileTest, AHeroesFolderThatIsAFileRefusesHeroes) {
+    fs::create_directories(home.Root() + "/share/gravenhold3");
+    std::ofstream(HeroFolder()) << "in the way";
+    BuildHeroList();
+    EXPECT_EQ(heroLIST.Size(), 0);
+    HeroFile hero;
+    hero.New(1);
+    EXPECT_NE(NewHeroFile(&hero, "Holvik"_p, 1, nullptr), noErr);
+    ASSERT_EQ(errors.Reports().size(), 2u);
+    for (const ErrorReport& r : errors.Reports())
+        EXPECT_EQ(r.text, "\"GH3 Heroes\" is not a folder.");
+}
+
+TEST_F(HeroProfileTest, ARescanLeavesTheCurrentHeroOpen) {
+    WriteProfile("Current"_p, nullptr, nullptr);
+    BuildHeroList();
+    SelectHero(0);
+    ASSERT_TRUE(heroFILE.isOpen);
+    BuildHeroList();
+    heroFILE.info.rocks = 12;
+    EXPECT_EQ(heroFILE.Save(), noErr);
+    EXPECT_TRUE(errors.Reports().empty());
+}

@@ -1,0 +1,120 @@
+// gh3hero: looks into hero profiles without changing them.
+//   gh3hero dump FILE   both resources unscrambled, then the record as the
+//                       game loads it
+//   gh3hero roster DIR  the roster the game builds from DIR, in display
+//                       order: name, percentage, orbs, skill, time (TAB
+//                       between them); profiles it cannot read are named on
+//                       standard error, as the game's alert names them
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "engine/app/QN_ApplInfo.h"
+#include "engine/core/QN_Files.h"
+#include "engine/core/QN_TextBuffer.h"
+#include "engine/levels/QN_Level.h"
+#include "engine/platform/QN_FileSystem.h"
+#include "engine/platform/QN_MacRoman.h"
+#include "engine/platform/QN_Platform.h"
+#include "game/shell/GH3_HeroFile.h"
+#include "game/shell/GH3_HeroRoster.h"
+#include "game/shell/GH3_Lists.h"
+
+namespace {
+
+int Usage() {
+    std::fprintf(stderr, "usage: gh3hero dump FILE\n       gh3hero roster DIR\n");
+    return 2;
+}
+
+bool ItemAt(const char* path, FileClass* item) {
+    char real[4096];
+    if (!realpath(path, real) || FSSpecFromPath(real, &item->spec) != noErr) {
+        std::fprintf(stderr, "gh3hero: cannot find %s\n", path);
+        return false;
+    }
+    item->GetInfo();
+    return true;
+}
+
+std::string SkillName(int8_t skill) {
+    return skill >= 0 && skill < kSkillLevels ? kSkillNames[skill] : std::to_string(skill);
+}
+
+std::string ClockText(const Time& t) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%d:%02d:%02d", t.hour, t.minute, t.second);
+    return text;
+}
+
+// The resource's text unscrambled, CR line ends as LF.
+void PrintTree(FileClass* file, ConstStringPtr name) {
+    PushFile();
+    SwitchFile(file);
+    TextBuffer text;
+    const OSErr err = text.LoadData_Name(kHeroDataType, name);
+    PopFile();
+    std::printf("== %s ==\n", PascalToUtf8(name).c_str());
+    if (err != noErr) {
+        std::printf("(missing: %d)\n", err);
+        return;
+    }
+    text.CryptData(optionsCryptKEY);
+    std::string shown(text.Start(), size_t(text.DataSize()));
+    for (char& c : shown)
+        c = c == '\r' ? '\n' : c;
+    std::printf("%s\n", MacRomanToUtf8(shown).c_str());
+}
+
+int Dump(const char* path) {
+    HeroFile hero;
+    if (!ItemAt(path, &hero))
+        return 1;
+    if (OpenFile(&hero, 0, 0, 0) != noErr) {
+        std::fprintf(stderr, "gh3hero: %s is not a resource file\n", path);
+        return 1;
+    }
+    PrintTree(&hero, "Hero Data"_p);
+    PrintTree(&hero, "Hero Prefs"_p);
+    hero.New(1);
+    const OSErr err = hero.Load(nullptr, -1, 1);
+    CloseFile(&hero);
+    if (err != noErr) {
+        std::fprintf(stderr, "gh3hero: %s cannot be read as a hero (error %d)\n", path, err);
+        return 1;
+    }
+    std::printf("== Record ==\nskill\t%s\nmax lives\t%d\npercentage\t%d%%\norbs\t%d\ntime\t%s\n",
+                SkillName(hero.SkillLevel()).c_str(), hero.MaxLives(), int8_t(hero.info.score),
+                hero.CalculateOrbs(-1, 0), ClockText(hero.time).c_str());
+    return 0;
+}
+
+int Roster(const char* path) {
+    if (!ItemAt(path, &heroFOLD) || !heroFOLD.isFolder) {
+        std::fprintf(stderr, "gh3hero: %s is not a folder\n", path);
+        return 1;
+    }
+    ScanHeroFiles();
+    heroLIST.Sort(1);
+    for (int16_t p = 0; p < heroLIST.Size(); ++p) {
+        const short e = heroLIST.sort[p];
+        std::printf("%s\t%d%%\t%d\t%s\t%s\n", PascalToUtf8(heroLIST.entryStr[e]).c_str(),
+                    heroLIST.score[e], heroLIST.orbs[e], SkillName(heroLIST.skill[e]).c_str(),
+                    ClockText(heroLIST.time[e]).c_str());
+    }
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 3)
+        return Usage();
+    PlatformSelectBackend(PlatformBackend::Headless);
+    APPL.gameDepth = 16;
+    if (std::strcmp(argv[1], "dump") == 0)
+        return Dump(argv[2]);
+    if (std::strcmp(argv[1], "roster") == 0)
+        return Roster(argv[2]);
+    return Usage();
+}
