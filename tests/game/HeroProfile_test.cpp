@@ -2,11 +2,15 @@
 // profiles written and read back.
 #include <sys/stat.h>
 
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
 #include "engine/core/QN_StrClasses.h"
 #include "tests/game/HeroFixture.h"
+#include "tests/support/HomeFile.h"
+
+namespace fs = std::filesystem;
 
 namespace {
 
@@ -399,4 +403,49 @@ TEST_F(HeroProfileTest, FailedWritesAreReported) {
     EXPECT_EQ(hero.Save(), noErr);
     EXPECT_EQ(errors.Reports().size(), 2u);
     CloseFile(&hero);
+}
+
+TEST_F(HeroProfileTest, TheTestHeroesLoadAndSurviveASave) {
+    const std::string kit = SampleDataFolder() + "/../Test Heroes";
+    const struct {
+        const char* name;
+        int8_t skill;
+        int8_t score;
+        int8_t orbs;
+        int8_t lives;
+    } cases[] = {
+        {"Beginner", 1, 0, 0, 2},   {"Progress", 1, 35, 4, 4}, {"Complete", 3, 100, 25, 9},
+        {"Sepia Zero", 0, 0, 0, 2}, {"Old Style", 1, 0, 0, 2},
+    };
+    PREFS.option[Preferences::kSepiaUnlock] = 1;
+    fs::create_directories(HeroFolder());
+    for (const auto& c : cases) {
+        fs::copy_file(kit + "/" + c.name, HeroFolder() + "/" + c.name);
+        HeroFile first;
+        ASSERT_EQ(OpenProfile(&first, PStr(c.name)), noErr) << c.name;
+        ASSERT_EQ(first.Load(nullptr, -1, 0), noErr) << c.name;
+        EXPECT_EQ(first.SkillLevel(), c.skill) << c.name;
+        EXPECT_EQ(int8_t(first.info.score), c.score) << c.name;
+        EXPECT_EQ(first.CalculateOrbs(-1, 0), c.orbs) << c.name;
+        EXPECT_EQ(first.MaxLives(), c.lives) << c.name;
+        ASSERT_EQ(first.Save(), noErr) << c.name;
+        HeroFile again;
+        ASSERT_EQ(OpenProfile(&again, PStr(c.name)), noErr) << c.name;
+        ASSERT_EQ(again.Load(nullptr, -1, 0), noErr) << c.name;
+        ExpectSameRecord(first, again, c.name);
+        CloseFile(&first);
+        CloseFile(&again);
+    }
+    HeroFile sepia;
+    ASSERT_EQ(OpenProfile(&sepia, "Sepia Zero"_p), noErr);
+    ASSERT_EQ(sepia.Load(nullptr, -1, 0), noErr);
+    EXPECT_EQ(sepia.videoMode, 2);
+    CloseFile(&sepia);
+    HeroFile old;
+    ASSERT_EQ(OpenProfile(&old, "Old Style"_p), noErr);
+    ASSERT_EQ(old.Load(nullptr, -1, 0), noErr);
+    EXPECT_EQ(old.keyChars[4], '_');
+    EXPECT_EQ(old.keyNums[4], 54);
+    CloseFile(&old);
+    EXPECT_TRUE(errors.Reports().empty());
 }
