@@ -125,7 +125,11 @@ void SetText(PlistTag* tag, const char* key, const char* text) {
 
 // ---- The record ---------------------------------------------------------------------------
 
-HeroFile::HeroFile() = default;
+// The arrays are sized from the start, so a hero that was never made new
+// reads as empty bindings and slots rather than past their ends; NewPrefs
+// names them.
+HeroFile::HeroFile()
+    : keyChars(kBoundKeys), keyNums(kBoundKeys), customLevelsName(kCustomLevelSlots) {}
 
 HeroFile::~HeroFile() {
     DisposeLookupTable(&colorTable);
