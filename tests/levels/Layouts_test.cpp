@@ -493,7 +493,7 @@ TEST_F(LayoutFiles, MissingFileOrResourceIsAnAlert) {
     }
     {
         ErrorCapture capture;
-        EXPECT_EQ(LoadLayout("../Other"_p, nullptr), bdNamErr);
+        EXPECT_EQ(LoadLayout(":Other"_p, nullptr), bdNamErr);
     }
     for (Frame* frame : arrays.All())
         EXPECT_TRUE(Untouched(*frame));
