@@ -9,7 +9,7 @@
 #include <string>
 #include <unistd.h>
 
-#include "engine/app/QN_ApplInfo.h"
+#include "engine/core/QN_ApplInfo.h"
 #include "engine/core/QN_Files.h"
 #include "engine/core/QN_ResourceData.h"
 #include "engine/platform/QN_FileSystem.h"

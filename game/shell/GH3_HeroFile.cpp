@@ -14,6 +14,7 @@
 #include "game/shell/GH3_HeroStandIns.h"
 #include "game/shell/GH3_Main.h"
 #include "game/shell/GH3_Prefs.h"
+#include "game/shell/ObjectModel.h"
 
 HeroFile heroFILE;
 
@@ -487,7 +488,7 @@ void HeroFile::AnnounceGains() {
                     "screen...",
                     kSkillNames[skill]),
                 text);
-        HelpBox(text, 0, 0, FinalBossOn() ? 60 : 0);
+        HelpBox(text, 0, 0, MORGRATH.on ? 60 : 0);
         SaveHint(PStr(Str("100%% %s", kSkillNames[skill])), kAnnouncementHint, text);
         dict->SetBoolean("100%", 1);
     }
@@ -548,7 +549,7 @@ OSErr HeroFile::Restore() {
     const OSErr err = Load(nullptr, -1, 0);
     gameTIME = keptClock;
     temporary = keptTemporary;
-    GiveHeroColorTable(colorTable);
+    HERO.colorTable = colorTable;
     return err;
 }
 

@@ -10,6 +10,7 @@
 #include "game/shell/GH3_HeroRoster.h"
 #include "game/shell/GH3_Lists.h"
 #include "game/shell/GH3_Prefs.h"
+#include "game/shell/ObjectModel.h"
 
 int8_t mainSkill = 1;
 SndCommand2 trashSnd;
@@ -83,7 +84,7 @@ void SelectHero(int16_t entry) {
         DropEntry("An error occured while trying to open the hero file."_p, err);
         return;
     }
-    GiveHeroColorTable(heroFILE.colorTable);
+    HERO.colorTable = heroFILE.colorTable;
 }
 
 void HeroFile::Configure(int8_t mode, uint8_t) {
@@ -99,10 +100,4 @@ void HeroFile::Configure(int8_t mode, uint8_t) {
         return;
     heroLIST.SelectEntryString(used, 1);
     SelectHero(heroLIST.selection);
-}
-
-void GiveHeroColorTable(uint16_t*) {}
-
-bool FinalBossOn() {
-    return false;
 }

@@ -3,9 +3,7 @@
 // so that its owner's definition takes its place (delete the stand-in here
 // when it lands):
 //   the help box (HelpBox): an alert with the text and "OK";
-//   the main screen (SelectHero, mainSkill, trashSnd);
-//   the hero sprite and the final boss of the object model, reached through
-//     GiveHeroColorTable and FinalBossOn until they land.
+//   the main screen (SelectHero, mainSkill, trashSnd).
 //
 // Main thread only.
 #pragma once
@@ -31,8 +29,3 @@ extern SndCommand2 trashSnd;
 // or cannot be read is reported; the roster is built again and no hero is
 // current, so nothing is saved into another hero's file.
 void SelectHero(int16_t entry);
-
-// The hero sprite draws through the table (HERO's colour table).
-void GiveHeroColorTable(uint16_t* table);
-// The final boss's sprite is on (MORGRATH).
-bool FinalBossOn();

@@ -3,7 +3,7 @@
 
 #include <vector>
 
-#include "engine/app/QN_ApplInfo.h"
+#include "engine/core/QN_ApplInfo.h"
 #include "engine/graphics/QN_ColorTypes.h"
 #include "game/shell/GH3_HeroColors.h"
 #include "game/shell/GH3_HeroFile.h"

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/app/QN_ApplInfo.h"
+#include "engine/core/QN_ApplInfo.h"
 #include "engine/app/QN_Dialogs.h"
 #include "engine/core/QN_Crypt.h"
 #include "engine/core/QN_Files.h"

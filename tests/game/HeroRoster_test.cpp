@@ -4,7 +4,7 @@
 #include <fstream>
 
 #include "engine/app/QN_GameWindow.h"
-#include "engine/app/QN_Prefs.h"
+#include "engine/core/QN_Prefs.h"
 #include "engine/sound/QN_MixerChannels.h"
 #include "engine/sound/QN_MixerSetup.h"
 #include "engine/sound/QN_Sounds.h"

@@ -9,7 +9,7 @@
 #include <cstring>
 #include <string>
 
-#include "engine/app/QN_ApplInfo.h"
+#include "engine/core/QN_ApplInfo.h"
 #include "engine/core/QN_Files.h"
 #include "engine/core/QN_TextBuffer.h"
 #include "engine/levels/QN_Level.h"
