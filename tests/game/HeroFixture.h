@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/QN_ApplInfo.h"
 #include "engine/app/QN_Dialogs.h"
+#include "engine/core/QN_ApplInfo.h"
 #include "engine/core/QN_Crypt.h"
 #include "engine/core/QN_Files.h"
 #include "engine/core/QN_ResourceData.h"
