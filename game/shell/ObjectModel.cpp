@@ -13,6 +13,7 @@ Weapon _WEAP[kWeapons];
 Henchman _HENCH[kHenchmen];
 Boss _BOSS[kBosses];
 SpriteGH _LIFT[kLifts];
+SpriteGH WINCH;
 SpriteGH trainMARK;
 Generator _GENER[kGenerators];
 Spark _SPARK[kSparks];
@@ -88,6 +89,7 @@ void ResetGameObjects() {
         ClearKeptHeroFields(*hero);
     ClearKeptSpriteFields(MORGRATH);
     ClearKeptSpriteFields(trainMARK);
+    ClearKeptSpriteFields(WINCH);
     for (ItemGH& item : _ITEM)
         ClearKeptItemFields(item);
     for (Henchman& hench : _HENCH)

@@ -560,6 +560,8 @@ extern Weapon _WEAP[kWeapons];
 extern Henchman _HENCH[kHenchmen];
 extern Boss _BOSS[kBosses];
 extern SpriteGH _LIFT[kLifts];
+// The rope winch; its hook is part 0.
+extern SpriteGH WINCH;
 extern SpriteGH trainMARK;
 extern Generator _GENER[kGenerators];
 extern Spark _SPARK[kSparks];

@@ -200,6 +200,7 @@ TEST(ObjectModelGlobals, SpriteListFollowsTheDefinitionOrder) {
         expected.push_back(&b);
     for (SpriteGH& lift : _LIFT)
         expected.push_back(&lift);
+    expected.push_back(&WINCH);
     expected.push_back(&trainMARK);
     std::vector<SpriteClass*> order;
     for (SpriteClass* s = &HERO; s && order.size() < expected.size(); s = s->next)

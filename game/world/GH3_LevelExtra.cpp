@@ -1,0 +1,16 @@
+#include "game/world/GH3_LevelExtra.h"
+
+LevelExtra levelEXTRA;
+int16_t pieceROW = 0;
+Rect warpRectLEFT = {0, 0, 0, 0};
+Rect warpRectRIGHT = {0, 0, 0, 0};
+
+LevelExtra::LevelExtra()
+    : sideExit(4, "sideExit"_p), sideExit2(4, "sideExit2"_p), doorExit(8, "doorExit"_p),
+      comboMatch(3, "comboMatch"_p), comboSwitch(3, "comboSwitch"_p),
+      switchReady(9, "switchReady"_p), startSwitch(8, "startSwitch"_p),
+      bombWall(0, "levelEXTRA.bombWall"_p) {}
+
+LevelExtra::~LevelExtra() {
+    DeleteChildren();
+}
