@@ -366,8 +366,9 @@ bool BuildMasks(const std::string& path) {
             return SourceError(path, line, "expected: tile N SHAPE [VALUE [ROWS]]");
         if (w[2] != "empty" && (w.size() < 4 || !Int(w[3], value) || value < 0 || value > 255))
             return SourceError(path, line, "a shape needs a value from 0 to 255");
-        if ((w[2] == "top" || w[2] == "bottom") && (w.size() < 5 || !Int(w[4], rows)))
-            return SourceError(path, line, "top and bottom need a row count");
+        if ((w[2] == "top" || w[2] == "bottom" || w[2] == "left") &&
+            (w.size() < 5 || !Int(w[4], rows)))
+            return SourceError(path, line, "top, bottom and left need a count");
         const int tx = (tile % kPerRow) * kCell, ty = (tile / kPerRow) * kCell;
         for (int y = 0; y < kCell; ++y)
             for (int x = 0; x < kCell; ++x) {
@@ -380,6 +381,8 @@ bool BuildMasks(const std::string& path) {
                     on = y < rows;
                 else if (w[2] == "bottom")
                     on = y >= kCell - rows;
+                else if (w[2] == "left")
+                    on = x < rows;
                 else if (w[2] == "strip")
                     on = x >= 12 && x < 20;
                 else if (w[2] == "rising")
@@ -717,15 +720,32 @@ struct KitRoom {
     std::string sky;
     bool editor = false;
     std::vector<uint16_t> cells; // nine layers
+    std::string extra;           // the level-extra property list, CR line ends
 };
+
+// A line of the room's level-extra property list: its words joined by
+// single blanks, ended by a CR.
+void AddExtraLine(const std::vector<std::string>& words, std::string& extra) {
+    for (size_t i = 0; i < words.size(); ++i)
+        extra += (i ? " " : "") + words[i];
+    extra += '\r';
+}
 
 bool ReadRoom(const std::string& path, std::map<std::string, uint16_t> legend, KitRoom& room) {
     std::vector<SourceLine> lines;
     if (!ReadSourceLines(path, lines))
         return false;
     int layer = -1, row = 0;
+    bool inExtra = false;
     for (const SourceLine& line : lines) {
         const auto& w = line.words;
+        if (inExtra) {
+            if (w[0] == "end")
+                inExtra = false;
+            else
+                AddExtraLine(w, room.extra);
+            continue;
+        }
         if (layer >= 0) {
             if (w[0] == "end") {
                 layer = -1;
@@ -776,6 +796,8 @@ bool ReadRoom(const std::string& path, std::map<std::string, uint16_t> legend, K
             room.sky = w[1] == "none" ? "" : w[1];
         } else if (w[0] == "editor") {
             room.editor = true;
+        } else if (w[0] == "extra" && w.size() == 1) {
+            inExtra = true;
         } else if (w[0] == "legend" && w.size() == 3) {
             int piece;
             if (!Int(w[2], piece))
@@ -827,6 +849,12 @@ bool MakeLevel(const std::string& path, const KitRoom& room, const std::vector<K
     for (int l = 0; l < 9; ++l)
         for (long c = 0; c < cells; ++c)
             level.SetPiece(char(l), c, room.cells[size_t(l * cells + c)]);
+    if (!room.extra.empty()) {
+        level.extraData = NewHandle(room.extra.size());
+        if (!level.extraData)
+            return false;
+        std::copy(room.extra.begin(), room.extra.end(), *level.extraData);
+    }
     return true;
 }
 
