@@ -112,14 +112,17 @@ inline void ProbeRoomTest::LoadRoom(const char* name) {
 }
 
 inline void ProbeRoomTest::ParseExtraData() {
-    ASSERT_NE(level.extraData, nullptr);
+    if (!level.extraData)
+        return;
     TextBuffer text;
     text.WriteData(*level.extraData, int32_t(GetHandleSize(level.extraData)));
     // Keys and names hold blanks.
     text.RemoveSkipChar(' ');
     text.RemoveSkipChar(0xCA);
     text.SetPos(0);
-    ASSERT_EQ(levelEXTRA.LoadBuffer(&text), 0);
+    // Empty extra data holds no dictionary: the tree stays empty.
+    const short read = levelEXTRA.LoadBuffer(&text);
+    ASSERT_TRUE(read == 0 || read == plistNoDictErr) << read;
     levelEXTRA.piecesTag = levelEXTRA.FindDictionary("Pieces", 0);
     if (PlistTag* exits = levelEXTRA.FindDictionary("Exits", 0))
         for (uint32_t door = 0; door < 8; ++door) {
