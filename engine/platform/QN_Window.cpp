@@ -16,6 +16,7 @@ struct WindowState {
     bool fullScreen = false;
     bool capture = false;
     bool cursorVisible = true;
+    bool screenSaverHeld = false;
     Rect bounds = {0, 0, 0, 0};
     Rect screen = {0, 0, 768, 1024};
     std::string title;
@@ -204,6 +205,19 @@ void PlatformSetCaptureMode(bool on) {
 
 bool PlatformIsCaptureMode() {
     return State().capture;
+}
+
+void PlatformHoldScreenSaver(bool hold) {
+    auto& state = State();
+    if (state.screenSaverHeld == hold)
+        return;
+    if (Sdl())
+        SdlHoldScreenSaver(hold);
+    state.screenSaverHeld = hold;
+}
+
+bool PlatformScreenSaverHeld() {
+    return State().screenSaverHeld;
 }
 
 void PlatformShowCursor() {

@@ -60,6 +60,11 @@ void PlatformShowCursor();
 void PlatformHideCursor();
 bool PlatformCursorIsVisible();
 
+// The user is active: the screen saver and display sleep are held off
+// (hold) until released. Headless, only the state is kept.
+void PlatformHoldScreenSaver(bool hold);
+bool PlatformScreenSaverHeld();
+
 // Whether the application has the keyboard focus (is in front).
 bool PlatformIsFrontmost();
 // Raises the window and asks for the focus.

@@ -9,6 +9,7 @@
 #include "game/shell/GH3_HeroFile.h"
 #include "game/shell/GH3_HeroRoster.h"
 #include "game/shell/GH3_Lists.h"
+#include "game/shell/GH3_PlayState.h"
 #include "game/shell/GH3_Prefs.h"
 #include "game/shell/ObjectModel.h"
 
@@ -58,6 +59,11 @@ void DropEntry(ConstStringPtr message, OSErr err) {
 } // namespace
 
 int16_t HelpBox(ConstStringPtr text, uint8_t, uint8_t, int16_t) {
+    if (confirmQuit) {
+        CopyString("Quit"_p, dlogPARAMS.okString);
+        CopyString("Cancel"_p, dlogPARAMS.cancelString);
+        return ConfirmDialog(text, 0) == kCommandOK ? 0 : 1;
+    }
     AlertDialog(text, ""_p, "OK"_p);
     return 0;
 }

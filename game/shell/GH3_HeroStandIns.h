@@ -2,7 +2,9 @@
 // game that later work replaces, each named as the real function or global
 // so that its owner's definition takes its place (delete the stand-in here
 // when it lands):
-//   the help box (HelpBox): an alert with the text and "OK";
+//   the help box (HelpBox): an alert with the text and "OK"; while the
+//     game asks whether to quit (confirmQuit), "Quit" (0, the default) and
+//     "Cancel" (1);
 //   the main screen (SelectHero, mainSkill, trashSnd).
 //
 // Main thread only.

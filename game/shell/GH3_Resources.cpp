@@ -1,4 +1,5 @@
 #include "game/shell/GH3_Resources.h"
+#include "game/shell/GH3_StatusBar.h"
 
 #include "engine/app/QN_GameWindow.h"
 #include "engine/app/QN_Startup.h"
@@ -349,26 +350,6 @@ void SetRectsRgns() {
         SetRect_(&guardarmPICT[i], 56, int16_t(128 + 32 * i), 88, int16_t(160 + 32 * i));
     SetRect_(&barrierPICT, 0, 632, 80, 640);
     SetRect_(&bossRECT, 0, 0, 240, 320);
-}
-
-void SetupStatusBar() {
-    StatusBar& s = statusBAR;
-    s.barRect = Rect{440, 0, 480, 640};
-    // The bar is as wide as the screen, so mapping (0, 0, 40, 640) onto it
-    // moves every rectangle down by its top.
-    const int16_t dv = s.barRect.top;
-    for (Rect* r :
-         {&s.nameRect,      &s.skillRect,   &s.rocksRect,     &s.healthRect,    &s.scoreRect,
-          &s.livesRect,     &s.elixirsRect, &s.warpsRect,     &s.keysRect,      &s.bombsRect,
-          &s.gasRect,       &s.timeRect,    &s.powerRects[0], &s.powerRects[1], &s.powerRects[2],
-          &s.powerRects[3], &s.weaponRect,  &s.armorRects[0], &s.armorRects[1], &s.armorRects[2],
-          &s.armorRects[3]}) {
-        r->top = int16_t(r->top + dv);
-        r->bottom = int16_t(r->bottom + dv);
-    }
-    Rect bar = s.barRect;
-    if (!statusPMAP)
-        CreatePixMap(16, &statusPMAP, &bar, 1, 1, 1);
 }
 
 void BuildComputedTables() {

@@ -31,8 +31,6 @@ extern Rect bossRECT;
 
 // Sets the rectangles and regions, and the status bar's (SetupStatusBar).
 void SetRectsRgns();
-// Moves the status bar's rectangles from bar to screen coordinates.
-void SetupStatusBar();
 
 // ---- Tables ---------------------------------------------------------------------------------
 // 16-bit lookup tables: 32768 entries, one per 15-bit colour.

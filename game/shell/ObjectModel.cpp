@@ -15,6 +15,8 @@ Boss _BOSS[kBosses];
 SpriteGH _LIFT[kLifts];
 SpriteGH WINCH;
 SpriteGH trainMARK;
+SpriteGH statARMOR[kArmorIcons];
+SpriteGH statPOW;
 Generator _GENER[kGenerators];
 Spark _SPARK[kSparks];
 ChopInfo CHOP;
@@ -90,6 +92,9 @@ void ResetGameObjects() {
     ClearKeptSpriteFields(MORGRATH);
     ClearKeptSpriteFields(trainMARK);
     ClearKeptSpriteFields(WINCH);
+    for (SpriteGH& icon : statARMOR)
+        ClearKeptSpriteFields(icon);
+    ClearKeptSpriteFields(statPOW);
     for (ItemGH& item : _ITEM)
         ClearKeptItemFields(item);
     for (Henchman& hench : _HENCH)

@@ -523,6 +523,16 @@ struct StatusBar {
     Rect powerRects[4];
     Rect weaponRect;
     Rect armorRects[4];
+    // The counters below; the rectangles stay.
+    void Reset();
+
+    uint8_t refillAsk = 0;        // the save room asks for a refill (CheckHeroStats)
+    Rect faceRect = {0, 0, 0, 0}; // the lives icon (BuildStatusBar)
+    uint8_t refillStep = 0;
+    uint8_t livesGlow = 0; // logic ticks left of the glow over the lives
+    uint8_t refillDelay = 0;
+    Rect scoreIconRect = {0, 0, 0, 0}; // the score icon (BuildStatusBar)
+    uint8_t scoreGlow = 0;
 };
 
 struct SkyInfo {
@@ -563,6 +573,11 @@ extern SpriteGH _LIFT[kLifts];
 // The rope winch; its hook is part 0.
 extern SpriteGH WINCH;
 extern SpriteGH trainMARK;
+// The status bar's animated icons: the armour pieces, and the power or
+// stored weapon.
+constexpr int kArmorIcons = 4;
+extern SpriteGH statARMOR[kArmorIcons];
+extern SpriteGH statPOW;
 extern Generator _GENER[kGenerators];
 extern Spark _SPARK[kSparks];
 extern ChopInfo CHOP;

@@ -41,6 +41,8 @@ Rect SdlWindowBounds();
 bool SdlSetFullScreen(bool on);
 void SdlSetCaptureMode(bool on);
 void SdlShowCursor(bool show);
+// Keeps the screen saver and display sleep away (hold) or lets them work.
+void SdlHoldScreenSaver(bool hold);
 void SdlBringToFront();
 // Hands the address to the desktop's default handler; false when it failed.
 bool SdlOpenURL(const std::string& url);

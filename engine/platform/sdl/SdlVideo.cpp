@@ -20,7 +20,19 @@ bool SdlStartVideo() {
         return true;
     // One window: asking to close it asks to quit.
     SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "1");
+    // The screen saver keeps working except while a game is played
+    // (SdlHoldScreenSaver).
+    SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
     return SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+}
+
+void SdlHoldScreenSaver(bool hold) {
+    if (SDL_WasInit(SDL_INIT_VIDEO) == 0)
+        return;
+    if (hold)
+        SDL_DisableScreenSaver();
+    else
+        SDL_EnableScreenSaver();
 }
 
 Rect SdlMainScreenBounds() {

@@ -1,0 +1,464 @@
+#include "game/shell/GH3_GameScreen.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "engine/app/QN_Demo.h"
+#include "engine/app/QN_Events.h"
+#include "engine/app/QN_GameWindow.h"
+#include "engine/app/QN_InputDevices.h"
+#include "engine/app/QN_Keys.h"
+#include "engine/app/QN_Screens.h"
+#include "engine/app/QN_Startup.h"
+#include "engine/blit/QN_SpriteBlit.h"
+#include "engine/core/QN_Files.h"
+#include "engine/core/QN_Strings.h"
+#include "engine/core/QN_Time.h"
+#include "engine/graphics/QN_ColorTables.h"
+#include "engine/graphics/QN_GLFader.h"
+#include "engine/graphics/QN_Pictures.h"
+#include "engine/graphics/QN_PixMaps.h"
+#include "engine/graphics/QN_Ports.h"
+#include "engine/levels/QN_Level.h"
+#include "engine/platform/QN_Clock.h"
+#include "engine/platform/QN_Events.h"
+#include "engine/platform/QN_GameWindowState.h"
+#include "engine/platform/QN_Offscreen.h"
+#include "engine/platform/QN_Text.h"
+#include "engine/platform/QN_WaitingTasks.h"
+#include "engine/platform/QN_Window.h"
+#include "engine/sound/QN_MixerChannels.h"
+#include "engine/sound/QN_SoftwareMixers.h"
+#include "game/render/GH3_ClearSprites.h"
+#include "game/render/GH3_GameView.h"
+#include "game/shell/GH3_DataFiles.h"
+#include "game/shell/GH3_Frames.h"
+#include "game/shell/GH3_GameScreens.h"
+#include "game/shell/GH3_GameState.h"
+#include "game/shell/GH3_HeroColors.h"
+#include "game/shell/GH3_HeroFile.h"
+#include "game/shell/GH3_Input.h"
+#include "game/shell/GH3_LogicTick.h"
+#include "game/shell/GH3_PlayState.h"
+#include "game/shell/GH3_Prefs.h"
+#include "game/shell/GH3_Resources.h"
+#include "game/shell/GH3_Sound.h"
+#include "game/shell/GH3_StandIns.h"
+#include "game/shell/GH3_StatusBar.h"
+#include "game/shell/GH3_TickStandIns.h"
+#include "game/shell/GH3_TickTrace.h"
+#include "game/shell/ObjectModel.h"
+
+extern Level mainLEVEL;
+
+double curTimer = 0;
+double prevTimer = 0;
+int32_t timerLag = 0;
+uint8_t fpsInterpolate = 0;
+double grafxTimer = 0;
+double fpsTimer = 0;
+int32_t currentFps = 0;
+Str255 fpsSTR = {0};
+int8_t recordBlink = 0;
+// The clothing table with the poison tint, made with each game.
+uint16_t* poisonTABLE = nullptr;
+
+namespace {
+
+constexpr double kFpsRefreshMs = 500;
+constexpr int32_t kLogicPeriodMs = 66;
+constexpr uint64_t kLogicPeriodUs = 66666;
+// A backlog longer than this many periods is dropped, not caught up.
+constexpr int32_t kMaxBacklog = 15;
+constexpr int kEffectChannels = 8;
+constexpr int16_t kPoisonHue = 28;
+constexpr uint16_t kPoisonColor = 13613;
+constexpr int16_t kEscapeKeyIndex = 50;
+constexpr int32_t kCommandQ = 0x0C00;
+constexpr int32_t kEscapeKey = 0x3500;
+constexpr uint8_t kRecordBlinkPeriod = 10;
+
+uint64_t gameNextTime = 0;
+GamePassProc passProc = nullptr;
+void* passUser = nullptr;
+GamePassProc tickProc = nullptr;
+void* tickUser = nullptr;
+
+void SetPascal(const char* text, StringPtr out) {
+    const size_t length = std::strlen(text);
+    out[0] = uint8_t(length > 255 ? 255 : length);
+    std::memcpy(out + 1, text, out[0]);
+}
+
+uint8_t EnhancedFPS() {
+    return PREFS.option[Preferences::kEnhancedFPS] ? 1 : 0;
+}
+
+bool DemoRuns() {
+    const int16_t s = mainDEMO.GetState();
+    return s == kDemoPlaying || s == kDemoRecording;
+}
+
+void PaintAndPresentBlack() {
+    PushPort();
+    SetPort_(buildPMAP, nullptr);
+    PaintRect(&mainRECT);
+    PopPort();
+    FlushToScreen_GH();
+}
+
+void PrepareSound() {
+    StopLoopChannel(loopCHAN[0]);
+    QuietAllChans();
+    PaintRect(&mainRECT);
+    PushPort();
+    SetPort_(forePMAP, nullptr);
+    EraseRect(&mainRECT);
+    PopPort();
+    for (int i = 0; i < kEffectChannels; ++i)
+        SetChanVolume(sndCHAN[i], 255, 255);
+    SetChanVolume(heroCHAN, 255, 255);
+}
+
+void PrepareColorTables() {
+    HERO.colorTable = heroFILE.colorTable;
+    heroSTART.colorTable = heroFILE.colorTable;
+    if (!poisonTABLE)
+        NewLookupTable(&poisonTABLE);
+    CopyLookupTable(heroFILE.colorTable, poisonTABLE);
+    AdjustLookupHue(poisonTABLE, kPoisonHue, kPoisonColor);
+}
+
+void PlaceSheet(const char* name, PixMapHandle map, bool scaled) {
+    Str255 pictName;
+    SetPascal(name, pictName);
+    if (scaled) {
+        Rect area = mainRECT;
+        PlacePicture_Rect(FourCC("PICT"), pictName, map, &area, nullptr, nullptr);
+    } else {
+        PlacePicture_Point(FourCC("PICT"), pictName, map, 0, 0, nullptr, nullptr);
+    }
+}
+
+void PlaceSheetWhole(const char* name, PixMapHandle map) {
+    Str255 pictName;
+    SetPascal(name, pictName);
+    Rect bounds = (**map).bounds;
+    PlacePicture_Rect(FourCC("PICT"), pictName, map, &bounds, nullptr, nullptr);
+}
+
+void LoadSpriteSheets() {
+    PushFile();
+    SwitchFile(&grafxFILE);
+    PlaceSheetWhole("Hero Animations 2", heroPMAP2);
+    PlaceSheetWhole("Hero Animations 2 (overlay)", overlayPMAP);
+    PlaceSheet("Enemies", enemyPMAP, true);
+    PlaceSheet("Enemies (alpha)", GetPixMapAlpha(enemyPMAP), true);
+    PlaceSheet("Hero Shield", shieldPMAP, false);
+    PlaceSheet("Hero Shield (alpha)", GetPixMapAlpha(shieldPMAP), false);
+    if (halloweenMODE) {
+        const Rect& guard = guardwalkFRAME[0].frameRect;
+        PlacePicture_Point(FourCC("PICT"), "Halloween 2"_p, enemyPMAP, int16_t(guard.left + 4),
+                           guard.top, nullptr, nullptr);
+    }
+    PlaceSheet("Special Stuff", specPMAP, true);
+    PlaceSheet("Special Stuff (alpha)", GetPixMapAlpha(specPMAP), true);
+    PlaceSheet("Other Stuff", otherPMAP, true);
+    PlaceSheet("Other Stuff (alpha)", GetPixMapAlpha(otherPMAP), true);
+    PlaceSheetWhole("Chopper Pack", chopperPMAP);
+    PlaceSheetWhole("Chopper Pack (overlay)", chopOverlayPMAP);
+    // The crashed pack takes the hero's colours.
+    const Rect& crashed = chopdieFRAME[0].frameRect;
+    CopySpriteRGB(chopperPMAP, chopperPMAP, nullptr, &crashed, &crashed, nullptr, 0, -1,
+                  heroFILE.colorTable, nullptr, 0, 0, 0, nullptr, nullptr, nullptr);
+    CopyBits(chopperPMAP, chopOverlayPMAP, &crashed, &crashed, transparent, nullptr);
+    BuildStatusBar();
+    PopFile();
+
+    PushFile();
+    SwitchFile(&gh3LevelsFILE);
+    PlaceSheet("\xA5 Piece Masks", masksPMAP, true);
+    PopFile();
+    SetPixMapPictName(scenePMAP, ""_p);
+}
+
+void EnterFirstRoom() {
+    if (testRunMODE)
+        GoToLevel(testRunLevelNAME, 0, 1);
+    else if (DemoRuns())
+        GoToLevel(demoINFO.levelName, 0, 0);
+    else
+        GoToLevel(gotoLevelNAME, 0, 0);
+}
+
+void UpdateFrameRate() {
+    if (!(fpsTimer + kFpsRefreshMs < curTimer))
+        return;
+    // Two passes that read one time (always so on a fake clock) keep the
+    // last rate rather than divide by zero.
+    if (curTimer != grafxTimer)
+        currentFps = int32_t(1000.0 / (curTimer - grafxTimer));
+    fpsTimer = curTimer;
+    char text[32];
+    std::snprintf(text, sizeof text, "%d fps", int(currentFps));
+    SetPascal(text, fpsSTR);
+}
+
+void DrawRecordingOverlay() {
+    recordBlink = recordBlink == 0 ? kRecordBlinkPeriod : int8_t(recordBlink - 1);
+    char text[64];
+    std::snprintf(text, sizeof text, "Recording%s     %d%%", recordBlink < 5 ? "   " : " \xA5 ",
+                  int(mainDEMO.PercentUsed()));
+    Str255 line;
+    SetPascal(text, line);
+    PushPort();
+    SetPort_(buildPMAP, nullptr);
+    PushTextParams();
+    TextFont(monacoFONT);
+    TextSize(9);
+    if (mainCLUT && *mainCLUT)
+        RGBForeColor(&(**mainCLUT).ctTable[4].rgb);
+    MoveTo(16, 16);
+    DrawString(line);
+    RGBForeColor(&blackRGB);
+    PopTextParams();
+    PopPort();
+}
+
+void PresentWithShake() {
+    if (shakeCOUNT == 0 || shakeCOUNT % 2 != 0) {
+        FlushToScreen_GH();
+        return;
+    }
+    Rect src = viewRECT;
+    Rect dst = viewRECT;
+    src.bottom = int16_t(src.bottom - shakeDIR.v);
+    src.right = int16_t(src.right - shakeDIR.h);
+    dst.top = int16_t(dst.top + shakeDIR.v);
+    dst.left = int16_t(dst.left + shakeDIR.h);
+    CopyBits(buildPMAP, buildPMAP, &src, &dst, srcCopy, nullptr);
+    FlushToScreen_GH();
+}
+
+} // namespace
+
+// ---- The clock -----------------------------------------------------------------------------
+
+void ResetFPSTimer() {
+    curTimer = prevTimer = LocalMilliseconds();
+    timerLag = 0;
+}
+
+void PaceLoop(uint64_t* nextTime) {
+    Clock& clock = CurrentClock();
+    if (*nextTime != 0) {
+        const uint64_t now = clock.Microseconds();
+        if (*nextTime > now)
+            PlatformWaitMicroseconds(*nextTime - now);
+    }
+    *nextTime = clock.Microseconds() + kLogicPeriodUs / (EnhancedFPS() + 1);
+}
+
+void SetGamePassProc(GamePassProc proc, void* user) {
+    passProc = proc;
+    passUser = user;
+}
+
+void SetLogicTickProc(GamePassProc proc, void* user) {
+    tickProc = proc;
+    tickUser = user;
+}
+
+void RunLogicTick() {
+    AnimationLoop();
+    GameLoop();
+    if (!gamePAUSE) {
+        // Two camera steps per 66 ms, catch-up ticks included.
+        for (int step = 0; step < 2; ++step) {
+            TraceCall("CheckHeroScroll");
+            CheckHeroScroll(0);
+            TraceCall("UpdateScrollView");
+            UpdateScrollView(0);
+        }
+    }
+    if (tickProc)
+        tickProc(tickUser);
+}
+
+// ---- One pass ----------------------------------------------------------------------------
+
+void EventLoop() {
+    const int16_t recorder = mainDEMO.GetState();
+    if (recorder == kDemoPlaying) {
+        int16_t h = 0, v = 0;
+        if (ClickEvent(&h, &v) || AnySprocketInput(0) || applQUIT || gameOVER || KeyEvent(-1, -1) ||
+            AnyKey()) {
+            mainDEMO.Reset();
+            gameOVER = 1;
+            inputsLOCK = 1;
+        }
+        return;
+    }
+    if (recorder == kDemoRecording)
+        return;
+    if (DemoKey(kEscapeKeyIndex) || KeyEvent(kCommandQ, cmdKey) || KeyEvent(kEscapeKey, -1) ||
+        quitEVENT || heroINPUT.escape)
+        gameQUIT = 1;
+}
+
+void GraphicsLoop() {
+    if (gamePAUSE)
+        return;
+    if (shakeCOUNT != 0)
+        --shakeCOUNT;
+    DrawGameView();
+    if (mainDEMO.GetState() == kDemoRecording)
+        DrawRecordingOverlay();
+    PresentWithShake();
+    if (EnhancedFPS())
+        fpsInterpolate = !fpsInterpolate;
+}
+
+// ---- The screen ---------------------------------------------------------------------------
+
+GameScreen::GameScreen() {
+    normalEvents = 1;
+    SetName("GameScreen"_p);
+}
+
+void GameScreen::Initialize() {}
+
+void GameScreen::Open() {
+    ResetGameObjects();
+    logicTICKS = 0;
+    DisableAllEvents();
+    if (cursorVIS) {
+        PlatformHideCursor();
+        cursorVIS = 0;
+    }
+    FadeOut_GH(1);
+    PaintAndPresentBlack();
+
+    recordBlink = 0;
+    fpsInterpolate = 0;
+    ClearSprites(0);
+    freeCHOP.active = 0;
+
+    gamePLAY = 1;
+    gameOVER = gamePAUSE = gameQUIT = gameSAVE = allORBS = 0;
+    mainLEVEL.name[0] = 0;
+    ResetStoryState();
+    PrepareSound();
+
+    heroSTART.Reset();
+    HERO.Reset();
+    if (DemoRuns())
+        SetupDemo();
+    heroFILE.info.Reset();
+    FPLACE.Init();
+    CHOP.Reset();
+    statusBAR.Reset();
+    PrepareColorTables();
+    InitCamera();
+
+    heroSTART.facing = 1;
+    heroSTART.flipH = 0;
+    HERO.on = 0;
+    heroSTART.hSpeed = heroSTART.vSpeed = 0;
+    heroFILE.info.exitCode = 0;
+    heroFILE.info.lives = uint8_t(heroFILE.MaxLives());
+
+    LoadSpriteSheets();
+    EnterFirstRoom();
+
+    DemoMouse(&theMOUSE);
+    oldMOUSE = theMOUSE;
+    PlatformFlushEvents(kInputEventsMask);
+    FlushInputs();
+    FlushTaskKeys();
+    timeINFO.lastStep = GameClockTicks();
+    NormBright_GL();
+}
+
+void GameScreen::OpenEffect() {
+    AdvanceScreenState();
+}
+
+void GameScreen::CloseEffect() {
+    AdvanceScreenState();
+}
+
+void GameScreen::Main() {
+    if (passProc)
+        passProc(passUser);
+    EventLoop();
+    curTimer = LocalMilliseconds();
+    const int32_t period = kLogicPeriodMs / (EnhancedFPS() + 1);
+    while (prevTimer + period < curTimer) {
+        ++timerLag;
+        prevTimer += period;
+    }
+    if (timerLag > kMaxBacklog)
+        ResetFPSTimer();
+    if (!EnhancedFPS() || fpsInterpolate || gamePAUSE) {
+        if (!EnhancedFPS())
+            fpsInterpolate = 0;
+        RunLogicTick();
+        if (PREFS.option[Preferences::kSkipFrames]) {
+            while (timerLag > 1) {
+                RunLogicTick();
+                --timerLag;
+            }
+        }
+    }
+    GraphicsLoop();
+    UpdateFrameRate();
+    grafxTimer = curTimer;
+    PaceLoop(&gameNextTime);
+    timerLag = 0;
+}
+
+void GameScreen::Close() {
+    ClearSprites(0);
+    SkyMap& sky = mainLEVEL.skyMap;
+    sky.useDrift = 1;
+    sky.horizon = 440;
+    CalcSkyColors();
+    UpdateSkyColors(1);
+    HERO.poisonKind = 0;
+    HERO.dizzy = 0;
+    HERO.stunned = 0;
+    HERO.tint.Reset();
+    HERO.flying = 0;
+    ResetHeroColors();
+    inMAZE = inLABY = mazeSliceCHANGE = 0;
+    DisposeMorgrath();
+}
+
+void GameScreen::Dispose() {
+    FadeOut_GH(1);
+    if (!morgrathDEFEAT) {
+        StopLoopChannel(loopCHAN[0]);
+        StopLoopChannel(loopCHAN[1]);
+    }
+    StopLoopChannel(heroLoopCHAN);
+    gamePLAY = 0;
+    levelNUM = 0;
+    if (inLABY)
+        ExitLabyrinth();
+    mainLEVEL.Dispose();
+    soundECHO = 0;
+    PlatformFlushEvents(kInputEventsMask);
+    PlatformHoldScreenSaver(false);
+}
+
+void GameScreen::Events() {
+    int16_t menu = 0, item = 0;
+    if (MenuEvent(&menu, &item) || applQUIT)
+        MainMenus();
+}
+
+EndScreen::EndScreen() {
+    normalEvents = 1;
+    SetName("EndScreen"_p);
+}

@@ -1,0 +1,48 @@
+// The game screen's pass: the frame pacing and its clock, the per-pass
+// input check and the per-pass drawing. Logic runs in periods of 66 ms (15
+// ticks a second); with "Enhanced FPS" the screen passes every 33 ms and
+// draws an in-between picture on every second pass; with "Skip Frames"
+// logic ticks missed because a pass came late are caught up.
+//
+// Main thread only.
+#pragma once
+
+#include <cstdint>
+
+#include "engine/platform/QN_MacTypes.h"
+
+// The frame-loop clock, shared with the main screen's loop (milliseconds
+// of the engine clock).
+extern double curTimer;
+extern double prevTimer; // the logic schedule, advanced in whole periods
+extern int32_t timerLag; // periods prevTimer advanced in this pass
+// With "Enhanced FPS": toggled after every drawn picture; a pass runs logic
+// only while it is set.
+extern uint8_t fpsInterpolate;
+extern double grafxTimer; // curTimer of the previous pass
+extern double fpsTimer;   // when the frame rate was last measured
+extern int32_t currentFps;
+extern Str255 fpsSTR; // currentFps and " fps"
+// Blink phase of the recording overlay: 10 down to 0, then again.
+extern int8_t recordBlink;
+
+// The logic schedule starts again now: the time a room change or a modal
+// wait took is not caught up as logic ticks.
+void ResetFPSTimer();
+// The per-pass input check: the quit keys, and any input while a demo plays.
+void EventLoop();
+// The per-pass drawing and presentation; nothing while the game is paused.
+void GraphicsLoop();
+// One logic tick: AnimationLoop, GameLoop and, unless paused, the camera.
+void RunLogicTick();
+
+// The earliest time (clock microseconds) the next pass of a loop may begin;
+// 0 until a pass has ended. Sleeps until then, then sets the next one a
+// period of 66 666 / (Enhanced FPS + 1) us after now.
+void PaceLoop(uint64_t* nextTime);
+
+// Hooks for tools and tests (null removes): called at the start of every
+// pass of the game screen, and after every logic tick.
+using GamePassProc = void (*)(void* user);
+void SetGamePassProc(GamePassProc proc, void* user);
+void SetLogicTickProc(GamePassProc proc, void* user);

@@ -1,0 +1,383 @@
+#include "game/shell/GH3_LogicTick.h"
+
+#include "engine/app/QN_Demo.h"
+#include "engine/app/QN_Events.h"
+#include "engine/app/QN_InputDevices.h"
+#include "engine/app/QN_Screens.h"
+#include "engine/core/QN_ApplInfo.h"
+#include "engine/graphics/QN_Ports.h"
+#include "engine/graphics/QN_RectUtils.h"
+#include "engine/levels/QN_Level.h"
+#include "engine/platform/QN_Clock.h"
+#include "engine/platform/QN_GameWindowState.h"
+#include "engine/platform/QN_Window.h"
+#include "engine/sound/QN_MixerChannels.h"
+#include "game/render/GH3_GameTicks.h"
+#include "game/render/GH3_GameView.h"
+#include "game/shell/GH3_Frames.h"
+#include "game/shell/GH3_GameScreen.h"
+#include "game/shell/GH3_GameScreens.h"
+#include "game/shell/GH3_GameState.h"
+#include "game/shell/GH3_HeroFile.h"
+#include "game/shell/GH3_HeroStandIns.h"
+#include "game/shell/GH3_Input.h"
+#include "game/shell/GH3_PlayState.h"
+#include "game/shell/GH3_Resources.h"
+#include "game/shell/GH3_Sound.h"
+#include "game/shell/GH3_SoundList.h"
+#include "game/shell/GH3_StandIns.h"
+#include "game/shell/GH3_StatusBar.h"
+#include "game/shell/GH3_TickStandIns.h"
+#include "game/shell/GH3_TickTrace.h"
+#include "game/shell/ObjectModel.h"
+
+extern Level mainLEVEL;
+
+uint32_t logicTICKS = 0;
+TimeInfo timeINFO;
+
+namespace {
+
+// The built-in rooms that save the game: quitting there never asks.
+constexpr int16_t kSaveRooms[] = {129, 160, 172};
+constexpr int16_t kEscapeKeyIndex = 50;
+constexpr int16_t kAimStep = 16;
+constexpr uint8_t kClockTicksPerLogicTick = 4;
+
+// Hero actions and states the death step looks at.
+constexpr int16_t kRollOffAction = 211;
+constexpr int16_t kTeleportAction = 255;
+constexpr int16_t kWizardZap = 356;
+constexpr int16_t kClimbAction = 159;
+constexpr int16_t kSplashFrameSet = 238;
+
+// The fireplace.
+constexpr int8_t kFireBurns = 12;
+constexpr int8_t kFireOpens = 80;
+constexpr char kFireLayer = 4;
+constexpr uint16_t kOpenFireTop = 8809;
+constexpr uint16_t kOpenFire = 9065;
+
+const unsigned char* const kQuitQuestion =
+    "Are you sure you want to quit without saving?  To auto-save your progress, you must "
+    "return to the Ante Room ll."_p;
+
+bool DemoRunsNow() {
+    const int16_t s = mainDEMO.GetState();
+    return s == kDemoRecording || s == kDemoPlaying;
+}
+
+bool InSaveRoom() {
+    for (int16_t room : kSaveRooms)
+        if (IsLevel(room))
+            return true;
+    return false;
+}
+
+void ConfirmQuit(int16_t recorder) {
+    if (recorder == kDemoRecording) {
+        TraceCall("ApplInfo::SaveDemo");
+        APPL.SaveDemo();
+    }
+    CopyBits(buildPMAP, savePMAP, &mainRECT, &mainRECT, srcCopy, nullptr);
+    confirmQuit = 1;
+    if (heroFILE.temporary || InSaveRoom() || recorder == kDemoRecording) {
+        gameOVER = 1;
+    } else {
+        TraceCall("HelpBox");
+        if (HelpBox(kQuitQuestion, 0, 0, 0) == 0)
+            gameOVER = 1;
+        // The time the question stood open is not caught up.
+        ResetFPSTimer();
+    }
+    confirmQuit = 0;
+    if (gameQUIT && gameOVER)
+        morgrathDEFEAT = 0;
+    oldMazePict = Rect{0, 0, 0, 0};
+    CopyBits(savePMAP, buildPMAP, &mainRECT, &mainRECT, srcCopy, nullptr);
+    TraceCall("FlushToScreen_GH");
+    FlushToScreen_GH();
+    gameQUIT = applQUIT = quitEVENT = 0;
+}
+
+void AnimateAll() {
+    Traced("DoSideExit", DoSideExit);
+    Traced("SetSpriteOldRects", SetSpriteOldRects);
+    Traced("AnimateEnemies", AnimateEnemies);
+    Traced("AnimateHero", AnimateHero);
+    Traced("AnimateTavrin", AnimateTavrin);
+    Traced("AnimateDoor", AnimateDoor);
+    Traced("AnimateSwitches", AnimateSwitches);
+    Traced("AnimateRocks", AnimateRocks);
+    Traced("AnimateLifts", AnimateLifts);
+}
+
+void AdvanceDemo() {
+    if (mainDEMO.GetState() == kDemoStopped && !storyMODE) {
+        TraceCall("Demo::Reset");
+        mainDEMO.Reset();
+        gameOVER = 1;
+    }
+    if (mainDEMO.GetState() == kDemoPlaying) {
+        TraceCall("Demo::Advance");
+        mainDEMO.Advance();
+        if (mainDEMO.GetState() == kDemoIdle && !storyMODE)
+            gameOVER = 1;
+    }
+}
+
+void EndGameWhenOver() {
+    if (!gameOVER)
+        return;
+    if (!morgrathDEFEAT) {
+        TraceCall("CloseScreen");
+        CloseScreen();
+    } else {
+        TraceCall("OpenScreen");
+        OpenScreen(&endSCREEN, 1);
+    }
+}
+
+void MoveVirtualMouse() {
+    const Point delta = DemoMouseDelta();
+    theMOUSE.h = int16_t(theMOUSE.h + delta.h);
+    theMOUSE.v = int16_t(theMOUSE.v + delta.v);
+    if (heroINPUT.aimUp)
+        theMOUSE.v = int16_t(theMOUSE.v - kAimStep);
+    if (heroINPUT.aimDown)
+        theMOUSE.v = int16_t(theMOUSE.v + kAimStep);
+    if (heroINPUT.aimV != 0)
+        theMOUSE.v = int16_t(theMOUSE.v + heroINPUT.aimV);
+    Rect area = mainRECT;
+    ContainPoint(&theMOUSE, &area);
+}
+
+void TravelAfterZap() {
+    const bool demoComplete = heroFILE.special[kDemoComplete] != 0;
+    TraceCall("GoToLevel");
+    GoToLevel(demoComplete ? "Ante Room ll"_p : "Trouble 3"_p, 0, 0);
+}
+
+void RestartAfterDeath() {
+    TraceCall("HeroLoseLife");
+    HeroLoseLife();
+    if (gameQUIT) {
+        TraceCall("FadeOut_GH");
+        FadeOut_GH(1);
+    } else if (gameOVER) {
+        TraceCall("GoToLevel");
+        GoToLevel("Ante Room ll"_p, 0, 0);
+        gameOVER = 0;
+    } else {
+        musicFade = 0;
+        TraceCall("ResetLevel");
+        ResetLevel(1, 1);
+        musicFade = 0;
+        Traced("FlushToScreen_GH", FlushToScreen_GH);
+        Traced("FadeIn_GH", FadeIn_GH);
+        Traced("FlushToScreen_GH", FlushToScreen_GH);
+        Traced("ResetFPSTimer", ResetFPSTimer);
+        Traced("AutoSwitchActions", AutoSwitchActions);
+    }
+}
+
+void ClimbOutOfWater() {
+    const int16_t h = int16_t((heroSTART.rect.left + heroSTART.rect.right) / 2);
+    HERO.prevAction = HERO.action;
+    HERO.SetFrame(climbFRAME);
+    HERO.action = kClimbAction;
+    HERO.frameIndex = 0;
+    HERO.animCount = 0;
+    HERO.DisableParts();
+    const Rect before = HERO.rect;
+    if (const Frame* frame = HERO.GetFrame(0))
+        CenterRectToFrame(&HERO.rect, h, int16_t(viewRECT.bottom - 38), *frame);
+    const int16_t dh =
+        int16_t((HERO.rect.left + HERO.rect.right) / 2 - (before.left + before.right) / 2);
+    const int16_t dv =
+        int16_t((HERO.rect.top + HERO.rect.bottom) / 2 - (before.top + before.bottom) / 2);
+    for (uint32_t i = 0; i < HERO.parts.Size(); ++i) {
+        Part& part = HERO.parts[i];
+        if (!part.on)
+            continue;
+        part.rect.left = int16_t(part.rect.left + dh);
+        part.rect.right = int16_t(part.rect.right + dh);
+        part.rect.top = int16_t(part.rect.top + dv);
+        part.rect.bottom = int16_t(part.rect.bottom + dv);
+    }
+    TraceCall("DoSplash");
+    DoSplash(kSplashFrameSet, h, int16_t((HERO.rect.top + HERO.rect.bottom) / 2), 0, 3, 1, 65536);
+    TraceCall("SpriteBaseGH::Activate");
+    HERO.Activate();
+    HERO.colorTable = waterTABLE;
+    HERO.hSpeed = HERO.vSpeed = 0;
+    const int16_t centre = int16_t((HERO.rect.left + HERO.rect.right) / 2);
+    HERO.facing = centre < (viewRECT.left + viewRECT.right) / 2 ? 1 : -1;
+    HERO.flipH = HERO.facing == -1 ? 1 : 0;
+    HERO.footH = h;
+    HERO.landed = 1;
+    helpSYST.delay = GameSecs(30);
+    TraceCall("HeroHealth");
+    HeroHealth(100);
+}
+
+void HeroDeathStep() {
+    if (HERO.deathCount == 0)
+        return;
+    if ((HERO.conveyorH != 0 || HERO.action == kRollOffAction) && !deathExtend) {
+        HERO.deathCount = uint8_t(GameSecs(5));
+        deathExtend = 1;
+    }
+    if (--HERO.deathCount != 0)
+        return;
+    if (HERO.action == kTeleportAction || HERO.mode == kWizardZap)
+        TravelAfterZap();
+    else if (!(helpSYST.active && HERO.headFlag))
+        RestartAfterDeath();
+    else
+        ClimbOutOfWater();
+}
+
+void MoveEverything() {
+    Traced("HeroActions", HeroActions);
+    Traced("CheckGenerators", CheckGenerators);
+    Traced("MoveBricks", MoveBricks);
+    Traced("MoveRopes", MoveRopes);
+    Traced("MoveHero", MoveHero);
+    Traced("MoveWeapons", MoveWeapons);
+    Traced("MoveRocks", MoveRocks);
+    Traced("MoveEnemies", MoveEnemies);
+    Traced("MoveTraps", MoveTraps);
+    Traced("MoveLifts", MoveLifts);
+    Traced("BounceLifts", BounceLifts);
+    Traced("CheckSpriteWarpExits", CheckSpriteWarpExits);
+    Traced("SetHeroReal", SetHeroReal);
+    Traced("HeroCheckHits", HeroCheckHits);
+    Traced("AnimateLevelPieces", AnimateLevelPieces);
+    Traced("AnimateStoryText", AnimateStoryText);
+}
+
+template <typename T> void PassField(T* field) {
+    if constexpr (sizeof(T) == 1)
+        *field = T(DemoChar(int8_t(*field)));
+    else
+        *field = T(DemoShort(int16_t(*field)));
+}
+
+} // namespace
+
+bool IsLevel(int16_t n) {
+    return levelNUM == uint16_t(n) && mainLEVEL.builtIn;
+}
+
+uint32_t GameClockTicks() {
+    return gamePLAY ? logicTICKS * kClockTicksPerLogicTick : PlatformTickCount();
+}
+
+void UpdateSystemActivity(uint8_t) {
+    PlatformHoldScreenSaver(true);
+}
+
+void PassPadThroughDemo() {
+    InputData& in = heroINPUT;
+    const bool any = in.left || in.right || in.up || in.down || in.jump || in.shoot || in.action ||
+                     in.actionLatch || in.duck || in.aimUp || in.aimDown || in.aimShift ||
+                     in.teleport || in.weapon || in.pause || in.escape || in.aimV || in.aimH;
+    if (!DemoBit(any ? 1 : 0)) {
+        // Playback of a tick without pad input: the pad reads as released.
+        if (mainDEMO.GetState() == kDemoPlaying) {
+            in.Reset();
+            in.actionLatch = 0;
+            in.aimShift = in.aimV = in.aimH = 0;
+        }
+        return;
+    }
+    PassField(&in.left);
+    PassField(&in.right);
+    PassField(&in.up);
+    PassField(&in.down);
+    PassField(&in.jump);
+    PassField(&in.shoot);
+    PassField(&in.action);
+    PassField(&in.actionLatch);
+    PassField(&in.duck);
+    PassField(&in.aimUp);
+    PassField(&in.aimDown);
+    PassField(&in.aimShift);
+    PassField(&in.teleport);
+    PassField(&in.weapon);
+    PassField(&in.pause);
+    PassField(&in.escape);
+    PassField(&in.aimV);
+    PassField(&in.aimH);
+}
+
+void FireplaceTick(int8_t* heat, int8_t* coolingStep, Rect* flame, uint16_t cell) {
+    if (*heat == 0)
+        return;
+    if (*heat < kFireBurns) {
+        if (*coolingStep == 0) {
+            --*heat;
+            *coolingStep = 1;
+        } else {
+            --*coolingStep;
+        }
+        return;
+    }
+    TraceCall("DoSmallFlames");
+    DoSmallFlames(flame, 2);
+    TraceCall("DoFireSmoke");
+    DoFireSmoke(flame, 2);
+    if (*heat < kFireOpens) {
+        ++*heat;
+        return;
+    }
+    PlaySound(&secretSND, NextChan(), 60);
+    StopLoopChannel(loopCHAN[0]);
+    const long c = cell;
+    const long row = mainLEVEL.sizeX;
+    SetUpdatePiece(kFireLayer, c - row, kOpenFireTop);
+    SetUpdatePiece(kFireLayer, c, kOpenFire);
+    SetUpdatePiece(kFireLayer, c + 1 - row, 0);
+    SetUpdatePiece(kFireLayer, c + 1, 0);
+    SetUpdatePiece(kFireLayer, c + 2, 0);
+    *heat = 0;
+    heroFILE.special[kWitchCaveOpen] = 1;
+}
+
+void AnimationLoop() {
+    ++logicTICKS;
+    const int16_t recorder = mainDEMO.GetState();
+    if (recorder != kDemoPlaying && gameQUIT && !gameOVER)
+        ConfirmQuit(recorder);
+    if (!gamePAUSE) {
+        AnimateAll();
+        AdvanceDemo();
+        if (statusBAR.livesGlow != 0)
+            --statusBAR.livesGlow;
+        if (statusBAR.scoreGlow != 0)
+            --statusBAR.scoreGlow;
+    }
+    EndGameWhenOver();
+}
+
+void GameLoop() {
+    if (DemoKey(kEscapeKeyIndex))
+        gameQUIT = 1;
+    UpdateSystemActivity(1);
+    if (helpSYST.active)
+        Traced("TrainingProcess", TrainingProcess);
+    Traced("HandleInputs", HandleInputs);
+    if (DemoRunsNow())
+        PassPadThroughDemo();
+    if (gamePAUSE)
+        return;
+    MoveVirtualMouse();
+    TraceCall("ActivateViewSprites");
+    ActivateViewSprites(0);
+    Traced("HealthCountdown", HealthCountdown);
+    Traced("RefillLives", RefillLives);
+    Traced("DayNightProcess", DayNightProcess);
+    HeroDeathStep();
+    MoveEverything();
+}

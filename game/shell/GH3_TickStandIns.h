@@ -1,0 +1,87 @@
+// Stand-ins for what the game screen and the logic tick call in parts of
+// the game that later work builds, each named as the real function so that
+// its owner's definition takes its place (delete the stand-in here when it
+// lands):
+//   room transition: GoToLevel loads the room and stands the hero on its
+//     start marker; ResetLevel and AutoSwitchActions do nothing;
+//   hero drawing, composition and camera: DrawGameView draws the room's
+//     layers, the hero and the frame rate; the camera steps do nothing;
+//   the fades (FadeIn_GH, ZoomFadeOut, ZoomFadeIn): the engine's fader;
+//   SetupGameView redraws the status bar; GameOver reloads the profile and
+//     ends the game; MainMenus does nothing;
+//   every other subsystem's operation the tick names: nothing.
+//
+// Main thread only.
+#pragma once
+
+#include <cstdint>
+
+#include "engine/platform/QN_MacTypes.h"
+
+// Room transition.
+void GoToLevel(ConstStringPtr name, int16_t id, uint8_t custom);
+void ResetLevel(uint8_t resetHero, uint8_t fade);
+void AutoSwitchActions();
+void DoSideExit();
+void ActivateViewSprites(uint8_t all);
+void CheckSpriteWarpExits();
+void AnimateLevelPieces();
+
+// The hero.
+void AnimateHero();
+void HeroActions();
+void MoveHero();
+void SetHeroReal();
+void HealthCountdown();
+void RefillLives();
+void GameOver();
+
+// The world, the enemies and the story.
+void AnimateEnemies();
+void AnimateTavrin();
+void AnimateDoor();
+void AnimateSwitches();
+void AnimateRocks();
+void AnimateLifts();
+void DayNightProcess();
+void CheckGenerators();
+void MoveBricks();
+void MoveRopes();
+void MoveWeapons();
+void MoveRocks();
+void MoveEnemies();
+void MoveTraps();
+void MoveLifts();
+void BounceLifts();
+void HeroCheckHits();
+void AnimateStoryText();
+void TrainingProcess();
+void DoSmallFlames(Rect* area, int16_t count);
+void DoFireSmoke(Rect* area, int16_t count);
+void DoSplash(int16_t frameSet, int16_t h, int16_t v, int16_t dv, int16_t count, uint8_t sound,
+              int32_t scale);
+void DisposeMorgrath();
+void ExitLabyrinth();
+
+// Drawing, the camera and the fades.
+void InitCamera();
+void CheckHeroScroll(uint8_t atOnce);
+void UpdateScrollView(uint8_t atOnce);
+void DrawGameView();
+void SetSpriteDrawRects_GH();
+void DrawHero();
+void FadeIn_GH();
+void ZoomFadeOut();
+void ZoomFadeIn();
+void SetupGameView();
+
+// The menus while the game is paused.
+void MainMenus();
+
+// Demos and the hero's colours.
+struct DemoInfo {
+    Str255 levelName = {0}; // the room the demo starts in
+};
+extern DemoInfo demoINFO;
+void SetupDemo();
+void ResetHeroColors();
