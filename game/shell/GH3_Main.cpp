@@ -116,6 +116,8 @@ void PlayIntro() {
     TitleScreen();
 }
 
+} // namespace
+
 void PrepareMainLevel() {
     mainLEVEL.tempLayer = 4;
     mainLEVEL.maskTransTable = reinterpret_cast<unsigned char*>(shadTABLE);
@@ -134,8 +136,6 @@ void PrepareMainLevel() {
     }
     sky.sceneAlpha = GetPixMapAlpha(scenePMAP);
 }
-
-} // namespace
 
 void SetGameStepProc(GameStepProc proc) {
     stepProc = proc;

@@ -19,6 +19,9 @@ void GameStartup();
 // level's set-up and the main screen; then the preferences are saved and
 // the picture fades. Returns when the main screen has closed.
 void MainProgram();
+// The main level's set-up before the first screen: its pixel maps, sky
+// layers, assembly set and the henchmen's colour tables.
+void PrepareMainLevel();
 // main, steps 19 and 20: does not return.
 [[noreturn]] void GameShutdown();
 

@@ -370,7 +370,12 @@ void BuildComputedTables() {
 }
 
 void LoadResources() {
+    // The palette is the graphics file's; the resource search does not
+    // reach files opened after the current one.
+    PushFile();
+    SwitchFile(&grafxFILE);
     mainCLUT = GetCTable(128);
+    PopFile();
     chanRSRV[0] = 1;
     SndNewChannel2(&loopCHAN[0], 5, 0, nullptr);
     SndNewChannel2(&loopCHAN[1], 5, 0, nullptr);

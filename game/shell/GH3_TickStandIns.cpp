@@ -43,6 +43,7 @@ long StartCell() {
 void StandHeroOnStart() {
     const Rect cell = mainLEVEL.GetPieceRect(StartCell());
     HERO.Reset();
+    HERO.SetClip(&mainLEVEL.levelRect);
     HERO.SetFrame(FrameSetHead(kStandFrameSet));
     HERO.action = kStandFrameSet;
     HERO.frameIndex = 0;

@@ -1,0 +1,489 @@
+#include "tools/gh3sim/GameSim.h"
+
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <map>
+#include <set>
+
+#include "engine/app/QN_Screens.h"
+#include "engine/core/QN_Files.h"
+#include "engine/core/QN_Random.h"
+#include "engine/core/QN_ResourceData.h"
+#include "engine/core/QN_Strings.h"
+#include "engine/levels/QN_Level.h"
+#include "engine/platform/QN_Clock.h"
+#include "engine/platform/QN_Events.h"
+#include "engine/platform/QN_FileSystem.h"
+#include "engine/platform/QN_GameWindowState.h"
+#include "engine/platform/QN_MacRoman.h"
+#include "engine/platform/QN_Offscreen.h"
+#include "engine/platform/QN_PictureCodec.h"
+#include "engine/platform/QN_Platform.h"
+#include "engine/platform/QN_PlatformDialogs.h"
+#include "engine/platform/headless/QN_HeadlessEvents.h"
+#include "game/render/GH3_GameView.h"
+#include "game/shell/GH3_DataFiles.h"
+#include "game/shell/GH3_GameScreen.h"
+#include "game/shell/GH3_GameScreens.h"
+#include "game/shell/GH3_HeroFile.h"
+#include "game/shell/GH3_LogicTick.h"
+#include "game/shell/GH3_Main.h"
+#include "game/shell/GH3_PlayState.h"
+#include "game/shell/GH3_Prefs.h"
+#include "game/shell/GH3_TickTrace.h"
+#include "game/shell/ObjectModel.h"
+
+namespace {
+
+constexpr int kWidth = 640;
+constexpr int kHeight = 480;
+
+// The hero's bindings by name, in binding order.
+const char* const kBindingNames[kBoundKeys] = {"left", "right", "up",   "down",  "action",
+                                               "duck", "jump",  "warp", "weapon"};
+
+const std::map<std::string, uint8_t> kNamedKeys = {
+    {"esc", 0x35},    {"return", 0x24}, {"space", 0x31}, {"tab", 0x30},
+    {"option", 0x3A}, {"cmd", 0x37},    {"shift", 0x38}, {"caps", 0x39},
+};
+
+int BindingIndex(const std::string& name) {
+    for (int i = 0; i < kBoundKeys; ++i)
+        if (name == kBindingNames[i])
+            return i;
+    return -1;
+}
+
+bool IsLetterOrDigit(const std::string& name) {
+    return name.size() == 1 &&
+           ((name[0] >= 'a' && name[0] <= 'z') || (name[0] >= '0' && name[0] <= '9'));
+}
+
+bool KnownKey(const std::string& name) {
+    return BindingIndex(name) >= 0 || kNamedKeys.count(name) != 0 || IsLetterOrDigit(name);
+}
+
+// The key code of the main keyboard's key with that character.
+uint8_t KeyCodeOfChar(char c) {
+    for (uint8_t code = 0; code < 0x80; ++code)
+        if (PlatformCharForKey(code, 0) == uint8_t(c))
+            return code;
+    return 0xFF;
+}
+
+uint8_t KeyCodeOfIndex(int index) {
+    for (uint8_t code = 0; code < 0x80; ++code)
+        if (KeyIndexOfKeyCode(code) == index)
+            return code;
+    return 0xFF;
+}
+
+uint8_t KeyCodeOf(const std::string& name) {
+    const int binding = BindingIndex(name);
+    if (binding >= 0)
+        return KeyCodeOfIndex(uint8_t(heroFILE.keyNums[uint32_t(binding)]));
+    const auto named = kNamedKeys.find(name);
+    if (named != kNamedKeys.end())
+        return named->second;
+    return KeyCodeOfChar(name[0]);
+}
+
+bool ParseNumber(const std::string& text, long low, long high, long* out) {
+    if (text.empty())
+        return false;
+    char* end = nullptr;
+    const long value = std::strtol(text.c_str(), &end, 10);
+    if (*end != '\0' || value < low || value > high)
+        return false;
+    *out = value;
+    return true;
+}
+
+std::string Utf8(ConstStringPtr text) {
+    return PascalToUtf8(text);
+}
+
+void ToPascal(const std::string& utf8, StringPtr out) {
+    const std::string mac = Utf8ToMacRoman(utf8);
+    out[0] = uint8_t(mac.size() > 255 ? 255 : mac.size());
+    std::memcpy(out + 1, mac.data(), out[0]);
+}
+
+// ---- One run ------------------------------------------------------------------------------
+
+struct Session {
+    const SimOptions* options = nullptr;
+    std::FILE* out = nullptr;
+    std::vector<std::string> calls;
+    std::set<uint8_t> held;
+    bool screenShown = false;
+    uint16_t shownRoomNum = 0;
+    std::string shownRoomName;
+    bool roomShown = false;
+    size_t dialogsShown = 0;
+    bool endedByTicks = false;
+    std::vector<uint32_t> picture;
+};
+
+Session* session = nullptr;
+
+void CollectCall(const char* call, void*) {
+    session->calls.emplace_back(call);
+}
+
+void KeepPicture(void*) {
+    const PixMap* map = buildPMAP ? *buildPMAP : nullptr;
+    if (!map)
+        return;
+    session->picture.assign(size_t(kWidth) * kHeight, 0);
+    for (int y = 0; y < kHeight; ++y)
+        for (int x = 0; x < kWidth; ++x)
+            session->picture[size_t(y) * kWidth + size_t(x)] = GetPixelValue(map, x, y);
+}
+
+// Holds the keys the tick names and releases the others.
+void PressKeysOfTick(uint32_t tick) {
+    std::set<uint8_t> wanted;
+    const auto& script = session->options->keys;
+    if (tick >= 1 && tick <= script.size())
+        for (const std::string& name : script[tick - 1])
+            wanted.insert(KeyCodeOf(name));
+    for (uint8_t code : std::set<uint8_t>(session->held))
+        if (!wanted.count(code)) {
+            HeadlessKeyUp(code);
+            session->held.erase(code);
+        }
+    for (uint8_t code : wanted)
+        if (!session->held.count(code)) {
+            HeadlessKeyDown(code);
+            session->held.insert(code);
+        }
+}
+
+std::string DialogText(const DialogFrame& frame) {
+    for (const DialogItem& item : frame.items)
+        if ((item.kind == DialogItemKind::StaticText || item.kind == DialogItemKind::TextView) &&
+            !item.text.empty())
+            return MacRomanToUtf8(item.text);
+    return "";
+}
+
+std::string DefaultButton(const DialogFrame& frame) {
+    for (const DialogItem& item : frame.items)
+        if (item.kind == DialogItemKind::PushButton && item.isDefault)
+            return MacRomanToUtf8(item.text);
+    return "";
+}
+
+void ReportEvents(bool withRoom) {
+    Session& s = *session;
+    if (!s.screenShown) {
+        std::fprintf(s.out, "# screen %s\n", Utf8(gameSCREEN.name).c_str());
+        s.screenShown = true;
+    }
+    const std::string room = Utf8(levelNAME);
+    if (withRoom && (!s.roomShown || levelNUM != s.shownRoomNum || room != s.shownRoomName)) {
+        std::fprintf(s.out, "# room \"%s\" %u\n", room.c_str(), unsigned(levelNUM));
+        s.roomShown = true;
+        s.shownRoomNum = levelNUM;
+        s.shownRoomName = room;
+    }
+    const std::vector<DialogRecord>& dialogs = PlatformShownDialogs();
+    for (; s.dialogsShown < dialogs.size(); ++s.dialogsShown) {
+        const DialogRecord& record = dialogs[s.dialogsShown];
+        const size_t n = s.dialogsShown;
+        const std::string button = !record.tookDefault && n < s.options->answers.size()
+                                       ? s.options->answers[n].button
+                                       : DefaultButton(record.first);
+        std::fprintf(s.out, "# dialog \"%s\" %s\n", DialogText(record.first).c_str(),
+                     button.c_str());
+    }
+}
+
+void BeforePass(void*) {
+    ReportEvents(true);
+    PressKeysOfTick(logicTICKS + 1);
+}
+
+void AfterTick(void*) {
+    Session& s = *session;
+    if (s.endedByTicks)
+        return;
+    ReportEvents(true);
+    const Rect& r = HERO.rect;
+    std::fprintf(s.out, "%u act=%d frame=%d rect=%d,%d,%d,%d speed=%d,%d health=%d",
+                 unsigned(logicTICKS), int(HERO.action), int(HERO.frameIndex), int(r.top),
+                 int(r.left), int(r.bottom), int(r.right), int(HERO.hSpeed), int(HERO.vSpeed),
+                 int(HERO.health));
+    if (s.options->trace) {
+        std::fputs(" |", s.out);
+        for (const std::string& call : s.calls)
+            std::fprintf(s.out, " %s", call.c_str());
+    }
+    std::fputc('\n', s.out);
+    s.calls.clear();
+    if (logicTICKS >= s.options->ticks) {
+        s.endedByTicks = true;
+        CloseScreen();
+    }
+}
+
+bool WritePicture(const std::string& path) {
+    if (session->picture.empty())
+        return false;
+    std::vector<uint8_t> rgb;
+    rgb.reserve(size_t(kWidth) * kHeight * 3);
+    for (uint32_t p : session->picture)
+        for (int shift : {10, 5, 0}) {
+            const uint32_t c = (p >> shift) & 31;
+            rgb.push_back(uint8_t(c << 3 | c >> 2));
+        }
+    std::vector<uint8_t> png;
+    if (EncodePNG(rgb.data(), kWidth, kHeight, 3, &png) != noErr)
+        return false;
+    std::FILE* file = std::fopen(path.c_str(), "wb");
+    if (!file)
+        return false;
+    const bool written = std::fwrite(png.data(), 1, png.size(), file) == png.size();
+    return std::fclose(file) == 0 && written;
+}
+
+bool RoomExists(ConstStringPtr name) {
+    PushFile();
+    SwitchFile(&gh3LevelsFILE);
+    const uint8_t report = dataPARAMS.reportErrors;
+    const uint8_t searchAll = dataPARAMS.searchAllFiles;
+    dataPARAMS.reportErrors = 0;
+    dataPARAMS.searchAllFiles = 0;
+    void* block = nullptr;
+    const OSErr err = LoadData_Name(&block, kLevelType, name);
+    DisposeData(&block);
+    dataPARAMS.reportErrors = report;
+    dataPARAMS.searchAllFiles = searchAll;
+    PopFile();
+    return err == noErr;
+}
+
+// The named profile of "GH3 Heroes", read as a temporary hero that is never
+// written. False when it cannot be found or read.
+bool LoadHero(const std::string& name) {
+    std::string fileName = name;
+    for (char& c : fileName)
+        if (c == '/')
+            c = ':';
+    const std::string path = PlatformUserDataFolder() + "/GH3 Heroes/" + fileName;
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(path, ec))
+        return false;
+    CloseFile(&heroFILE);
+    if (FSSpecFromPath(path, &heroFILE.spec) != noErr || OpenFile(&heroFILE, 0, 0, 1) != noErr)
+        return false;
+    return heroFILE.Load(nullptr, -1, 1) == noErr;
+}
+
+void NewTemporaryHero(int skill) {
+    heroFILE.New(int8_t(skill));
+    heroFILE.temporary = 1;
+}
+
+void ApplyOptions(const SimOptions& o) {
+    PREFS.Reset();
+    PREFS.option[Preferences::kEnhancedFPS] = uint8_t(o.efps);
+    PREFS.option[Preferences::kSkipFrames] = uint8_t(o.skip);
+    PREFS.option[Preferences::kShowIntros] = 0;
+    mainSEED = o.seed;
+    PlatformResetDialogScript();
+    for (const SimAnswer& answer : o.answers) {
+        std::vector<DialogStep> steps;
+        if (!answer.text.empty())
+            steps.push_back(DialogStep::Type(Utf8ToMacRoman(answer.text)));
+        steps.push_back(DialogStep::ClickTitle(Utf8ToMacRoman(answer.button)));
+        PlatformQueueDialogAnswer(steps);
+    }
+}
+
+std::string configFolder;
+
+void RemoveConfigFolder() {
+    std::error_code ec;
+    if (!configFolder.empty())
+        std::filesystem::remove_all(configFolder, ec);
+}
+
+} // namespace
+
+// ---- Options ------------------------------------------------------------------------------
+
+bool ParseKeyScript(const std::string& script, std::vector<std::vector<std::string>>* ticks,
+                    std::string* error) {
+    ticks->clear();
+    size_t at = 0;
+    while (at < script.size()) {
+        while (at < script.size() && std::isspace(uint8_t(script[at])))
+            ++at;
+        if (at >= script.size())
+            break;
+        size_t end = at;
+        while (end < script.size() && !std::isspace(uint8_t(script[end])))
+            ++end;
+        std::string word = script.substr(at, end - at);
+        at = end;
+        long repeat = 1;
+        const size_t star = word.find('*');
+        if (star != std::string::npos) {
+            if (!ParseNumber(word.substr(star + 1), 1, 1000000, &repeat)) {
+                *error = "bad repeat in key word \"" + word + "\"";
+                return false;
+            }
+            word.resize(star);
+        }
+        std::vector<std::string> names;
+        if (word != ".") {
+            size_t from = 0;
+            for (;;) {
+                const size_t plus = word.find('+', from);
+                const std::string name = word.substr(from, plus - from);
+                if (!KnownKey(name)) {
+                    *error = "unknown key \"" + name + "\"";
+                    return false;
+                }
+                names.push_back(name);
+                if (plus == std::string::npos)
+                    break;
+                from = plus + 1;
+            }
+        }
+        for (long i = 0; i < repeat; ++i)
+            ticks->push_back(names);
+    }
+    return true;
+}
+
+bool ParseSimArgs(int argc, char** argv, SimOptions* o, std::string* error) {
+    bool hasSkill = false;
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        const bool takesValue = arg != "--trace";
+        if (takesValue && i + 1 >= argc) {
+            *error = arg + " needs a value";
+            return false;
+        }
+        const std::string value = takesValue ? argv[++i] : "";
+        long number = 0;
+        if (arg == "--data") {
+            o->dataDir = value;
+        } else if (arg == "--room") {
+            o->room = value;
+        } else if (arg == "--hero") {
+            o->hero = value;
+        } else if (arg == "--skill" && ParseNumber(value, 0, 3, &number)) {
+            o->skill = int(number);
+            hasSkill = true;
+        } else if (arg == "--seed" && ParseNumber(value, 0, 0xFFFFFFFFL, &number)) {
+            o->seed = uint32_t(number);
+        } else if (arg == "--efps" && ParseNumber(value, 0, 1, &number)) {
+            o->efps = int(number);
+        } else if (arg == "--skip" && ParseNumber(value, 0, 1, &number)) {
+            o->skip = int(number);
+        } else if (arg == "--keys") {
+            if (!ParseKeyScript(value, &o->keys, error))
+                return false;
+        } else if (arg == "--answer" && !value.empty()) {
+            const size_t equals = value.find('=');
+            o->answers.push_back(
+                SimAnswer{value.substr(0, equals),
+                          equals == std::string::npos ? "" : value.substr(equals + 1)});
+        } else if (arg == "--ticks" && ParseNumber(value, 1, 0x7FFFFFFFL, &number)) {
+            o->ticks = uint32_t(number);
+        } else if (arg == "--trace") {
+            o->trace = true;
+        } else if (arg == "--png") {
+            o->png = value;
+        } else {
+            *error = "bad option " + arg + (takesValue ? " " + value : "");
+            return false;
+        }
+    }
+    if (o->room.empty()) {
+        *error = "--room is needed";
+        return false;
+    }
+    if (hasSkill && !o->hero.empty()) {
+        *error = "--hero and --skill exclude each other";
+        return false;
+    }
+    return true;
+}
+
+// ---- Running -----------------------------------------------------------------------------
+
+void PrepareSimProcess(const std::string& dataDir) {
+    static FakeClock clock;
+    PlatformSelectBackend(PlatformBackend::Headless);
+    SetClock(&clock);
+    if (!dataDir.empty())
+        PlatformSetDataFolder(dataDir);
+    if (configFolder.empty()) {
+        char folder[] = "/tmp/gh3sim-XXXXXX";
+        if (mkdtemp(folder)) {
+            configFolder = folder;
+            setenv("XDG_CONFIG_HOME", folder, 1);
+            std::atexit(RemoveConfigFolder);
+        }
+    }
+}
+
+void StartSimGame() {
+    GameStartup();
+    PrepareMainLevel();
+}
+
+int RunSimGame(const SimOptions& options, std::FILE* out) {
+    Session s;
+    s.options = &options;
+    s.out = out;
+    session = &s;
+    ApplyOptions(options);
+
+    if (!options.hero.empty()) {
+        if (!LoadHero(options.hero)) {
+            std::fprintf(stderr, "gh3sim: the hero \"%s\" cannot be read\n", options.hero.c_str());
+            session = nullptr;
+            return kSimFailed;
+        }
+    } else {
+        NewTemporaryHero(options.skill);
+    }
+    Str255 room;
+    ToPascal(options.room, room);
+    if (!RoomExists(room)) {
+        std::fprintf(stderr, "gh3sim: no room \"%s\"\n", options.room.c_str());
+        session = nullptr;
+        return kSimBadOption;
+    }
+    CopyString(room, gotoLevelNAME);
+
+    SetTickTraceProc(CollectCall, nullptr);
+    SetGamePassProc(BeforePass, nullptr);
+    SetLogicTickProc(AfterTick, nullptr);
+    SetPresentedFrameProc(KeepPicture, nullptr);
+    OpenScreen(&gameSCREEN, 0);
+    SetTickTraceProc(nullptr, nullptr);
+    SetGamePassProc(nullptr, nullptr);
+    SetLogicTickProc(nullptr, nullptr);
+    SetPresentedFrameProc(nullptr, nullptr);
+    for (uint8_t code : std::set<uint8_t>(s.held))
+        HeadlessKeyUp(code);
+
+    ReportEvents(false);
+    std::fprintf(out, "# end %s\n", s.endedByTicks ? "ticks" : "closed");
+    std::fflush(out);
+    int status = kSimOK;
+    if (!options.png.empty() && !WritePicture(options.png)) {
+        std::fprintf(stderr, "gh3sim: cannot write %s\n", options.png.c_str());
+        status = kSimFailed;
+    }
+    session = nullptr;
+    return status;
+}

@@ -1,0 +1,59 @@
+// gh3sim's engine: the game's start-up headless on a fake clock, then one
+// game screen in a named room, driven by a key script (one word per logic
+// tick) and scripted dialog answers, reporting one line per logic tick.
+// The tool's main and the game's play tests share it.
+//
+// Output, one line per logic tick from 1:
+//   <tick> act=<action> frame=<frameIndex> rect=<top>,<left>,<bottom>,<right>
+//   speed=<hSpeed>,<vSpeed> health=<health>
+// (the hero, room coordinates; one line), with --trace then " | " and the
+// tick's calls. Event lines: "# screen NAME", "# room "NAME" ID",
+// "# dialog "TEXT" BUTTON", and last "# end ticks" or "# end closed".
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+// Exit statuses.
+constexpr int kSimOK = 0;
+constexpr int kSimFailed = 1;    // a fatal error, an unreadable profile
+constexpr int kSimBadOption = 2; // a bad option, key or room
+
+struct SimAnswer {
+    std::string button; // UTF-8
+    std::string text;   // typed first when not empty
+};
+
+struct SimOptions {
+    std::string dataDir;
+    std::string room;
+    std::string hero; // empty: a new temporary hero at skill
+    int skill = 1;
+    uint32_t seed = 1;
+    int efps = 1;
+    int skip = 0;
+    // One entry per logic tick, from tick 1: the key names held.
+    std::vector<std::vector<std::string>> keys;
+    std::vector<SimAnswer> answers;
+    uint32_t ticks = 60;
+    bool trace = false;
+    std::string png;
+};
+
+// Parses the command line; false with a message for a bad option or key.
+bool ParseSimArgs(int argc, char** argv, SimOptions* options, std::string* error);
+// Parses a key script: words of key names joined by '+', '.' for none,
+// WORD*K for K ticks. False with a message for an unknown name.
+bool ParseKeyScript(const std::string& script, std::vector<std::vector<std::string>>* ticks,
+                    std::string* error);
+
+// The process's set-up before the start-up: the headless back end, the
+// fake clock, the data folder, and preferences kept in a temporary folder
+// (removed at exit) so that the user's are neither read nor written.
+void PrepareSimProcess(const std::string& dataDir);
+// The game's start-up (once per process).
+void StartSimGame();
+// One game as the options say, reported to out; an exit status.
+int RunSimGame(const SimOptions& options, std::FILE* out);

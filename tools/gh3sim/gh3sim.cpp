@@ -1,0 +1,34 @@
+// gh3sim: plays the game headless on a fake clock from a key script and
+// reports each logic tick (see GameSim.h).
+//
+//   gh3sim [--data DIR] --room NAME [--hero NAME | --skill N] [--seed N]
+//          [--efps 0|1] [--skip 0|1] [--keys SCRIPT] [--answer BUTTON[=TEXT]]...
+//          [--ticks N] [--trace] [--png FILE]
+#include <cstdio>
+#include <string>
+
+#include "engine/app/QN_Startup.h"
+#include "tools/gh3sim/GameSim.h"
+
+namespace {
+
+constexpr const char* kUsage =
+    "usage: gh3sim [--data DIR] --room NAME [--hero NAME | --skill N] [--seed N]\n"
+    "              [--efps 0|1] [--skip 0|1] [--keys SCRIPT] [--answer BUTTON[=TEXT]]...\n"
+    "              [--ticks N] [--trace] [--png FILE]\n";
+
+} // namespace
+
+int main(int argc, char** argv) {
+    SimOptions options;
+    std::string error;
+    if (!ParseSimArgs(argc, argv, &options, &error)) {
+        std::fprintf(stderr, "gh3sim: %s\n%s", error.c_str(), kUsage);
+        return kSimBadOption;
+    }
+    PrepareSimProcess(options.dataDir);
+    StartSimGame();
+    const int status = RunSimGame(options, stdout);
+    Shutdown(1);
+    return status;
+}
