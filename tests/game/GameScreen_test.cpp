@@ -1,0 +1,207 @@
+// The game screen's pass: the pacing of logic ticks against passes, the
+// frame rate, the drawing while paused and the screen shake, and the order
+// of a logic tick's calls.
+#include <vector>
+
+#include "engine/platform/QN_GameWindowState.h"
+#include "engine/platform/QN_Offscreen.h"
+#include "game/shell/GH3_GameState.h"
+#include "game/shell/GH3_HelpSystem.h"
+#include "game/shell/GH3_Prefs.h"
+#include "game/shell/GH3_Resources.h"
+#include "tests/game/PlayFixture.h"
+
+namespace {
+
+const std::vector<std::string> kPlainTick = {"DoSideExit",
+                                             "SetSpriteOldRects",
+                                             "AnimateEnemies",
+                                             "AnimateHero",
+                                             "AnimateTavrin",
+                                             "AnimateDoor",
+                                             "AnimateSwitches",
+                                             "AnimateRocks",
+                                             "AnimateLifts",
+                                             "HandleInputs",
+                                             "ActivateViewSprites",
+                                             "HealthCountdown",
+                                             "RefillLives",
+                                             "DayNightProcess",
+                                             "HeroActions",
+                                             "CheckGenerators",
+                                             "MoveBricks",
+                                             "MoveRopes",
+                                             "MoveHero",
+                                             "MoveWeapons",
+                                             "MoveRocks",
+                                             "MoveEnemies",
+                                             "MoveTraps",
+                                             "MoveLifts",
+                                             "BounceLifts",
+                                             "CheckSpriteWarpExits",
+                                             "SetHeroReal",
+                                             "HeroCheckHits",
+                                             "AnimateLevelPieces",
+                                             "AnimateStoryText",
+                                             "CheckHeroScroll",
+                                             "UpdateScrollView",
+                                             "CheckHeroScroll",
+                                             "UpdateScrollView"};
+
+constexpr uint64_t kPeriodUs = 66666;
+
+class GameScreenTest : public PlayTest {
+protected:
+    void TearDown() override {
+        PREFS.option[Preferences::kEnhancedFPS] = 1;
+        PREFS.option[Preferences::kSkipFrames] = 0;
+        SetPresentedFrameProc(nullptr, nullptr);
+    }
+
+    // Logic ticks run in each of the first n passes.
+    std::vector<int> TicksByPass(uint32_t n) const {
+        std::vector<int> count(n, 0);
+        for (const Tick& t : ticks)
+            if (t.pass >= 1 && t.pass <= n)
+                ++count[t.pass - 1];
+        return count;
+    }
+};
+
+TEST_F(GameScreenTest, APlainTickCallsEverySubsystemInItsOrderThenTheCameraTwice) {
+    PREFS.option[Preferences::kEnhancedFPS] = 0;
+    Play("Trouble 3", 3);
+    ASSERT_EQ(ticks.size(), 3u);
+    for (const Tick& t : ticks)
+        EXPECT_EQ(t.calls, kPlainTick);
+}
+
+TEST_F(GameScreenTest, APausedTickReadsInputRunsTrainingAndAsksToQuit) {
+    PREFS.option[Preferences::kEnhancedFPS] = 0;
+    heroFILE.temporary = 0; // a saved hero is asked
+    PlatformQueueDialogAnswer({DialogStep::ClickTitle("Quit")});
+    Play("Trouble 3", 20, [this] {
+        gamePAUSE = 1;
+        helpSYST.active = passes == 2;
+        if (passes == 3)
+            gameQUIT = 1;
+    });
+    helpSYST.active = 0;
+    ASSERT_EQ(ticks.size(), 3u);
+    EXPECT_EQ(ticks[0].calls, (std::vector<std::string>{"HandleInputs"}));
+    EXPECT_EQ(ticks[1].calls, (std::vector<std::string>{"TrainingProcess", "HandleInputs"}));
+    EXPECT_EQ(ticks[2].calls, (std::vector<std::string>{"HelpBox", "FlushToScreen_GH",
+                                                        "CloseScreen", "HandleInputs"}));
+    ASSERT_EQ(PlatformShownDialogs().size(), 1u);
+}
+
+struct PacingCase {
+    const char* name;
+    uint8_t enhanced;
+    uint8_t skip;
+    bool paused;
+    uint32_t slowPass; // this pass starts two periods late (0: none)
+    std::vector<int> ticksByPass;
+};
+
+TEST_F(GameScreenTest, LogicTicksPerPassFollowTheOptions) {
+    const PacingCase cases[] = {
+        {"plain", 0, 0, false, 0, {1, 1, 1, 1, 1, 1}},
+        {"enhanced: every second pass", 1, 0, false, 0, {0, 1, 0, 1, 0, 1}},
+        {"enhanced and paused: every pass", 1, 0, true, 0, {1, 1, 1, 1, 1, 1}},
+        {"a late pass without skip", 0, 0, false, 4, {1, 1, 1, 1, 1, 1}},
+        {"a late pass with skip", 0, 1, false, 4, {1, 1, 1, 3, 1, 1}},
+    };
+    for (const PacingCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        PREFS.option[Preferences::kEnhancedFPS] = c.enhanced;
+        PREFS.option[Preferences::kSkipFrames] = c.skip;
+        Play("Trouble 3", 40, [this, &c] {
+            if (c.paused)
+                gamePAUSE = 1;
+            if (passes == c.slowPass)
+                Clock().Advance(2 * (kPeriodUs / (c.enhanced + 1)));
+            if (passes > 6)
+                CloseScreen();
+        });
+        EXPECT_EQ(TicksByPass(6), c.ticksByPass);
+    }
+}
+
+TEST_F(GameScreenTest, TheFirstPassDoesNotWaitAndLaterOnesComeAPeriodApart) {
+    PREFS.option[Preferences::kEnhancedFPS] = 0;
+    std::vector<uint64_t> starts;
+    Play("Trouble 3", 4, [&starts] { starts.push_back(Clock().Microseconds()); });
+    ASSERT_GE(starts.size(), 4u);
+    EXPECT_EQ(starts[1] - starts[0], 0u);
+    EXPECT_EQ(starts[2] - starts[1], kPeriodUs);
+    EXPECT_EQ(starts[3] - starts[2], kPeriodUs);
+}
+
+TEST_F(GameScreenTest, TheFrameRateIsMeasuredEveryHalfSecondAndKeptWhenNoTimePassed) {
+    PREFS.option[Preferences::kEnhancedFPS] = 0;
+    Play("Trouble 3", 20, [this] {
+        if (passes == 2) {
+            // The first two passes read one time: the rate is kept.
+            currentFps = 42;
+            fpsTimer = -1000;
+        }
+    });
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(fpsSTR + 1), fpsSTR[0]), "15 fps");
+
+    Play("Trouble 3", 2, [this] {
+        currentFps = 42;
+        fpsTimer = -1000;
+        if (passes == 2)
+            CloseScreen();
+    });
+    EXPECT_EQ(currentFps, 42);
+}
+
+struct Frame {
+    uint8_t shake;
+    uint64_t hash;
+};
+
+void RecordFrame(void* user) {
+    uint64_t hash = 1469598103934665603ull;
+    for (int v = 0; v < 440; v += 2)
+        for (int h = 0; h < 640; h += 2)
+            hash = (hash ^ GetPixelValue(*buildPMAP, h, v)) * 1099511628211ull;
+    static_cast<std::vector<Frame>*>(user)->push_back(Frame{shakeCOUNT, hash});
+}
+
+TEST_F(GameScreenTest, NothingIsDrawnWhilePausedAndAShakeMovesEverySecondPicture) {
+    PREFS.option[Preferences::kEnhancedFPS] = 1;
+    std::vector<Frame> frames;
+    SetPresentedFrameProc(RecordFrame, &frames);
+    uint8_t interpolate = 0;
+    Play("Trouble 3", 40, [this, &interpolate, &frames] {
+        if (passes == 2) {
+            gamePAUSE = 1;
+            interpolate = fpsInterpolate;
+            frames.clear();
+        }
+        if (passes == 5) {
+            EXPECT_TRUE(frames.empty());
+            EXPECT_EQ(fpsInterpolate, interpolate);
+            gamePAUSE = 0;
+            shakeCOUNT = 5;
+            shakeDIR = Point{0, 8};
+        }
+        if (passes == 11)
+            CloseScreen();
+    });
+    // Presented at counts 4, 3, 2, 1 and then 0 (the last is plain).
+    ASSERT_GE(frames.size(), 6u);
+    const uint64_t plain = frames.back().hash;
+    for (const Frame& f : frames) {
+        SCOPED_TRACE(int(f.shake));
+        if (f.shake == 4 || f.shake == 2)
+            EXPECT_NE(f.hash, plain);
+        else
+            EXPECT_EQ(f.hash, plain);
+    }
+}
+
+} // namespace

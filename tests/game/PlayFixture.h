@@ -1,0 +1,104 @@
+// Games played in the test process: the game's start-up once (headless, on
+// the fake clock, on the sample data), then game screens opened in a room
+// with hooks run before every pass and after every logic tick.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/app/QN_Screens.h"
+#include "engine/app/QN_Startup.h"
+#include "engine/core/QN_Strings.h"
+#include "engine/platform/QN_Clock.h"
+#include "engine/platform/QN_MacRoman.h"
+#include "engine/platform/QN_PlatformDialogs.h"
+#include "game/render/GH3_GameView.h"
+#include "game/shell/GH3_GameScreen.h"
+#include "game/shell/GH3_GameScreens.h"
+#include "game/shell/GH3_HeroFile.h"
+#include "game/shell/GH3_LogicTick.h"
+#include "game/shell/GH3_PlayState.h"
+#include "game/shell/GH3_TickTrace.h"
+#include "tools/gh3sim/GameSim.h"
+
+class PlayTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        static bool started = false;
+        if (!started) {
+            PrepareSimProcess(GH3_DATA_DIR);
+            StartSimGame();
+            // The orderly shut-down releases what the start-up made.
+            std::atexit([] { Shutdown(1); });
+            started = true;
+        }
+    }
+
+    void SetUp() override {
+        PlatformResetDialogScript();
+        heroFILE.New(1);
+        heroFILE.temporary = 1;
+    }
+
+    // Plays a game in the room until the screen closes or after maxTicks
+    // logic ticks. beforePass runs at the start of every pass, afterTick
+    // after every tick; both may be empty. Each tick's calls are kept.
+    void Play(const char* room, uint32_t maxTicks, std::function<void()> beforePass = {},
+              std::function<void()> afterTick = {}) {
+        Str255 name;
+        const std::string mac = Utf8ToMacRoman(room);
+        name[0] = uint8_t(mac.size());
+        std::copy(mac.begin(), mac.end(), name + 1);
+        CopyString(name, gotoLevelNAME);
+        before_ = std::move(beforePass);
+        after_ = std::move(afterTick);
+        limit_ = maxTicks;
+        ticks.clear();
+        passes = 0;
+        current = this;
+        SetTickTraceProc(Collect, nullptr);
+        SetGamePassProc(BeforePass, nullptr);
+        SetLogicTickProc(AfterTick, nullptr);
+        OpenScreen(&gameSCREEN, 0);
+        SetTickTraceProc(nullptr, nullptr);
+        SetGamePassProc(nullptr, nullptr);
+        SetLogicTickProc(nullptr, nullptr);
+        current = nullptr;
+    }
+
+    static FakeClock& Clock() { return static_cast<FakeClock&>(CurrentClock()); }
+
+    struct Tick {
+        uint32_t pass = 0; // the pass it ran in, from 1
+        std::vector<std::string> calls;
+    };
+    std::vector<Tick> ticks;
+    uint32_t passes = 0;
+
+private:
+    static void Collect(const char* call, void*) { current->pending_.emplace_back(call); }
+    static void BeforePass(void*) {
+        ++current->passes;
+        if (current->before_)
+            current->before_();
+    }
+    static void AfterTick(void*) {
+        PlayTest& t = *current;
+        t.ticks.push_back(Tick{t.passes, std::move(t.pending_)});
+        t.pending_.clear();
+        if (t.after_)
+            t.after_();
+        if (logicTICKS >= t.limit_)
+            CloseScreen();
+    }
+
+    static inline PlayTest* current = nullptr;
+    std::function<void()> before_;
+    std::function<void()> after_;
+    std::vector<std::string> pending_;
+    uint32_t limit_ = 0;
+};
