@@ -22,6 +22,7 @@
 #include "game/shell/GH3_HeroFile.h"
 #include "game/shell/GH3_LogicTick.h"
 #include "game/shell/GH3_PlayState.h"
+#include "game/shell/GH3_TickStandIns.h"
 #include "game/shell/GH3_TickTrace.h"
 #include "tools/gh3sim/GameSim.h"
 
@@ -54,6 +55,8 @@ protected:
         name[0] = uint8_t(mac.size());
         std::copy(mac.begin(), mac.end(), name + 1);
         CopyString(name, gotoLevelNAME);
+        // Recordings and playbacks start in the room their information names.
+        CopyString(name, demoINFO.levelName);
         before_ = std::move(beforePass);
         after_ = std::move(afterTick);
         limit_ = maxTicks;
