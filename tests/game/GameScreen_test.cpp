@@ -52,11 +52,7 @@ constexpr uint64_t kPeriodUs = 66666;
 
 class GameScreenTest : public PlayTest {
 protected:
-    void TearDown() override {
-        PREFS.option[Preferences::kEnhancedFPS] = 1;
-        PREFS.option[Preferences::kSkipFrames] = 0;
-        SetPresentedFrameProc(nullptr, nullptr);
-    }
+    void TearDown() override { SetPresentedFrameProc(nullptr, nullptr); }
 
     // Logic ticks run in each of the first n passes.
     std::vector<int> TicksByPass(uint32_t n) const {
@@ -69,7 +65,6 @@ protected:
 };
 
 TEST_F(GameScreenTest, APlainTickCallsEverySubsystemInItsOrderThenTheCameraTwice) {
-    PREFS.option[Preferences::kEnhancedFPS] = 0;
     Play("Trouble 3", 3);
     ASSERT_EQ(ticks.size(), 3u);
     for (const Tick& t : ticks)
@@ -77,7 +72,6 @@ TEST_F(GameScreenTest, APlainTickCallsEverySubsystemInItsOrderThenTheCameraTwice
 }
 
 TEST_F(GameScreenTest, APausedTickReadsInputRunsTrainingAndAsksToQuit) {
-    PREFS.option[Preferences::kEnhancedFPS] = 0;
     heroFILE.temporary = 0; // a saved hero is asked
     PlatformQueueDialogAnswer({DialogStep::ClickTitle("Quit")});
     Play("Trouble 3", 20, [this] {
@@ -129,7 +123,6 @@ TEST_F(GameScreenTest, LogicTicksPerPassFollowTheOptions) {
 }
 
 TEST_F(GameScreenTest, TheFirstPassDoesNotWaitAndLaterOnesComeAPeriodApart) {
-    PREFS.option[Preferences::kEnhancedFPS] = 0;
     std::vector<uint64_t> starts;
     Play("Trouble 3", 4, [&starts] { starts.push_back(Clock().Microseconds()); });
     ASSERT_GE(starts.size(), 4u);
@@ -139,7 +132,6 @@ TEST_F(GameScreenTest, TheFirstPassDoesNotWaitAndLaterOnesComeAPeriodApart) {
 }
 
 TEST_F(GameScreenTest, TheFrameRateIsMeasuredEveryHalfSecondAndKeptWhenNoTimePassed) {
-    PREFS.option[Preferences::kEnhancedFPS] = 0;
     Play("Trouble 3", 20, [this] {
         if (passes == 2) {
             // The first two passes read one time: the rate is kept.

@@ -22,6 +22,7 @@
 #include "game/shell/GH3_HeroFile.h"
 #include "game/shell/GH3_LogicTick.h"
 #include "game/shell/GH3_PlayState.h"
+#include "game/shell/GH3_Prefs.h"
 #include "game/shell/GH3_TickStandIns.h"
 #include "game/shell/GH3_TickTrace.h"
 #include "tools/gh3sim/GameSim.h"
@@ -43,6 +44,9 @@ protected:
         PlatformResetDialogScript();
         heroFILE.New(1);
         heroFILE.temporary = 1;
+        // One logic tick a pass, none caught up, unless a test says otherwise.
+        PREFS.option[Preferences::kEnhancedFPS] = 0;
+        PREFS.option[Preferences::kSkipFrames] = 0;
     }
 
     // Plays a game in the room until the screen closes or after maxTicks
