@@ -113,13 +113,13 @@ void AnimateAll() {
 }
 
 void AdvanceDemo() {
+    // The recorder is the input stream: its steps are input reads, which the
+    // trace leaves out, so a played demo traces as its recording did.
     if (mainDEMO.GetState() == kDemoStopped && !storyMODE) {
-        TraceCall("Demo::Reset");
         mainDEMO.Reset();
         gameOVER = 1;
     }
     if (mainDEMO.GetState() == kDemoPlaying) {
-        TraceCall("Demo::Advance");
         mainDEMO.Advance();
         if (mainDEMO.GetState() == kDemoIdle && !storyMODE)
             gameOVER = 1;

@@ -3,10 +3,12 @@
 // of a logic tick's calls.
 #include <vector>
 
+#include "engine/app/QN_Demo.h"
 #include "engine/platform/QN_GameWindowState.h"
 #include "engine/platform/QN_Offscreen.h"
 #include "game/shell/GH3_GameState.h"
 #include "game/shell/GH3_HelpSystem.h"
+#include "game/shell/GH3_Input.h"
 #include "game/shell/GH3_Prefs.h"
 #include "game/shell/GH3_Resources.h"
 #include "tests/game/PlayFixture.h"
@@ -194,6 +196,69 @@ TEST_F(GameScreenTest, NothingIsDrawnWhilePausedAndAShakeMovesEverySecondPicture
         else
             EXPECT_EQ(f.hash, plain);
     }
+}
+
+} // namespace
+
+namespace {
+
+struct PadTick {
+    std::vector<std::string> calls;
+    uint8_t left, right, jump, shoot, aimUp;
+    Point mouse;
+
+    bool operator==(const PadTick& o) const {
+        return calls == o.calls && left == o.left && right == o.right && jump == o.jump &&
+               shoot == o.shoot && aimUp == o.aimUp && mouse.h == o.mouse.h && mouse.v == o.mouse.v;
+    }
+};
+
+class DemoPadTest : public PlayTest {
+protected:
+    std::vector<PadTick> Snapshots() const { return snapshots_; }
+    void Snap() {
+        snapshots_.push_back(PadTick{ticks.back().calls, heroINPUT.left, heroINPUT.right,
+                                     heroINPUT.jump, heroINPUT.shoot, heroINPUT.aimUp, theMOUSE});
+    }
+    std::vector<PadTick> snapshots_;
+};
+
+TEST_F(DemoPadTest, ADemoRecordedWithPadInputReplaysTheSameTicks) {
+    constexpr uint32_t kTicks = 12;
+    mainDEMO.Record();
+    Play(
+        "Trouble 3", kTicks,
+        [this] {
+            // The pad's buttons as a script: right for a while, a jump, a
+            // shot, aiming up.
+            heroINPUT.Reset();
+            heroINPUT.right = passes >= 2 && passes < 8;
+            heroINPUT.jump = passes == 5;
+            heroINPUT.shoot = passes == 9;
+            heroINPUT.aimUp = passes >= 10;
+        },
+        [this] { Snap(); });
+    mainDEMO.Stop();
+    mainDEMO.Reset();
+    const std::vector<PadTick> recorded = Snapshots();
+    ASSERT_EQ(recorded.size(), kTicks);
+    EXPECT_EQ(recorded[3].right, 1);
+    EXPECT_EQ(recorded[10].aimUp, 1);
+    EXPECT_NE(recorded[11].mouse.v, recorded[8].mouse.v);
+
+    snapshots_.clear();
+    mainDEMO.Play();
+    Play(
+        "Trouble 3", kTicks + 10,
+        [] {
+            // Nothing live: every value comes from the stream.
+            heroINPUT.Reset();
+        },
+        [this] { Snap(); });
+    mainDEMO.Reset();
+    ASSERT_GE(snapshots_.size(), kTicks);
+    for (uint32_t i = 0; i < kTicks; ++i)
+        EXPECT_TRUE(snapshots_[i] == recorded[i]) << "tick " << i + 1;
 }
 
 } // namespace
