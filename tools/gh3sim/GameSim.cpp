@@ -203,7 +203,6 @@ void ReportEvents(bool withRoom) {
 
 void BeforePass(void*) {
     ReportEvents(true);
-    PressKeysOfTick(logicTICKS + 1);
 }
 
 void AfterTick(void*) {
@@ -223,6 +222,9 @@ void AfterTick(void*) {
     }
     std::fputc('\n', s.out);
     s.calls.clear();
+    // The next tick's keys, before the pass that reads them fetches its
+    // event, so a key's event and its place in the key map arrive together.
+    PressKeysOfTick(logicTICKS + 1);
     if (logicTICKS >= s.options->ticks) {
         s.endedByTicks = true;
         CloseScreen();
@@ -265,7 +267,10 @@ bool RoomExists(ConstStringPtr name) {
     return err == noErr;
 }
 
-// The named profile of "GH3 Heroes", read as a temporary hero that is never
+std::string configFolder;
+
+// The named profile of "GH3 Heroes", played from a copy in the scratch
+// folder: the game may save it as it would, and the player's file is never
 // written. False when it cannot be found or read.
 bool LoadHero(const std::string& name) {
     std::string fileName = name;
@@ -273,13 +278,16 @@ bool LoadHero(const std::string& name) {
         if (c == '/')
             c = ':';
     const std::string path = PlatformUserDataFolder() + "/GH3 Heroes/" + fileName;
+    const std::string copy = configFolder + "/" + fileName;
     std::error_code ec;
-    if (!std::filesystem::is_regular_file(path, ec))
+    if (!std::filesystem::is_regular_file(path, ec) ||
+        !std::filesystem::copy_file(path, copy, std::filesystem::copy_options::overwrite_existing,
+                                    ec))
         return false;
     CloseFile(&heroFILE);
-    if (FSSpecFromPath(path, &heroFILE.spec) != noErr || OpenFile(&heroFILE, 0, 0, 1) != noErr)
+    if (FSSpecFromPath(copy, &heroFILE.spec) != noErr || OpenFile(&heroFILE, 0, 1, 0) != noErr)
         return false;
-    return heroFILE.Load(nullptr, -1, 1) == noErr;
+    return heroFILE.Load(nullptr, -1, 0) == noErr;
 }
 
 void NewTemporaryHero(int skill) {
@@ -302,8 +310,6 @@ void ApplyOptions(const SimOptions& o) {
         PlatformQueueDialogAnswer(steps);
     }
 }
-
-std::string configFolder;
 
 void RemoveConfigFolder() {
     std::error_code ec;
@@ -468,6 +474,9 @@ int RunSimGame(const SimOptions& options, std::FILE* out) {
     SetGamePassProc(BeforePass, nullptr);
     SetLogicTickProc(AfterTick, nullptr);
     SetPresentedFrameProc(KeepPicture, nullptr);
+    // The first tick's keys are held as the game opens, which drops the
+    // events of keys pressed before it.
+    PressKeysOfTick(1);
     OpenScreen(&gameSCREEN, 0);
     SetTickTraceProc(nullptr, nullptr);
     SetGamePassProc(nullptr, nullptr);

@@ -29,7 +29,9 @@ struct SimAnswer {
 struct SimOptions {
     std::string dataDir;
     std::string room;
-    std::string hero; // empty: a new temporary hero at skill
+    // A profile of "GH3 Heroes", played from a scratch copy so that the
+    // player's file is never written; empty: a new temporary hero at skill.
+    std::string hero;
     int skill = 1;
     uint32_t seed = 1;
     int efps = 1;
@@ -50,8 +52,9 @@ bool ParseKeyScript(const std::string& script, std::vector<std::vector<std::stri
                     std::string* error);
 
 // The process's set-up before the start-up: the headless back end, the
-// fake clock, the data folder, and preferences kept in a temporary folder
-// (removed at exit) so that the user's are neither read nor written.
+// fake clock, the data folder, and a scratch folder (removed at exit) that
+// holds the preferences, so that the user's are neither read nor written,
+// and the copy of the hero played.
 void PrepareSimProcess(const std::string& dataDir);
 // The game's start-up (once per process).
 void StartSimGame();

@@ -1,0 +1,69 @@
+#!/bin/sh
+# Plays the sample rooms with gh3sim: the tick lines and their trace, the
+# events, the picture, the quit question with a saved hero, and the exit
+# statuses of bad options, keys, rooms and heroes.
+set -eu
+TOOL=$1
+HEROES=$2
+. "$(dirname "$0")/../tool_test_support.sh"
+
+export XDG_DATA_HOME="$WORK/share"
+mkdir -p "$XDG_DATA_HOME/gravenhold3/GH3 Heroes"
+cp "$HEROES/Beginner" "$HEROES/Garbage" "$XDG_DATA_HOME/gravenhold3/GH3 Heroes/"
+
+PLAIN='DoSideExit SetSpriteOldRects AnimateEnemies AnimateHero AnimateTavrin AnimateDoor AnimateSwitches AnimateRocks AnimateLifts HandleInputs ActivateViewSprites HealthCountdown RefillLives DayNightProcess HeroActions CheckGenerators MoveBricks MoveRopes MoveHero MoveWeapons MoveRocks MoveEnemies MoveTraps MoveLifts BounceLifts CheckSpriteWarpExits SetHeroReal HeroCheckHits AnimateLevelPieces AnimateStoryText CheckHeroScroll UpdateScrollView CheckHeroScroll UpdateScrollView'
+
+"$TOOL" --room "Trouble 3" --ticks 3 --trace --png view.png >out.txt
+head -2 out.txt | tr '\n' '|' | grep -qx '# screen GameScreen|# room "Trouble 3" 130|' || fail events
+for tick in 1 2 3; do
+    grep -qx "$tick act=154 frame=0 rect=[-0-9,]* speed=0,0 health=100 | $PLAIN" out.txt ||
+        fail "tick $tick"
+done
+[ "$(grep -c '^[0-9]' out.txt)" -eq 3 ] || fail tick count
+grep -q '^# dialog' out.txt && fail dialog shown
+[ "$(tail -1 out.txt)" = "# end ticks" ] || fail end
+[ "$(od -An -tx1 -N4 view.png | tr -d ' ')" = "89504e47" ] || fail png
+
+# Escape with a new hero ends the game at once, without a question.
+"$TOOL" --room "Trouble 3" --keys ". esc" --ticks 10 >out.txt
+[ "$(grep -c '^[0-9]' out.txt)" -eq 2 ] || fail escape ticks
+[ "$(tail -1 out.txt)" = "# end closed" ] || fail escape end
+grep -q '^# dialog' out.txt && fail escape asked
+
+# A saved hero is asked. Escape held through the tick that asked is read
+# again by that tick's GameLoop, so Cancel is asked twice; Quit ends. The
+# player's file stays as it was.
+before=$(cksum <"$XDG_DATA_HOME/gravenhold3/GH3 Heroes/Beginner")
+"$TOOL" --room "Trouble 3" --hero Beginner --keys ". esc" --answer Cancel --answer Cancel \
+    --ticks 6 >out.txt
+[ "$(grep -c '^# dialog "Are you sure you want to quit without saving?.*" Cancel$' out.txt)" \
+    -eq 2 ] || fail cancel
+[ "$(grep -c '^[0-9]' out.txt)" -eq 6 ] || fail cancel ticks
+"$TOOL" --room "Trouble 3" --hero Beginner --keys ". esc" --answer Quit --ticks 6 >out.txt
+[ "$(grep -c '^# dialog .* Quit$' out.txt)" -eq 1 ] || fail quit
+[ "$(tail -1 out.txt)" = "# end closed" ] || fail quit end
+[ "$(cksum <"$XDG_DATA_HOME/gravenhold3/GH3 Heroes/Beginner")" = "$before" ] || fail hero written
+
+# The same script, seed and options give the same lines.
+"$TOOL" --room "Great Hall" --keys "right*5 right+jump left*3" --efps 0 --skip 1 --seed 7 \
+    --ticks 12 >a.txt
+"$TOOL" --room "Great Hall" --keys "right*5 right+jump left*3" --efps 0 --skip 1 --seed 7 \
+    --ticks 12 >b.txt
+cmp -s a.txt b.txt || fail repeat
+
+status() {
+    set +e
+    "$TOOL" "$@" >/dev/null 2>err.txt
+    code=$?
+    set -e
+    echo $code
+}
+[ "$(status --room "Trouble 3" --bogus 1)" -eq 2 ] || fail bad option
+[ "$(status --ticks 3)" -eq 2 ] || fail no room
+[ "$(status --room "Trouble 3" --keys "left+fly")" -eq 2 ] || fail bad key
+[ "$(status --room "Trouble 3" --efps 2)" -eq 2 ] || fail bad efps
+[ "$(status --room "Trouble 3" --hero Beginner --skill 2)" -eq 2 ] || fail hero and skill
+[ "$(status --room "No Such Room")" -eq 2 ] || fail bad room
+[ "$(status --room "Trouble 3" --hero Nobody)" -eq 1 ] || fail missing hero
+[ "$(status --room "Trouble 3" --hero Garbage)" -eq 1 ] || fail unreadable hero
+grep -q 'cannot be read' err.txt || fail unreadable hero message
