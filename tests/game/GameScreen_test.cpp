@@ -6,6 +6,7 @@
 #include "engine/app/QN_Demo.h"
 #include "engine/platform/QN_GameWindowState.h"
 #include "engine/platform/QN_Offscreen.h"
+#include "engine/platform/QN_Window.h"
 #include "game/shell/GH3_GameState.h"
 #include "game/shell/GH3_HelpSystem.h"
 #include "game/shell/GH3_Input.h"
@@ -122,6 +123,13 @@ TEST_F(GameScreenTest, LogicTicksPerPassFollowTheOptions) {
         });
         EXPECT_EQ(TicksByPass(6), c.ticksByPass);
     }
+}
+
+TEST_F(GameScreenTest, TheScreenSaverIsHeldOffWhileTheGameIsPlayed) {
+    bool held = false;
+    Play("Trouble 3", 2, {}, [&held] { held = PlatformScreenSaverHeld(); });
+    EXPECT_TRUE(held);
+    EXPECT_FALSE(PlatformScreenSaverHeld());
 }
 
 TEST_F(GameScreenTest, TheFirstPassDoesNotWaitAndLaterOnesComeAPeriodApart) {

@@ -1,10 +1,13 @@
 #!/bin/sh
 # Plays the sample rooms with gh3sim: the tick lines and their trace, the
-# events, the picture, the quit question with a saved hero, and the exit
-# statuses of bad options, keys, rooms and heroes.
+# events, the picture, the quit question with a saved hero, the exit
+# statuses of bad options, keys, rooms and heroes, and the fatal reports of
+# a missing sprite sheet or mask picture.
 set -eu
 TOOL=$1
 HEROES=$2
+QNRES=$3
+DATA=$4
 . "$(dirname "$0")/../tool_test_support.sh"
 
 export XDG_DATA_HOME="$WORK/share"
@@ -67,3 +70,14 @@ status() {
 [ "$(status --room "Trouble 3" --hero Nobody)" -eq 1 ] || fail missing hero
 [ "$(status --room "Trouble 3" --hero Garbage)" -eq 1 ] || fail unreadable hero
 grep -q 'cannot be read' err.txt || fail unreadable hero message
+
+# The game's own pictures are needed: a missing one is the loader's fatal
+# report.
+for missing in "GH3 Graphics:173:Status Bar Back" "GH3 Levels:1000:Piece Masks"; do
+    file=${missing%%:*}
+    rest=${missing#*:}
+    rm -rf data && cp -R "$DATA" data
+    "$QNRES" delete "data/$file" PICT "${rest%%:*}"
+    [ "$(status --data data --room "Trouble 3" --ticks 2)" -eq 1 ] || fail "without ${rest#*:}"
+    grep -q "${rest#*:}" err.txt || fail "${rest#*:} not named"
+done
