@@ -30,6 +30,7 @@
 #include "game/shell/GH3_TickStandIns.h"
 #include "game/shell/GH3_TickTrace.h"
 #include "game/shell/ObjectModel.h"
+#include "game/world/GH3_LevelExtra.h"
 
 extern Level mainLEVEL;
 
@@ -373,6 +374,8 @@ void GameLoop() {
     if (gamePAUSE)
         return;
     MoveVirtualMouse();
+    FireplaceTick(&levelEXTRA.fireLevel, &levelEXTRA.fireDelay, &levelEXTRA.fireRect,
+                  uint16_t(levelEXTRA.fireCell));
     TraceCall("ActivateViewSprites");
     ActivateViewSprites(0);
     Traced("HealthCountdown", HealthCountdown);

@@ -6,6 +6,7 @@
 #include "engine/app/QN_Demo.h"
 #include "engine/levels/QN_Level.h"
 #include "game/shell/ObjectModel.h"
+#include "game/world/GH3_LevelExtra.h"
 #include "tests/game/PlayFixture.h"
 
 extern Level mainLEVEL;
@@ -187,6 +188,26 @@ TEST_F(LogicTickTest, AFireplaceBurnsFrom12To80In68TicksAndOpensOnTheNext) {
         EXPECT_EQ(heats, (std::vector<int>{10, 10, 9, 9}));
         CloseScreen();
     });
+}
+
+TEST_F(LogicTickTest, TheTickRunsTheRoomsFireplace) {
+    uint16_t cell = 0;
+    Play(
+        "Trouble 3", 70,
+        [this, &cell] {
+            if (passes != 1)
+                return;
+            cell = uint16_t(5 * mainLEVEL.sizeX + 5);
+            levelEXTRA.fireLevel = 12;
+            levelEXTRA.fireDelay = 0;
+            levelEXTRA.fireCell = int16_t(cell);
+        },
+        [&cell] {
+            if (logicTICKS == 69)
+                EXPECT_EQ(mainLEVEL.GetPiece(4, cell), 9065);
+        });
+    EXPECT_EQ(TicksCalling("DoSmallFlames").size(), 69u);
+    EXPECT_EQ(levelEXTRA.fireLevel, 0);
 }
 
 TEST(LogicTick, IsLevelMatchesBuiltInRoomsOnly) {
