@@ -48,6 +48,7 @@
 #include "game/shell/GH3_TickStandIns.h"
 #include "game/shell/GH3_TickTrace.h"
 #include "game/shell/ObjectModel.h"
+#include "game/world/GH3_LevelExtra.h"
 
 extern Level mainLEVEL;
 
@@ -355,6 +356,7 @@ void GameScreen::Open() {
     if (DemoRuns())
         SetupDemo();
     heroFILE.info.Reset();
+    levelEXTRA.Init();
     FPLACE.Init();
     CHOP.Reset();
     statusBAR.Reset();

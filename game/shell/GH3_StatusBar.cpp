@@ -24,7 +24,6 @@
 #include "game/shell/GH3_Sound.h"
 #include "game/shell/GH3_SoundList.h"
 #include "game/shell/GH3_TickStandIns.h"
-#include "game/shell/GH3_TickTrace.h"
 #include "game/shell/ObjectModel.h"
 
 extern Level mainLEVEL;
@@ -493,7 +492,6 @@ void HeroLoseLife() {
         DisplayLives(0);
         return;
     }
-    TraceCall("GameOver");
     GameOver();
 }
 

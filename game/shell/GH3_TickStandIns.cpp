@@ -19,6 +19,7 @@
 #include "game/shell/GH3_Resources.h"
 #include "game/shell/GH3_StatusBar.h"
 #include "game/shell/ObjectModel.h"
+#include "game/world/GH3_LevelExtra.h"
 
 extern Level mainLEVEL;
 
@@ -135,6 +136,7 @@ void GoToLevel(ConstStringPtr name, int16_t id, uint8_t custom) {
 }
 
 void ResetLevel(uint8_t, uint8_t) {}
+void LevelExtra::Init() {}
 void AutoSwitchActions() {}
 void DoSideExit() {}
 void ActivateViewSprites(uint8_t) {}

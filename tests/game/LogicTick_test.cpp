@@ -149,8 +149,9 @@ TEST_F(LogicTickTest, ATeleportOrZapDeathMovesTheHeroWithoutLosingALife) {
                 HERO.action = c.action;
                 HERO.mode = c.mode;
             }
-            if (logicTICKS == 3)
+            if (logicTICKS == 3) {
                 EXPECT_EQ(PascalToUtf8(levelNAME), c.room);
+            }
         });
         EXPECT_EQ(TicksCalling("GoToLevel"), (std::vector<uint32_t>{3}));
         EXPECT_FALSE(Called("HeroLoseLife"));
@@ -203,8 +204,9 @@ TEST_F(LogicTickTest, TheTickRunsTheRoomsFireplace) {
             levelEXTRA.fireCell = int16_t(cell);
         },
         [&cell] {
-            if (logicTICKS == 69)
+            if (logicTICKS == 69) {
                 EXPECT_EQ(mainLEVEL.GetPiece(4, cell), 9065);
+            }
         });
     EXPECT_EQ(TicksCalling("DoSmallFlames").size(), 69u);
     EXPECT_EQ(levelEXTRA.fireLevel, 0);
