@@ -343,7 +343,7 @@ void GameScreen::Open() {
     recordBlink = 0;
     fpsInterpolate = 0;
     ClearSprites(0);
-    freeCHOP.active = 0;
+    freeCHOP.active = freeCHOP.shown = 0;
 
     gamePLAY = 1;
     gameOVER = gamePAUSE = gameQUIT = gameSAVE = allORBS = 0;
