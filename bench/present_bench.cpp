@@ -11,9 +11,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/QN_ApplInfo.h"
 #include "engine/app/QN_GameWindow.h"
 #include "engine/app/QN_Startup.h"
+#include "engine/core/QN_ApplInfo.h"
 #include "engine/graphics/QN_PixMaps.h"
 #include "engine/graphics/QN_Present.h"
 #include "engine/platform/QN_Offscreen.h"
