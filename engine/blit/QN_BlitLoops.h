@@ -4,12 +4,14 @@
 // jump tables.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdint>
 #include <string>
 #include <type_traits>
 #include <utility>
+#include <vector>
 
 #include "engine/blit/QN_BlitArgs.h"
 #include "engine/blit/QN_ScaleTable.h"
@@ -124,38 +126,77 @@ inline ptrdiff_t RowAdvance(int32_t rowCode, int32_t rowPixels) {
     }
 }
 
-// The scale walk: along a row through scaleTABLE (per-pixel advances when
-// shrinking, runs of destination pixels per source pixel otherwise), down
-// the rows by the vertical error.
-template <class Rule, bool Shrink, typename Pixel>
-void ScaleWalk(const BlitArgs<Pixel>& a, const Rule& rule) {
-    const int32_t* table = scaleTABLE;
+// The source offset of each destination column of a scaled row, made once
+// per blit from scaleTABLE: a row is then one pass of loads and stores with
+// no run to follow. Shrinking, entry i of the table is the advance after
+// column i, in units of shrinkUnit; growing, entry j is the number of
+// columns drawn from source pixel j, which lies j x growStep along the row.
+// A run of zero or less draws one column, as the walk always did; runs
+// past the drawn width are cut to it. Main thread only, like scaleTABLE:
+// the one map is reused by every scaled blit.
+inline const ptrdiff_t* MakeColumnMap(const int32_t* table, int32_t width, bool shrink,
+                                      ptrdiff_t shrinkUnit, ptrdiff_t growStep, int which = 0) {
+    static std::vector<ptrdiff_t> maps[2];
+    std::vector<ptrdiff_t>& map = maps[which];
+    if (map.size() < size_t(width))
+        map.resize(size_t(width));
+    if (shrink) {
+        ptrdiff_t offset = 0;
+        for (int32_t i = 0; i < width; ++i) {
+            map[size_t(i)] = offset;
+            offset += table[i] * shrinkUnit;
+        }
+    } else {
+        int32_t i = 0;
+        for (int32_t j = 0; i < width; ++j) {
+            const int32_t runEnd = std::min(width, i + std::max(table[j], 1));
+            const ptrdiff_t offset = j * growStep;
+            do {
+                map[size_t(i)] = offset;
+            } while (++i < runEnd);
+        }
+    }
+    return map.data();
+}
+
+// A row of width values kept between blits (one per type and use, main
+// thread only), so that a scaled blit allocates nothing once the widest
+// row has been seen.
+template <typename T, int Which> T* ScratchRow(int32_t width) {
+    static std::vector<T> row;
+    if (row.size() < size_t(width))
+        row.resize(size_t(width));
+    return row.data();
+}
+
+// Gathers a source row through the column map into row, the source pixels
+// in destination order.
+template <typename T>
+void ExpandRow(const T* source, const ptrdiff_t* column, int32_t width, T* row) {
+    for (int32_t i = 0; i < width; ++i)
+        row[i] = source[column[i]];
+}
+
+// The scale walk: each source row is gathered once through the column map
+// into a row of destination width, which every destination row drawn from
+// it then copies like an unscaled row, down the rows by the vertical error.
+template <class Rule, typename Pixel> void ScaleWalk(const BlitArgs<Pixel>& a, const Rule& rule) {
     const Pixel* rowSrc = a.src;
     Pixel* dst = a.dst;
     const Pixel* mask = a.mask;
     const int32_t width = a.width;
-    const ptrdiff_t step = a.srcStep;
+    const ptrdiff_t* column = MakeColumnMap(scaleTABLE, width, a.shrinkX, 1, a.srcStep);
+    Pixel* row = ScratchRow<Pixel, 0>(width);
+    const Pixel* expanded = nullptr;
     const ptrdiff_t rowStep = RowAdvance(a.rowCode, a.srcRowPixels);
     int32_t error = a.yError;
     do {
-        const Pixel* q = rowSrc;
-        if constexpr (Shrink) {
-            for (int32_t i = 0; i < width; ++i) {
-                dst[i] = rule.Apply(Rule::Read(q), dst[i], Rule::kMask ? mask[i] : Pixel(0));
-                q += table[i];
-            }
-        } else {
-            // A source pixel is read and tested again for every destination
-            // pixel of its run.
-            int32_t i = 0;
-            for (int32_t j = 0; i < width; ++j) {
-                const int32_t runEnd = i + table[j];
-                do {
-                    dst[i] = rule.Apply(Rule::Read(q), dst[i], Rule::kMask ? mask[i] : Pixel(0));
-                } while (++i < runEnd);
-                q += step;
-            }
+        if (Rule::kReadsSource && rowSrc != expanded) {
+            ExpandRow(rowSrc, column, width, row);
+            expanded = rowSrc;
         }
+        for (int32_t i = 0; i < width; ++i)
+            dst[i] = rule.Apply(Rule::Read(row + i), dst[i], Rule::kMask ? mask[i] : Pixel(0));
         dst += a.dstRowPixels;
         if constexpr (Rule::kMask)
             mask += a.maskRowPixels;
@@ -172,10 +213,7 @@ void RunMode(const BlitArgs<Pixel>& a) {
     using Rule = PlainRule<Pixel, Slot, Mode, Invert>;
     const Rule rule{a.lookup, a.trans, static_cast<Pixel>(a.color)};
     if constexpr (Scaled) {
-        if (a.shrinkX)
-            ScaleWalk<Rule, true>(a, rule);
-        else
-            ScaleWalk<Rule, false>(a, rule);
+        ScaleWalk(a, rule);
     } else {
         if (a.srcStep == 1)
             CopyWalk<Rule, true>(a, rule);

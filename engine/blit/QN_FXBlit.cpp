@@ -28,6 +28,7 @@ uint16_t Shade(uint16_t d, uint32_t f) {
 // keys; Invert draws where the stencil is not the key.
 template <int Group, bool Masked, bool Invert> struct ShadowRule {
     static constexpr bool kMask = Masked;
+    static constexpr bool kReadsSource = true;
     static constexpr uint16_t K = kKeyColor16;
     const uint16_t* lookup;
 
@@ -54,10 +55,7 @@ template <int Group, bool Masked, bool Invert> struct ShadowRule {
 template <int Group, bool Masked, bool Invert> void RunShadow(const BlitArgs<uint16_t>& a) {
     using Rule = ShadowRule<Group, Masked, Invert>;
     const Rule rule{a.lookup};
-    if (a.shrinkX)
-        blitloops::ScaleWalk<Rule, true>(a, rule);
-    else
-        blitloops::ScaleWalk<Rule, false>(a, rule);
+    blitloops::ScaleWalk(a, rule);
 }
 
 template <int Group> void RunShadowGroup(const BlitArgs<uint16_t>& a) {

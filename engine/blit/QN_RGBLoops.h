@@ -181,45 +181,48 @@ template <class Rule, bool Contiguous> void CopyWalk(const RGBBlitArgs& a, const
     } while (dst < a.dstEnd);
 }
 
-// The scale walk: along a row through scaleTABLE, down the rows by the row
-// accumulator. Loops with an alpha map read bare counts from the table and
-// take their row's alpha pointer back from alphStart at each row end.
-template <class Rule, bool Shrink> void ScaleWalk(const RGBBlitArgs& a, const Rule& rule) {
-    const int32_t* table = scaleTABLE;
+// The scale walk: each source row (and its alpha row) is gathered once
+// through the column maps into rows of destination width, which every
+// destination row drawn from it then reads like an unscaled row; down the
+// rows by the row accumulator. Loops with an alpha map read bare counts
+// from the table, scaled here by each map's own step, and take their row's
+// alpha pointer back from alphStart at each row end.
+template <class Rule> void ScaleWalk(const RGBBlitArgs& a, const Rule& rule) {
     const uint16_t* rowSrc = a.src;
     const uint8_t* rowAlpha = a.alpha;
     uint16_t* dst = a.dst;
     const uint16_t* mask = a.mask;
     const int32_t width = a.width;
+    const bool shrink = a.shrink != 0;
+    const ptrdiff_t* column = blitloops::MakeColumnMap(scaleTABLE, width, shrink,
+                                                       Rule::kAlpha ? a.srcStep : 1, a.srcStep);
+    const ptrdiff_t* alphaColumn =
+        Rule::kAlpha
+            ? blitloops::MakeColumnMap(scaleTABLE, width, shrink, a.alphaStep, a.alphaStep, 1)
+            : nullptr;
+    uint16_t* row = blitloops::ScratchRow<uint16_t, 1>(width);
+    uint8_t* alphaRow = Rule::kAlpha ? blitloops::ScratchRow<uint8_t, 2>(width) : nullptr;
+    const uint16_t* expanded = nullptr;
+    const uint8_t* expandedAlpha = nullptr;
     const ptrdiff_t rowStep = blitloops::RowAdvance(a.srcRowDir, a.srcRowPixels);
     const ptrdiff_t alphaRowStep = blitloops::RowAdvance(a.srcRowDir, a.alphaRowPixels);
     int32_t acc = a.rowAccStart;
     do {
-        if constexpr (Rule::kAlpha)
+        if (Rule::kReadsSource && rowSrc != expanded) {
+            blitloops::ExpandRow(rowSrc, column, width, row);
+            expanded = rowSrc;
+        }
+        if constexpr (Rule::kAlpha) {
             alphStart = rowAlpha;
-        const uint16_t* q = rowSrc;
-        const uint8_t* qa = rowAlpha;
-        if constexpr (Shrink) {
-            for (int32_t i = 0; i < width; ++i) {
-                dst[i] = rule.Apply(q, dst[i], Rule::kMask ? mask[i] : 0, qa);
-                if constexpr (Rule::kAlpha) {
-                    q += static_cast<ptrdiff_t>(table[i]) * a.srcStep;
-                    qa += static_cast<ptrdiff_t>(table[i]) * a.alphaStep;
-                } else {
-                    q += table[i];
-                }
+            if (rowAlpha != expandedAlpha) {
+                blitloops::ExpandRow(rowAlpha, alphaColumn, width, alphaRow);
+                expandedAlpha = rowAlpha;
             }
+            for (int32_t i = 0; i < width; ++i)
+                dst[i] = rule.Apply(row + i, dst[i], Rule::kMask ? mask[i] : 0, alphaRow + i);
         } else {
-            int32_t i = 0;
-            for (int32_t j = 0; i < width; ++j) {
-                const int32_t runEnd = i + table[j];
-                do {
-                    dst[i] = rule.Apply(q, dst[i], Rule::kMask ? mask[i] : 0, qa);
-                } while (++i < runEnd);
-                q += a.srcStep;
-                if constexpr (Rule::kAlpha)
-                    qa += a.alphaStep;
-            }
+            for (int32_t i = 0; i < width; ++i)
+                dst[i] = rule.Apply(row + i, dst[i], Rule::kMask ? mask[i] : 0, nullptr);
         }
         dst += a.dstRowPixels;
         if constexpr (Rule::kMask)
@@ -246,10 +249,7 @@ void RunWalk(const RGBBlitArgs& a) {
     }
     const Rule rule(a);
     if constexpr (Scaled) {
-        if (a.shrink)
-            ScaleWalk<Rule, true>(a, rule);
-        else
-            ScaleWalk<Rule, false>(a, rule);
+        ScaleWalk(a, rule);
     } else {
         if (a.srcStep == 1 && (!Rule::kAlpha || a.alphaStep == 1))
             CopyWalk<Rule, true>(a, rule);

@@ -186,10 +186,13 @@ void Partial(const Rect* s, const Rect* d, uint8_t* sb, uint8_t* db, int16_t sr,
     if (!MakePlan<sizeof(P)>(d, db, dr, sides, 1, clip, &plan))
         return;
     RunRows(plan, [&](uint8_t* dp, uint8_t* sp, uint8_t*, uint8_t*) {
+        // Every pixel is stored, the key colour's old one again: a select
+        // the compiler runs on several pixels at once, where a skipped
+        // store would be a branch per pixel.
         for (int32_t x = 0; x < plan.w; ++x) {
             const P v = Load<P>(sp + x * sizeof(P));
-            if (v != Key<P>())
-                Store<P>(dp + x * sizeof(P), v);
+            const P d = Load<P>(dp + x * sizeof(P));
+            Store<P>(dp + x * sizeof(P), v != Key<P>() ? v : d);
         }
     });
 }
@@ -219,12 +222,11 @@ void TwiceMask(const Rect* s, const Rect* d, const Rect* b, const Rect* b2, uint
         return;
     RunRows(plan, [&](uint8_t* dp, uint8_t* sp, uint8_t* bp, uint8_t* b2p) {
         for (int32_t x = 0; x < plan.w; ++x) {
-            P v = Load<P>(sp + x * sizeof(P));
-            if (v == Key<P>())
-                v = Load<P>(bp + x * sizeof(P));
-            if (v == Key<P>())
-                v = Load<P>(b2p + x * sizeof(P));
-            Store<P>(dp + x * sizeof(P), v);
+            const P v = Load<P>(sp + x * sizeof(P));
+            const P b = Load<P>(bp + x * sizeof(P));
+            const P b2 = Load<P>(b2p + x * sizeof(P));
+            const P under = b != Key<P>() ? b : b2;
+            Store<P>(dp + x * sizeof(P), v != Key<P>() ? v : under);
         }
     });
 }
@@ -282,17 +284,19 @@ void Alpha(const Rect* s, const Rect* d, uint8_t* sb, uint8_t* db, uint8_t* ab, 
         if (!MakePlan<sizeof(P)>(d, db, dr, sides, 2, clip, &plan))
             return;
         RunRows(plan, [&](uint8_t* dp, uint8_t* sp, uint8_t* ap, uint8_t*) {
+            // Every pixel is blended and the kept ones selected, without a
+            // branch per pixel.
             for (int32_t x = 0; x < plan.w; ++x) {
                 const uint32_t a = ap[x];
                 uint8_t* dpx = dp + x * sizeof(P);
                 const P dv = Load<P>(dpx);
-                if (dv == Key<P>() && a < 32)
-                    continue;
                 const P sv = Load<P>(sp + x * sizeof(P));
+                P blended;
                 if constexpr (sizeof(P) == 2)
-                    Store<P>(dpx, BlendPixel16(dv, sv, a));
+                    blended = BlendPixel16(dv, sv, a);
                 else
-                    Store<P>(dpx, BlendPixel32(dv, sv, a));
+                    blended = BlendPixel32(dv, sv, a);
+                Store<P>(dpx, dv == Key<P>() && a < 32 ? dv : blended);
             }
         });
     }

@@ -71,10 +71,12 @@ void Upload(const PresentedPicture& picture, const float* gamma) {
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-        // The top bit of a 16-bit pixel and the top byte of a 32-bit one
-        // carry no colour, so the texture keeps no alpha.
-        glTexImage2D(GL_TEXTURE_2D, 0, sixteen ? GL_RGB5 : GL_RGB8, picture.width, picture.height,
-                     0, GL_BGRA, type, picture.pixels);
+        // The texture's format is the pixels' own (1-5-5-5 or 8-8-8-8 with
+        // alpha on top), so the driver copies each upload as it is instead
+        // of converting it. The top bit of a 16-bit pixel and the top byte of
+        // a 32-bit one carry no colour: that alpha is never drawn.
+        glTexImage2D(GL_TEXTURE_2D, 0, sixteen ? GL_RGB5_A1 : GL_RGBA8, picture.width,
+                     picture.height, 0, GL_BGRA, type, picture.pixels);
         gTexture.width = picture.width;
         gTexture.height = picture.height;
         gTexture.depth = picture.depth;
@@ -143,6 +145,9 @@ void SdlDrawPicture(const PresentedPicture& picture, const PictureQuad& quad, fl
         const float factor = std::clamp(brightness, 0.0f, 1.0f);
         glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, factor < 1.0f ? GL_MODULATE : GL_REPLACE);
         glColor4f(factor, factor, factor, 1.0f);
+        // The texture's alpha is the pixels' unused top bits: the window
+        // keeps the cleared, opaque alpha.
+        glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_FALSE);
         glBegin(GL_QUADS);
         glTexCoord2f(0, 0);
         glVertex2f(quad.left, quad.top);
@@ -153,6 +158,7 @@ void SdlDrawPicture(const PresentedPicture& picture, const PictureQuad& quad, fl
         glTexCoord2f(0, 1);
         glVertex2f(quad.left, quad.bottom);
         glEnd();
+        glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
         glColor4f(1, 1, 1, 1);
         glBindTexture(GL_TEXTURE_2D, 0);
         glDisable(GL_TEXTURE_2D);
