@@ -36,6 +36,7 @@ void Level::BuildTempPmap() {
             tempSourceY[s] = -1;
         }
     }
+    cacheWalkDue = true;
     if (hasTempPmap)
         DestroyPixMap(&tempPmap);
     Rect bounds = {0, 0, int16_t(tempRows * pieceHeight), int16_t(tempCols * pieceWidth)};
@@ -213,6 +214,7 @@ void Level::PrepareTempPmap(unsigned char all) {
     }
     preparedX = levelX;
     preparedY = levelY;
+    cacheWalkDue = false;
 }
 
 bool Level::GetTempRect(short h, short v, Rect* r) {

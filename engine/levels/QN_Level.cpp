@@ -64,6 +64,7 @@ void Level::Init(short newSizeX, short newSizeY, short newNumLayers, short newNu
     levelX = levelY = 0;
     prevLevelX = prevLevelY = 0;
     preparedX = preparedY = 0;
+    cacheWalkDue = true;
     levelRect = Rect{0, 0, int16_t(sizeY * pieceHeight), int16_t(sizeX * pieceWidth)};
     numPsets = newNumPsets;
     AddLevel(this);

@@ -242,6 +242,8 @@ public:
     int16_t prevLevelY = 0;
     int16_t preparedX = 0;
     int16_t preparedY = 0;
+    // Slots were emptied (BuildTempPmap) since the cache was last walked.
+    bool cacheWalkDue = true;
     Rect destRect = {0, 0, 0, 0};
     int16_t numPsets = 0;
     int16_t numLayers = 0;

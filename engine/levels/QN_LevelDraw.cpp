@@ -248,7 +248,12 @@ template <int DrawMode> void DrawWalk(Level* level, short layer) {
     int32_t row = y / ph;
     int32_t rowFirst = row * level->sizeX + firstColumn;
 
-    level->PrepareTempPmap(0);
+    // The cache is walked once a frame, with its first layer, and again
+    // only when the view moved or the slots were emptied since: the layers
+    // above read the slots the walk left.
+    if (layer == level->tempLayer || level->cacheWalkDue || level->levelX != level->preparedX ||
+        level->levelY != level->preparedY)
+        level->PrepareTempPmap(0);
 
     const int32_t tempW = W + pw;
     const int32_t tempH = H + ph;

@@ -1,6 +1,7 @@
 #include "engine/sound/QN_SoftwareMixers.h"
 
 #include <algorithm>
+#include <cstring>
 #include <mutex>
 
 #include "engine/core/QN_ErrorDialog.h"
@@ -277,21 +278,39 @@ void ApplyEcho(Elem* ring, Elem* slot, int32_t size, const EchoInfo& echo) {
         read2 += ringLength;
     const int32_t power1 = echo.mixPower1;
     const int32_t power2 = echo.mixPower2;
-    for (int32_t i = 0; i < size; ++i) {
+    // The buffer in spans in which neither read wraps around the ring, each
+    // a plain loop; in order, since a short echo reads what it just wrote.
+    for (int32_t i = 0; i < size;) {
+        const int32_t span =
+            int32_t(std::min<int64_t>({int64_t(size - i), ringLength - read1, ringLength - read2}));
+        const Elem* echo1 = ring + read1;
+        const Elem* echo2 = ring + read2;
+        Elem* out = slot + i;
         if constexpr (sizeof(Elem) == 4) {
-            int64_t v = slot[i];
-            v += (power1 * int64_t(ring[read1])) >> 8;
-            if (power2)
-                v += (power2 * int64_t(ring[read2])) >> 8;
-            slot[i] = Saturate<Elem>(v);
+            if (power2) {
+                for (int32_t k = 0; k < span; ++k) {
+                    int64_t v = out[k];
+                    v += (power1 * int64_t(echo1[k])) >> 8;
+                    v += (power2 * int64_t(echo2[k])) >> 8;
+                    out[k] = Saturate<Elem>(v);
+                }
+            } else {
+                for (int32_t k = 0; k < span; ++k)
+                    out[k] = Saturate<Elem>(int64_t(out[k]) + ((power1 * int64_t(echo1[k])) >> 8));
+            }
         } else {
-            Add(slot[i], (power1 * int32_t(ring[read1])) >> 8);
-            if (power2)
-                Add(slot[i], (power2 * int32_t(ring[read2])) >> 8);
+            for (int32_t k = 0; k < span; ++k) {
+                Add(out[k], (power1 * int32_t(echo1[k])) >> 8);
+                if (power2)
+                    Add(out[k], (power2 * int32_t(echo2[k])) >> 8);
+            }
         }
-        if (++read1 == ringLength)
+        i += span;
+        read1 += span;
+        read2 += span;
+        if (read1 == ringLength)
             read1 = 0;
-        if (++read2 == ringLength)
+        if (read2 == ringLength)
             read2 = 0;
     }
 }
@@ -312,9 +331,10 @@ void WriteOutput(const Elem* slot, int32_t size, int32_t volume, uint8_t* out) {
     for (int32_t i = 0; i < size; ++i) {
         const int64_t v = (int64_t(volume) * slot[i]) >> 8;
         if constexpr (sizeof(Elem) == 4) {
-            const int32_t s = int32_t(std::clamp<int64_t>(v, -32768, 32767));
-            out[2 * i] = uint8_t(uint32_t(s) >> 8);
-            out[2 * i + 1] = uint8_t(s);
+            // Big-endian, as one two-byte store.
+            const uint16_t s = uint16_t(std::clamp<int64_t>(v, -32768, 32767));
+            const uint8_t bytes[2] = {uint8_t(s >> 8), uint8_t(s)};
+            std::memcpy(out + 2 * i, bytes, 2);
         } else {
             out[i] = uint8_t(std::clamp<int64_t>(v, -128, 127) + 128);
         }
