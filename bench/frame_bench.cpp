@@ -245,6 +245,8 @@ void BM_Frame(benchmark::State& state) {
         }
     }
     InitScaleTable();
+    // The video table's pass reaches the blitter through the engine's links.
+    InstallEngineLinks();
     Frame frame(room);
     if (!frame.ready) {
         state.SkipWithError("the sample piece sheet is missing");

@@ -58,6 +58,7 @@ void BM_PresentFrame16(benchmark::State& state) {
         state.SkipWithError(reason.c_str());
         return;
     }
+    InstallEngineLinks();
     PlatformSelectBackend(PlatformBackend::SDL);
     if (!PlatformOpenWindow(Rect{0, 0, 480, 640}, "QN presentation benchmark"_p)) {
         PlatformSelectBackend(PlatformBackend::Headless);
@@ -103,6 +104,8 @@ BENCHMARK(BM_PresentFrame16)->ArgName("videoTable")->Arg(0)->Arg(1)->Unit(benchm
 
 // The full-frame pass alone, through the colour-effect copy.
 void BM_VideoTablePass(benchmark::State& state) {
+    // The pass reaches the blitter through the engine's links.
+    InstallEngineLinks();
     std::vector<unsigned short> grey = GreyTable();
     Rect picture = kPicture;
     PixMapHandle src = nullptr;
