@@ -1,6 +1,7 @@
 #include "engine/sound/QN_SoftwareMixers.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 #include <mutex>
 
@@ -259,6 +260,29 @@ void MixChannel(MixerChannel& ch, const Pass<Elem>& pass) {
     ch.started = 0;
 }
 
+// Whether a span of the echo can be mixed in 32-bit arithmetic with the
+// same result: powers are 0 to 256, so echoes within +-2^23 give terms
+// within +-2^31 and, with elements within +-2^29, sums that never reach
+// saturation. Only for echoes that do not read the span itself, which the
+// loop would change under the check.
+bool EchoFitsIn32Bits(const int32_t* out, const int32_t* echo1, const int32_t* echo2,
+                      int32_t span) {
+    auto apart = [&](const int32_t* echo) { return echo + span <= out || out + span <= echo; };
+    if (!apart(echo1) || !apart(echo2))
+        return false;
+    constexpr uint32_t kEcho = 1u << 23;
+    constexpr uint32_t kElement = 1u << 29;
+    // Offset by its bound, a value in range lies below twice the bound, a
+    // power of two: so all do when their bits together do.
+    uint32_t echoBits = 0;
+    uint32_t elementBits = 0;
+    for (int32_t k = 0; k < span; ++k) {
+        echoBits |= (uint32_t(echo1[k]) + kEcho) | (uint32_t(echo2[k]) + kEcho);
+        elementBits |= uint32_t(out[k]) + kElement;
+    }
+    return echoBits < 2 * kEcho && elementBits < 2 * kElement;
+}
+
 template <typename Elem, bool StereoOut>
 void ApplyEcho(Elem* ring, Elem* slot, int32_t size, const EchoInfo& echo) {
     const int64_t ringLength = int64_t(kRingSlots) * size;
@@ -278,6 +302,7 @@ void ApplyEcho(Elem* ring, Elem* slot, int32_t size, const EchoInfo& echo) {
         read2 += ringLength;
     const int32_t power1 = echo.mixPower1;
     const int32_t power2 = echo.mixPower2;
+    const bool powersFit = power1 >= 0 && power1 <= 256 && power2 >= 0 && power2 <= 256;
     // The buffer in spans in which neither read wraps around the ring, each
     // a plain loop; in order, since a short echo reads what it just wrote.
     for (int32_t i = 0; i < size;) {
@@ -287,7 +312,10 @@ void ApplyEcho(Elem* ring, Elem* slot, int32_t size, const EchoInfo& echo) {
         const Elem* echo2 = ring + read2;
         Elem* out = slot + i;
         if constexpr (sizeof(Elem) == 4) {
-            if (power2) {
+            if (powersFit && EchoFitsIn32Bits(out, echo1, echo2, span)) {
+                for (int32_t k = 0; k < span; ++k)
+                    out[k] += ((power1 * echo1[k]) >> 8) + ((power2 * echo2[k]) >> 8);
+            } else if (power2) {
                 for (int32_t k = 0; k < span; ++k) {
                     int64_t v = out[k];
                     v += (power1 * int64_t(echo1[k])) >> 8;
@@ -326,12 +354,33 @@ template <typename Elem, bool StereoOut> void Smooth(Elem* ring, Elem* slot, int
     }
 }
 
+// The 16-bit output of 32-bit elements at a volume of 0 to 256, in 32-bit
+// arithmetic the compiler runs on several elements at once. Elements are
+// first held to +-2^23, which keeps volume x element inside 32 bits and
+// changes no output: any element beyond that range saturates at every
+// volume from 1 up, and gives 0 at volume 0, either way.
+void WriteOutput16(const int32_t* __restrict slot, int32_t size, int32_t volume,
+                   uint8_t* __restrict out) {
+    constexpr int32_t kHeld = 1 << 23;
+    for (int32_t i = 0; i < size; ++i) {
+        const int32_t held = std::clamp(slot[i], -kHeld, kHeld - 1);
+        uint16_t s = uint16_t(std::clamp((volume * held) >> 8, -32768, 32767));
+        // Big-endian, as one two-byte store.
+        if constexpr (std::endian::native == std::endian::little)
+            s = uint16_t(s << 8 | s >> 8);
+        std::memcpy(out + 2 * i, &s, 2);
+    }
+}
+
 template <typename Elem>
 void WriteOutput(const Elem* slot, int32_t size, int32_t volume, uint8_t* out) {
+    if constexpr (sizeof(Elem) == 4) {
+        if (volume >= 0 && volume <= 256)
+            return WriteOutput16(slot, size, volume, out);
+    }
     for (int32_t i = 0; i < size; ++i) {
         const int64_t v = (int64_t(volume) * slot[i]) >> 8;
         if constexpr (sizeof(Elem) == 4) {
-            // Big-endian, as one two-byte store.
             const uint16_t s = uint16_t(std::clamp<int64_t>(v, -32768, 32767));
             const uint8_t bytes[2] = {uint8_t(s >> 8), uint8_t(s)};
             std::memcpy(out + 2 * i, bytes, 2);
