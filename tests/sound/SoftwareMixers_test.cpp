@@ -99,6 +99,22 @@ TEST_F(MixTest, TenFullChannelsClipAtTheOutput) {
         SndDisposeChannel2(channel, 1);
 }
 
+// Channels far beyond full sum past what the output's 32-bit path holds:
+// they still clip at any volume above 0 and are silent at 0.
+TEST_F(MixTest, SumsFarBeyondFullClipAtEveryVolumeAndVanishAtZero) {
+    Load(&sound, kRate44, std::vector<int16_t>(4000, -32768));
+    for (MixerChannel* channel : sndCHAN) {
+        PlaySound(&sound, channel, 60);
+        channel->amplitude = 32767;
+    }
+    for (const auto& [volume, expected] : {std::pair{1, -32768}, {256, -32768}, {0, 0}}) {
+        audioPREFS.soundVol = int16_t(volume);
+        const std::vector<int16_t> out = Mix();
+        EXPECT_EQ(*std::min_element(out.begin(), out.end()), expected) << volume;
+        EXPECT_EQ(*std::max_element(out.begin(), out.end()), expected) << volume;
+    }
+}
+
 TEST_F(MixTest, ACutOffSoundRampsDownAndAnEndedOneDoesNot) {
     Load(&sound, kRate44, std::vector<int16_t>(5000, 16000));
     PlaySound(&sound, sndCHAN[0], 60);
