@@ -1,5 +1,6 @@
 #include "engine/levels/QN_TileBlit.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "engine/core/QN_ApplInfo.h"
@@ -231,6 +232,50 @@ void TwiceMask(const Rect* s, const Rect* d, const Rect* b, const Rect* b2, uint
     });
 }
 
+// One row of an 8-bit translucent copy: the table gives the pixel for
+// each source and destination pair.
+template <bool kKeyed, bool kMasked>
+void TransRow8(uint8_t* dp, const uint8_t* sp, const uint8_t* mp, int32_t w, const uint8_t* table) {
+    for (int32_t x = 0; x < w; ++x) {
+        const uint8_t sv = sp[x];
+        if (kKeyed && sv == 0)
+            continue;
+        if (kMasked && mp[x] == 0)
+            continue;
+        dp[x] = table[sv * 256 + dp[x]];
+    }
+}
+
+// One row of a 16-bit translucent copy: an entry with its top bit set
+// shades the destination by its factor (where the mask, or unmasked the
+// destination, is not the key colour); any other entry draws the source.
+// The table is read for a stretch of pixels first, so that the rest is a
+// select the compiler runs on several pixels at once.
+template <bool kKeyed, bool kMasked>
+void TransRow16(uint8_t* dp, const uint8_t* sp, const uint8_t* mp, int32_t w,
+                const uint8_t* table) {
+    constexpr int32_t kStretch = 64;
+    constexpr uint16_t K = 0x7FFF;
+    uint16_t entries[kStretch];
+    for (int32_t start = 0; start < w; start += kStretch) {
+        const int32_t n = std::min(kStretch, w - start);
+        uint8_t* d = dp + start * 2;
+        const uint8_t* s = sp + start * 2;
+        const uint8_t* m = mp + start * 2;
+        for (int32_t x = 0; x < n; ++x)
+            entries[x] = Load<uint16_t>(table + size_t(Load<uint16_t>(s + x * 2) & 0x7FFF) * 2);
+        for (int32_t x = 0; x < n; ++x) {
+            const uint16_t sv = Load<uint16_t>(s + x * 2);
+            const uint16_t dv = Load<uint16_t>(d + x * 2);
+            const uint16_t e = entries[x];
+            const bool shaded = kMasked ? Load<uint16_t>(m + x * 2) != K : dv != K;
+            const uint16_t shade = shaded ? ShadePixel16(dv, e & 0x7FFFu) : dv;
+            const uint16_t drawn = (e & 0x8000) ? shade : sv;
+            Store<uint16_t>(d + x * 2, kKeyed && sv == K ? dv : drawn);
+        }
+    }
+}
+
 // Translucent copies. keyed skips key-coloured source pixels; masked draws
 // the shaded pixels only where the mask is not the key colour.
 template <class P, bool kKeyed, bool kMasked>
@@ -246,28 +291,10 @@ void Trans(const Rect* s, const Rect* d, const Rect* m, uint8_t* sb, uint8_t* db
         if (!MakePlan<sizeof(P)>(d, db, dr, sides, 2, clip, &plan))
             return;
         RunRows(plan, [&](uint8_t* dp, uint8_t* sp, uint8_t* mp, uint8_t*) {
-            for (int32_t x = 0; x < plan.w; ++x) {
-                const P sv = Load<P>(sp + x * sizeof(P));
-                if (kKeyed && sv == Key<P>())
-                    continue;
-                uint8_t* dpx = dp + x * sizeof(P);
-                if constexpr (sizeof(P) == 1) {
-                    if (kMasked && Load<P>(mp + x) == Key<P>())
-                        continue;
-                    *dpx = table[sv * 256 + *dpx];
-                } else {
-                    const uint16_t e = Load<uint16_t>(table + size_t(sv & 0x7FFF) * 2);
-                    if (!(e & 0x8000)) {
-                        Store<P>(dpx, sv);
-                        continue;
-                    }
-                    const P dv = Load<P>(dpx);
-                    const bool shaded =
-                        kMasked ? Load<P>(mp + x * sizeof(P)) != Key<P>() : dv != Key<P>();
-                    if (shaded)
-                        Store<P>(dpx, ShadePixel16(dv, e & 0x7FFF));
-                }
-            }
+            if constexpr (sizeof(P) == 1)
+                TransRow8<kKeyed, kMasked>(dp, sp, mp, plan.w, table);
+            else
+                TransRow16<kKeyed, kMasked>(dp, sp, mp, plan.w, table);
         });
     }
 }
