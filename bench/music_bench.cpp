@@ -1,9 +1,10 @@
 // Decoding streamed music: the sample data's Ogg Vorbis files refilled
-// through a Music player's ring as the music timer does, 4096 frames a
-// call (the device's draining is left out of the time), by turns with a
-// bare native-endian ov_read loop over the same file reading as many
-// frames: the library's own speed, the floor of decoding at all. "speed" is
-// the player's frames per second over ov_read's.
+// through a Music player's ring as the music timer does, 4096 output frames
+// a call (the device's draining is left out of the time), by turns with a
+// bare native-endian ov_read loop over the same file reading the file's
+// frames that those play: the library's own speed, the floor of decoding
+// at all. Rates are in output frames; "speed" is the player's over
+// ov_read's.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -63,6 +64,9 @@ void BM_MusicPlayerVsOvRead(benchmark::State& state) {
         return;
     }
     const int channels = ov_info(&file, -1)->channels;
+    // The player decodes the file's frames that one call's output frames
+    // play, at the file's own rate: ov_read reads as many.
+    const size_t fileFrames = size_t(int64_t(kFramesPerCall) * ov_info(&file, -1)->rate / kRate);
     PlatformSelectBackend(PlatformBackend::Headless);
     AudioOpenOutput(uint32_t(kRate) << 16, 2, 16);
     audioPREFS.musicOn = 1;
@@ -76,7 +80,7 @@ void BM_MusicPlayerVsOvRead(benchmark::State& state) {
     }
     PlayMusic(&music, 1);
     std::vector<uint8_t> out(size_t(kFramesPerCall) * 4);
-    std::vector<char> buffer(size_t(kFramesPerCall) * 2 * size_t(channels));
+    std::vector<char> buffer(std::max<size_t>(fileFrames, 1) * 2 * size_t(channels));
     double pulling = 0;
     bench::Interleaving how{4, double(kFramesPerCall), "frames"};
     how.engineSecondsLeftOut = &pulling;
