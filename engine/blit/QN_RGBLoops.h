@@ -95,6 +95,33 @@ template <int Slot, int Mode, bool Invert, bool Add> struct RGBRule {
             return (low & 0x801F) | ((r >> 5) & 31) << 10 | ((g >> 5) & 31) << 5;
     }
 
+    // Rules whose drawn value depends on the source pixel alone: a scaled
+    // blit works it out once per source row and then only selects, for
+    // every destination row drawn from it, where the pixels are drawn.
+    static constexpr bool kSourceOnly = !kBlend && !kLookup && Mode != 3 && kReadsSource;
+
+    uint16_t SourceValue(uint16_t s) const {
+        const uint16_t v = kColor ? colorPixel : s;
+        if constexpr (kBright)
+            return Fold(Bright(v));
+        else if constexpr (kMapping)
+            return static_cast<uint16_t>(Map<false>(v));
+        else
+            return v;
+    }
+
+    // Apply for a source-only rule, given the source pixel s and its value w.
+    uint16_t ApplyPrepared(uint16_t w, uint16_t s, uint16_t d, uint16_t m) const {
+        bool draw = true;
+        if constexpr (kMask)
+            draw = Invert ? m != K : m == K;
+        if constexpr (Mode == 1)
+            draw = draw && s != K;
+        if constexpr (Mode == 2)
+            draw = draw && s != K && d != K;
+        return draw ? w : d;
+    }
+
     uint16_t Apply(const uint16_t* source, uint16_t d, uint16_t m, const uint8_t* alpha) const {
         bool draw = true;
         if constexpr (kMask)
@@ -183,7 +210,8 @@ template <class Rule, bool Contiguous> void CopyWalk(const RGBBlitArgs& a, const
 
 // The scale walk: each source row (and its alpha row) is gathered once
 // through the column maps into rows of destination width, which every
-// destination row drawn from it then reads like an unscaled row; down the
+// destination row drawn from it then reads like an unscaled row (with the
+// values of source-only rules worked out once per source row); down the
 // rows by the row accumulator. Loops with an alpha map read bare counts
 // from the table, scaled here by each map's own step, and take their row's
 // alpha pointer back from alphStart at each row end.
@@ -202,6 +230,7 @@ template <class Rule> void ScaleWalk(const RGBBlitArgs& a, const Rule& rule) {
             : nullptr;
     uint16_t* row = blitloops::ScratchRow<uint16_t, 1>(width);
     uint8_t* alphaRow = Rule::kAlpha ? blitloops::ScratchRow<uint8_t, 2>(width) : nullptr;
+    uint16_t* values = Rule::kSourceOnly ? blitloops::ScratchRow<uint16_t, 3>(width) : nullptr;
     const uint16_t* expanded = nullptr;
     const uint8_t* expandedAlpha = nullptr;
     const ptrdiff_t rowStep = blitloops::RowAdvance(a.srcRowDir, a.srcRowPixels);
@@ -211,8 +240,15 @@ template <class Rule> void ScaleWalk(const RGBBlitArgs& a, const Rule& rule) {
         if (Rule::kReadsSource && rowSrc != expanded) {
             blitloops::ExpandRow(rowSrc, column, width, row);
             expanded = rowSrc;
+            if constexpr (Rule::kSourceOnly) {
+                for (int32_t i = 0; i < width; ++i)
+                    values[i] = rule.SourceValue(row[i]);
+            }
         }
-        if constexpr (Rule::kAlpha) {
+        if constexpr (Rule::kSourceOnly) {
+            for (int32_t i = 0; i < width; ++i)
+                dst[i] = rule.ApplyPrepared(values[i], row[i], dst[i], Rule::kMask ? mask[i] : 0);
+        } else if constexpr (Rule::kAlpha) {
             alphStart = rowAlpha;
             if (rowAlpha != expandedAlpha) {
                 blitloops::ExpandRow(rowAlpha, alphaColumn, width, alphaRow);
