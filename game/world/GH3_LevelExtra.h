@@ -27,9 +27,8 @@ public:
     LevelExtra();
     // Deletes the tree below the root; the members release themselves.
     ~LevelExtra();
-    // A new game's room state: fallLevel, the flags and counters, the bird
-    // timers, the stair pieces and the combination. (A stand-in that does
-    // nothing until room building lands: GH3_TickStandIns.cpp.)
+    // The per-game clearing when the game screen opens: the door groups, the
+    // bird and flyer timers, the combination and the flags entry keeps.
     void Init();
 
     PlistTag* piecesTag = nullptr; // "Pieces" of the root, null when the room has none
@@ -49,6 +48,8 @@ public:
     int16_t bigBirdDelay = 0;
     int16_t bigBirdTime = 0;
     int16_t birdDelay2 = 0;
+    int16_t flyerDelay = 0;
+    int16_t holeDelay = 0;
     uint8_t isLaboratory = 0;
     uint8_t hasWater = 0;
     uint8_t hasRoots = 0;

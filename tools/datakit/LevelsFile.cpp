@@ -634,7 +634,29 @@ void DrawSkyLayer(Canvas& c, const std::vector<std::string>& w, const std::vecto
         }
 }
 
-bool BuildSkies(const std::string& path) {
+constexpr int16_t kFirstSkyPictureId = 1100;
+
+// A whole-picture line of sky.txt ("picture" or "alpha"): drawn like a sky
+// layer and kept for the graphics file.
+bool SkyPicture(const std::string& path, const SourceLine& line,
+                std::vector<NamedResource>& pictures) {
+    const auto& w = line.words;
+    if (w.size() < 3)
+        return SourceError(path, line, "expected: " + w[0] + " \"NAME\" KIND ...");
+    std::vector<int> numbers;
+    for (size_t i = 3; i < w.size(); ++i) {
+        int v;
+        if (!Int(w[i], v))
+            return SourceError(path, line, "not a number: " + w[i]);
+        numbers.push_back(v);
+    }
+    Canvas canvas(640, 480);
+    DrawSkyLayer(canvas, w, numbers);
+    pictures.push_back({w[1], w[0] == "alpha" ? canvas.AlphaPNG() : canvas.ColourPNG()});
+    return true;
+}
+
+bool BuildSkies(const std::string& path, std::vector<NamedResource>& pictures) {
     std::vector<SourceLine> lines;
     if (!ReadSourceLines(path, lines))
         return false;
@@ -661,6 +683,9 @@ bool BuildSkies(const std::string& path) {
             name = w[1];
             sky->fourLayers = 1;
             sky->useDrift = 1;
+        } else if (w[0] == "picture" || w[0] == "alpha") {
+            if (!SkyPicture(path, line, pictures))
+                return false;
         } else if (w[0] == "layer" && sky) {
             int layer = -1;
             if (w.size() < 3 || !Int(w[1], layer) || layer < 0 || layer > 3)
@@ -906,9 +931,10 @@ bool BuildLevelsFile(const KitContext& kit) {
         return false;
     }
     std::vector<KitSet> sets;
+    std::vector<NamedResource> skyPictures;
     std::map<std::string, uint16_t> legend;
     bool ok = BuildMasks(sources + "masks.txt") && BuildSets(sources + "sets.txt", sets) &&
-              SaveSets(sets) && BuildSkies(sources + "sky.txt") &&
+              SaveSets(sets) && BuildSkies(sources + "sky.txt", skyPictures) &&
               ReadLegend(sources + "legend.txt", legend);
 
     std::vector<std::string> roomFiles;
@@ -938,5 +964,7 @@ bool BuildLevelsFile(const KitContext& kit) {
     }
     if (CloseFile(&file) != noErr)
         ok = false;
-    return ok;
+    // Numbered apart from the sheets, which the layouts add later from 128.
+    return ok && AddResourcesToFile(kit.out + "/GH3 Graphics", FourCC("PICT"), kFirstSkyPictureId,
+                                    skyPictures);
 }
