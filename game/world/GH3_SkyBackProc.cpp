@@ -104,7 +104,12 @@ void DrawSkyQuarters(Level* level, const Rect* dest, int16_t u, int16_t v, const
          {int16_t(t + b), int16_t(l + a), int16_t(t + ph), int16_t(l + pw)}},
     };
     for (const auto& part : parts) {
-        const Rect clip = SectOf(part.clip, r);
+        // Only where the part maps onto the picture: a sky smaller than a
+        // piece would otherwise be read past its edge.
+        const Rect onPicture = {int16_t(t - part.v), int16_t(l - part.u),
+                                int16_t(t - part.v + sky.skyHeight),
+                                int16_t(l - part.u + sky.skyWidth)};
+        const Rect clip = SectOf(SectOf(part.clip, r), onPicture);
         if (IsEmpty(clip))
             continue;
         const Rect src = SkySource(part.u, part.v, dest);
