@@ -84,6 +84,8 @@ constexpr uint8_t kRecordBlinkPeriod = 10;
 uint64_t gameNextTime = 0;
 GamePassProc passProc = nullptr;
 void* passUser = nullptr;
+GamePassProc firstRoomProc = nullptr;
+void* firstRoomUser = nullptr;
 GamePassProc tickProc = nullptr;
 void* tickUser = nullptr;
 
@@ -267,6 +269,11 @@ void SetGamePassProc(GamePassProc proc, void* user) {
     passUser = user;
 }
 
+void SetFirstRoomProc(GamePassProc proc, void* user) {
+    firstRoomProc = proc;
+    firstRoomUser = user;
+}
+
 void SetLogicTickProc(GamePassProc proc, void* user) {
     tickProc = proc;
     tickUser = user;
@@ -373,6 +380,8 @@ void GameScreen::Open() {
     heroFILE.info.lives = uint8_t(heroFILE.MaxLives());
 
     LoadSpriteSheets();
+    if (firstRoomProc)
+        firstRoomProc(firstRoomUser);
     EnterFirstRoom();
 
     DemoMouse(&theMOUSE);
