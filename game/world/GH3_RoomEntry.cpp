@@ -171,7 +171,7 @@ void SetupRoomSky() {
     EnsureSkyPixMaps();
     for (PixMapHandle map : sky.skyPmap)
         SetPixMapInUse(map, 0);
-    if (!sky.pict[0]) {
+    if (!sky.name[0] || !sky.pict[0]) {
         SetupDefaultSkyMap(0);
         return;
     }

@@ -13,6 +13,7 @@
 #include "engine/levels/QN_Level.h"
 #include "engine/platform/QN_MacRoman.h"
 #include "engine/sound/QN_Music.h"
+#include "engine/sound/QN_Sounds.h"
 #include "game/shell/GH3_HeroFile.h"
 #include "game/shell/GH3_PlayState.h"
 #include "game/shell/GH3_Resources.h"
@@ -355,6 +356,75 @@ TEST_F(RoomEntryTest, TheDefaultSkyAndTheSpecialObjects) {
         GoToLevel(P("Great Hall"), 0, 0);
         EXPECT_FALSE(spaceLevel);
         EXPECT_EQ(loopSND[0], nullptr);
+    });
+}
+
+TEST_F(RoomEntryTest, RainIsDrawnAnewAndTheHorizonRises) {
+    InGame("Trouble 3", [] {
+        std::set<uint16_t> drawn;
+        for (int entry = 0; entry < 4; ++entry) {
+            GoToLevel(P("Rain Court"), 0, 0);
+            for (int column = 3; column < 11; ++column) {
+                const uint16_t p = mainLEVEL.GetPiece(7, Cell(column, 1));
+                ASSERT_GE(p, 5346);
+                ASSERT_LE(p, 5349);
+                drawn.insert(p);
+            }
+            EXPECT_EQ(loopSND[0], &ambientSND);
+        }
+        EXPECT_GT(drawn.size(), 1u);
+        EXPECT_EQ(mainLEVEL.GetPiece(8, 0), 5575);
+        EXPECT_EQ(mainLEVEL.skyMap.horizon, 426);
+    });
+}
+
+TEST_F(RoomEntryTest, TheRoomLoopsTakeTheirTurns) {
+    InGame("Trouble 3", [] {
+        GoToLevel(P("Mill Race"), 0, 0);
+        // The waterfall wins over the river, the fountain over the engine,
+        // and the last loop loaded is the one the room starts.
+        EXPECT_NE(riverSND.data, nullptr);
+        EXPECT_NE(engineSND.data, nullptr);
+        EXPECT_NE(ambientSND.data, nullptr);
+        EXPECT_EQ(loopSND[0], &ambientSND);
+        GoToLevel(P("Great Hall"), 0, 0);
+        EXPECT_EQ(riverSND.data, nullptr);
+        EXPECT_EQ(engineSND.data, nullptr);
+        EXPECT_EQ(ambientSND.data, nullptr);
+    });
+}
+
+TEST_F(RoomEntryTest, AFallingOrPetrifiedHeroArrivesOnTheFirstSlide) {
+    InGame("Trouble 3", [] {
+        struct Case {
+            const char* name;
+            int16_t action;
+            bool petrified;
+            bool slides;
+        } cases[] = {
+            {"falling", 164, false, true},
+            {"falling forward", 168, false, true},
+            {"petrified while standing", 154, true, true},
+            {"standing", 154, false, false},
+        };
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.name);
+            GoToLevel(P("Great Hall"), 0, 0);
+            HERO.action = c.action;
+            HERO.colorTable = c.petrified ? stoneTABLE : heroFILE.colorTable;
+            GoToLevel(P("Slide Hall"), 0, 0);
+            EXPECT_EQ(HERO.action == 175, c.slides);
+            if (c.slides) {
+                EXPECT_EQ(HERO.facing, 1) << "piece 6344 slides to the right";
+                EXPECT_EQ(HERO.hSpeed, 20);
+                EXPECT_EQ(HERO.vSpeed, 20);
+                EXPECT_EQ(heroSTART.action, 175);
+            }
+        }
+        // Without slide pieces the entry position stands.
+        HERO.action = 164;
+        GoToLevel(P("Great Hall"), 0, 0);
+        EXPECT_NE(HERO.action, 175);
     });
 }
 
