@@ -12,11 +12,13 @@
 #include "engine/core/QN_Strings.h"
 #include "engine/levels/QN_Level.h"
 #include "engine/platform/QN_MacRoman.h"
+#include "engine/platform/QN_Offscreen.h"
 #include "engine/sound/QN_Music.h"
 #include "engine/sound/QN_Sounds.h"
 #include "game/shell/GH3_HeroFile.h"
 #include "game/shell/GH3_PlayState.h"
 #include "game/shell/GH3_Resources.h"
+#include "game/shell/GH3_TickStandIns.h"
 #include "game/shell/ObjectModel.h"
 #include "game/world/GH3_HeroEntry.h"
 #include "game/world/GH3_LevelExtra.h"
@@ -425,6 +427,34 @@ TEST_F(RoomEntryTest, AFallingOrPetrifiedHeroArrivesOnTheFirstSlide) {
         HERO.action = 164;
         GoToLevel(P("Great Hall"), 0, 0);
         EXPECT_NE(HERO.action, 175);
+    });
+}
+
+// The composed view of a room under its own sky map: wherever no piece is
+// drawn the picture shows the sky, shifted by half the view's movement.
+TEST_F(RoomEntryTest, TheViewShowsItsSkyWithParallax) {
+    InGame("Trouble 3", [] {
+        GoToLevel(P("Sky Garden"), 0, 0);
+        ASSERT_EQ(mainLEVEL.skyMap.parallaxH, 0.5);
+        EXPECT_EQ(mainLEVEL.backProcNoClip, &BackProc_NoClip);
+        const PixMap* sky = *mainLEVEL.skyMap.skyPmap[0];
+        const PixMap* view = *buildPMAP;
+        for (short viewH : {short(0), short(64), short(200)}) {
+            SCOPED_TRACE(viewH);
+            mainLEVEL.SetXY(viewH, 0);
+            DrawGameView();
+            short h = 0, v = 0;
+            mainLEVEL.GetXY(&h, &v);
+            ASSERT_EQ(h, viewH);
+            // The top rows of the room are empty on every layer.
+            for (int y = viewRECT.top; y < viewRECT.top + 96; y += 7)
+                for (int x = viewRECT.left; x < viewRECT.right; x += 13) {
+                    const int u = (x - viewRECT.left + viewH / 2) % 640;
+                    const int w = (y - viewRECT.top + v) % 480;
+                    ASSERT_EQ(GetPixelValue(view, x, y), GetPixelValue(sky, u, w))
+                        << "at " << x << "," << y;
+                }
+        }
     });
 }
 

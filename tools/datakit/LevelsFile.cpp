@@ -606,11 +606,14 @@ void DrawSkyLayer(Canvas& c, const std::vector<std::string>& w, const std::vecto
     const std::string& kind = w[2];
     for (int y = 0; y < c.h; ++y)
         for (int x = 0; x < c.w; ++x) {
-            if (kind == "gradient" && n.size() >= 6) {
+            if ((kind == "gradient" && n.size() >= 6) || (kind == "stripes" && n.size() >= 7)) {
                 const double t = double(y) / (c.h - 1);
-                c.Set(x, y,
-                      RGB{uint8_t(n[0] + (n[3] - n[0]) * t), uint8_t(n[1] + (n[4] - n[1]) * t),
-                          uint8_t(n[2] + (n[5] - n[2]) * t)});
+                const RGB colour{uint8_t(n[0] + (n[3] - n[0]) * t),
+                                 uint8_t(n[1] + (n[4] - n[1]) * t),
+                                 uint8_t(n[2] + (n[5] - n[2]) * t)};
+                // Stripes: every other band of n[6] columns darker.
+                const bool dark = kind == "stripes" && n[6] > 0 && (x / n[6]) % 2 == 1;
+                c.Set(x, y, dark ? Shade(colour, -40) : colour);
                 c.SetAlpha(x, y, 32);
             } else if (kind == "clouds") {
                 // Soft ellipses in a row across the upper part.
@@ -708,7 +711,7 @@ bool BuildSkies(const std::string& path, std::vector<NamedResource>& pictures) {
             sky->pict[layer] = NewPicture(png.data(), png.size());
             sky->compressPict[layer] = 1;
             sky->pictQuality[layer] = int16_t(quality);
-            if (w[2] != "gradient") {
+            if (w[2] != "gradient" && w[2] != "stripes") {
                 const std::vector<uint8_t> alpha = canvas.AlphaPNG();
                 sky->alphaPict[layer] = NewPicture(alpha.data(), alpha.size());
                 sky->compressAlpha[layer] = alphaQuality >= 0;
