@@ -458,4 +458,30 @@ TEST_F(RoomEntryTest, TheViewShowsItsSkyWithParallax) {
     });
 }
 
+// The seasonal picture goes into the built-in "Great Hall" set only.
+TEST_F(RoomEntryTest, ChristmasDecoratesOnlyTheGreatHall) {
+    InGame("Trouble 3", [] {
+        auto hallPixel = []() -> uint32_t {
+            for (uint32_t i = 0; i < mainLEVEL.pset.Size(); ++i) {
+                PieceSet* set = mainLEVEL.pset[i];
+                if (set && set->pict && Name(set->name) == "Great Hall")
+                    return GetPixelValue(*set->pict, 192 + 48, 128 + 32);
+            }
+            return 0xFFFFFFFF;
+        };
+        christmasMODE = 0;
+        GoToLevel(P("Great Hall"), 0, 0);
+        const uint32_t plain = hallPixel();
+        ASSERT_NE(plain, 0xFFFFFFFFu);
+        christmasMODE = 1;
+        GoToLevel(P("Trouble 3"), 0, 0);
+        GoToLevel(P("Great Hall"), 0, 0);
+        EXPECT_NE(hallPixel(), plain);
+        christmasMODE = 0;
+        GoToLevel(P("Trouble 3"), 0, 0);
+        GoToLevel(P("Great Hall"), 0, 0);
+        EXPECT_EQ(hallPixel(), plain);
+    });
+}
+
 } // namespace
