@@ -484,4 +484,26 @@ TEST_F(RoomEntryTest, ChristmasDecoratesOnlyTheGreatHall) {
     });
 }
 
+// Entry draws from the logic generator in a fixed order: the same seed
+// gives the same rain, combination and coin, and leaves the same seed.
+TEST_F(RoomEntryTest, AnEntryRepeatsFromItsSeed) {
+    InGame("Trouble 3", [] {
+        auto enter = [] {
+            mainSEED = 4242;
+            GoToLevel(P("Rain Court"), 0, 0);
+            std::string drawn;
+            for (int column = 3; column < 11; ++column)
+                drawn += std::to_string(mainLEVEL.GetPiece(7, Cell(column, 1))) + " ";
+            for (uint32_t k = 0; k < 3; ++k)
+                drawn += char('0' + levelEXTRA.comboMatch[k]);
+            drawn += " coin " + std::to_string(levelEXTRA.itemChoice);
+            drawn += " seed " + std::to_string(mainSEED);
+            return drawn;
+        };
+        const std::string first = enter();
+        GoToLevel(P("Great Hall"), 0, 0);
+        EXPECT_EQ(enter(), first);
+    });
+}
+
 } // namespace
