@@ -4,17 +4,24 @@
 
 #include <algorithm>
 #include <cstring>
+#include <filesystem>
 #include <functional>
 #include <set>
 #include <string>
 
+#include "engine/core/QN_Files.h"
 #include "engine/core/QN_Random.h"
+#include "engine/core/QN_ResourceData.h"
 #include "engine/core/QN_Strings.h"
 #include "engine/levels/QN_Level.h"
+#include "engine/platform/QN_FileSystem.h"
 #include "engine/platform/QN_MacRoman.h"
+#include "engine/platform/QN_Memory.h"
 #include "engine/platform/QN_Offscreen.h"
+#include "engine/platform/QN_ResourceStore.h"
 #include "engine/sound/QN_Music.h"
 #include "engine/sound/QN_Sounds.h"
+#include "game/shell/GH3_DataFiles.h"
 #include "game/shell/GH3_HeroFile.h"
 #include "game/shell/GH3_PlayState.h"
 #include "game/shell/GH3_Resources.h"
@@ -504,6 +511,56 @@ TEST_F(RoomEntryTest, AnEntryRepeatsFromItsSeed) {
         GoToLevel(P("Great Hall"), 0, 0);
         EXPECT_EQ(enter(), first);
     });
+}
+
+// A custom levels file "Test Levels" in a scratch folder, holding a room
+// named "Casino" stored as custom rooms are (no key), stamped "Castle".
+void WriteTestLevels(const std::string& path) {
+    Level room;
+    PushFile();
+    SwitchFile(&gh3LevelsFILE);
+    room.SetCryptKey(builtInCryptKEY);
+    ASSERT_EQ(room.Load_Resource(0, 0, 1, P("Casino")), noErr);
+    PopFile();
+    room.SetPiece(8, 3, 2316);
+    ASSERT_EQ(ResCreateFile(path, FourCC("GH3E"), FourCC("GH3E")), noErr);
+    ASSERT_EQ(FSSpecFromPath(path, &levelsFILE.spec), noErr);
+    ASSERT_EQ(OpenFile(&levelsFILE, 0, 1, 1), noErr);
+    PushFile();
+    SwitchFile(&levelsFILE);
+    room.SetCryptKey(""_p);
+    ASSERT_EQ(room.Save_Resource(room.resID), noErr);
+    PopFile();
+    room.Dispose();
+}
+
+TEST_F(RoomEntryTest, ACustomCasinoKeepsItsStamps) {
+    char folder[] = "/tmp/roomentry-XXXXXX";
+    ASSERT_NE(mkdtemp(folder), nullptr);
+    const std::string path = std::string(folder) + "/Test Levels";
+    InGame("Trouble 3", [&path] {
+        WriteTestLevels(path);
+        GoToLevel(P("Casino"), 0, 1);
+        EXPECT_EQ(Name(levelNAME), "Casino");
+        EXPECT_FALSE(mainLEVEL.builtIn);
+        EXPECT_EQ(Utf(mainMUSIC.fileName), "Castle.ogg") << "the room table is for built-in rooms";
+        GoToLevel(P("Casino"), 0, 0);
+        EXPECT_TRUE(mainLEVEL.builtIn);
+        EXPECT_EQ(Utf(mainMUSIC.fileName), "Lounge.ogg");
+        // A damaged custom room: an alert, the game ends, the room stays.
+        PushFile();
+        SwitchFile(&levelsFILE);
+        void* block = NewPtrClear(10);
+        ASSERT_EQ(SaveData_ID(&block, kLevelType, 300, P("Broken")), noErr);
+        DisposeData(&block);
+        PopFile();
+        EXPECT_EQ(GoToLevel(P("Broken"), 0, 1), 0);
+        EXPECT_EQ(Name(levelNAME), "Casino");
+        EXPECT_TRUE(gameOVER);
+        gameOVER = 0;
+        CloseFile(&levelsFILE);
+    });
+    std::filesystem::remove_all(folder);
 }
 
 } // namespace
