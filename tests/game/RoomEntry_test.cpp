@@ -563,4 +563,29 @@ TEST_F(RoomEntryTest, ACustomCasinoKeepsItsStamps) {
     std::filesystem::remove_all(folder);
 }
 
+// A flying arrival: the pack's start centred on a centre marker that
+// overlaps its bounds (half-open on both axes).
+TEST_F(RoomEntryTest, ACentreMarkerCatchesAFlyingArrival) {
+    InGame("Entry Hall", [] {
+        mainLEVEL.SetPiece(8, Cell(6, 3), 3086);
+        const Rect cell = mainLEVEL.GetPieceRect(Cell(6, 3)); // 96, 192, 128, 224
+        struct Case {
+            Rect bounds;
+            bool found;
+        } cases[] = {
+            {{100, 200, 110, 210}, true},
+            {{0, 0, 96, 192}, false},     // touches the top-left corner only
+            {{127, 223, 200, 300}, true}, // one pixel inside the bottom-right
+            {{128, 224, 200, 300}, false},
+        };
+        for (const Case& c : cases) {
+            Rect out;
+            EXPECT_EQ(CheckHeroCenterRect(&c.bounds, &out), c.found);
+            const Rect want = c.found ? cell : Rect{-1000, -1000, -1000, -1000};
+            EXPECT_EQ(std::memcmp(&out, &want, sizeof out), 0);
+        }
+        mainLEVEL.SetPiece(8, Cell(6, 3), 0);
+    });
+}
+
 } // namespace
