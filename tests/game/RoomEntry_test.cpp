@@ -588,4 +588,20 @@ TEST_F(RoomEntryTest, ACentreMarkerCatchesAFlyingArrival) {
     });
 }
 
+// The end sequence's story mode ends at the next entry unless the final
+// boss is beaten.
+TEST_F(RoomEntryTest, StoryModeEndsAtTheNextEntry) {
+    InGame("Trouble 3", [] {
+        for (uint8_t defeated : {uint8_t(0), uint8_t(1)}) {
+            SCOPED_TRACE(int(defeated));
+            storyMODE = letterboxOn = 1;
+            morgrathDEFEAT = defeated;
+            GoToLevel(P("Great Hall"), 0, 0);
+            EXPECT_EQ(storyMODE, defeated);
+            EXPECT_EQ(letterboxOn, defeated);
+        }
+        storyMODE = letterboxOn = morgrathDEFEAT = 0;
+    });
+}
+
 } // namespace
