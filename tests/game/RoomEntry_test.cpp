@@ -604,4 +604,32 @@ TEST_F(RoomEntryTest, StoryModeEndsAtTheNextEntry) {
     });
 }
 
+// Below the last skill, leaving story mode continues the profile at the
+// next skill; at the last the profile is left as it is.
+TEST_F(RoomEntryTest, StoryModeStepsTheSkillBelowTheLast) {
+    char folder[] = "/tmp/roomentry-XXXXXX";
+    ASSERT_NE(mkdtemp(folder), nullptr);
+    const std::string copy = std::string(folder) + "/Beginner";
+    std::filesystem::copy_file(std::string(GH3_DATA_DIR) + "/../Test Heroes/Beginner", copy);
+    for (int8_t skill : {int8_t(1), int8_t(3)}) {
+        SCOPED_TRACE(int(skill));
+        InGame("Trouble 3", [&copy, skill] {
+            CloseFile(&heroFILE);
+            ASSERT_EQ(FSSpecFromPath(copy, &heroFILE.spec), noErr);
+            ASSERT_EQ(OpenFile(&heroFILE, 0, 1, 0), noErr);
+            ASSERT_EQ(heroFILE.Load(nullptr, skill, 0), noErr);
+            heroFILE.temporary = 0;
+            storyMODE = 1;
+            morgrathDEFEAT = 0;
+            GoToLevel(P("Great Hall"), 0, 0);
+            EXPECT_EQ(heroFILE.SkillLevel(), skill < 3 ? skill + 1 : skill);
+            heroFILE.temporary = 1;
+        });
+    }
+    CloseFile(&heroFILE);
+    heroFILE.New(1);
+    heroFILE.temporary = 1;
+    std::filesystem::remove_all(folder);
+}
+
 } // namespace
