@@ -8,6 +8,7 @@
 #include <functional>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "engine/core/QN_Files.h"
 #include "engine/core/QN_Random.h"
@@ -630,6 +631,62 @@ TEST_F(RoomEntryTest, StoryModeStepsTheSkillBelowTheLast) {
     heroFILE.New(1);
     heroFILE.temporary = 1;
     std::filesystem::remove_all(folder);
+}
+
+// Door entries on "Probe Exits": door exit 1 (cell 4 x 4) lies beside the
+// exit opening of column 5. The room's door table is set here.
+TEST_F(RoomEntryTest, TheHeroEntersByTheDoorBackAndItsGroup) {
+    InGame("Probe Exits", [] {
+        auto prepare = [](int8_t groups, int8_t chosen) {
+            for (uint32_t i = 0; i < 8; ++i)
+                levelEXTRA.doorExit[i] = 0;
+            levelEXTRA.doorExit[1] = 777;
+            levelEXTRA.doorChoices = groups;
+            levelEXTRA.doorChoice = chosen;
+            heroFILE.info.prevRoom = 777;
+            heroFILE.info.exitPiece = 1793;
+            heroFILE.info.exitCode = int16_t(levelNUM);
+            HERO.viaDoor = 1;
+            HERO.action = 154;
+        };
+        prepare(0, 0);
+        ASSERT_TRUE(HeroFindDoor());
+        EXPECT_EQ(heroSTART.action, 154);
+        EXPECT_EQ(HERO.rect.bottom, 7 * 32) << "standing at the bottom of the opening";
+        EXPECT_EQ(heroFILE.info.exitPiece, 0);
+        EXPECT_EQ(heroFILE.info.exitCode, 0);
+        EXPECT_FALSE(HERO.viaDoor);
+
+        // Every door of the room in group 0 (marker 2058 above it), where
+        // the cell above is free.
+        std::vector<long> grouped;
+        for (long c = mainLEVEL.sizeX; c < mainLEVEL.NumPieces(); ++c) {
+            const uint16_t m = mainLEVEL.GetPiece(8, c);
+            if (m >= 1792 && m <= 1799 && mainLEVEL.GetPiece(8, c - mainLEVEL.sizeX) == 0)
+                grouped.push_back(c - mainLEVEL.sizeX);
+        }
+        for (long c : grouped)
+            mainLEVEL.SetPiece(8, c, 2058);
+        prepare(2, 1);
+        EXPECT_FALSE(HeroFindDoor()) << "no door of the chosen group";
+        EXPECT_EQ(levelEXTRA.doorChoice, 1);
+        // Passing a door of the chosen group draws the next group at once.
+        std::set<int> drawn;
+        for (int i = 0; i < 20; ++i) {
+            prepare(2, 0);
+            const uint32_t seed = mainSEED;
+            HeroFindDoor();
+            EXPECT_NE(mainSEED, seed);
+            drawn.insert(levelEXTRA.doorChoice);
+        }
+        EXPECT_EQ(drawn, (std::set<int>{0, 1}));
+        for (long c : grouped)
+            mainLEVEL.SetPiece(8, c, 0);
+        // No door leads back: none is taken.
+        prepare(0, 0);
+        heroFILE.info.prevRoom = 778;
+        EXPECT_FALSE(HeroFindDoor());
+    });
 }
 
 } // namespace
