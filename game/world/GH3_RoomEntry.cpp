@@ -55,6 +55,8 @@ constexpr int kSwitchActions = 8;
 constexpr int kSwitchTargets = 9;
 constexpr uint8_t kFullVolume = 255;
 
+// Falling, falling forward or back, rolling off, falling or flying with the
+// pack, or in bones: such a hero arrives on the room's first slide.
 bool ArrivesFalling(int16_t set) {
     switch (set) {
     case 164:
