@@ -17,6 +17,30 @@
 
 namespace bench {
 
+// Points the data folder at the build tree's (beside the benchmark's
+// folder), sets up the engine's home file at 16 bits and opens "GH3 Levels"
+// as the built-in levels file; false when it cannot.
+inline bool OpenSampleLevels(FileClass* file) {
+    const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe");
+    PlatformSetDataFolder((exe.parent_path().parent_path() / "data").string());
+    SetUpHomeFile();
+    APPL.gameDepth = 16;
+    if (FSSpecFromPath(PlatformDataFolder() + "/GH3 Levels", &file->spec) != noErr ||
+        OpenFile(file, 0, 0, 1) != noErr)
+        return false;
+    builtInRefNUM = file->refNum;
+    return true;
+}
+
+// Releases a room with the pixel maps it made.
+inline void DisposeRoom(Level* level) {
+    level->Dispose();
+    while (PixMapHandle pm = level->levelPixMaps.FirstItem()) {
+        level->levelPixMaps.RemoveItem(pm);
+        DestroyPixMap(&pm);
+    }
+}
+
 constexpr short kWidth = 640;
 constexpr short kHeight = 480;
 constexpr short kColumns = 80;
@@ -30,11 +54,7 @@ public:
     }
 
     ~SampleRoom() {
-        level.Dispose();
-        while (PixMapHandle pm = level.levelPixMaps.FirstItem()) {
-            level.levelPixMaps.RemoveItem(pm);
-            DestroyPixMap(&pm);
-        }
+        DisposeRoom(&level);
         DestroyPixMap(&picture);
         DestroyPixMap(&back);
         if (file.isOpen)
@@ -49,15 +69,8 @@ public:
 
 private:
     SampleRoom() {
-        // The build tree's data folder lies beside the benchmark's folder.
-        const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe");
-        PlatformSetDataFolder((exe.parent_path().parent_path() / "data").string());
-        SetUpHomeFile();
-        APPL.gameDepth = 16;
-        if (FSSpecFromPath(PlatformDataFolder() + "/GH3 Levels", &file.spec) != noErr ||
-            OpenFile(&file, 0, 0, 1) != noErr)
+        if (!OpenSampleLevels(&file))
             return;
-        builtInRefNUM = file.refNum;
         // As the game registers it at start-up.
         level.AddAssemblyPieceSet("Basic Assembly"_p);
         for (ConstStringPtr set : {"Castle Basic"_p, "Water"_p, "Basic Assembly"_p})

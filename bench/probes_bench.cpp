@@ -6,8 +6,7 @@
 // point. The sample data must have been built (it is, with the build tree).
 #include <benchmark/benchmark.h>
 
-#include <filesystem>
-
+#include "bench/SampleRoom.h"
 #include "engine/core/QN_ApplInfo.h"
 #include "engine/core/QN_Files.h"
 #include "engine/core/QN_ResourceData.h"
@@ -33,11 +32,7 @@ public:
     }
 
     ~ProbeRoom() {
-        level.Dispose();
-        while (PixMapHandle pm = level.levelPixMaps.FirstItem()) {
-            level.levelPixMaps.RemoveItem(pm);
-            DestroyPixMap(&pm);
-        }
+        bench::DisposeRoom(&level);
         DestroyPixMap(&masks);
         if (file.isOpen)
             CloseFile(&file);
@@ -48,14 +43,8 @@ public:
 
 private:
     ProbeRoom() {
-        const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe");
-        PlatformSetDataFolder((exe.parent_path().parent_path() / "data").string());
-        SetUpHomeFile();
-        APPL.gameDepth = 16;
-        if (FSSpecFromPath(PlatformDataFolder() + "/GH3 Levels", &file.spec) != noErr ||
-            OpenFile(&file, 0, 0, 1) != noErr)
+        if (!bench::OpenSampleLevels(&file))
             return;
-        builtInRefNUM = file.refNum;
         level.AddAssemblyPieceSet("Basic Assembly"_p);
         for (int i = 0; i < 10; ++i)
             level.NewPixMap(640, 480, 1);
