@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "bench/SampleRoom.h"
+#include "bench/WhyNoWindow.h"
 #include "engine/app/QN_GameWindow.h"
 #include "engine/app/QN_Startup.h"
 #include "engine/blit/QN_GraphicUtils.h"
@@ -99,17 +100,6 @@ std::vector<unsigned short> GreyTable() {
         grey[i] = uint16_t((level << 10) | (level << 5) | level);
     }
     return grey;
-}
-
-// Why no window can be opened here, or empty.
-std::string WhyNoWindow() {
-    const char* display = std::getenv("DISPLAY");
-    const char* driver = std::getenv("SDL_VIDEODRIVER");
-    if (!display || !*display)
-        return "no X display";
-    if (driver && std::string(driver) != "x11")
-        return std::string("SDL_VIDEODRIVER is ") + driver;
-    return {};
 }
 
 // The game window with the presentation attached, showing buildPMAP.
@@ -239,7 +229,7 @@ void BM_Frame(benchmark::State& state) {
     }
     const bool present = state.range(0) != 0;
     if (present) {
-        if (const std::string reason = WhyNoWindow(); !reason.empty()) {
+        if (const std::string reason = bench::WhyNoWindow(); !reason.empty()) {
             state.SkipWithError(reason.c_str());
             return;
         }

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/WhyNoWindow.h"
 #include "engine/app/QN_GameWindow.h"
 #include "engine/app/QN_Startup.h"
 #include "engine/core/QN_ApplInfo.h"
@@ -23,17 +24,6 @@
 namespace {
 
 constexpr Rect kPicture = {0, 0, 480, 640};
-
-// Why no window can be opened here, or empty.
-std::string WhyNoWindow() {
-    const char* display = std::getenv("DISPLAY");
-    const char* driver = std::getenv("SDL_VIDEODRIVER");
-    if (!display || !*display)
-        return "no X display";
-    if (driver && std::string(driver) != "x11")
-        return std::string("SDL_VIDEODRIVER is ") + driver;
-    return {};
-}
 
 // Something other than one flat colour, so the upload moves real pixels.
 void PaintPattern(PixMapHandle map) {
@@ -54,7 +44,7 @@ std::vector<unsigned short> GreyTable() {
 
 // Argument: 1 presents through the video table, as the grey mode does.
 void BM_PresentFrame16(benchmark::State& state) {
-    if (const std::string reason = WhyNoWindow(); !reason.empty()) {
+    if (const std::string reason = bench::WhyNoWindow(); !reason.empty()) {
         state.SkipWithError(reason.c_str());
         return;
     }
