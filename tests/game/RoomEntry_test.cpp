@@ -277,7 +277,7 @@ TEST_F(RoomEntryTest, AnimatedPiecesStepByTheirDelays) {
     });
 }
 
-// 8.104 on "Entry Hall": exits, ladder, floor and start marker. The room's
+// The entry position on "Entry Hall": exits, ladder, floor and start marker. The room's
 // exit table is set here (the level-extra reader fills it in play).
 TEST_F(RoomEntryTest, TheHeroEntersByTheMatchingExit) {
     InGame("Trouble 3", [] {
