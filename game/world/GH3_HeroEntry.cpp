@@ -3,6 +3,7 @@
 #include "engine/core/QN_Random.h"
 #include "engine/levels/QN_Frames.h"
 #include "engine/levels/QN_Level.h"
+#include "engine/levels/QN_SpriteAlign.h"
 #include "engine/levels/QN_SpriteRects.h"
 #include "game/shell/GH3_HeroFile.h"
 #include "game/shell/GH3_Resources.h"

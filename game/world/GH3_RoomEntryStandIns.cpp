@@ -66,7 +66,6 @@ void HeroAdjustFloors(int16_t) {}
 void HeroCheckFloors(int8_t, int8_t, int8_t, int8_t) {}
 void CheckHeroStats() {}
 void AlignChopperParts_Fly(SpriteGH*) {}
-void AlignNextStep(SpriteGH*, int16_t, int16_t) {}
 
 void PlaceObjects() {}
 void ActivateLevelSprites() {}

@@ -28,7 +28,6 @@ void HeroAdjustFloors(int16_t limit);
 void HeroCheckFloors(int8_t a, int8_t b, int8_t c, int8_t d);
 void CheckHeroStats();
 void AlignChopperParts_Fly(SpriteGH* hero);
-void AlignNextStep(SpriteGH* sprite, int16_t a, int16_t step);
 
 void PlaceObjects();
 void ActivateLevelSprites();

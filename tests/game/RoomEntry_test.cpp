@@ -337,6 +337,19 @@ TEST_F(RoomEntryTest, SideExitsSwapWithTheirOpposites) {
     }
 }
 
+// A teleported hero arrives at the teleport's step 11, the align point
+// kept, and plays it backwards.
+TEST_F(RoomEntryTest, ATeleportArrivalPlaysBackwardsFromStep11) {
+    InGame("Trouble 3", [] {
+        HeroTeleportIn();
+        EXPECT_EQ(HERO.action, 255);
+        EXPECT_EQ(HERO.frameIndex, 11);
+        EXPECT_EQ(HERO.animDir, -1);
+        EXPECT_EQ(HERO.facing, 1);
+        EXPECT_EQ(heroSTART.frameIndex, 11);
+    });
+}
+
 TEST_F(RoomEntryTest, TheDefaultSkyAndTheSpecialObjects) {
     InGame("Trouble 3", [] {
         GoToLevel(P("Great Hall"), 0, 0);
