@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/app/QN_DebugHelpers.h"
 #include "engine/core/QN_ApplInfo.h"
 #include "engine/core/QN_ErrorDialog.h"
 #include "engine/core/QN_Random.h"
@@ -57,9 +58,7 @@ void FailAtEnd(Level* level, int64_t c) {
     for (int64_t cell : {c, c + 1})
         if (CellInRoom(level, cell))
             level->SetPiece(4, long(cell), kEnd);
-    Str255 seed = {0};
-    AddNumToString(int32_t(jumpPuzzleSeed), seed);
-    AlertDialog("Random seed"_p, seed, "OK"_p);
+    AlertDialog("Random seed"_p, int32_t(jumpPuzzleSeed), "OK"_p);
 }
 
 } // namespace

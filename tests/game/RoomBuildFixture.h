@@ -2,7 +2,7 @@
 // Level of nine layers whose terrain (layer 3) is drawn from a text map,
 // with a mask picture of a few tiles, the piece-pair table, and
 // levelEXTRA, the exits, the stoppers and the hero's progress put back at
-// the end. Dialogs are answered headless and recorded.
+// the end. Alerts and reports are recorded (ShownTexts).
 //
 // Terrain codes: '.' empty, '#' floor (mask 140), '_' a floor whose top
 // is 16 pixels down (the lower half 140), '=' a thin platform (its top 8
@@ -58,7 +58,7 @@ protected:
     std::vector<uint16_t> Row(char layer, int row);
     // A cell option under "Pieces": cell / kind / skill / key = flag.
     void SetOption(int32_t cell, const char* kind, const char* skill, const char* key, bool flag);
-    // The texts of the dialogs shown since the fixture began, one string each.
+    // The alerts and reports since the last Room(): text|context each.
     std::vector<std::string> ShownTexts() const;
     void Build() { BuildLevelObjects(&level, &levelEXTRA); }
 
@@ -69,6 +69,7 @@ protected:
 private:
     void DrawMasks();
 
+    size_t shownFrom_ = 0;
     Level* savedMain_ = nullptr;
     int8_t savedSkill_ = 0;
     int16_t savedRow_ = 0;
@@ -187,6 +188,7 @@ inline void RoomBuildTest::Room(const std::vector<std::string>& map) {
         }
     APPL.mainLevel = &level;
     pieceROW = level.sizeX;
+    shownFrom_ = capture.Reports().size();
     levelEXTRA.bombWall.Resize(uint32_t(level.numPieces));
     for (uint32_t i = 0; i < levelEXTRA.bombWall.Size(); ++i)
         levelEXTRA.bombWall[i] = 0;
@@ -212,12 +214,9 @@ inline void RoomBuildTest::SetOption(int32_t cell, const char* kind, const char*
 
 inline std::vector<std::string> RoomBuildTest::ShownTexts() const {
     std::vector<std::string> texts;
-    for (const DialogRecord& record : PlatformShownDialogs()) {
-        std::string text;
-        for (const DialogItem& item : record.first.items)
-            if (!item.text.empty())
-                text += (text.empty() ? "" : "|") + item.text;
-        texts.push_back(text);
+    for (size_t i = shownFrom_; i < capture.Reports().size(); ++i) {
+        const ErrorReport& report = capture.Reports()[i];
+        texts.push_back(report.text + "|" + report.context);
     }
     return texts;
 }
