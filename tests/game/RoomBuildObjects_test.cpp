@@ -3,9 +3,12 @@
 
 #include <vector>
 
+#include "engine/platform/QN_FileSystem.h"
+
 #include "game/world/GH3_RoomBuild.h"
 #include "tests/game/RoomBuildFixture.h"
 #include "tests/support/Pascal.h"
+#include "tests/support/TempFolder.h"
 
 namespace {
 
@@ -274,15 +277,49 @@ TEST_F(RoomBuildObjectsTest, TheLaboratoryShowsTrophiesAndWhereTheHeroReturns) {
     EXPECT_EQ(At(8, 7, 0), 0);
     // The built-in room ends the custom slot.
     EXPECT_EQ(heroFILE.customSlot, -1);
+}
 
-    // With the trophies kept (set again after the walk of the folder).
+// Slots whose levels file is in the custom levels folder keep their name
+// and trophy; the others are emptied.
+TEST_F(RoomBuildObjectsTest, TheLaboratoryKeepsTheSlotsWhoseFilesAreThere) {
+    TempFolder folder("roombuild");
+    ASSERT_FALSE(folder.Path().empty());
+    const FileClass savedFolder = levelsFOLD;
+    ASSERT_EQ(FSSpecFromPath(folder.Path(), &levelsFOLD.spec), noErr);
+    ASSERT_EQ(levelsFOLD.GetInfo(), noErr);
+    levelsFOLD.isValid = 1;
+    auto create = [&](const char* name, OSType type) {
+        FSSpec spec;
+        Str255 pname;
+        CToPStr(name, pname);
+        const OSErr made = FSMakeSpec(levelsFOLD.dirID, pname, &spec);
+        ASSERT_TRUE(made == noErr || made == fnfErr) << made;
+        ASSERT_EQ(FSCreateDataFile(spec, type, FourCC("GH3E")), noErr);
+    };
+    create("Kept", FourCC("CUST"));
+    create("Wrong Type", FourCC("TEXT"));
+    CToPStr("Laboratory", levelNAME);
+    heroFILE.skill = 2;
+    const char* names[kCustomLevelSlots] = {"Kept", "Gone", "Wrong Type", "kept"};
+    for (int k = 0; k < kCustomLevelSlots; ++k) {
+        CToPStr(names[k], heroFILE.customLevelsName[uint32_t(k)]);
+        heroFILE.customTrophies[2][k] = 1;
+    }
     Room({"..........", "..........", "..........", "##########"});
     for (int c : {1, 4, 7})
         Put(2, c, 2, 18125);
-    heroFILE.customSlot = -1;
     Build();
-    EXPECT_EQ(At(8, 7, 0), 0);
-    EXPECT_EQ(At(8, 5, 2), 0);
+    levelsFOLD = savedFolder;
+    EXPECT_EQ(heroFILE.customLevelsName[0][0], 4);
+    for (int k = 1; k < kCustomLevelSlots; ++k) {
+        EXPECT_EQ(heroFILE.customLevelsName[uint32_t(k)][0], 0) << k;
+        EXPECT_EQ(heroFILE.customTrophies[2][k], 0) << k;
+    }
+    // Slot 0's door (the last in cell order) shows its trophy.
+    EXPECT_EQ(At(8, 7, 0), 2835);
+    EXPECT_EQ(At(8, 7, 1), 10);
+    EXPECT_EQ(At(8, 4, 1), 0);
+    EXPECT_TRUE(ShownTexts().empty());
 }
 
 TEST_F(RoomBuildObjectsTest, UnbuildFollowsThePackAndTheOpenedPassages) {
