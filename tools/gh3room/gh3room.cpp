@@ -6,13 +6,14 @@
 // file read without the built-in key); the data folder is the folder
 // holding it. ROOM is the 'levl' record's name or number. The room is
 // loaded with its level extra and its piece-set check, its blasted-wall
-// record is cleared, then BuildLevelObjects and UnbuildLevelObjects run for
-// a new hero of skill N (default 1) with the generator's seed N (default
-// 1). Printed: the exits read from the extra, the built exit rectangles
-// with their secret flags, the arrival doors, the stair pieces, the
-// stoppers, the jump puzzle's platform cells in cell order, and a hash of
-// layers 3, 4, 6, 7 and 8 before and after building. --png writes the
-// built room's 640 x 480 view from its top-left corner.
+// record is cleared and the stairs' table of piece pairs filled; then
+// BuildLevelObjects and UnbuildLevelObjects run for a new hero of skill N
+// (default 1) with the generator's seed N (default 1). Printed: the exits
+// read from the extra, the built exit rectangles with their secret flags,
+// the arrival doors, the stair pieces, the stoppers, the jump puzzle's
+// platform cells in cell order, and a hash of layers 3, 4, 6, 7 and 8
+// before and after building. --png writes the built room's 640 x 480 view
+// from its top-left corner.
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -290,6 +291,7 @@ int Run(const Options& o) {
     CopyString(level.name, levelNAME);
     levelNUM = uint16_t(level.resID);
     heroFILE.New(int8_t(o.skill));
+    SetupPieceHash();
     GH3_LoadLevelExtra(&level, &levelEXTRA);
     GH3_CheckPieceSets(&level, &levelEXTRA);
     levelEXTRA.bombWall.Resize(uint32_t(level.NumPieces()));
