@@ -11,6 +11,16 @@
 
 namespace {
 
+// Puts the hero's progress back as it was.
+struct HeroDataGuard {
+    HeroDataGuard() { heroFILE.heroData.CopyTo(&saved); }
+    ~HeroDataGuard() {
+        saved.CopyTo(&heroFILE.heroData);
+        saved.DeleteChildren();
+    }
+    PlistTag saved;
+};
+
 class RoomBuildSampleRoomTest : public ProbeRoomTest {
 protected:
     void Enter(const char* name, int8_t skill) {
@@ -103,6 +113,62 @@ TEST_F(RoomBuildSampleRoomTest, TheJumpPuzzleLaysAPathFromStart) {
     for (int32_t cell = 0; cell < level.numPieces; ++cell)
         platforms += level.GetPiece(3, cell) == 2600;
     EXPECT_GT(platforms, 8);
+}
+
+// Every library orb taken from its home, and an orb sixteen that does not
+// exist: the fifteen homes show empty, the sixteenth pedestal stays.
+TEST_F(RoomBuildSampleRoomTest, TheLibrarysHomePedestalsShowTheirOrbsTaken) {
+    const HeroDataGuard saved;
+    heroFILE.skill = 1;
+    for (int16_t k = 0; k < kExtraOrbs; ++k)
+        heroFILE.SetExtraOrbLocation("GH3 Levels"_p, "Ante Room ll"_p, k);
+    ASSERT_NO_FATAL_FAILURE(LoadRoom("Library"));
+    for (int c = 2; c < 18; ++c)
+        level.SetPiece(4, Cell(c, 12), 8352); // as if shown with orbs
+    CopyString(level.name, levelNAME);
+    levelNUM = uint16_t(level.resID);
+    BuildLevelObjects(&level, &levelEXTRA);
+    for (int c = 2; c < 17; ++c) {
+        EXPECT_EQ(At(4, c, 12), 8096) << c;
+        EXPECT_EQ(At(4, c, 11), 7840) << c;
+    }
+    EXPECT_EQ(At(4, 17, 12), 8352);
+}
+
+TEST_F(RoomBuildSampleRoomTest, TheAnteRoomShowsTheOrbsPlacedInIt) {
+    const HeroDataGuard saved;
+    heroFILE.skill = 1;
+    heroFILE.SetQuestOrbLocation("GH3 Levels"_p, "Ante Room ll"_p, 4);
+    ASSERT_NO_FATAL_FAILURE(Enter("Ante Room ll", 1));
+    // Its pedestals show an orb; pedestal 4's own orb was taken from it, so
+    // that one shows empty again.
+    EXPECT_EQ(At(4, 2, 12), 8352);
+    EXPECT_EQ(At(4, 6, 12), 8096);
+    EXPECT_EQ(At(4, 6, 11), 7840);
+}
+
+TEST_F(RoomBuildSampleRoomTest, TheGrandStairwayLightsItsTorches) {
+    ASSERT_NO_FATAL_FAILURE(Enter("Grand Stairway", 1));
+    for (int c : {5, 14}) {
+        EXPECT_EQ(At(8, c, 8), 2835) << c;
+        EXPECT_EQ(At(8, c, 9), 15) << c;
+    }
+}
+
+TEST_F(RoomBuildSampleRoomTest, CastleDetailsOpenTheOrbDoorAndDecorate) {
+    const HeroDataGuard saved;
+    heroFILE.skill = 2;
+    for (int16_t k = 0; k < 5; ++k)
+        heroFILE.SetQuestOrbLocation("GH3 Levels"_p, "Ante Room ll"_p, k);
+    ASSERT_NO_FATAL_FAILURE(Enter("Castle Details", 2));
+    EXPECT_TRUE(capture.Reports().empty()) << capture.OnlyText();
+    EXPECT_EQ(At(3, 2, 8), 1448);
+    EXPECT_EQ(At(3, 3, 9), 1705);
+    EXPECT_EQ(At(3, 2, 12), 0);
+    // Decorations beside the sources, which took their textures.
+    EXPECT_GE(At(7, 11, 10), 17468);
+    EXPECT_GE(At(7, 15, 10), 17468);
+    EXPECT_NE(At(6, 12, 10), 17228);
 }
 
 } // namespace
