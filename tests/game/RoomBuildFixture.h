@@ -101,6 +101,9 @@ inline void RoomBuildTest::TearDown() {
     levelEXTRA.doorChoices = levelEXTRA.doorChoice = 0;
     levelEXTRA.stairPieceL = levelEXTRA.stairPieceR = 0;
     levelEXTRA.bombWall.Resize(0);
+    levelEXTRA.stripKind = 0;
+    levelEXTRA.stripLoaded = 0;
+    levelEXTRA.stripRect = Rect{0, 0, 0, 0};
     for (ExitRect* e : {&leftEXIT, &rightEXIT, &upEXIT, &downEXIT, &left2EXIT, &right2EXIT,
                         &up2EXIT, &down2EXIT, &chopLeftEXIT, &chopRightEXIT})
         e->secret = 0;
