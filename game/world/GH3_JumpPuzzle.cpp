@@ -31,19 +31,30 @@ struct SkillRule {
 };
 constexpr SkillRule kRules[4] = {{-3, 0}, {-2, 0}, {-2, 50}, {-1, 75}};
 
-// A layout in progress: cells are flat indexes, as the designer lays the
-// lattice out; anything beyond the room is no candidate.
+// A layout in progress over the room's cells. A cell dx columns and dy
+// rows from another that would leave the room, sideways too, is -1: no
+// candidate, no platform, and nothing is written there.
 struct PuzzleWalk {
     Level* level;
-    int64_t R;
 
+    int64_t At(int64_t c, int dx, int dy) const {
+        if (!CellInRoom(level, c))
+            return -1;
+        const int64_t column = c % level->sizeX + dx;
+        const int64_t cell = c + dx + int64_t(dy) * level->sizeX;
+        return column >= 0 && column < level->sizeX && CellInRoom(level, cell) ? cell : -1;
+    }
     bool Cand(int64_t c) const { return PieceAt(level, kLatticeLayer, c) == kCandidate; }
     bool Plat(int64_t c) const { return PieceAt(level, kLatticeLayer, c) == kPlatform; }
     bool StartAt(int64_t c) const { return PieceAt(level, kMarkerLayer, c) == kStart; }
-    void MakePlatform(int64_t c) const {
-        level->SetPiece(kLatticeLayer, long(c), kPlatform);
-        if (CellInRoom(level, c + 1))
-            level->SetPiece(kLatticeLayer, long(c + 1), kPlatform + 1);
+    // Both halves, the right one when it lies in the row.
+    void Write(char layer, int64_t c, uint16_t left, uint16_t right) const {
+        if (!CellInRoom(level, c))
+            return;
+        level->SetPiece(layer, long(c), left);
+        const int64_t next = At(c, 1, 0);
+        if (next >= 0)
+            level->SetPiece(layer, long(next), right);
     }
 };
 
@@ -52,12 +63,10 @@ void Fail(ConstStringPtr message) {
 }
 
 // The path could not go on at c: the spot is marked and the seed shown.
-void FailAtEnd(Level* level, int64_t c) {
+void FailAtEnd(const PuzzleWalk& w, int64_t c) {
     Beep();
     Fail("Jump Puzzle failed because end is invalid."_p);
-    for (int64_t cell : {c, c + 1})
-        if (CellInRoom(level, cell))
-            level->SetPiece(4, long(cell), kEnd);
+    w.Write(4, c, kEnd, kEnd);
     AlertDialog("Random seed"_p, int32_t(jumpPuzzleSeed), "OK"_p);
 }
 
@@ -67,8 +76,8 @@ void BuildJumpPuzzle(Level* level, int32_t start) {
     if (!CellInRoom(level, start))
         return;
     jumpPuzzleSeed = mainSEED;
-    const PuzzleWalk w{level, level->sizeX};
-    const int64_t R = w.R;
+    const PuzzleWalk w{level};
+    const int64_t R = level->sizeX;
     // The END with the lowest cell index decides.
     bool haveEnd = false;
     int endTop = level->sizeY * 32;
@@ -92,9 +101,9 @@ void BuildJumpPuzzle(Level* level, int32_t start) {
     int balance = 0;
     int count = 0;
     int d;
-    if (w.Cand(start - R + 2) || w.Cand(start + R + 2))
+    if (w.Cand(w.At(start, 2, -1)) || w.Cand(w.At(start, 2, 1)))
         d = 1;
-    else if (w.Cand(start - R - 2) || w.Cand(start + R - 2))
+    else if (w.Cand(w.At(start, -2, -1)) || w.Cand(w.At(start, -2, 1)))
         d = -1;
     else {
         Fail("Jump Puzzle failed because start is invalid."_p);
@@ -110,15 +119,16 @@ void BuildJumpPuzzle(Level* level, int32_t start) {
     for (;;) {
         if (done) {
             if (w.Cand(start))
-                w.MakePlatform(start);
+                w.Write(kLatticeLayer, start, kPlatform, kPlatform + 1);
             return;
         }
         int vert = 0;
         bool moved = false;
-        if (!w.Cand(c + 2 * d - R) && !w.Cand(c + 2 * d + R) && !w.Cand(c + 4 * d)) {
+        if (!w.Cand(w.At(c, 2 * d, -1)) && !w.Cand(w.At(c, 2 * d, 1)) &&
+            !w.Cand(w.At(c, 4 * d, 0))) {
             d = -d;
             balance = -1;
-            if (w.Cand(c + 2 * d + R))
+            if (w.Cand(w.At(c, 2 * d, 1)))
                 vert = 1;
         }
         const Rect here = CellRectOf(level, c);
@@ -128,23 +138,24 @@ void BuildJumpPuzzle(Level* level, int32_t start) {
             else if (endRect.left > here.left)
                 d = 1;
         }
-        const bool up = w.Cand(c + 2 * d - R);
-        const bool down = w.Cand(c + 2 * d + R);
-        const bool clearAbove = !w.Plat(c - 2 * R);
-        if (vert == 0 && w.Cand(c + 4 * d)) {
+        const bool up = w.Cand(w.At(c, 2 * d, -1));
+        const bool down = w.Cand(w.At(c, 2 * d, 1));
+        const bool clearAbove = !w.Plat(w.At(c, 0, -2));
+        if (vert == 0 && w.Cand(w.At(c, 4 * d, 0))) {
             bool jump = int(SubRandom() % 100) < chance;
-            if (!(w.Cand(c + 4 * d - R) || w.Cand(c + 4 * d + R) || w.Cand(c + 8 * d)))
+            if (!(w.Cand(w.At(c, 4 * d, -1)) || w.Cand(w.At(c, 4 * d, 1)) ||
+                  w.Cand(w.At(c, 8 * d, 0))))
                 jump = false;
-            if (w.Plat(c + 6 * d - R))
+            if (w.Plat(w.At(c, 6 * d, -1)))
                 jump = false;
-            if (!down && w.Plat(c + 2 * d - R))
+            if (!down && w.Plat(w.At(c, 2 * d, -1)))
                 jump = true;
-            if (w.StartAt(c + 6 * d - R))
+            if (w.StartAt(w.At(c, 6 * d, -1)))
                 jump = false;
             if ((!clearAbove || !up) && !down)
                 jump = true;
             if (jump) {
-                c += 4 * d;
+                c = w.At(c, 4 * d, 0);
                 moved = true;
             }
         }
@@ -157,27 +168,30 @@ void BuildJumpPuzzle(Level* level, int32_t start) {
                 int r = int(SubRandom() % 2);
                 if (balance > 2)
                     r = 0;
-                if (w.StartAt(c + 4 * d - 2 * R))
+                if (w.StartAt(w.At(c, 4 * d, -2)))
                     r = 1;
                 if (r == 0 && (balance >= 0 || (balance >= minBalance && count > 2)) &&
-                    w.Cand(c + 2 * d - R) && !w.Plat(c + 4 * d - 2 * R) && !w.Plat(c - 2 * R) &&
-                    (w.Cand(c + 4 * d) || w.Cand(c + 6 * d + R)))
+                    w.Cand(w.At(c, 2 * d, -1)) && !w.Plat(w.At(c, 4 * d, -2)) &&
+                    !w.Plat(w.At(c, 0, -2)) &&
+                    (w.Cand(w.At(c, 4 * d, 0)) || w.Cand(w.At(c, 6 * d, 1))))
                     vert = -1;
                 if ((r == 1 || vert == 0) && down)
                     vert = 1;
             }
             if (vert != 0)
-                c += 2 * d + vert * R;
+                c = w.At(c, 2 * d, vert);
         }
         if (w.Cand(c)) {
-            w.MakePlatform(c);
+            w.Write(kLatticeLayer, c, kPlatform, kPlatform + 1);
             balance += vert;
             ++count;
         } else {
-            FailAtEnd(level, c);
+            FailAtEnd(w, c);
             done = true;
         }
-        const Rect now = CellRectOf(level, std::clamp<int64_t>(c, 0, level->numPieces - 1));
+        if (c < 0)
+            continue; // the walk left the room: done
+        const Rect now = CellRectOf(level, c);
         if (now.bottom + 4 >= endTop) {
             const int centre = now.left + 16;
             if (Blocked(level, centre - 32, now.bottom + 4) ||

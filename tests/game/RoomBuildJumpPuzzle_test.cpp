@@ -159,6 +159,32 @@ TEST_F(RoomBuildJumpPuzzleTest, AWalkThatCannotGoOnMarksTheSpotAndTellsTheSeed) 
     EXPECT_EQ(marks, 2);
 }
 
+// A lattice at the room's right edge: the walk never steps off it into the
+// next row's first columns, where candidates wait.
+TEST_F(RoomBuildJumpPuzzleTest, TheWalkEndsAtTheRoomsEdges) {
+    for (uint32_t seed = 1; seed <= 10; ++seed) {
+        std::vector<std::string> map(12, std::string(10, '.'));
+        map[11] = std::string(10, '#');
+        Room(map);
+        heroFILE.skill = 3;
+        for (int row = 1; row <= 10; ++row) {
+            const int c = row % 2 ? 6 : 8;
+            Put(3, c, row, kCandidate);
+            Put(3, c + 1, row, kCandidate + 1);
+            Put(3, 0, row, kCandidate);
+            Put(3, 1, row, kCandidate + 1);
+        }
+        Marker(6, 1, 3339);
+        Marker(8, 10, 3340);
+        mainSEED = seed;
+        BuildJumpPuzzle(&level, Cell(6, 1));
+        for (int32_t cell : Platforms())
+            EXPECT_GE(cell % level.sizeX, 6) << "seed " << seed << ", cell " << cell;
+        for (int row = 0; row < 12; ++row)
+            EXPECT_NE(At(4, 0, row), 3340) << "an END mark wrapped into row " << row;
+    }
+}
+
 TEST_F(RoomBuildJumpPuzzleTest, HidingEndsARevealOnce) {
     Room({"......"});
     Put(3, 1, 0, 2856);

@@ -130,12 +130,20 @@ TEST_F(RoomBuildWallTest, ADestroyedHeroWallLeavesNothingAndLosesItsDecoration) 
     EXPECT_EQ(At(6, 1, 2), 0);
 }
 
-TEST_F(RoomBuildWallTest, WallMarkersInTheLastRowOrColumnStayInTheRoom) {
+TEST_F(RoomBuildWallTest, WallAndLadderMarkersInTheLastRowOrColumnStayInTheRoom) {
     Room({"....", "....", "...."});
     BuildWall(&level, 275, Cell(3, 2), 0);
     BuildWall(&level, 19, Cell(3, 2), 0);
+    for (uint16_t ladder : {2816, 2817, 2818, 2819})
+        BuildLadder(&level, ladder, Cell(3, 2));
     for (int row = 0; row < 3; ++row)
         EXPECT_EQ(Row(4, row), std::vector<uint16_t>(4, 0));
+    // A wide ladder in the last column over a floor keeps to its column.
+    Room({"....", "....", "...#"});
+    BuildLadder(&level, 2817, Cell(3, 0));
+    EXPECT_EQ(Row(4, 0), (std::vector<uint16_t>{0, 0, 0, 3193}));
+    EXPECT_EQ(Row(4, 1), (std::vector<uint16_t>{0, 0, 0, 3449}));
+    EXPECT_EQ(Row(4, 2), std::vector<uint16_t>(4, 0));
 }
 
 // ---- Ladders ----------------------------------------------------------------------------------
