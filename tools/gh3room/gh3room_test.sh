@@ -21,6 +21,9 @@ refused "$DATA/missing" "Probe Exits"
 refused "$LEVELS" "Probe Exits" --skill 4
 refused "$LEVELS" "Probe Exits" --seed x
 refused "$LEVELS"
+# Read as a custom-levels file, without the built-in key, the rooms are
+# damaged.
+refused "$LEVELS" "Jump Puzzle" --custom
 
 # The room builders' room, for a beginner.
 "$GH3ROOM" "$LEVELS" "Walls and Ladders" --png view.png >walls.txt
