@@ -457,16 +457,7 @@ void ApplyPiece_(Level* level, char layer, int64_t cell, int dv, uint16_t piece)
     const int64_t target = cell + int64_t(dv) * level->sizeX;
     if (!CellInRoom(level, cell) || !CellInRoom(level, target))
         return;
-    const uint16_t there = level->GetPiece(layer, long(target));
-    const bool doorGroup = there == 276 || there == 2440 || there == 2696;
-    const bool archGroup = there == 532 || there == 2439;
-    if (doorGroup && (piece == 2955 || piece == 2442))
-        piece = 2440;
-    else if (doorGroup && (piece == 3211 || piece == 2698))
-        piece = 2696;
-    else if (archGroup && (piece == 2955 || piece == 2442))
-        piece = 2439;
-    level->SetPiece(layer, long(target), piece);
+    level->SetPiece(layer, long(target), FitDoorPiece(level->GetPiece(layer, long(target)), piece));
 }
 
 void FillEdgeStamps(int32_t cell, Rect rect, uint16_t marker) {

@@ -50,9 +50,7 @@ void UnbuildLevelObjects(Level* level, LevelExtra* extra);
 // holding 541 or 797 on layer 4 do not settle.
 void SetExitRect(Rect* exit, const Rect* cell, uint8_t settle);
 // Writes a door-frame piece at cell + dv rows without redrawing, fitted to
-// the piece there: 2955 or 2442 over 276, 2440 or 2696 becomes 2440, over
-// 532 or 2439 becomes 2439; 3211 or 2698 over 276, 2440 or 2696 becomes
-// 2696. Nothing outside the room.
+// the piece there (FitDoorPiece). Nothing outside the room.
 void ApplyPiece_(Level* level, char layer, int64_t cell, int dv, uint16_t piece);
 // Extends a leaf-fall marker (1548, 1549) down its column into empty
 // marker cells, until floor, a ceiling code (1, 2), the same marker or the
