@@ -15,6 +15,7 @@
 #include "game/world/GH3_BuildCells.h"
 #include "game/world/GH3_RoomBuild.h"
 #include "game/world/GH3_RoomBuildSteps.h"
+#include "game/world/GH3_Stamps.h"
 #include "game/world/GH3_WallsLadders.h"
 
 namespace {
@@ -37,10 +38,10 @@ bool SameName(ConstStringPtr a, ConstStringPtr b) {
 // Writes a piece that shows at once: cell + dh columns + dv rows, redrawn
 // when the level is the current room.
 void ShowPiece(Level* level, char layer, int64_t cell, int dh, int dv, uint16_t piece) {
-    SetPiece_Safe_(level, layer, cell, dh, dv, piece, 1);
-    const int64_t target = cell + dh + int64_t(dv) * level->sizeX;
-    if (level == APPL.mainLevel && CellInRoom(level, target))
-        UpdatePiece(int32_t(target), 0);
+    if (level == APPL.mainLevel && CellInRoom(level, cell))
+        SetPiece_Safe(layer, int32_t(cell), short(dh), short(dv), piece, 1);
+    else
+        SetPiece_Safe_(level, layer, cell, dh, dv, piece, 1);
 }
 
 // Whether the custom levels folder holds a levels file of that name. An
