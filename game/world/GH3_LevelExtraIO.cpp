@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "engine/app/QN_Menus.h"
+#include "engine/core/QN_Files.h"
 #include "engine/core/QN_PLISTs.h"
 #include "engine/core/QN_Strings.h"
 #include "engine/core/QN_TextBuffer.h"
@@ -10,6 +12,9 @@
 #include "engine/levels/QN_PieceSet.h"
 #include "engine/platform/QN_BigEndian.h"
 #include "engine/platform/QN_Memory.h"
+#include "engine/platform/QN_ResourceStore.h"
+#include "game/shell/GH3_DataFiles.h"
+#include "game/shell/GH3_Main.h"
 #include "game/shell/GH3_Resources.h"
 #include "game/shell/GH3_RoomIdentity.h"
 #include "game/world/GH3_LevelExtra.h"
@@ -193,6 +198,20 @@ void GH3_CheckPieceSets(Level* level, LevelExtra* extra) {
             extra->hasRoots = 1;
     }
     extra->isLaboratory = IsLevel("Laboratory"_p);
+}
+
+int16_t BuildLevelsPopup(MenuRef menu) {
+    PushFile();
+    SwitchFile(&levelsFILE);
+    AddResourceMenu2(menu, kLevelType, 0);
+    const int16_t rooms = ResCount(kLevelType);
+    PopFile();
+    return rooms;
+}
+
+void ResetScrolling() {
+    mainLEVEL.skyMap.shownH = 0;
+    mainLEVEL.skyMap.shownV = 0;
 }
 
 int32_t CalcCustomPieceProp(PieceSet* set, uint16_t piece) {

@@ -18,6 +18,8 @@
 class Level;
 class LevelExtra;
 class PieceSet;
+struct MenuInfo;
+using MenuRef = MenuInfo*;
 
 // Fills extra from the room's extra data: the tree (empty when the text
 // holds no property list or is damaged), the exits and origin where the
@@ -35,6 +37,12 @@ void GH3_LoadLevelExtra_Old(Level* level, LevelExtra* extra);
 // hasWater, hasRoots ("Water", "Tangled Roots", exact names) and
 // isLaboratory (the built-in room "Laboratory").
 void GH3_CheckPieceSets(Level* level, LevelExtra* extra);
+
+// Adds the names of the current levels file's rooms (levelsFILE's 'levl'
+// records, sorted by name) to the menu; answers how many rooms it holds.
+int16_t BuildLevelsPopup(MenuRef menu);
+// The back layer of mainLEVEL (its sky) back at its origin.
+void ResetScrolling();
 
 // The game's piece-property hook: -1 leaves the engine's rule; 7 blend
 // with the set's alpha picture; 9 key-colour skipping; 3 and 4 darkened

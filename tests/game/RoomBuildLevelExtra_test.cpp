@@ -6,11 +6,16 @@
 #include <string>
 #include <vector>
 
+#include "engine/app/QN_Menus.h"
+#include "engine/core/QN_Files.h"
 #include "engine/levels/QN_PieceSet.h"
+#include "engine/platform/QN_FileSystem.h"
 #include "engine/platform/QN_Memory.h"
+#include "game/shell/GH3_Main.h"
 #include "game/shell/GH3_Resources.h"
 #include "game/world/GH3_LevelExtraIO.h"
 #include "tests/game/RoomBuildFixture.h"
+#include "tests/support/HomeFile.h"
 #include "tests/support/Pascal.h"
 
 namespace {
@@ -210,6 +215,26 @@ TEST_F(RoomBuildLevelExtraTest, PieceSetNamesSetTheRoomFlags) {
     level.builtIn = 0; // a custom room of the name
     GH3_CheckPieceSets(&level, &levelEXTRA);
     EXPECT_EQ(levelEXTRA.isLaboratory, 0);
+}
+
+TEST_F(RoomBuildLevelExtraTest, TheLevelsPopupListsTheLevelsFilesRooms) {
+    FileClass saved = levelsFILE;
+    ASSERT_EQ(FSSpecFromPath(SampleDataFolder() + "/GH3 Levels", &levelsFILE.spec), noErr);
+    ASSERT_EQ(OpenFile(&levelsFILE, 0, 0, 1), noErr);
+    MenuRef menu = NewMenu(300, "Rooms"_p);
+    const int16_t rooms = BuildLevelsPopup(menu);
+    EXPECT_GE(rooms, 13);
+    EXPECT_EQ(CountMenuItems(menu), rooms);
+    DisposeMenu(menu);
+    CloseFile(&levelsFILE);
+    levelsFILE = saved;
+    EXPECT_TRUE(ShownTexts().empty());
+
+    mainLEVEL.skyMap.shownH = 700;
+    mainLEVEL.skyMap.shownV = -3;
+    ResetScrolling();
+    EXPECT_EQ(mainLEVEL.skyMap.shownH, 0);
+    EXPECT_EQ(mainLEVEL.skyMap.shownV, 0);
 }
 
 // ---- The custom piece property -------------------------------------------------------------
