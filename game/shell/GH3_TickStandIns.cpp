@@ -136,7 +136,6 @@ void GoToLevel(ConstStringPtr name, int16_t id, uint8_t custom) {
 }
 
 void ResetLevel(uint8_t, uint8_t) {}
-void LevelExtra::Init() {}
 void AutoSwitchActions() {}
 void DoSideExit() {}
 void ActivateViewSprites(uint8_t) {}

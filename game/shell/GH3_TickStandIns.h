@@ -3,8 +3,7 @@
 // its owner's definition takes its place (delete the stand-in here when it
 // lands):
 //   room transition: GoToLevel loads the room and stands the hero on its
-//     start marker; ResetLevel, AutoSwitchActions and LevelExtra::Init do
-//     nothing;
+//     start marker; ResetLevel and AutoSwitchActions do nothing;
 //   hero drawing, composition and camera: DrawGameView draws the room's
 //     layers, the hero and the frame rate; the camera steps do nothing;
 //   the fades (FadeIn_GH, ZoomFadeOut, ZoomFadeIn): the engine's fader;

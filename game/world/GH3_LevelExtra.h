@@ -27,9 +27,10 @@ public:
     LevelExtra();
     // Deletes the tree below the root; the members release themselves.
     ~LevelExtra();
-    // A new game's room state: fallLevel, the flags and counters, the bird
-    // timers, the stair pieces and the combination. (A stand-in that does
-    // nothing until room building lands: GH3_TickStandIns.cpp.)
+    // A new game's room state: fallLevel, the flags and counters from
+    // cloudDelay to forestFore, the four bird timers, isLaboratory, the
+    // stair pieces, itemChoice, heroCarried, trapSet, comboStep and both
+    // combination arrays.
     void Init();
 
     PlistTag* piecesTag = nullptr; // "Pieces" of the root, null when the room has none

@@ -117,6 +117,21 @@ bool IsShadow(const PixMap* map, uint32_t value) {
 
 } // namespace
 
+void LevelExtra::Init() {
+    fallLevel[0] = 0;
+    cloudDelay = 0;
+    doorChoices = doorChoice = 0;
+    nightSounds = bigEcho = smallEcho = bigBirdSet = forestFore = 0;
+    birdDelay = bigBirdDelay = bigBirdTime = birdDelay2 = 0;
+    isLaboratory = 0;
+    stairPieceL = stairPieceR = 0;
+    itemChoice = heroCarried = trapSet = 0;
+    comboStep = 0;
+    for (Array<char>* combination : {&comboMatch, &comboSwitch})
+        for (uint32_t i = 0; i < combination->Size(); ++i)
+            (*combination)[i] = 0;
+}
+
 void GH3_LoadLevelExtra(Level* level, LevelExtra* extra) {
     TextBuffer& text = extra->text;
     text.Init(kExtraTextSize);

@@ -1,5 +1,6 @@
 // Reading and writing a room's level-extra property list, the room's
-// piece-set flags, and the game's custom piece-property hook.
+// piece-set flags, the record's new-game reset (LevelExtra::Init), and the
+// game's custom piece-property hook.
 //
 // The property list (the bytes after the room record, Level::extraData):
 //   "Exits"        "Left" "Right" "Top" "Bottom" "Door0".."Door3"

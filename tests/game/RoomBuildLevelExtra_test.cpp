@@ -237,6 +237,31 @@ TEST_F(RoomBuildLevelExtraTest, TheLevelsPopupListsTheLevelsFilesRooms) {
     EXPECT_EQ(mainLEVEL.skyMap.shownV, 0);
 }
 
+TEST_F(RoomBuildLevelExtraTest, InitClearsTheVisitsStateAndKeepsTheRoomsRecord) {
+    CToPStr("Elsewhere", levelEXTRA.fallLevel);
+    levelEXTRA.cloudDelay = levelEXTRA.forestFore = levelEXTRA.isLaboratory = 1;
+    levelEXTRA.doorChoices = 3;
+    levelEXTRA.bigBirdTime = levelEXTRA.birdDelay2 = 9;
+    levelEXTRA.stairPieceL = 500;
+    levelEXTRA.trapSet = levelEXTRA.heroCarried = 1;
+    levelEXTRA.comboStep = 2;
+    levelEXTRA.comboMatch[1] = levelEXTRA.comboSwitch[2] = 3;
+    levelEXTRA.sideExit[0] = 44;
+    levelEXTRA.hasWater = 1;
+    levelEXTRA.Init();
+    EXPECT_EQ(levelEXTRA.fallLevel[0], 0);
+    EXPECT_EQ(levelEXTRA.cloudDelay + levelEXTRA.forestFore + levelEXTRA.isLaboratory, 0);
+    EXPECT_EQ(levelEXTRA.doorChoices, 0);
+    EXPECT_EQ(levelEXTRA.bigBirdTime + levelEXTRA.birdDelay2, 0);
+    EXPECT_EQ(levelEXTRA.stairPieceL, 0);
+    EXPECT_EQ(levelEXTRA.trapSet + levelEXTRA.heroCarried + levelEXTRA.comboStep, 0);
+    EXPECT_EQ(levelEXTRA.comboMatch[1] + levelEXTRA.comboSwitch[2], 0);
+    // The exits and the piece-set flags are the room's, not the visit's.
+    EXPECT_EQ(levelEXTRA.sideExit[0], 44);
+    EXPECT_EQ(levelEXTRA.hasWater, 1);
+    levelEXTRA.hasWater = 0;
+}
+
 // ---- The custom piece property -------------------------------------------------------------
 
 class RoomBuildPiecePropTest : public ::testing::Test {
