@@ -1,7 +1,7 @@
 // The game clock and the sky that follows it, as far as the hero profiles
 // and the roster set them. Stand-ins: the day and night cycle replaces
-// CalcSkyColors and UpdateSkyColors (which do nothing here) and owns
-// gameTIME.
+// CalcSkyColors (which does nothing here) and UpdateSkyColors (which shows
+// the room's first sky layer) and owns gameTIME.
 //
 // Main thread only.
 #pragma once

@@ -49,6 +49,8 @@
 #include "game/shell/GH3_TickTrace.h"
 #include "game/shell/ObjectModel.h"
 #include "game/world/GH3_LevelExtra.h"
+#include "game/world/GH3_RoomEntry.h"
+#include "game/world/GH3_RoomReset.h"
 
 extern Level mainLEVEL;
 
@@ -82,6 +84,8 @@ constexpr uint8_t kRecordBlinkPeriod = 10;
 uint64_t gameNextTime = 0;
 GamePassProc passProc = nullptr;
 void* passUser = nullptr;
+GamePassProc firstRoomProc = nullptr;
+void* firstRoomUser = nullptr;
 GamePassProc tickProc = nullptr;
 void* tickUser = nullptr;
 
@@ -265,6 +269,11 @@ void SetGamePassProc(GamePassProc proc, void* user) {
     passUser = user;
 }
 
+void SetFirstRoomProc(GamePassProc proc, void* user) {
+    firstRoomProc = proc;
+    firstRoomUser = user;
+}
+
 void SetLogicTickProc(GamePassProc proc, void* user) {
     tickProc = proc;
     tickUser = user;
@@ -371,6 +380,8 @@ void GameScreen::Open() {
     heroFILE.info.lives = uint8_t(heroFILE.MaxLives());
 
     LoadSpriteSheets();
+    if (firstRoomProc)
+        firstRoomProc(firstRoomUser);
     EnterFirstRoom();
 
     DemoMouse(&theMOUSE);

@@ -42,7 +42,10 @@ void RunLogicTick();
 void PaceLoop(uint64_t* nextTime);
 
 // Hooks for tools and tests (null removes): called at the start of every
-// pass of the game screen, and after every logic tick.
+// pass of the game screen, after every logic tick, and once as the game
+// opens, just before the first room is entered (the hero's running record
+// is new then).
 using GamePassProc = void (*)(void* user);
 void SetGamePassProc(GamePassProc proc, void* user);
 void SetLogicTickProc(GamePassProc proc, void* user);
+void SetFirstRoomProc(GamePassProc proc, void* user);

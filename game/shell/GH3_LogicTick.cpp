@@ -31,6 +31,8 @@
 #include "game/shell/GH3_TickTrace.h"
 #include "game/shell/ObjectModel.h"
 #include "game/world/GH3_LevelExtra.h"
+#include "game/world/GH3_RoomEntry.h"
+#include "game/world/GH3_RoomReset.h"
 
 extern Level mainLEVEL;
 

@@ -92,6 +92,7 @@ PixMapHandle torchPMAP = nullptr;
 PixMapHandle chopperPMAP = nullptr;
 PixMapHandle chopOverlayPMAP = nullptr;
 PixMapHandle morgrathPMAP = nullptr;
+PixMapHandle tempPMAP = nullptr;
 PixMapHandle tavrinPMAP = nullptr;
 PixMapHandle statusPMAP = nullptr;
 
@@ -416,11 +417,13 @@ void SetupLayoutsFolder() {
 
 void DisposeResources() {
     for (PixMapHandle* map :
-         {&backPMAP,     &scenePMAP,     &heroPMAP,    &heroPMAP2,       &overlayPMAP, &forePMAP,
-          &guiPMAP,      &savePMAP,      &fxStuffPMAP, &fxBuildPMAP,     &build32PMAP, &enemyPMAP,
-          &otherPMAP,    &specPMAP,      &masksPMAP,   &blackBMAP,       &bossPMAP[0], &bossPMAP[1],
-          &scrollPMAP,   &backStripPMAP, &skyTempPMAP, &alphaPMAP,       &alpha2PMAP,  &shieldPMAP,
-          &skyStuffPMAP, &torchPMAP,     &chopperPMAP, &chopOverlayPMAP, &statusPMAP})
+         {&backPMAP,    &scenePMAP,   &heroPMAP,        &heroPMAP2,   &overlayPMAP,
+          &forePMAP,    &guiPMAP,     &savePMAP,        &fxStuffPMAP, &fxBuildPMAP,
+          &build32PMAP, &enemyPMAP,   &otherPMAP,       &specPMAP,    &masksPMAP,
+          &blackBMAP,   &bossPMAP[0], &bossPMAP[1],     &scrollPMAP,  &backStripPMAP,
+          &skyTempPMAP, &alphaPMAP,   &alpha2PMAP,      &shieldPMAP,  &skyStuffPMAP,
+          &torchPMAP,   &chopperPMAP, &chopOverlayPMAP, &statusPMAP,  &morgrathPMAP,
+          &tempPMAP})
         DestroyPixMap(map);
 }
 

@@ -103,6 +103,8 @@ extern PixMapHandle chopperPMAP;
 extern PixMapHandle chopOverlayPMAP;
 // Made when the rooms that use them are entered; null until then.
 extern PixMapHandle morgrathPMAP;
+// The fireplace of room 129, 320 x 208 with alpha.
+extern PixMapHandle tempPMAP;
 extern PixMapHandle tavrinPMAP;
 extern PixMapHandle statusPMAP;
 

@@ -2,8 +2,7 @@
 // the game that later work builds, each named as the real function so that
 // its owner's definition takes its place (delete the stand-in here when it
 // lands):
-//   room transition: GoToLevel loads the room and stands the hero on its
-//     start marker; ResetLevel and AutoSwitchActions do nothing;
+//   the room's side exits and the view's sprite activation: nothing;
 //   hero drawing, composition and camera: DrawGameView draws the room's
 //     layers, the hero and the frame rate; the camera steps do nothing;
 //   the fades (FadeIn_GH, ZoomFadeOut, ZoomFadeIn): the engine's fader;
@@ -18,14 +17,10 @@
 
 #include "engine/platform/QN_MacTypes.h"
 
-// Room transition.
-void GoToLevel(ConstStringPtr name, int16_t id, uint8_t custom);
-void ResetLevel(uint8_t resetHero, uint8_t fade);
-void AutoSwitchActions();
+// The room's exits and sprites.
 void DoSideExit();
 void ActivateViewSprites(uint8_t all);
 void CheckSpriteWarpExits();
-void AnimateLevelPieces();
 
 // The hero.
 void AnimateHero();

@@ -27,10 +27,10 @@ public:
     LevelExtra();
     // Deletes the tree below the root; the members release themselves.
     ~LevelExtra();
-    // A new game's room state: fallLevel, the flags and counters from
-    // cloudDelay to forestFore, the four bird timers, isLaboratory, the
-    // stair pieces, itemChoice, heroCarried, trapSet, comboStep and both
-    // combination arrays.
+    // A new game's room state, cleared when the game screen opens: fallLevel,
+    // the flags and counters from cloudDelay to forestFore, the bird, flyer
+    // and hole timers, isLaboratory, the stair pieces, itemChoice,
+    // heroCarried, trapSet, comboStep and both combination arrays.
     void Init();
 
     PlistTag* piecesTag = nullptr; // "Pieces" of the root, null when the room has none
@@ -52,6 +52,8 @@ public:
     int16_t bigBirdDelay = 0; // also bigBirdTimer
     int16_t bigBirdTime = 0;  // also bigBirdRearm
     int16_t birdDelay2 = 0;
+    int16_t flyerDelay = 0; // ticks until the next random flight may be tried
+    int16_t holeDelay = 0;  // ticks until a rat or snake hole may spawn again
     uint8_t isLaboratory = 0;
     uint8_t hasWater = 0;   // also hasWaterSet
     uint8_t hasRoots = 0;   // also hasRootsSet
@@ -82,8 +84,6 @@ public:
     int8_t stripKind = 0;
     uint8_t stripLoaded = 0;
     TextBuffer text;          // the extra data's text, read or to be written
-    int16_t flyerDelay = 0;   // ticks until the next random flight may be tried
-    int16_t holeDelay = 0;    // ticks until a rat or snake hole may spawn again
     uint8_t bucketLifted = 0; // the water bucket has been lifted
 };
 

@@ -122,7 +122,7 @@ void LevelExtra::Init() {
     cloudDelay = 0;
     doorChoices = doorChoice = 0;
     nightSounds = bigEcho = smallEcho = bigBirdSet = forestFore = 0;
-    birdDelay = bigBirdDelay = bigBirdTime = birdDelay2 = 0;
+    birdDelay = bigBirdDelay = bigBirdTime = birdDelay2 = flyerDelay = holeDelay = 0;
     isLaboratory = 0;
     stairPieceL = stairPieceR = 0;
     itemChoice = heroCarried = trapSet = 0;

@@ -606,11 +606,14 @@ void DrawSkyLayer(Canvas& c, const std::vector<std::string>& w, const std::vecto
     const std::string& kind = w[2];
     for (int y = 0; y < c.h; ++y)
         for (int x = 0; x < c.w; ++x) {
-            if (kind == "gradient" && n.size() >= 6) {
+            if ((kind == "gradient" && n.size() >= 6) || (kind == "stripes" && n.size() >= 7)) {
                 const double t = double(y) / (c.h - 1);
-                c.Set(x, y,
-                      RGB{uint8_t(n[0] + (n[3] - n[0]) * t), uint8_t(n[1] + (n[4] - n[1]) * t),
-                          uint8_t(n[2] + (n[5] - n[2]) * t)});
+                const RGB colour{uint8_t(n[0] + (n[3] - n[0]) * t),
+                                 uint8_t(n[1] + (n[4] - n[1]) * t),
+                                 uint8_t(n[2] + (n[5] - n[2]) * t)};
+                // Stripes: every other band of n[6] columns darker.
+                const bool dark = kind == "stripes" && n[6] > 0 && (x / n[6]) % 2 == 1;
+                c.Set(x, y, dark ? Shade(colour, -40) : colour);
                 c.SetAlpha(x, y, 32);
             } else if (kind == "clouds") {
                 // Soft ellipses in a row across the upper part.
@@ -634,7 +637,29 @@ void DrawSkyLayer(Canvas& c, const std::vector<std::string>& w, const std::vecto
         }
 }
 
-bool BuildSkies(const std::string& path) {
+constexpr int16_t kFirstSkyPictureId = 1100;
+
+// A whole-picture line of sky.txt ("picture" or "alpha"): drawn like a sky
+// layer and kept for the graphics file.
+bool SkyPicture(const std::string& path, const SourceLine& line,
+                std::vector<NamedResource>& pictures) {
+    const auto& w = line.words;
+    if (w.size() < 3)
+        return SourceError(path, line, "expected: " + w[0] + " \"NAME\" KIND ...");
+    std::vector<int> numbers;
+    for (size_t i = 3; i < w.size(); ++i) {
+        int v;
+        if (!Int(w[i], v))
+            return SourceError(path, line, "not a number: " + w[i]);
+        numbers.push_back(v);
+    }
+    Canvas canvas(640, 480);
+    DrawSkyLayer(canvas, w, numbers);
+    pictures.push_back({w[1], w[0] == "alpha" ? canvas.AlphaPNG() : canvas.ColourPNG()});
+    return true;
+}
+
+bool BuildSkies(const std::string& path, std::vector<NamedResource>& pictures) {
     std::vector<SourceLine> lines;
     if (!ReadSourceLines(path, lines))
         return false;
@@ -661,6 +686,9 @@ bool BuildSkies(const std::string& path) {
             name = w[1];
             sky->fourLayers = 1;
             sky->useDrift = 1;
+        } else if (w[0] == "picture" || w[0] == "alpha") {
+            if (!SkyPicture(path, line, pictures))
+                return false;
         } else if (w[0] == "layer" && sky) {
             int layer = -1;
             if (w.size() < 3 || !Int(w[1], layer) || layer < 0 || layer > 3)
@@ -683,7 +711,7 @@ bool BuildSkies(const std::string& path) {
             sky->pict[layer] = NewPicture(png.data(), png.size());
             sky->compressPict[layer] = 1;
             sky->pictQuality[layer] = int16_t(quality);
-            if (w[2] != "gradient") {
+            if (w[2] != "gradient" && w[2] != "stripes") {
                 const std::vector<uint8_t> alpha = canvas.AlphaPNG();
                 sky->alphaPict[layer] = NewPicture(alpha.data(), alpha.size());
                 sky->compressAlpha[layer] = alphaQuality >= 0;
@@ -906,9 +934,10 @@ bool BuildLevelsFile(const KitContext& kit) {
         return false;
     }
     std::vector<KitSet> sets;
+    std::vector<NamedResource> skyPictures;
     std::map<std::string, uint16_t> legend;
     bool ok = BuildMasks(sources + "masks.txt") && BuildSets(sources + "sets.txt", sets) &&
-              SaveSets(sets) && BuildSkies(sources + "sky.txt") &&
+              SaveSets(sets) && BuildSkies(sources + "sky.txt", skyPictures) &&
               ReadLegend(sources + "legend.txt", legend);
 
     std::vector<std::string> roomFiles;
@@ -938,5 +967,7 @@ bool BuildLevelsFile(const KitContext& kit) {
     }
     if (CloseFile(&file) != noErr)
         ok = false;
-    return ok;
+    // Numbered apart from the sheets, which the layouts add later from 128.
+    return ok && AddResourcesToFile(kit.out + "/GH3 Graphics", FourCC("PICT"), kFirstSkyPictureId,
+                                    skyPictures);
 }

@@ -123,7 +123,13 @@ struct Session {
     bool roomShown = false;
     size_t dialogsShown = 0;
     bool endedByTicks = false;
+    bool startShown = false;
     std::vector<uint32_t> picture;
+    // The exit the hero left fromRoom by: the room's id, the marker's cell
+    // there, the id of the room entered.
+    int16_t fromId = 0;
+    int32_t exitCell = -1;
+    int16_t toId = 0;
 };
 
 Session* session = nullptr;
@@ -201,8 +207,64 @@ void ReportEvents(bool withRoom) {
     }
 }
 
+void ReportStart() {
+    Session& s = *session;
+    if (s.startShown || s.options->fromRoom.empty())
+        return;
+    const Rect& r = heroSTART.rect;
+    std::fprintf(s.out, "# start %d %d %d %d %d %d\n", int(r.top), int(r.left), int(r.bottom),
+                 int(r.right), int(heroSTART.facing), int(heroSTART.action));
+    s.startShown = true;
+}
+
 void BeforePass(void*) {
     ReportEvents(true);
+    ReportStart();
+}
+
+// What the hero's exit and door steps leave for the room entry: the room
+// he left, the pending marker and target, the marker's cell as the action
+// cell, and through a door the came-through-door flag.
+void SetPendingExit(void*) {
+    const Session& s = *session;
+    const int marker = s.options->exitMarker;
+    heroFILE.info.prevRoom = s.fromId;
+    heroFILE.info.exitPiece = int16_t(marker);
+    heroFILE.info.exitCode = s.toId;
+    HERO.cell = s.exitCell;
+    HERO.viaDoor = marker >= 1792 && marker <= 1799 ? 1 : 0;
+}
+
+// The id of a built-in room and the first cell of its marker layer holding
+// the marker; false when the room cannot be read or lacks the marker.
+bool FindExitCell(ConstStringPtr name, int marker, int16_t* id, int32_t* cell) {
+    PushFile();
+    SwitchFile(&gh3LevelsFILE);
+    Level room;
+    room.SetCryptKey(builtInCryptKEY);
+    const OSErr err = room.Load_Resource(0, 0, 1, name);
+    PopFile();
+    *id = room.resID;
+    *cell = -1;
+    for (long c = 0; err == noErr && c < room.NumPieces() && *cell < 0; ++c)
+        if (room.GetPiece(8, c) == uint16_t(marker))
+            *cell = int32_t(c);
+    room.Dispose();
+    return *cell >= 0;
+}
+
+int16_t RoomId(ConstStringPtr name) {
+    PushFile();
+    SwitchFile(&gh3LevelsFILE);
+    dataPARAMS.reportErrors = 0;
+    void* block = nullptr;
+    Str255 lookup;
+    CopyString(name, lookup);
+    short id = 0;
+    LoadData(&block, kLevelType, lookup, &id);
+    DisposeData(&block);
+    PopFile();
+    return id;
 }
 
 void AfterTick(void*) {
@@ -406,6 +468,11 @@ bool ParseSimArgs(int argc, char** argv, SimOptions* o, std::string* error) {
             o->trace = true;
         } else if (arg == "--png") {
             o->png = value;
+        } else if (arg == "--from") {
+            o->fromRoom = value;
+        } else if (arg == "--exit" && ParseNumber(value, 1792, 2057, &number) &&
+                   (number <= 1799 || number >= 2048)) {
+            o->exitMarker = int(number);
         } else {
             *error = "bad option " + arg + (takesValue ? " " + value : "");
             return false;
@@ -413,6 +480,10 @@ bool ParseSimArgs(int argc, char** argv, SimOptions* o, std::string* error) {
     }
     if (o->room.empty()) {
         *error = "--room is needed";
+        return false;
+    }
+    if (o->fromRoom.empty() != (o->exitMarker == 0)) {
+        *error = "--from and --exit go together";
         return false;
     }
     if (hasSkill && !o->hero.empty()) {
@@ -469,6 +540,18 @@ int RunSimGame(const SimOptions& options, std::FILE* out) {
         return kSimBadOption;
     }
     CopyString(room, gotoLevelNAME);
+    if (!options.fromRoom.empty()) {
+        Str255 from;
+        ToPascal(options.fromRoom, from);
+        if (!RoomExists(from) || !FindExitCell(from, options.exitMarker, &s.fromId, &s.exitCell)) {
+            std::fprintf(stderr, "gh3sim: no marker %d in room \"%s\"\n", options.exitMarker,
+                         options.fromRoom.c_str());
+            session = nullptr;
+            return kSimBadOption;
+        }
+        s.toId = RoomId(room);
+        SetFirstRoomProc(SetPendingExit, nullptr);
+    }
 
     SetTickTraceProc(CollectCall, nullptr);
     SetGamePassProc(BeforePass, nullptr);
@@ -482,6 +565,7 @@ int RunSimGame(const SimOptions& options, std::FILE* out) {
     SetGamePassProc(nullptr, nullptr);
     SetLogicTickProc(nullptr, nullptr);
     SetPresentedFrameProc(nullptr, nullptr);
+    SetFirstRoomProc(nullptr, nullptr);
     for (uint8_t code : std::set<uint8_t>(s.held))
         HeadlessKeyUp(code);
 

@@ -8,7 +8,9 @@
 //   speed=<hSpeed>,<vSpeed> health=<health>
 // (the hero, room coordinates; one line), with --trace then " | " and the
 // tick's calls. Event lines: "# screen NAME", "# room "NAME" ID",
-// "# dialog "TEXT" BUTTON", and last "# end ticks" or "# end closed".
+// "# dialog "TEXT" BUTTON", and last "# end ticks" or "# end closed". With
+// --from, before the first tick: "# start TOP LEFT BOTTOM RIGHT FACING
+// ACTION" (heroSTART as entry left it).
 #pragma once
 
 #include <cstdint>
@@ -42,6 +44,10 @@ struct SimOptions {
     uint32_t ticks = 60;
     bool trace = false;
     std::string png;
+    // The hero enters room as if he had left the room fromRoom by the exit
+    // or door marker exitMarker (2048-2057 or 1792-1799).
+    std::string fromRoom;
+    int exitMarker = 0;
 };
 
 // Parses the command line; false with a message for a bad option or key.

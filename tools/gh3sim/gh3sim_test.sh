@@ -54,6 +54,13 @@ before=$(cksum <"$XDG_DATA_HOME/gravenhold3/GH3 Heroes/Beginner")
     --ticks 12 >b.txt
 cmp -s a.txt b.txt || fail repeat
 
+# Entering as if from another room's exit: the start line comes before the
+# first tick.
+"$TOOL" --room "Holvik's House" --from "Trouble 3" --exit 2048 --ticks 1 >out.txt
+sed -n 3p out.txt | grep -qx '# start -\{0,1\}[0-9]* -\{0,1\}[0-9]* [0-9-]* [0-9-]* -\{0,1\}1 [0-9]*' ||
+    fail start line
+sed -n 4p out.txt | grep -q '^1 act=' || fail start before the first tick
+
 status() {
     set +e
     "$TOOL" "$@" >/dev/null 2>err.txt
@@ -67,6 +74,9 @@ status() {
 [ "$(status --room "Trouble 3" --efps 2)" -eq 2 ] || fail bad efps
 [ "$(status --room "Trouble 3" --hero Beginner --skill 2)" -eq 2 ] || fail hero and skill
 [ "$(status --room "No Such Room")" -eq 2 ] || fail bad room
+[ "$(status --room "Trouble 3" --exit 2048)" -eq 2 ] || fail exit without from
+[ "$(status --room "Trouble 3" --from "Holvik's House" --exit 1800)" -eq 2 ] || fail bad marker
+[ "$(status --room "Trouble 3" --from "Holvik's House" --exit 2057)" -eq 2 ] || fail no marker
 [ "$(status --room "Trouble 3" --hero Nobody)" -eq 1 ] || fail missing hero
 [ "$(status --room "Trouble 3" --hero Garbage)" -eq 1 ] || fail unreadable hero
 grep -q 'cannot be read' err.txt || fail unreadable hero message

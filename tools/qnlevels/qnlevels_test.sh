@@ -15,7 +15,7 @@ grep -q '^room "Ante Room ll" (levl 129), version 2, plain, scrambled (built-in 
 grep -q '^size 20 x 15 cells of 32 x 32 pixels (640 x 480), 9 layers$' dump.txt || fail dump size
 grep -q '^set 0 "Castle Basic": pset 129' dump.txt || fail dump sets
 grep -q '^sky "Day Sky": 4 layers with pictures' dump.txt || fail dump sky
-grep -q '^extra: 0 bytes$' dump.txt || fail dump extra
+grep -q '^extra: 86 bytes$' dump.txt || fail dump extra
 "$QNLEVELS" dump "$LEVELS" 131 | grep -q 'version 1, compressed' || fail dump by number
 
 "$QNLEVELS" render "$LEVELS" "Great Hall" --xy 300,0 --out view.png >render.txt
@@ -27,7 +27,7 @@ grep -q 'at 300, 0' render.txt || fail render position
 
 "$QNLEVELS" check "$LEVELS" >check.txt
 grep -q '^0 errors$' check.txt || fail check
-[ "$(grep -c ': ok$' check.txt)" -eq 35 ] || fail check count
+[ "$(grep -c ': ok$' check.txt)" -eq 57 ] || fail check count
 
 # A room cut short is reported, and the check fails.
 cp "$LEVELS" Levels

@@ -1,0 +1,90 @@
+// The cost of entering a room: GoToLevel of the largest sample room ("Music
+// Hall", 40 x 25 cells) inside a game, beside Level::Load_Resource of the
+// same room alone (the part of entry that reads and expands the record and
+// its piece sets). Entry may be slow (it loads pictures and sounds, fades
+// and resets the room) but should stay under 250 ms. The sample data must
+// have been built (it is, with the build tree).
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "engine/app/QN_Screens.h"
+#include "engine/app/QN_Startup.h"
+#include "engine/core/QN_Files.h"
+#include "engine/core/QN_Strings.h"
+#include "engine/graphics/QN_PixMaps.h"
+#include "engine/levels/QN_Level.h"
+#include "game/shell/GH3_DataFiles.h"
+#include "game/shell/GH3_GameScreen.h"
+#include "game/shell/GH3_GameScreens.h"
+#include "game/shell/GH3_HeroFile.h"
+#include "game/shell/GH3_PlayState.h"
+#include "game/world/GH3_RoomEntry.h"
+#include "tools/gh3sim/GameSim.h"
+
+namespace {
+
+constexpr unsigned char kRoom[] = "\x0AMusic Hall";
+
+void StartGameOnce() {
+    static bool started = false;
+    if (started)
+        return;
+    const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe");
+    PrepareSimProcess((exe.parent_path().parent_path() / "data").string());
+    StartSimGame();
+    // The orderly shut-down releases what the start-up made.
+    std::atexit([] { Shutdown(1); });
+    started = true;
+}
+
+benchmark::State* entryState = nullptr;
+
+// Runs the measured loop at the first pass of a game screen, then closes it.
+void MeasureEntries(void*) {
+    SetGamePassProc(nullptr, nullptr);
+    for (auto _ : *entryState)
+        GoToLevel(kRoom, 0, 0);
+    CloseScreen();
+}
+
+void BM_GoToLevel(benchmark::State& state) {
+    StartGameOnce();
+    heroFILE.New(1);
+    heroFILE.temporary = 1;
+    CopyString(kRoom, gotoLevelNAME);
+    entryState = &state;
+    SetGamePassProc(MeasureEntries, nullptr);
+    OpenScreen(&gameSCREEN, 0);
+    entryState = nullptr;
+}
+BENCHMARK(BM_GoToLevel)->Unit(benchmark::kMillisecond);
+
+// The level and the pixel maps its piece sets made.
+void ReleaseLevel(Level& level) {
+    level.Dispose();
+    while (PixMapHandle pm = level.levelPixMaps.FirstItem()) {
+        level.levelPixMaps.RemoveItem(pm);
+        DestroyPixMap(&pm);
+    }
+}
+
+void BM_LoadResource(benchmark::State& state) {
+    StartGameOnce();
+    Level level;
+    level.ownPixMaps = 1; // its sets' pictures get pixel maps of its own
+    for (auto _ : state) {
+        PushFile();
+        SwitchFile(&gh3LevelsFILE);
+        level.SetCryptKey(builtInCryptKEY);
+        benchmark::DoNotOptimize(level.Load_Resource(0, 1, 1, kRoom));
+        PopFile();
+        state.PauseTiming();
+        ReleaseLevel(level);
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_LoadResource)->Unit(benchmark::kMillisecond);
+
+} // namespace

@@ -1,0 +1,33 @@
+// Room entry: GoToLevel is the one road by which a room becomes the current
+// room. It tears the previous room down (fades, sounds, sprites, per-room
+// hero state), loads the new room from the built-in or the custom levels
+// file (or builds a generated one), sets up its sky, objects, music and
+// special objects, places the hero at his entry, resets the room and fades
+// the view in.
+//
+// A custom room that is missing or cannot be read is reported before the
+// old room is torn down: an alert names the file and the room, gameOVER is
+// set and GoToLevel answers 0 with the current room untouched. A room
+// missing from the built-in levels file ends the program.
+//
+// Main thread only, between logic ticks.
+#pragma once
+
+#include <cstdint>
+
+#include "engine/platform/QN_MacTypes.h"
+
+// Set from the date when the main screen opens: the seasonal picture of the
+// "Great Hall".
+extern uint8_t christmasMODE;
+// The room's sky is shown.
+extern uint8_t skyShown;
+// The scrolling mountains' vertical position.
+extern int16_t mountainsLOC;
+
+// name: a room name or null (then id, a 'levl' id, is used); custom: the
+// room comes from levelsFILE (GH3_DataFiles.h). 1, or 0 when a custom room could not be read.
+int16_t GoToLevel(ConstStringPtr name, int16_t id, uint8_t custom);
+void CheckScrolling();
+// Loads a built-in room by name as a plain room (the generated rooms' stand-in).
+void LoadBuiltInRoomByName(ConstStringPtr name);

@@ -1,0 +1,57 @@
+// Stand-ins for what room entry and the room reset call in parts of the
+// game that later work builds, each named as the real function so that its
+// owner's definition takes its place (delete the stand-in here when it
+// lands):
+//   the hero: ResetHero restores HERO from heroSTART on its frame set
+//     (re-anchored on the bottom centre), with full health, alive, on,
+//     drawn rectangle set; HeroStand poses frame set 154 at step 0,
+//     re-anchored on its bottom centre; the floor checks, CheckHeroStats and the pack's parts
+//     do nothing;
+//   population: PlaceObjects and ActivateLevelSprites do nothing;
+//   SetCameraView centres the view on the hero inside the room;
+//   generated rooms: GoToHedgeMaze and LoadLabyrinth load the stub room of
+//     that name as a plain room and leave inMAZE and inLABY clear;
+//   doors, gates, switches, the final boss, the story text, the maze's
+//     stamps, the giant tree, the sun and moon: nothing.
+//
+// Main thread only.
+#pragma once
+
+#include <cstdint>
+
+class SpriteClass;
+class SpriteGH;
+
+void ResetHero();
+void HeroStand();
+void HeroAdjustFloors(int16_t limit);
+void HeroCheckFloors(int8_t a, int8_t b, int8_t c, int8_t d);
+void CheckHeroStats();
+void AlignChopperParts_Fly(SpriteGH* hero);
+void AlignNextStep(SpriteGH* sprite, int16_t a, int16_t step);
+
+void PlaceObjects();
+void ActivateLevelSprites();
+void SetCameraView();
+
+void GoToHedgeMaze(uint8_t fromFar);
+void LoadLabyrinth(uint8_t west);
+void RestoreStamps();
+void ActivateGiantTree();
+void MoveSunMoon();
+
+void CloseDoor(int32_t cell, uint8_t lock);
+void CloseSecret(int32_t cell, int8_t kind);
+void CloseGate(int32_t cell);
+void CloseMoonGate(int32_t cell);
+void DoSwitchPiece(int32_t cell, uint8_t flag);
+void DoSwitchAction(int16_t action, int16_t a, uint8_t b);
+
+void PlaceTavrin(short h, short v);
+void PlaceMorgrathArmor();
+void LoadMorgrath();
+void LoadMGThrone();
+void DisposeMGThrone();
+void ClearStoryText();
+extern uint8_t mgStartStory;
+extern uint8_t mgEndStory;
