@@ -14,6 +14,7 @@ FileClass gh3LevelsFILE;
 FileClass audioFILE;
 FileClass grafxFILE;
 FileClass levelsFOLD;
+FileClass levelsFILE;
 
 HashTableTemplate<HashLink> pieceHASH(HashProc, nullptr, CompProc, nullptr, 257, 0, "Piece Hash"_p);
 

@@ -17,6 +17,8 @@ extern FileClass grafxFILE;
 // "GH3 Custom Levels"; not valid when it could be neither found nor made
 // (the game then runs without custom levels).
 extern FileClass levelsFOLD;
+// The custom levels file being played; not valid in the built-in rooms.
+extern FileClass levelsFILE;
 
 // Finds and opens the data files and sets the audio bundle's folders
 // (soundsFoldURL, musicFoldURL). A data file or the audio bundle that is

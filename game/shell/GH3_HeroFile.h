@@ -200,6 +200,8 @@ public:
     uint16_t colors[kHeroColors] = {}; // shirt, pants, boots, hair (RGB555)
     Array<Str255> customLevelsName;
     uint8_t customTrophies[kSkillLevels][kCustomLevelSlots] = {};
+    // The custom-levels slot 0-3 being played; -1 in the built-in rooms.
+    int8_t customSlot = -1;
     uint8_t special[kSpecialCount] = {};
     int8_t videoMode = 0;   // 0 normal, 1 grayscale, 2 sepia, 3 black and white
     uint8_t videoFlipH = 0; // mirrored

@@ -270,7 +270,9 @@ template <typename T> void PassField(T* field) {
 } // namespace
 
 bool IsLevel(int16_t n) {
-    return levelNUM == uint16_t(n) && mainLEVEL.builtIn;
+    // The current room, as the name form reads it.
+    const Level* level = APPL.mainLevel;
+    return level && level->builtIn && levelNUM == uint16_t(n);
 }
 
 uint32_t GameClockTicks() {

@@ -31,6 +31,7 @@
 #include "game/shell/GH3_Sound.h"
 #include "game/shell/GH3_StandIns.h"
 #include "game/shell/ObjectModel.h"
+#include "game/world/GH3_LevelExtraIO.h"
 
 uint8_t gamePLAY = 0;
 uint8_t gamePAUSE = 0;
@@ -87,6 +88,7 @@ void FillApplicationRecord() {
     h.AnyISInput = AnyHIDInput;
     h.ProcessInputs = ProcessInputs;
     h.DoInterruptInput = DoInterruptInput;
+    h.CalcCustomPieceProp = CalcCustomPieceProp;
 }
 
 void DrainEvents() {

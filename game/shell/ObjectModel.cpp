@@ -30,12 +30,15 @@ FreeSprite freeCHOP;
 FreeSprite _ROPE[kRopes];
 SlaveGang SLAVES;
 StatusBar statusBAR;
+SpriteGH TREE;
 HelpSystem helpSYST;
 Str31 levelNAME = {0};
 uint16_t levelNUM = 0;
 MainScreen mainSCREEN;
 GameScreen gameSCREEN;
 EndScreen endSCREEN;
+
+LinkedList<Stopper*> stopLIST("( unnamed list )"_p);
 
 int8_t itemNum = 0;
 int8_t weapNum = 0;
@@ -95,6 +98,7 @@ void ResetGameObjects() {
     for (SpriteGH& icon : statARMOR)
         ClearKeptSpriteFields(icon);
     ClearKeptSpriteFields(statPOW);
+    ClearKeptSpriteFields(TREE);
     for (ItemGH& item : _ITEM)
         ClearKeptItemFields(item);
     for (Henchman& hench : _HENCH)

@@ -166,6 +166,7 @@
 
 #include <cstdint>
 
+#include "engine/core/QN_LinkedList.h"
 #include "engine/core/QN_Momentum.h"
 #include "engine/graphics/QN_ColorTypes.h"
 #include "engine/graphics/QN_Ripple.h"
@@ -591,6 +592,8 @@ extern FreeSprite freeCHOP;
 extern FreeSprite _ROPE[kRopes];
 extern SlaveGang SLAVES;
 extern StatusBar statusBAR;
+// The giant tree of the hedge-maze rooms; off in every other room.
+extern SpriteGH TREE;
 extern Str31 levelNAME;   // the current room's name
 extern uint16_t levelNUM; // its 'levl' id, 0 before the first room of a game
 
@@ -603,6 +606,10 @@ extern int8_t liftNum;
 extern int8_t generNum;
 extern int16_t sparkNum;
 extern int8_t ropeNum;
+
+// The current room's lift stoppers; the list owns them.
+class Stopper;
+extern LinkedList<Stopper*> stopLIST;
 
 // Clears what the classes' resets keep, so that nothing of one game reaches
 // the next: the Hero, SpriteGH, Generator and FreeSprite kept fields and

@@ -15,7 +15,7 @@
 #include "game/world/GH3_FloorFit.h"
 #include "game/world/GH3_LevelExtra.h"
 #include "game/world/GH3_MaskProbes.h"
-#include "game/world/GH3_RoomBuildStandIn.h"
+#include "game/world/GH3_RoomBuild.h"
 #include "game/world/GH3_RoomEntryStandIns.h"
 #include "game/world/GH3_RoomSpecials.h"
 #include "game/world/GH3_Stamps.h"

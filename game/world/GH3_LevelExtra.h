@@ -27,46 +27,51 @@ public:
     LevelExtra();
     // Deletes the tree below the root; the members release themselves.
     ~LevelExtra();
-    // The per-game clearing when the game screen opens: the door groups, the
-    // bird and flyer timers, the combination and the flags entry keeps.
+    // A new game's room state, cleared when the game screen opens: fallLevel,
+    // the flags and counters from cloudDelay to forestFore, the bird, flyer
+    // and hole timers, isLaboratory, the stair pieces, itemChoice,
+    // heroCarried, trapSet, comboStep and both combination arrays.
     void Init();
 
     PlistTag* piecesTag = nullptr; // "Pieces" of the root, null when the room has none
     Array<short> sideExit;         // rooms through the left, right, top, bottom exits
     Array<short> sideExit2;        // the same for the second set of exits
     Array<short> doorExit;         // rooms through doors 0 to 7 (markers 1792 + n)
-    Str255 fallLevel = {0};        // the room a fall through the bottom leads to
+    // The room a fall through the bottom leads to (also: "the room name",
+    // gargoyleRoom).
+    Str255 fallLevel = {0};
     uint8_t cloudDelay = 0;
-    int8_t doorChoices = 0;
-    int8_t doorChoice = 0;
-    uint8_t nightSounds = 0;
-    uint8_t bigEcho = 0;
-    uint8_t smallEcho = 0;
-    uint8_t bigBirdSet = 0;
-    uint8_t forestFore = 0;
-    int16_t birdDelay = 0; // ticks
-    int16_t bigBirdDelay = 0;
-    int16_t bigBirdTime = 0;
+    int8_t doorChoices = 0;   // the number of arrival door groups
+    int8_t doorChoice = 0;    // the chosen door group
+    uint8_t nightSounds = 0;  // also ambientSounds
+    uint8_t bigEcho = 0;      // also echoLarge
+    uint8_t smallEcho = 0;    // also echoSmall
+    uint8_t bigBirdSet = 0;   // also bigBirdArmed
+    uint8_t forestFore = 0;   // also foreStripOn
+    int16_t birdDelay = 0;    // ticks
+    int16_t bigBirdDelay = 0; // also bigBirdTimer
+    int16_t bigBirdTime = 0;  // also bigBirdRearm
     int16_t birdDelay2 = 0;
-    int16_t flyerDelay = 0;
-    int16_t holeDelay = 0;
+    int16_t flyerDelay = 0; // ticks until the next random flight may be tried
+    int16_t holeDelay = 0;  // ticks until a rat or snake hole may spawn again
     uint8_t isLaboratory = 0;
-    uint8_t hasWater = 0;
-    uint8_t hasRoots = 0;
-    uint8_t airborne = 0;
-    uint8_t parachutes = 0;
+    uint8_t hasWater = 0;   // also hasWaterSet
+    uint8_t hasRoots = 0;   // also hasRootsSet
+    uint8_t airborne = 0;   // also airborneOn
+    uint8_t parachutes = 0; // also the Airborne counter
     int8_t comboStep = 0;
     uint8_t comboSolved = 0;
     Array<char> comboMatch;
     Array<char> comboSwitch;
     Array<unsigned char> switchReady;
     Array<unsigned char> startSwitch;
-    uint8_t itemChoice = 0;
-    uint8_t heroCarried = 0;
-    uint8_t trapSet = 0;
+    uint8_t itemChoice = 0;  // also the coin flip, trapSide
+    uint8_t heroCarried = 0; // also the carried flag
+    uint8_t trapSet = 0;     // also the dragon trigger flag
+    // Also mosquitoFlyers, birdFlyers, whiteBirdFlyers.
     uint8_t birdKinds[3] = {};
-    Rect birdZone = {0, 0, 0, 0};
-    int8_t fireLevel = 0;
+    Rect birdZone = {0, 0, 0, 0}; // also flyerZone
+    int8_t fireLevel = 0;         // also the fire counter
     int8_t fireDelay = 0;
     Rect fireRect = {0, 0, 0, 0};
     int16_t fireCell = 0;
@@ -78,7 +83,8 @@ public:
     Rect stripRect = {0, 0, 0, 0};
     int8_t stripKind = 0;
     uint8_t stripLoaded = 0;
-    TextBuffer text; // the extra data's text, read or to be written
+    TextBuffer text;          // the extra data's text, read or to be written
+    uint8_t bucketLifted = 0; // the water bucket has been lifted
 };
 
 extern LevelExtra levelEXTRA;

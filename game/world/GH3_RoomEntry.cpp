@@ -31,8 +31,9 @@
 #include "game/shell/ObjectModel.h"
 #include "game/world/GH3_HeroEntry.h"
 #include "game/world/GH3_LevelExtra.h"
+#include "game/world/GH3_LevelExtraIO.h"
 #include "game/world/GH3_LevelMusic.h"
-#include "game/world/GH3_RoomBuildStandIn.h"
+#include "game/world/GH3_RoomBuild.h"
 #include "game/world/GH3_RoomEntryStandIns.h"
 #include "game/world/GH3_RoomReset.h"
 #include "game/world/GH3_RoomSpecials.h"
@@ -40,7 +41,6 @@
 
 extern Level mainLEVEL;
 
-FileClass levelsFILE;
 uint8_t christmasMODE = 0;
 uint8_t skyShown = 0;
 int16_t mountainsLOC = 0;

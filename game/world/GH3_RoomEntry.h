@@ -17,10 +17,6 @@
 
 #include "engine/platform/QN_MacTypes.h"
 
-class FileClass;
-
-// The current custom levels file (the level editor's test run reads it).
-extern FileClass levelsFILE;
 // Set from the date when the main screen opens: the seasonal picture of the
 // "Great Hall".
 extern uint8_t christmasMODE;
@@ -30,7 +26,7 @@ extern uint8_t skyShown;
 extern int16_t mountainsLOC;
 
 // name: a room name or null (then id, a 'levl' id, is used); custom: the
-// room comes from levelsFILE. 1, or 0 when a custom room could not be read.
+// room comes from levelsFILE (GH3_DataFiles.h). 1, or 0 when a custom room could not be read.
 int16_t GoToLevel(ConstStringPtr name, int16_t id, uint8_t custom);
 void CheckScrolling();
 // Loads a built-in room by name as a plain room (the generated rooms' stand-in).

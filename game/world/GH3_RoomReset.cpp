@@ -19,9 +19,10 @@
 #include "game/shell/GH3_StandIns.h"
 #include "game/shell/GH3_TickStandIns.h"
 #include "game/shell/ObjectModel.h"
+#include "game/world/GH3_JumpPuzzle.h"
 #include "game/world/GH3_LevelExtra.h"
 #include "game/world/GH3_LevelMusic.h"
-#include "game/world/GH3_RoomBuildStandIn.h"
+#include "game/world/GH3_RoomBuild.h"
 #include "game/world/GH3_RoomEntry.h"
 #include "game/world/GH3_RoomEntryStandIns.h"
 #include "game/world/GH3_RoomSpecials.h"
@@ -128,19 +129,6 @@ void AnimateSetPieces(PieceSet* set) {
 }
 
 } // namespace
-
-void LevelExtra::Init() {
-    fallLevel[0] = 0;
-    isLaboratory = cloudDelay = 0;
-    doorChoices = doorChoice = 0;
-    nightSounds = bigEcho = smallEcho = bigBirdSet = forestFore = 0;
-    birdDelay = bigBirdDelay = bigBirdTime = birdDelay2 = flyerDelay = holeDelay = 0;
-    stairPieceL = stairPieceR = 0;
-    itemChoice = heroCarried = trapSet = 0;
-    for (uint32_t i = 0; i < 3; ++i)
-        comboMatch[i] = comboSwitch[i] = 0;
-    comboStep = 0;
-}
 
 void ResetLevel(uint8_t fade, uint8_t rebuild) {
     if (fade) {

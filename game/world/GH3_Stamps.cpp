@@ -102,16 +102,19 @@ void SetPiece_Safe(char layer, int32_t cell, short dh, short dv, uint16_t piece,
         UpdatePiece(int32_t(target), 0);
 }
 
-void ApplyPiece(char layer, int32_t cell, uint16_t piece) {
-    const uint16_t there = InRoom(cell) ? APPL.mainLevel->GetPiece(layer, cell) : 0;
+uint16_t FitDoorPiece(uint16_t there, uint16_t piece) {
     const bool doorGroup = there == 276 || there == 2440 || there == 2696;
     const bool archGroup = there == 532 || there == 2439;
-    uint16_t written = piece;
     if (doorGroup && (piece == 2955 || piece == 2442))
-        written = 2440;
-    else if (doorGroup && (piece == 3211 || piece == 2698))
-        written = 2696;
-    else if (archGroup && (piece == 2955 || piece == 2442))
-        written = 2439;
-    SetUpdatePiece(layer, long(cell), written);
+        return 2440;
+    if (doorGroup && (piece == 3211 || piece == 2698))
+        return 2696;
+    if (archGroup && (piece == 2955 || piece == 2442))
+        return 2439;
+    return piece;
+}
+
+void ApplyPiece(char layer, int32_t cell, uint16_t piece) {
+    const uint16_t there = InRoom(cell) ? APPL.mainLevel->GetPiece(layer, cell) : 0;
+    SetUpdatePiece(layer, long(cell), FitDoorPiece(there, piece));
 }

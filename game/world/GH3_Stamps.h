@@ -28,8 +28,9 @@ uint8_t CheckSwitchActionStamp(int32_t cell, short dy);
 // when cell + dh leaves cell's row, or when the target lies outside the
 // room's cells.
 void SetPiece_Safe(char layer, int32_t cell, short dh, short dv, uint16_t piece, uint8_t update);
-// Writes and redraws a door piece, in the variant that fits the piece
-// already in the cell: 2955 or 2442 over 276, 2440 or 2696 becomes 2440,
-// over 532 or 2439 becomes 2439; 3211 or 2698 over 276, 2440 or 2696
-// becomes 2696.
+// The variant of a door piece that fits the piece already in its cell:
+// 2955 or 2442 over 276, 2440 or 2696 becomes 2440, over 532 or 2439
+// becomes 2439; 3211 or 2698 over 276, 2440 or 2696 becomes 2696; any
+// other stays. ApplyPiece writes it and redraws the cell.
+uint16_t FitDoorPiece(uint16_t there, uint16_t piece);
 void ApplyPiece(char layer, int32_t cell, uint16_t piece);

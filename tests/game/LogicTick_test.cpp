@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "engine/app/QN_Demo.h"
+#include "engine/core/QN_ApplInfo.h"
 #include "engine/levels/QN_Level.h"
 #include "game/shell/ObjectModel.h"
 #include "game/world/GH3_LevelExtra.h"
@@ -215,6 +216,8 @@ TEST_F(LogicTickTest, TheTickRunsTheRoomsFireplace) {
 TEST(LogicTick, IsLevelMatchesBuiltInRoomsOnly) {
     const uint16_t savedNum = levelNUM;
     const uint8_t savedBuiltIn = mainLEVEL.builtIn;
+    Level* const savedMain = APPL.mainLevel;
+    APPL.mainLevel = &mainLEVEL;
     levelNUM = 129;
     mainLEVEL.builtIn = 1;
     EXPECT_TRUE(IsLevel(129));
@@ -223,6 +226,7 @@ TEST(LogicTick, IsLevelMatchesBuiltInRoomsOnly) {
     EXPECT_FALSE(IsLevel(129));
     levelNUM = savedNum;
     mainLEVEL.builtIn = savedBuiltIn;
+    APPL.mainLevel = savedMain;
 }
 
 } // namespace

@@ -614,6 +614,8 @@ inline const std::vector<SheetPicture>& SheetPictures() {
         {"Status Bar", 640, 40},
         {"Status Bar Back", 640, 40},
         {"TDRL", 0, 0},
+        {"Mountains", 640, 320},
+        {"Maze", 640, 320, true},
     };
     return pictures;
 }

@@ -61,6 +61,17 @@ sed -n 3p out.txt | grep -qx '# start -\{0,1\}[0-9]* -\{0,1\}[0-9]* [0-9-]* [0-9
     fail start line
 sed -n 4p out.txt | grep -q '^1 act=' || fail start before the first tick
 
+# A walk through the sample rooms' exits, read from each room's extra: the
+# hero arrives at the exit that leads back, facing into the room.
+walk() {
+    "$TOOL" --room "$1" --from "$2" --exit "$3" --ticks 1 >out.txt
+    sed -n 3p out.txt | grep -qx "# start $4 154" || fail "walk from $2 by $3: $(sed -n 3p out.txt)"
+}
+walk "Holvik's House" "Trouble 3" 2048 "448 758 480 790 -1"
+walk "Trouble 3" "Holvik's House" 2049 "480 10 512 42 1"
+walk "Ante Room ll" "Trouble 3" 2049 "384 10 416 42 1"
+walk "Trouble 3" "Ante Room ll" 2048 "480 918 512 950 -1"
+
 status() {
     set +e
     "$TOOL" "$@" >/dev/null 2>err.txt

@@ -1,0 +1,393 @@
+// Building a room's objects from its markers.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "engine/platform/QN_FileSystem.h"
+
+#include "game/world/GH3_RoomBuild.h"
+#include "tests/game/RoomBuildFixture.h"
+#include "tests/support/Pascal.h"
+#include "tests/support/TempFolder.h"
+
+namespace {
+
+class RoomBuildObjectsTest : public RoomBuildTest {
+protected:
+    std::vector<uint16_t> Layer(char layer) {
+        std::vector<uint16_t> out;
+        for (int32_t cell = 0; cell < level.numPieces; ++cell)
+            out.push_back(level.GetPiece(layer, cell));
+        return out;
+    }
+    int CountLayer(char layer, uint16_t piece) {
+        int n = 0;
+        for (int32_t cell = 0; cell < level.numPieces; ++cell)
+            n += level.GetPiece(layer, cell) == piece;
+        return n;
+    }
+};
+
+bool Same(const Rect& r, short top, short left, short bottom, short right) {
+    return r.top == top && r.left == left && r.bottom == bottom && r.right == right;
+}
+
+TEST_F(RoomBuildObjectsTest, ARoomWithoutExitMarkersKeepsEveryExitEmpty) {
+    Room({"......", "......", "######"});
+    leftEXIT.secret = 1;
+    Build();
+    for (const ExitRect* e : {&leftEXIT, &rightEXIT, &upEXIT, &downEXIT, &left2EXIT, &right2EXIT,
+                              &up2EXIT, &down2EXIT, &chopLeftEXIT, &chopRightEXIT}) {
+        EXPECT_TRUE(e->bottom <= e->top || e->right <= e->left);
+        EXPECT_LE(e->bottom, -984);
+        EXPECT_LE(e->right, -984);
+    }
+    EXPECT_EQ(leftEXIT.secret, 0);
+    EXPECT_EQ(capture.Reports().size(), 0u) << capture.OnlyText();
+}
+
+// Three left-exit markers over a floor 16 pixels down: one exit from the
+// settled bottom to the top marker's top, 16 pixels wider to the left.
+TEST_F(RoomBuildObjectsTest, AColumnOfExitMarkersGivesOneSettledExit) {
+    Room({"......", "......", "......", "......", "......", "______", "######"});
+    for (int row = 2; row <= 4; ++row)
+        Marker(0, row, 2048);
+    Marker(5, 4, 2049);
+    Marker(2, 1, 2056); // the flying pack's exit: neither settled nor widened
+    SetOption(Cell(0, 3), "Exit Options", nullptr, "Secret Exit", true);
+    Build();
+    EXPECT_TRUE(Same(leftEXIT, 64, -16, 176, 32));
+    EXPECT_EQ(leftEXIT.secret, 1);
+    EXPECT_TRUE(Same(rightEXIT, 144, 160, 176, 208));
+    EXPECT_EQ(rightEXIT.secret, 0);
+    EXPECT_TRUE(Same(chopLeftEXIT, 32, 64, 64, 96));
+}
+
+TEST_F(RoomBuildObjectsTest, BeltsAndRoomChangesFollowTheSkill) {
+    struct Case {
+        uint16_t marker;
+        int8_t skill;
+        uint16_t layer3; // was 41
+        uint16_t layer6;
+        uint16_t layer8;
+    };
+    const Case cases[] = {
+        {15480, 0, 0, 2424, 15480}, {15483, 1, 0, 2680, 15483}, {15736, 1, 41, 0, 15736},
+        {15741, 2, 0, 2682, 15741}, {15992, 2, 41, 0, 15992},   {15997, 3, 0, 2682, 15997},
+        {16248, 1, 41, 0, 16248},   {16248, 2, 0, 0, 16248},    {16249, 3, 286, 0, 16249},
+        {16252, 2, 34, 0, 16252},   {16253, 2, 553, 0, 16253},  {16254, 2, 552, 0, 16254},
+        {16255, 2, 41, 0, 16255},   {16256, 2, 0, 0, 2827},     {16257, 3, 0, 0, 2828},
+        {16504, 2, 41, 0, 16504},   {16504, 3, 0, 0, 16504},    {16512, 3, 0, 0, 2827},
+    };
+    for (const Case& c : cases) {
+        Room({"...", "###"});
+        heroFILE.skill = c.skill;
+        Put(3, 1, 0, 41);
+        Marker(1, 0, c.marker);
+        Build();
+        EXPECT_EQ(At(3, 1, 0), c.layer3) << c.marker << " at skill " << int(c.skill);
+        EXPECT_EQ(At(6, 1, 0), c.layer6) << c.marker << " at skill " << int(c.skill);
+        EXPECT_EQ(At(8, 1, 0), c.layer8) << c.marker << " at skill " << int(c.skill);
+    }
+    Room({"...", "###"});
+    heroFILE.skill = 2;
+    Put(3, 1, 0, 1069);
+    Marker(1, 0, 16253);
+    Build();
+    EXPECT_EQ(At(3, 1, 0), 555);
+}
+
+TEST_F(RoomBuildObjectsTest, CrowsAreThinnedBySkillTheSameWayEveryTime) {
+    std::vector<std::vector<uint16_t>> markers;
+    for (int run = 0; run < 2; ++run) {
+        Room(std::vector<std::string>(10, std::string(10, '.')));
+        for (int32_t cell = 0; cell < level.numPieces; ++cell)
+            level.SetPiece(8, cell, 1547);
+        heroFILE.skill = 1;
+        mainSEED = 2024;
+        Build();
+        markers.push_back(Layer(8));
+    }
+    EXPECT_EQ(markers[0], markers[1]);
+    const int kept = CountLayer(8, 1547);
+    EXPECT_GT(kept, 35);
+    EXPECT_LT(kept, 65);
+    for (int8_t skill : {0, 3}) {
+        Room(std::vector<std::string>(10, std::string(10, '.')));
+        for (int32_t cell = 0; cell < level.numPieces; ++cell)
+            level.SetPiece(8, cell, 1547);
+        heroFILE.skill = skill;
+        Build();
+        if (skill == 0)
+            EXPECT_LT(CountLayer(8, 1547), 35);
+        else
+            EXPECT_GT(CountLayer(8, 1547), 55);
+    }
+}
+
+TEST_F(RoomBuildObjectsTest, TheOrbDoorOpensAtFivePedestalOrbs) {
+    CToPStr("Test Room", levelNAME);
+    for (int orbs : {4, 5}) {
+        Room({"......", "......", "......", "......", "......", "......", "######"});
+        for (int n = 0; n < orbs; ++n)
+            heroFILE.SetQuestOrbLocation("GH3 Levels"_p, "Somewhere"_p, int16_t(n));
+        Put(3, 2, 0, 168);
+        for (int row = 1; row <= 4; ++row)
+            Put(3, 2, row, 169);
+        Build();
+        if (orbs == 4) {
+            EXPECT_EQ(At(3, 2, 0), 168);
+            EXPECT_EQ(At(3, 2, 4), 169);
+            continue;
+        }
+        EXPECT_EQ(At(3, 2, 0), 1448);
+        EXPECT_EQ(At(3, 3, 0), 1449);
+        EXPECT_EQ(At(3, 2, 1), 1704);
+        EXPECT_EQ(At(3, 3, 1), 1705);
+        for (int row = 2; row <= 4; ++row)
+            EXPECT_EQ(At(3, 2, row), 0) << row;
+    }
+}
+
+TEST_F(RoomBuildObjectsTest, ArrivalDoorMarkersCountTheChoices) {
+    Room({"......", "######"});
+    Marker(1, 0, 2058);
+    Marker(3, 0, 2060);
+    std::vector<int> seen(3, 0);
+    for (uint32_t seed = 1; seed < 40; ++seed) {
+        mainSEED = seed;
+        Build();
+        ASSERT_EQ(levelEXTRA.doorChoices, 3);
+        ASSERT_GE(levelEXTRA.doorChoice, 0);
+        ASSERT_LT(levelEXTRA.doorChoice, 3);
+        ++seen[size_t(levelEXTRA.doorChoice)];
+    }
+    EXPECT_GT(seen[0] * seen[1] * seen[2], 0);
+    Room({"......", "######"});
+    Build();
+    EXPECT_EQ(levelEXTRA.doorChoices, 0);
+    EXPECT_EQ(levelEXTRA.doorChoice, 0);
+}
+
+TEST_F(RoomBuildObjectsTest, LeafFallFillsDownToTheFloorAndSparesASecondMarker) {
+    Room({"....", "....", "....", "....", "....", "....", "####"});
+    Marker(1, 0, 1548);
+    Marker(2, 0, 1549);
+    Marker(2, 3, 1549);
+    Marker(1, 2, 2577); // a stamp in the way keeps its place
+    Build();
+    EXPECT_EQ(At(8, 1, 1), 1548);
+    EXPECT_EQ(At(8, 1, 2), 2577);
+    EXPECT_EQ(At(8, 1, 3), 1548);
+    EXPECT_EQ(At(8, 1, 5), 1548);
+    EXPECT_EQ(At(8, 1, 6), 0) << "the floor row";
+    EXPECT_EQ(At(8, 2, 1), 1549);
+    EXPECT_EQ(At(8, 2, 2), 1549);
+    EXPECT_EQ(At(8, 2, 3), 1549);
+    EXPECT_EQ(At(8, 2, 5), 1549);
+    // A ceiling code stops the fill too.
+    Room({"....", "....", ".1..", "....", "####"});
+    Marker(1, 0, 1548);
+    Build();
+    EXPECT_EQ(At(8, 1, 1), 1548);
+    EXPECT_EQ(At(8, 1, 2), 0);
+    EXPECT_EQ(At(8, 1, 3), 0);
+}
+
+TEST_F(RoomBuildObjectsTest, OrbsShowOnThePedestalsOfTheRoomTheyWerePlacedIn) {
+    CToPStr("Test Room", levelNAME);
+    Room({"........", "........", "########"});
+    const uint16_t pedestals[] = {8096, 8097, 8099, 8100, 9120};
+    for (int i = 0; i < 5; ++i)
+        Put(4, i + (i > 1 ? 1 : 0) + (i > 3 ? 1 : 0), 1, pedestals[i]);
+    Build();
+    EXPECT_EQ(At(4, 0, 1), 8096) << "no orb placed here yet";
+
+    heroFILE.SetExtraOrbLocation("GH3 Levels"_p, "Test Room"_p, 3);
+    Room({"........", "........", "########"});
+    for (int c = 0; c < 8; ++c)
+        Put(4, c, 0, 1);
+    Put(4, 0, 1, 8096);
+    Put(4, 1, 1, 8097);
+    Put(4, 3, 1, 8099);
+    Put(4, 4, 1, 8100);
+    Put(4, 6, 1, 9120);
+    Build();
+    EXPECT_EQ(Row(4, 1), (std::vector<uint16_t>{8352, 8353, 8354, 8355, 8356, 8357, 9121, 0}));
+    EXPECT_EQ(Row(4, 0), (std::vector<uint16_t>{0, 0, 0, 0, 0, 0, 8865, 1}));
+
+    // An orb placed in another levels file is not this room's.
+    heroFILE.SetExtraOrbLocation("My Levels"_p, "Test Room"_p, 3);
+    Room({"........", "........", "########"});
+    Put(4, 0, 1, 8096);
+    Build();
+    EXPECT_EQ(At(4, 0, 1), 8096);
+}
+
+TEST_F(RoomBuildObjectsTest, HomePedestalsShowEmptyWhereTheirOrbWasTaken) {
+    CToPStr("Library", levelNAME);
+    Room({"..........", "..........", "##########"});
+    Put(4, 0, 1, 8352);
+    Put(4, 2, 1, 8353); // library orb 1
+    Put(4, 4, 1, 8352); // library orb 2: never taken
+    heroFILE.SetExtraOrbLocation("GH3 Levels"_p, "Elsewhere"_p, 0);
+    heroFILE.SetExtraOrbLocation("GH3 Levels"_p, "Elsewhere"_p, 1);
+    Build();
+    EXPECT_EQ(Row(4, 1), (std::vector<uint16_t>{8096, 0, 8097, 8098, 8352, 0, 0, 0, 0, 0}));
+    EXPECT_EQ(Row(4, 0), (std::vector<uint16_t>{7840, 0, 7841, 7842, 0, 0, 0, 0, 0, 0}));
+
+    // In room 129 the pedestal orbs count; a custom room of the name does not.
+    levelNAME[0] = 0;
+    levelNUM = 129;
+    Room({"....", "....", "####"});
+    Put(4, 0, 1, 8352);
+    heroFILE.SetQuestOrbLocation("GH3 Levels"_p, "Elsewhere"_p, 0);
+    Build();
+    EXPECT_EQ(At(4, 0, 1), 8096);
+    Room({"....", "....", "####"});
+    level.builtIn = 0;
+    Put(4, 0, 1, 8352);
+    Build();
+    EXPECT_EQ(At(4, 0, 1), 8352);
+}
+
+TEST_F(RoomBuildObjectsTest, TheLaboratoryShowsTrophiesAndWhereTheHeroReturns) {
+    CToPStr("Laboratory", levelNAME);
+    heroFILE.skill = 2;
+    heroFILE.customSlot = 1;
+    Room({"..........", "..........", "..........", "##########"});
+    // Doors count from the last cell: the rightmost is slot 0.
+    for (int c : {1, 4, 7})
+        Put(2, c, 2, 18125);
+    Marker(9, 2, 3603); // the room's own start goes while a slot is played
+    heroFILE.customTrophies[2][0] = 1;
+    heroFILE.customTrophies[2][2] = 1;
+    for (int k = 0; k < kCustomLevelSlots; ++k)
+        CToPStr("Gone", heroFILE.customLevelsName[uint32_t(k)]);
+    Build();
+    // No custom levels file is there: every slot is emptied with its trophy.
+    for (int k = 0; k < kCustomLevelSlots; ++k)
+        EXPECT_EQ(heroFILE.customLevelsName[uint32_t(k)][0], 0);
+    EXPECT_EQ(heroFILE.customTrophies[2][0], 0);
+    EXPECT_EQ(At(8, 9, 2), 0);
+    // Slot 1's door at column 4: the start right of it with its stamps.
+    EXPECT_EQ(At(8, 5, 0), 3344);
+    EXPECT_EQ(At(8, 5, 1), 3088);
+    EXPECT_EQ(At(8, 5, 2), 3603);
+    EXPECT_EQ(At(8, 7, 0), 0);
+    // The built-in room ends the custom slot.
+    EXPECT_EQ(heroFILE.customSlot, -1);
+}
+
+// Slots whose levels file is in the custom levels folder keep their name
+// and trophy; the others are emptied.
+TEST_F(RoomBuildObjectsTest, TheLaboratoryKeepsTheSlotsWhoseFilesAreThere) {
+    TempFolder folder("roombuild");
+    ASSERT_FALSE(folder.Path().empty());
+    const FileClass savedFolder = levelsFOLD;
+    ASSERT_EQ(FSSpecFromPath(folder.Path(), &levelsFOLD.spec), noErr);
+    ASSERT_EQ(levelsFOLD.GetInfo(), noErr);
+    levelsFOLD.isValid = 1;
+    auto create = [&](const char* name, OSType type) {
+        FSSpec spec;
+        Str255 pname;
+        CToPStr(name, pname);
+        const OSErr made = FSMakeSpec(levelsFOLD.dirID, pname, &spec);
+        ASSERT_TRUE(made == noErr || made == fnfErr) << made;
+        ASSERT_EQ(FSCreateDataFile(spec, type, FourCC("GH3E")), noErr);
+    };
+    create("Kept", FourCC("CUST"));
+    create("Wrong Type", FourCC("TEXT"));
+    CToPStr("Laboratory", levelNAME);
+    heroFILE.skill = 2;
+    const char* names[kCustomLevelSlots] = {"Kept", "Gone", "Wrong Type", "kept"};
+    for (int k = 0; k < kCustomLevelSlots; ++k) {
+        CToPStr(names[k], heroFILE.customLevelsName[uint32_t(k)]);
+        heroFILE.customTrophies[2][k] = 1;
+    }
+    Room({"..........", "..........", "..........", "##########"});
+    for (int c : {1, 4, 7})
+        Put(2, c, 2, 18125);
+    Build();
+    levelsFOLD = savedFolder;
+    EXPECT_EQ(heroFILE.customLevelsName[0][0], 4);
+    for (int k = 1; k < kCustomLevelSlots; ++k) {
+        EXPECT_EQ(heroFILE.customLevelsName[uint32_t(k)][0], 0) << k;
+        EXPECT_EQ(heroFILE.customTrophies[2][k], 0) << k;
+    }
+    // Slot 0's door (the last in cell order) shows its trophy.
+    EXPECT_EQ(At(8, 7, 0), 2835);
+    EXPECT_EQ(At(8, 7, 1), 10);
+    EXPECT_EQ(At(8, 4, 1), 0);
+    EXPECT_TRUE(ShownTexts().empty());
+}
+
+TEST_F(RoomBuildObjectsTest, UnbuildFollowsThePackAndTheOpenedPassages) {
+    auto room = [&] {
+        Room({"........", "........", "........", "........", "########"});
+        Put(3, 0, 3, 5774);
+        Put(3, 1, 3, 5779);
+        Put(3, 3, 3, 1867);
+        Put(4, 0, 1, 2965);
+        Put(4, 1, 1, 2960);
+        Put(4, 4, 1, 8038);
+        Put(4, 5, 0, 55);
+    };
+    room();
+    const std::vector<uint16_t> before3 = Row(3, 3);
+    UnbuildLevelObjects(&level, &levelEXTRA);
+    EXPECT_EQ(Row(3, 3), before3);
+    EXPECT_EQ(At(4, 4, 1), 8038);
+
+    room();
+    HERO.flying = 1;
+    heroFILE.special[kGHShieldOpen] = 1;
+    heroFILE.special[kWitchCaveOpen] = 1;
+    UnbuildLevelObjects(&level, &levelEXTRA);
+    EXPECT_EQ(At(3, 0, 3), 5773);
+    EXPECT_EQ(At(3, 0, 2), 5517);
+    EXPECT_EQ(At(3, 0, 1), 5261);
+    EXPECT_EQ(At(3, 1, 3), 5780);
+    EXPECT_EQ(At(3, 1, 2), 5524);
+    EXPECT_EQ(At(3, 1, 1), 5268);
+    EXPECT_EQ(Row(3, 2)[3], 1099);
+    EXPECT_EQ(Row(3, 2)[5], 1101);
+    EXPECT_EQ(Row(3, 3)[3], 1355);
+    EXPECT_EQ(Row(3, 3)[5], 1357);
+    EXPECT_EQ(At(4, 0, 1), 2964);
+    EXPECT_EQ(At(4, 0, 0), 0);
+    EXPECT_EQ(At(4, 1, 1), 2961);
+    EXPECT_EQ(At(4, 4, 0), 8809);
+    EXPECT_EQ(At(4, 4, 1), 9065);
+    EXPECT_EQ(At(4, 5, 1), 0);
+    EXPECT_EQ(At(4, 5, 0), 0);
+    EXPECT_EQ(At(4, 6, 1), 0);
+}
+
+// Decoration draws from the generator, so one seed builds one room.
+TEST_F(RoomBuildObjectsTest, OneSeedBuildsTheSameRoomTwice) {
+    std::vector<std::vector<uint16_t>> layers;
+    for (int run = 0; run < 2; ++run) {
+        Room({"..........", "..........", "..........", "##########"});
+        for (int c = 1; c < 9; c += 3) {
+            Put(6, c, 1, c % 2 ? 17228 : 17231);
+            Put(6, c, 2, 17229);
+            Marker(c, 0, 1547);
+        }
+        mainSEED = 99;
+        Build();
+        for (char layer : {3, 4, 6, 7, 8})
+            layers.push_back(Layer(layer));
+    }
+    EXPECT_EQ(std::vector<std::vector<uint16_t>>(layers.begin(), layers.begin() + 5),
+              std::vector<std::vector<uint16_t>>(layers.begin() + 5, layers.end()));
+    // The decoration went into layer 7 beside each source; the texture then
+    // replaced the sources.
+    EXPECT_GE(At(7, 0, 1), 17468);
+    EXPECT_LE(At(7, 0, 1), 17482);
+    EXPECT_EQ(At(7, 1, 1) - At(7, 0, 1), 1);
+    EXPECT_EQ(At(7, 0, 2) - At(7, 0, 1), 256);
+    EXPECT_NE(At(6, 1, 1), 17228);
+}
+
+} // namespace

@@ -1,0 +1,331 @@
+// gh3room: builds a room as room entry does and shows what the build made.
+//
+//   gh3room FILE ROOM [--skill N] [--seed N] [--custom] [--png FILE]
+//
+// FILE is a levels file ("GH3 Levels", or with --custom a custom-levels
+// file read without the built-in key); the data folder is the folder
+// holding it. ROOM is the 'levl' record's name or number. The room is
+// loaded with its level extra and its piece-set check, its blasted-wall
+// record is cleared and the stairs' table of piece pairs filled; then
+// BuildLevelObjects and UnbuildLevelObjects run for a new hero of skill N
+// (default 1) with the generator's seed N (default 1). Printed: the exits
+// read from the extra, the built exit rectangles with their secret flags,
+// the arrival doors, the stair pieces, the stoppers, the jump puzzle's
+// platform cells in cell order, and a hash of layers 3, 4, 6, 7 and 8
+// before and after building. --png writes the built room's 640 x 480 view
+// from its top-left corner.
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "engine/core/QN_ApplInfo.h"
+#include "engine/core/QN_ErrorDialog.h"
+#include "engine/core/QN_Files.h"
+#include "engine/core/QN_Random.h"
+#include "engine/core/QN_ResourceData.h"
+#include "engine/graphics/QN_Pictures.h"
+#include "engine/graphics/QN_PixMaps.h"
+#include "engine/graphics/QN_Ports.h"
+#include "engine/levels/QN_Levels.h"
+#include "engine/platform/QN_FileSystem.h"
+#include "engine/platform/QN_MacRoman.h"
+#include "engine/platform/QN_PictureCodec.h"
+#include "engine/platform/QN_Platform.h"
+#include "game/shell/GH3_DataFiles.h"
+#include "game/shell/GH3_HeroFile.h"
+#include "game/shell/ObjectModel.h"
+#include "game/world/GH3_LevelExtra.h"
+#include "game/world/GH3_LevelExtraIO.h"
+#include "game/world/GH3_RoomBuild.h"
+#include "game/world/GH3_Stoppers.h"
+
+namespace {
+
+constexpr int kWidth = 640;
+constexpr int kHeight = 480;
+
+int Usage() {
+    std::fprintf(stderr,
+                 "usage: gh3room FILE ROOM [--skill N] [--seed N] [--custom] [--png FILE]\n");
+    return 2;
+}
+
+void Pascal(const std::string& utf8, Str255 out) {
+    const std::string mac = Utf8ToMacRoman(utf8);
+    out[0] = uint8_t(std::min<size_t>(mac.size(), 255));
+    std::copy(mac.begin(), mac.begin() + out[0], out + 1);
+}
+
+int reports = 0;
+void PrintReport(const ErrorReport& report) {
+    ++reports;
+    std::fprintf(stderr, "%s%s%s%s%s\n", report.alert ? "alert: " : "",
+                 MacRomanToUtf8(report.text).c_str(), report.context.empty() ? "" : " (",
+                 MacRomanToUtf8(report.context).c_str(), report.context.empty() ? "" : ")");
+}
+
+struct Options {
+    std::string file;
+    std::string room;
+    int skill = 1;
+    uint32_t seed = 1;
+    bool custom = false;
+    std::string png;
+};
+
+bool ParseNumber(const char* text, long low, long high, long* out) {
+    char* end = nullptr;
+    const long n = std::strtol(text, &end, 10);
+    if (!*text || *end || n < low || n > high)
+        return false;
+    *out = n;
+    return true;
+}
+
+bool Parse(int argc, char** argv, Options* o) {
+    if (argc < 3)
+        return false;
+    o->file = argv[1];
+    o->room = argv[2];
+    for (int i = 3; i < argc; ++i) {
+        const std::string option = argv[i];
+        if (option == "--custom") {
+            o->custom = true;
+            continue;
+        }
+        if (i + 1 >= argc)
+            return false;
+        const char* value = argv[++i];
+        long n = 0;
+        if (option == "--skill" && ParseNumber(value, 0, 3, &n))
+            o->skill = int(n);
+        else if (option == "--seed" && ParseNumber(value, 0, 4294967295L, &n))
+            o->seed = uint32_t(n);
+        else if (option == "--png" && *value)
+            o->png = value;
+        else
+            return false;
+    }
+    return true;
+}
+
+// The levels file, open read-only and current, the mask picture, and the
+// pool of set pictures, as the game keeps them.
+struct Session {
+    ~Session() {
+        for (PixMapHandle& pm : pool)
+            DestroyPixMap(&pm);
+        DestroyPixMap(&masks);
+    }
+
+    bool Open(const Options& o) {
+        std::error_code ec;
+        const std::string path = std::filesystem::absolute(o.file, ec).string();
+        PlatformSetDataFolder(std::filesystem::path(path).parent_path().string());
+        SetUpHomeFile();
+        APPL.gameDepth = 16;
+        FileClass& file = o.custom ? levelsFILE : gh3LevelsFILE;
+        if (FSSpecFromPath(path, &file.spec) != noErr || OpenFile(&file, 0, 0, 1) != noErr) {
+            std::fprintf(stderr, "gh3room: cannot open %s\n", o.file.c_str());
+            return false;
+        }
+        if (!o.custom)
+            builtInRefNUM = file.refNum;
+        Rect screen = {0, 0, kHeight, kWidth};
+        CreatePixMap(8, &masks, &screen, 1, 0, 1);
+        dataPARAMS.searchAllFiles = 1;
+        dataPARAMS.reportErrors = 0;
+        Str255 maskName;
+        Pascal("\xE2\x80\xA2 Piece Masks", maskName);
+        PlacePicture_Point(FourCC("PICT"), maskName, masks, 0, 0, nullptr, nullptr);
+        return true;
+    }
+
+    OSErr Load(Level& level, const Options& o) {
+        level.AddAssemblyPieceSet("Basic Assembly"_p);
+        level.maskTransTable = reinterpret_cast<unsigned char*>(shading.data());
+        level.transTable = reinterpret_cast<unsigned char*>(shading.data());
+        for (int i = 0; i < 10; ++i)
+            pool.push_back(level.NewPixMap(kWidth, kHeight, 1));
+        SwitchFile(o.custom ? &levelsFILE : &gh3LevelsFILE);
+        long number = 0;
+        OSErr err;
+        if (ParseNumber(o.room.c_str(), -32768, 32767, &number)) {
+            err = level.Load_Resource(short(number), 1, 1, nullptr);
+        } else {
+            Str255 name;
+            Pascal(o.room, name);
+            err = level.Load_Resource(0, 1, 1, name);
+        }
+        if (err == noErr)
+            level.SetInfoPmap(0, masks);
+        return err;
+    }
+
+    std::vector<PixMapHandle> pool;
+    PixMapHandle masks = nullptr;
+    std::vector<uint16_t> shading = std::vector<uint16_t>(32768, 0x8010);
+};
+
+// FNV-1a over the cells of the build's layers.
+uint32_t BuildHash(Level& level) {
+    uint32_t hash = 2166136261u;
+    for (char layer : {3, 4, 6, 7, 8})
+        for (long cell = 0; cell < level.NumPieces(); ++cell) {
+            const uint16_t p = level.GetPiece(layer, cell);
+            for (uint8_t byte : {uint8_t(p >> 8), uint8_t(p)}) {
+                hash ^= byte;
+                hash *= 16777619u;
+            }
+        }
+    return hash;
+}
+
+std::string RectText(const Rect& r) {
+    char text[64];
+    std::snprintf(text, sizeof text, "(%d, %d, %d, %d)", r.top, r.left, r.bottom, r.right);
+    return text;
+}
+
+void PrintExits(const LevelExtra& extra) {
+    static const char* const kSides[4] = {"left", "right", "top", "bottom"};
+    std::printf("exits:");
+    for (uint32_t i = 0; i < 4; ++i)
+        std::printf(" %s %d", kSides[i], extra.sideExit[i]);
+    for (uint32_t i = 0; i < 4; ++i)
+        std::printf(" %s2 %d", kSides[i], extra.sideExit2[i]);
+    for (uint32_t i = 0; i < 8; ++i)
+        std::printf(" door%u %d", i, extra.doorExit[i]);
+    std::printf("\norigin: %d, %d\n", extra.OriginH, extra.OriginV);
+}
+
+void PrintBuild(Level& level, const LevelExtra& extra) {
+    const struct {
+        const char* name;
+        const ExitRect* exit;
+    } exits[] = {{"leftEXIT", &leftEXIT},
+                 {"rightEXIT", &rightEXIT},
+                 {"upEXIT", &upEXIT},
+                 {"downEXIT", &downEXIT},
+                 {"left2EXIT", &left2EXIT},
+                 {"right2EXIT", &right2EXIT},
+                 {"up2EXIT", &up2EXIT},
+                 {"down2EXIT", &down2EXIT},
+                 {"chopLeftEXIT", &chopLeftEXIT},
+                 {"chopRightEXIT", &chopRightEXIT}};
+    for (const auto& e : exits) {
+        const Rect& r = *e.exit;
+        if (r.bottom <= r.top || r.right <= r.left)
+            continue;
+        std::printf("%s %s secret %d\n", e.name, RectText(r).c_str(), e.exit->secret);
+    }
+    std::printf("doorChoices %d doorChoice %d\n", extra.doorChoices, extra.doorChoice);
+    std::printf("stair pieces: %u %u\n", extra.stairPieceL, extra.stairPieceR);
+    for (stopLIST.StartLoop(); stopLIST.Looping(); stopLIST.NextLoop()) {
+        const Stopper* s = stopLIST.CurItem();
+        std::printf("stopper: left %s right %s\n", RectText(s->leftStop).c_str(),
+                    RectText(s->rightStop).c_str());
+    }
+    std::printf("jump puzzle:");
+    for (long cell = 0; cell < level.NumPieces(); ++cell)
+        if (level.GetPiece(3, cell) == 2600)
+            std::printf(" %ld", cell);
+    std::printf("\n");
+}
+
+bool WritePNG(Level& level, const std::string& path) {
+    Rect view = {0, 0, kHeight, kWidth};
+    PixMapHandle picture = nullptr, back = nullptr;
+    CreatePixMap(16, &picture, &view, 1, 0, 1);
+    CreatePixMap(16, &back, &view, 1, 0, 1);
+    PushPort();
+    SetPort_(back, nullptr);
+    const RGBColor night = {0x1000, 0x1800, 0x4000};
+    RGBForeColor(&night);
+    PaintRect(&view);
+    if (level.skyMap.pict[0])
+        DrawPicture(level.skyMap.pict[0], &view);
+    PopPort();
+    level.SetDestRect(&view);
+    level.SetDestPmap(picture);
+    level.SetBackPmap(back);
+    level.tempLayer = 4;
+    level.SetXY(0, 0);
+    level.PrepareTempPmap(1);
+    for (short l = 0; l <= 7; ++l)
+        level.Draw(l);
+    std::vector<uint8_t> rgb;
+    for (int y = 0; y < kHeight; ++y)
+        for (int x = 0; x < kWidth; ++x) {
+            const uint32_t p = GetPixelValue(*picture, x, y);
+            for (int shift : {10, 5, 0}) {
+                const uint32_t c = (p >> shift) & 31;
+                rgb.push_back(uint8_t(c << 3 | c >> 2));
+            }
+        }
+    DestroyPixMap(&picture);
+    DestroyPixMap(&back);
+    std::vector<uint8_t> png;
+    if (EncodePNG(rgb.data(), kWidth, kHeight, 3, &png) != noErr)
+        return false;
+    std::ofstream out(path, std::ios::binary);
+    out.write(reinterpret_cast<const char*>(png.data()), std::streamsize(png.size()));
+    return bool(out);
+}
+
+int Run(const Options& o) {
+    Session s;
+    Level level;
+    if (!s.Open(o))
+        return 1;
+    const OSErr err = s.Load(level, o);
+    if (err != noErr) {
+        std::fprintf(stderr, "gh3room: room %s: error %d\n", o.room.c_str(), err);
+        return 1;
+    }
+    APPL.mainLevel = &level;
+    pieceROW = level.sizeX;
+    CopyString(level.name, levelNAME);
+    levelNUM = uint16_t(level.resID);
+    heroFILE.New(int8_t(o.skill));
+    SetupPieceHash();
+    GH3_LoadLevelExtra(&level, &levelEXTRA);
+    GH3_CheckPieceSets(&level, &levelEXTRA);
+    levelEXTRA.bombWall.Resize(uint32_t(level.NumPieces()));
+    for (uint32_t i = 0; i < levelEXTRA.bombWall.Size(); ++i)
+        levelEXTRA.bombWall[i] = 0;
+    for (uint32_t i = 0; i < levelEXTRA.startSwitch.Size(); ++i)
+        levelEXTRA.startSwitch[i] = 0;
+    for (uint32_t i = 0; i < levelEXTRA.switchReady.Size(); ++i)
+        levelEXTRA.switchReady[i] = 1;
+    PrintExits(levelEXTRA);
+    std::printf("hash before: %08x\n", BuildHash(level));
+    mainSEED = o.seed;
+    BuildLevelObjects(&level, &levelEXTRA);
+    UnbuildLevelObjects(&level, &levelEXTRA);
+    PrintBuild(level, levelEXTRA);
+    std::printf("hash after: %08x\n", BuildHash(level));
+    const bool written = o.png.empty() || WritePNG(level, o.png);
+    APPL.mainLevel = nullptr;
+    if (!written) {
+        std::fprintf(stderr, "gh3room: cannot write %s\n", o.png.c_str());
+        return 1;
+    }
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    Options o;
+    if (!Parse(argc, argv, &o))
+        return Usage();
+    PlatformSelectBackend(PlatformBackend::Headless);
+    SetErrorReportHook(PrintReport);
+    const int result = Run(o);
+    DisposeStoppers();
+    return result;
+}
