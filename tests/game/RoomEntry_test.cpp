@@ -684,7 +684,7 @@ TEST_F(RoomEntryTest, TheHeroEntersByTheDoorBackAndItsGroup) {
         EXPECT_FALSE(HeroFindDoor()) << "no door of the chosen group";
         EXPECT_EQ(levelEXTRA.doorChoice, 1);
         // Passing a door of the chosen group draws the next group at once
-        // (from a fixed seed: the draws before depend on the entry's timing).
+        // (from a fixed seed, whatever the draws before it left).
         mainSEED = 4242;
         std::set<int> drawn;
         for (int i = 0; i < 20; ++i) {
