@@ -41,8 +41,12 @@
 #include "game/world/GH3_LevelExtraIO.h"
 #include "game/world/GH3_RoomBuild.h"
 #include "game/world/GH3_Stoppers.h"
+#include "tools/ToolText.h"
 
 namespace {
+
+using tools::Pascal;
+using tools::PrintReport;
 
 constexpr int kWidth = 640;
 constexpr int kHeight = 480;
@@ -51,20 +55,6 @@ int Usage() {
     std::fprintf(stderr,
                  "usage: gh3room FILE ROOM [--skill N] [--seed N] [--custom] [--png FILE]\n");
     return 2;
-}
-
-void Pascal(const std::string& utf8, Str255 out) {
-    const std::string mac = Utf8ToMacRoman(utf8);
-    out[0] = uint8_t(std::min<size_t>(mac.size(), 255));
-    std::copy(mac.begin(), mac.begin() + out[0], out + 1);
-}
-
-int reports = 0;
-void PrintReport(const ErrorReport& report) {
-    ++reports;
-    std::fprintf(stderr, "%s%s%s%s%s\n", report.alert ? "alert: " : "",
-                 MacRomanToUtf8(report.text).c_str(), report.context.empty() ? "" : " (",
-                 MacRomanToUtf8(report.context).c_str(), report.context.empty() ? "" : ")");
 }
 
 struct Options {

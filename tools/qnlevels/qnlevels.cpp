@@ -40,8 +40,13 @@
 #include "engine/platform/QN_MacRoman.h"
 #include "engine/platform/QN_PictureCodec.h"
 #include "engine/platform/QN_ResourceStore.h"
+#include "tools/ToolText.h"
 
 namespace {
+
+using tools::Pascal;
+using tools::PrintReport;
+using tools::reports;
 
 constexpr int kUsage = 2;
 constexpr int kWidth = 640;
@@ -57,21 +62,6 @@ int Usage() {
 
 std::string Utf8(ConstStringPtr text) {
     return MacRomanToUtf8(std::string(reinterpret_cast<const char*>(text + 1), text[0]));
-}
-
-void Pascal(const std::string& utf8, Str255 out) {
-    const std::string mac = Utf8ToMacRoman(utf8);
-    out[0] = uint8_t(std::min<size_t>(mac.size(), 255));
-    std::copy(mac.begin(), mac.begin() + out[0], out + 1);
-}
-
-// Every report of the engine is printed; errors are counted.
-int reports = 0;
-void PrintReport(const ErrorReport& report) {
-    ++reports;
-    std::fprintf(stderr, "%s%s%s%s%s\n", report.alert ? "alert: " : "",
-                 MacRomanToUtf8(report.text).c_str(), report.context.empty() ? "" : " (",
-                 MacRomanToUtf8(report.context).c_str(), report.context.empty() ? "" : ")");
 }
 
 struct Options {

@@ -1,0 +1,30 @@
+// What the room tools share: UTF-8 names made into the engine's Pascal
+// strings, and the engine's reports printed to standard error and counted.
+#pragma once
+
+#include <algorithm>
+#include <cstdio>
+#include <string>
+
+#include "engine/core/QN_ErrorDialog.h"
+#include "engine/platform/QN_MacRoman.h"
+
+namespace tools {
+
+inline void Pascal(const std::string& utf8, Str255 out) {
+    const std::string mac = Utf8ToMacRoman(utf8);
+    out[0] = uint8_t(std::min<size_t>(mac.size(), 255));
+    std::copy(mac.begin(), mac.begin() + out[0], out + 1);
+}
+
+// The reports printed so far.
+inline int reports = 0;
+
+inline void PrintReport(const ErrorReport& report) {
+    ++reports;
+    std::fprintf(stderr, "%s%s%s%s%s\n", report.alert ? "alert: " : "",
+                 MacRomanToUtf8(report.text).c_str(), report.context.empty() ? "" : " (",
+                 MacRomanToUtf8(report.context).c_str(), report.context.empty() ? "" : ")");
+}
+
+} // namespace tools
