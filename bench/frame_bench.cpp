@@ -18,8 +18,8 @@
 #include <string>
 #include <vector>
 
+#include "bench/PresentSupport.h"
 #include "bench/SampleRoom.h"
-#include "bench/WhyNoWindow.h"
 #include "engine/app/QN_GameWindow.h"
 #include "engine/app/QN_Startup.h"
 #include "engine/blit/QN_GraphicUtils.h"
@@ -90,16 +90,6 @@ PixMapHandle MakeAlphaMap(const Rect& sheet) {
             SetPixelValue(*alpha, h, v, uint32_t(std::clamp(rim * 2, 0.0, 32.0)));
         }
     return alpha;
-}
-
-// A grey video table: each colour becomes the mean of its channels.
-std::vector<unsigned short> GreyTable() {
-    std::vector<unsigned short> grey(32768);
-    for (size_t i = 0; i < grey.size(); ++i) {
-        const unsigned level = (((i >> 10) & 31) + ((i >> 5) & 31) + (i & 31)) / 3;
-        grey[i] = uint16_t((level << 10) | (level << 5) | level);
-    }
-    return grey;
 }
 
 // The game window with the presentation attached, showing buildPMAP.
@@ -215,7 +205,7 @@ private:
     PixMapHandle alpha = nullptr;
     PixMapHandle video = nullptr;
     std::vector<Sprite> sprites;
-    std::vector<unsigned short> grey = GreyTable();
+    std::vector<unsigned short> grey = bench::GreyTable();
     int x = 0;
     int step = kScrollStep;
 };

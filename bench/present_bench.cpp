@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "bench/WhyNoWindow.h"
+#include "bench/PresentSupport.h"
 #include "engine/app/QN_GameWindow.h"
 #include "engine/app/QN_Startup.h"
 #include "engine/core/QN_ApplInfo.h"
@@ -30,16 +30,6 @@ void PaintPattern(PixMapHandle map) {
     for (int v = 0; v < 480; ++v)
         for (int h = 0; h < 640; ++h)
             SetPixelValue(*map, h, v, uint32_t((h * 37 + v * 11) & 0x7FFF));
-}
-
-// A grey video table: each colour becomes the mean of its channels.
-std::vector<unsigned short> GreyTable() {
-    std::vector<unsigned short> grey(32768);
-    for (size_t i = 0; i < grey.size(); ++i) {
-        const unsigned level = (((i >> 10) & 31) + ((i >> 5) & 31) + (i & 31)) / 3;
-        grey[i] = uint16_t((level << 10) | (level << 5) | level);
-    }
-    return grey;
 }
 
 // Argument: 1 presents through the video table, as the grey mode does.
@@ -64,7 +54,7 @@ void BM_PresentFrame16(benchmark::State& state) {
     CreatePixMap(16, &buildPMAP, &picture, 0, 1, 0);
     buildWORLD = GetPixMapGWorld(buildPMAP);
     PaintPattern(buildPMAP);
-    std::vector<unsigned short> grey = GreyTable();
+    std::vector<unsigned short> grey = bench::GreyTable();
     if (state.range(0)) {
         CreatePixMap(16, &videoPMAP, &picture, 0, 1, 0);
         videoWORLD = GetPixMapGWorld(videoPMAP);
@@ -96,7 +86,7 @@ BENCHMARK(BM_PresentFrame16)->ArgName("videoTable")->Arg(0)->Arg(1)->Unit(benchm
 void BM_VideoTablePass(benchmark::State& state) {
     // The pass reaches the blitter through the engine's links.
     InstallEngineLinks();
-    std::vector<unsigned short> grey = GreyTable();
+    std::vector<unsigned short> grey = bench::GreyTable();
     Rect picture = kPicture;
     PixMapHandle src = nullptr;
     PixMapHandle dst = nullptr;
