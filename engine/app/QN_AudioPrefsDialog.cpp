@@ -301,21 +301,31 @@ OSStatus AudioDialogHandler(EventHandlerCallRef, EventRef event, void* command) 
     return eventNotHandledErr;
 }
 
-void SoundSlider(ControlRef control, short) {
-    const int16_t percent = GetControlValue(control);
-    SetPercentText(audioVars.soundField, percent);
+// The sound volume set from a percentage, heard at once.
+static void ApplySoundPercent(int32_t percent) {
     audioPREFS.soundVol = VolumeFromPercent(percent);
     if (s_mixerInited)
         SetSoundMixerVolume(256);
 }
 
-void MusicSlider(ControlRef control, short) {
-    const int16_t percent = GetControlValue(control);
-    SetPercentText(audioVars.musicField, percent);
+// The music volume set from a percentage, heard at once.
+static void ApplyMusicPercent(int32_t percent) {
     audioPREFS.musicVol = VolumeFromPercent(percent);
     if (m_mixerInited)
         SetMusicMixerVolume(256);
     UpdateMusicVolume();
+}
+
+void SoundSlider(ControlRef control, short) {
+    const int16_t percent = GetControlValue(control);
+    SetPercentText(audioVars.soundField, percent);
+    ApplySoundPercent(percent);
+}
+
+void MusicSlider(ControlRef control, short) {
+    const int16_t percent = GetControlValue(control);
+    SetPercentText(audioVars.musicField, percent);
+    ApplyMusicPercent(percent);
 }
 
 OSStatus SoundFieldHandler(EventHandlerCallRef, EventRef event, void* limits) {
@@ -325,9 +335,7 @@ OSStatus SoundFieldHandler(EventHandlerCallRef, EventRef event, void* limits) {
         return eventNotHandledErr;
     const int32_t percent = ConstrainedPercent(event->control, static_cast<NumberParams*>(limits));
     SetControlValue(audioVars.soundSlider, int16_t(percent));
-    audioPREFS.soundVol = VolumeFromPercent(percent);
-    if (s_mixerInited)
-        SetSoundMixerVolume(256);
+    ApplySoundPercent(percent);
     PlayTestSound();
     return eventNotHandledErr;
 }
@@ -339,10 +347,7 @@ OSStatus MusicFieldHandler(EventHandlerCallRef, EventRef event, void* limits) {
         return eventNotHandledErr;
     const int32_t percent = ConstrainedPercent(event->control, static_cast<NumberParams*>(limits));
     SetControlValue(audioVars.musicSlider, int16_t(percent));
-    audioPREFS.musicVol = VolumeFromPercent(percent);
-    if (m_mixerInited)
-        SetMusicMixerVolume(256);
-    UpdateMusicVolume();
+    ApplyMusicPercent(percent);
     return eventNotHandledErr;
 }
 
