@@ -12,6 +12,8 @@
 #include "engine/platform/QN_GameWindowState.h"
 #include "engine/platform/QN_Window.h"
 #include "engine/sound/QN_MixerChannels.h"
+#include "game/hero/GH3_HealthCountdown.h"
+#include "game/hero/GH3_HeroState.h"
 #include "game/render/GH3_GameTicks.h"
 #include "game/render/GH3_GameView.h"
 #include "game/shell/GH3_Frames.h"

@@ -45,8 +45,6 @@ void CheckSpriteWarpExits() {}
 void AnimateHero() {}
 void HeroActions() {}
 void MoveHero() {}
-void SetHeroReal() {}
-void HealthCountdown() {}
 void RefillLives() {}
 
 void GameOver() {

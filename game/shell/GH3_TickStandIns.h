@@ -26,8 +26,6 @@ void CheckSpriteWarpExits();
 void AnimateHero();
 void HeroActions();
 void MoveHero();
-void SetHeroReal();
-void HealthCountdown();
 void RefillLives();
 void GameOver();
 
