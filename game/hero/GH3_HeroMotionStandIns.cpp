@@ -3,6 +3,7 @@
 #include <initializer_list>
 
 #include "game/hero/GH3_FrameIds.h"
+#include "game/hero/GH3_HeroActions.h"
 #include "game/hero/GH3_HeroState.h"
 #include "game/shell/GH3_StatusBar.h"
 #include "game/shell/ObjectModel.h"
@@ -110,3 +111,48 @@ void CheckChopperHazard() {}
 void AdjustRopeStoppers() {}
 void CheckTombstone() {}
 void HeroPackTouchdown() {}
+void HeroActionUp() {
+    upKey = 1;
+}
+
+bool PackBroken() {
+    return false;
+}
+
+void CountDownStatsDelay() {}
+void HeroAimMouse() {}
+void HeroActions_() {}
+void CheckHeadBump() {}
+void CheckStairsDown() {}
+void ClimbDownLadder() {}
+void TurnOnStairs(int8_t, int16_t) {}
+void ToggleWeapon() {}
+void HeroTeleport() {}
+void TavrinStand() {}
+
+bool HeroCatchSwing() {
+    return false;
+}
+
+bool HeroFallContacts() {
+    return false;
+}
+
+uint8_t HeroCheckExitPiece() {
+    return 0;
+}
+
+bool PlateSwitchBusy() {
+    return false;
+}
+
+void StartPlateSwitch(int32_t) {}
+void MoveEnemy_Stoned(SpriteGH*, int32_t) {}
+void CheckPackHazards() {}
+void CrashFallingPack() {}
+void PackCheckpoints() {}
+void HeroGrabBar() {}
+void CheckSideExit() {}
+void DropWeapon(SpriteGH*, uint8_t, uint8_t, uint8_t) {}
+void HeroDuckDropWeapon() {}
+void AnimateHeroParts() {}

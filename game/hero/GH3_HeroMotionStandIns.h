@@ -15,6 +15,17 @@
 //     countdown already runs, deathCount 30 (7 on the last life);
 //   HeroUsingShield, HeroCheckRopes, HeroCheckGraveDirt, the chopper's
 //     sinking (ChopSinkOffset), TrapSlot (no traps): false, 0 or null;
+//   HeroActionUp: upKey := 1;
+//   PackBroken (the pack worn broken): false;
+//   CountDownStatsDelay (the status bar's refill countdown), HeroAimMouse
+//     and HeroActions_ (no key reads until their work lands), the ladder
+//     descent of the down control, the weapon toggle: nothing;
+//   HeroCatchSwing, HeroFallContacts (haystacks, the catapult, water and
+//     trees), HeroCheckExitPiece, PlateSwitchBusy (the switch animation):
+//     false or 0;
+//   StartPlateSwitch, MoveEnemy_Stoned, the pack's hazards, crash and
+//     checkpoints, HeroGrabBar, CheckSideExit, DropWeapon,
+//     HeroDuckDropWeapon, AnimateHeroParts: nothing;
 //   every other one: nothing.
 //
 // Main thread only.
@@ -44,3 +55,29 @@ void CheckChopperHazard();
 void AdjustRopeStoppers();
 void CheckTombstone();
 void HeroPackTouchdown();
+void HeroActionUp();
+bool PackBroken();
+void CountDownStatsDelay();
+void HeroAimMouse();
+void HeroActions_();
+void CheckHeadBump();
+void CheckStairsDown();
+void ClimbDownLadder();
+void TurnOnStairs(int8_t dir, int16_t id);
+void ToggleWeapon();
+void HeroTeleport();
+void TavrinStand();
+bool HeroCatchSwing();
+bool HeroFallContacts();
+uint8_t HeroCheckExitPiece();
+bool PlateSwitchBusy();
+void StartPlateSwitch(int32_t cell);
+void MoveEnemy_Stoned(SpriteGH* sprite, int32_t splashVolume);
+void CheckPackHazards();
+void CrashFallingPack();
+void PackCheckpoints();
+void HeroGrabBar();
+void CheckSideExit();
+void DropWeapon(SpriteGH* holder, uint8_t a, uint8_t b, uint8_t c);
+void HeroDuckDropWeapon();
+void AnimateHeroParts();

@@ -20,16 +20,16 @@ constexpr int8_t kWeaponHandStep = 2;
 
 // The frame `step` of the hero's current set; the last frame, with one
 // debug report, when the set is shorter than the step (a layout mistake).
-const Frame* FrameAtStep(int8_t step) {
-    if (const Frame* frame = HERO.GetFrame(step))
+const Frame* FrameAtStep(const Hero& hero, int8_t step) {
+    if (const Frame* frame = hero.GetFrame(step))
         return frame;
     static bool reported = false;
     if (!reported) {
         reported = true;
         DebugDialog("A hero frame set is shorter than its steps."_p, "SetHeroFrameSet"_p, 0);
     }
-    const int32_t last = HERO.frameArray.size - 1;
-    return last >= 0 ? HERO.GetFrame(short(last)) : nullptr;
+    const int32_t last = hero.frameArray.size - 1;
+    return last >= 0 ? hero.GetFrame(short(last)) : nullptr;
 }
 
 int8_t AnchorOf(HeroAnchorH h, int8_t facing) {
@@ -98,21 +98,25 @@ void ResizeSpan(int16_t& from, int16_t& to, int16_t size, int8_t anchor) {
 }
 
 void SetHeroFrameSet(int16_t id, int8_t step, HeroAnchorH h, HeroAnchorV v) {
-    HERO.prevAction = HERO.action;
-    HERO.SetFrame(FrameSetHead(id));
-    HERO.action = id;
-    HERO.frameIndex = step;
-    HERO.animCount = 0;
-    HERO.DisableParts();
-    const Frame* frame = FrameAtStep(step);
+    SetHeroFrameSet(HERO, id, step, h, v);
+}
+
+void SetHeroFrameSet(Hero& hero, int16_t id, int8_t step, HeroAnchorH h, HeroAnchorV v) {
+    hero.prevAction = hero.action;
+    hero.SetFrame(FrameSetHead(id));
+    hero.action = id;
+    hero.frameIndex = step;
+    hero.animCount = 0;
+    hero.DisableParts();
+    const Frame* frame = FrameAtStep(hero, step);
     if (!frame)
         return;
     const Rect& sheet = frame->frameRect;
     if (h != HeroAnchorH::none)
-        ResizeSpan(HERO.rect.left, HERO.rect.right, int16_t(sheet.right - sheet.left),
-                   AnchorOf(h, HERO.facing));
+        ResizeSpan(hero.rect.left, hero.rect.right, int16_t(sheet.right - sheet.left),
+                   AnchorOf(h, hero.facing));
     if (v != HeroAnchorV::none)
-        ResizeSpan(HERO.rect.top, HERO.rect.bottom, int16_t(sheet.bottom - sheet.top), AnchorOf(v));
+        ResizeSpan(hero.rect.top, hero.rect.bottom, int16_t(sheet.bottom - sheet.top), AnchorOf(v));
 }
 
 void SetPartFrameSet(int8_t n, int16_t id, int8_t step) {

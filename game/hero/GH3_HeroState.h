@@ -25,6 +25,9 @@ enum class HeroAnchorV : int8_t { bottom, middle, top, none };
 // parts off, the rectangle sized by frame `step` around the anchors.
 void SetHeroFrameSet(int16_t id, int8_t step = 0, HeroAnchorH h = HeroAnchorH::centre,
                      HeroAnchorV v = HeroAnchorV::bottom);
+// The same change on the given hero (the player's hero or the prince).
+void SetHeroFrameSet(Hero& hero, int16_t id, int8_t step = 0, HeroAnchorH h = HeroAnchorH::centre,
+                     HeroAnchorV v = HeroAnchorV::bottom);
 // Part n shows frame set id from `step`; the caller places it (AlignPart).
 void SetPartFrameSet(int8_t n, int16_t id, int8_t step = 0);
 

@@ -42,9 +42,6 @@ void CheckSpriteWarpExits() {}
 
 // ---- The hero ----------------------------------------------------------------------------
 
-void AnimateHero() {}
-void HeroActions() {}
-void MoveHero() {}
 void RefillLives() {}
 
 void GameOver() {
