@@ -39,6 +39,7 @@ void HeroFall(uint8_t, int8_t anchor) {
     if (HERO.fallStart == 0)
         HERO.fallStart = HERO.rect.bottom;
     SetHeroFrameSet(FrameId::fallFRAME, 0, FallAnchor(anchor));
+    HERO.animDir = 1;
     HERO.hSpeed = 0;
     HERO.vSpeed = kFallSpeed;
     HERO.rideSprite = nullptr;

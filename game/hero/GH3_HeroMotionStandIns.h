@@ -5,8 +5,8 @@
 // when it lands):
 //   HeroFall: the fall starts without a cry or a dropped weapon: fallStart
 //     set when 0, fallFRAME at step 0 around the anchor (0 centre, > 0
-//     right edge kept, < 0 left edge kept), hSpeed 0, vSpeed 12, no lift,
-//     headFlag 1;
+//     right edge kept, < 0 left edge kept) played forward, hSpeed 0,
+//     vSpeed 12, no lift, headFlag 1;
 //   HeroStopWall: hSpeed 0; running, HeroStand; crawling, HeroDuck;
 //     jumping, flung or hitting the head, HeroFall(1, 0);
 //   HeroHitHead, HeroTrip: the damage (the trip's -15), then HeroFall(1, 0);
