@@ -51,8 +51,6 @@ void ResetHero() {
         HERO.SetDrawRect();
 }
 
-void HeroAdjustFloors(int16_t) {}
-void HeroCheckFloors(int8_t, int8_t, int8_t, int8_t) {}
 void CheckHeroStats() {}
 void AlignChopperParts_Fly(SpriteGH*) {}
 void AlignNextStep(SpriteGH*, int16_t, int16_t) {}

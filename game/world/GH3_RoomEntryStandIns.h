@@ -4,8 +4,8 @@
 // lands):
 //   the hero: ResetHero restores HERO from heroSTART on its frame set
 //     (re-anchored on the bottom centre), with full health and the health
-//     countdown's full interval, alive, on, drawn rectangle set; the floor
-//     checks, CheckHeroStats and the pack's parts do nothing;
+//     countdown's full interval, alive, on, drawn rectangle set; CheckHeroStats
+//     and the pack's parts do nothing;
 //   population: PlaceObjects and ActivateLevelSprites do nothing;
 //   SetCameraView centres the view on the hero inside the room;
 //   generated rooms: GoToHedgeMaze and LoadLabyrinth load the stub room of
@@ -22,8 +22,6 @@ class SpriteClass;
 class SpriteGH;
 
 void ResetHero();
-void HeroAdjustFloors(int16_t limit);
-void HeroCheckFloors(int8_t a, int8_t b, int8_t c, int8_t d);
 void CheckHeroStats();
 void AlignChopperParts_Fly(SpriteGH* hero);
 void AlignNextStep(SpriteGH* sprite, int16_t a, int16_t step);
