@@ -42,11 +42,6 @@ void CheckSpriteWarpExits() {}
 
 // ---- The hero ----------------------------------------------------------------------------
 
-void AnimateHero() {}
-void HeroActions() {}
-void MoveHero() {}
-void SetHeroReal() {}
-void HealthCountdown() {}
 void RefillLives() {}
 
 void GameOver() {

@@ -23,11 +23,6 @@ void ActivateViewSprites(uint8_t all);
 void CheckSpriteWarpExits();
 
 // The hero.
-void AnimateHero();
-void HeroActions();
-void MoveHero();
-void SetHeroReal();
-void HealthCountdown();
 void RefillLives();
 void GameOver();
 

@@ -17,8 +17,9 @@ uint8_t mgEndStory = 0;
 
 namespace {
 
-constexpr int16_t kStandFrameSet = 154;
 constexpr uint8_t kFullHealth = 100;
+// Ticks between two points of the health countdown, less one.
+constexpr uint8_t kHealthDrainTicks = 57;
 
 void LoadStubRoom(ConstStringPtr name) {
     inMAZE = 0;
@@ -41,6 +42,7 @@ void ResetHero() {
         }
     }
     HERO.health = kFullHealth;
+    HERO.drainCount = kHealthDrainTicks;
     HERO.alive = 1;
     HERO.colorTable = heroFILE.colorTable;
     HERO.SetClip(&mainLEVEL.levelRect);
@@ -49,21 +51,6 @@ void ResetHero() {
         HERO.SetDrawRect();
 }
 
-void HeroStand() {
-    const short h = short((HERO.rect.left + HERO.rect.right) / 2);
-    const short bottom = HERO.rect.bottom;
-    HERO.SetFrame(FrameSetHead(kStandFrameSet));
-    HERO.action = kStandFrameSet;
-    HERO.frameIndex = 0;
-    HERO.animCount = 0;
-    if (const Frame* frame = HERO.GetFrame(0)) {
-        const short height = short(frame->frameRect.bottom - frame->frameRect.top);
-        CenterRectToFrame(&HERO.rect, h, short(bottom - height / 2), *frame);
-    }
-}
-
-void HeroAdjustFloors(int16_t) {}
-void HeroCheckFloors(int8_t, int8_t, int8_t, int8_t) {}
 void CheckHeroStats() {}
 void AlignChopperParts_Fly(SpriteGH*) {}
 

@@ -3,10 +3,9 @@
 // owner's definition takes its place (delete the stand-in here when it
 // lands):
 //   the hero: ResetHero restores HERO from heroSTART on its frame set
-//     (re-anchored on the bottom centre), with full health, alive, on,
-//     drawn rectangle set; HeroStand poses frame set 154 at step 0,
-//     re-anchored on its bottom centre; the floor checks, CheckHeroStats and the pack's parts
-//     do nothing;
+//     (re-anchored on the bottom centre), with full health and the health
+//     countdown's full interval, alive, on, drawn rectangle set; CheckHeroStats
+//     and the pack's parts do nothing;
 //   population: PlaceObjects and ActivateLevelSprites do nothing;
 //   SetCameraView centres the view on the hero inside the room;
 //   generated rooms: GoToHedgeMaze and LoadLabyrinth load the stub room of
@@ -23,9 +22,6 @@ class SpriteClass;
 class SpriteGH;
 
 void ResetHero();
-void HeroStand();
-void HeroAdjustFloors(int16_t limit);
-void HeroCheckFloors(int8_t a, int8_t b, int8_t c, int8_t d);
 void CheckHeroStats();
 void AlignChopperParts_Fly(SpriteGH* hero);
 

@@ -8,6 +8,7 @@
 #include "engine/sound/QN_MixerChannels.h"
 #include "engine/sound/QN_Music.h"
 #include "engine/sound/QN_Sounds.h"
+#include "game/hero/GH3_HeroProbes.h"
 #include "game/render/GH3_ClearSprites.h"
 #include "game/shell/GH3_DataFiles.h"
 #include "game/shell/GH3_HeroFile.h"

@@ -552,6 +552,10 @@ int RunSimGame(const SimOptions& options, std::FILE* out) {
         s.toId = RoomId(room);
         SetFirstRoomProc(SetPendingExit, nullptr);
     }
+    // Played as from the main screen, which ends any training and enables
+    // every control.
+    helpSYST.EnableAll();
+    helpSYST.EndTraining();
 
     SetTickTraceProc(CollectCall, nullptr);
     SetGamePassProc(BeforePass, nullptr);

@@ -1,0 +1,60 @@
+#include "game/hero/GH3_HealthCountdown.h"
+
+#include "engine/sound/QN_MixerChannels.h"
+#include "game/hero/GH3_HeroMotionStandIns.h"
+#include "game/shell/GH3_PlayState.h"
+#include "game/shell/GH3_SoundList.h"
+#include "game/shell/GH3_StatusBar.h"
+#include "game/shell/ObjectModel.h"
+
+namespace {
+
+// Ticks between two points, less one: the counter runs down to 0 first.
+constexpr uint8_t kDrainTicks = 57;
+constexpr uint8_t kPoisonedNoviceTicks = 10;
+constexpr uint8_t kPoisonedTicks = 5;
+constexpr uint8_t kLastingPoison = 2;
+constexpr int8_t kNovice = 0;
+constexpr uint8_t kBeepHealth = 20;
+constexpr uint8_t kBeepNote = 60;
+
+uint8_t DrainTicks() {
+    if (HERO.poisonKind != kLastingPoison)
+        return kDrainTicks;
+    return heroFILE.SkillLevel() == kNovice ? kPoisonedNoviceTicks : kPoisonedTicks;
+}
+
+void DrainOnePoint() {
+    const bool hadHealth = HERO.health > 0;
+    HeroHealth(-1);
+    if (HERO.health == 0 && hadHealth) {
+        if (HeroUsingShield())
+            HERO.alive = 1;
+        HeroKill(HERO.facing);
+    }
+    HERO.drainCount = DrainTicks();
+}
+
+void BeepWhenLow() {
+    if (HERO.health > kBeepHealth)
+        return;
+    if (HERO.beepCount != 0) {
+        --HERO.beepCount;
+        return;
+    }
+    if (HERO.health > 0)
+        PlaySound(&healthSND, NextChan(), kBeepNote);
+    HERO.beepCount = HERO.health;
+}
+
+} // namespace
+
+void HealthCountdown() {
+    if (storyMODE || !(HERO.alive || HeroUsingShield()) || HERO.sunk)
+        return;
+    if (HERO.drainCount != 0)
+        --HERO.drainCount;
+    else
+        DrainOnePoint();
+    BeepWhenLow();
+}

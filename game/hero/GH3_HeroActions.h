@@ -1,0 +1,21 @@
+// The player's controls read once per logic tick and turned into the hero's
+// actions. Every configured key is read through PlayerKey in a fixed order,
+// then the pad flag of heroINPUT is ORed in, so that a recorded demo replays
+// the same reads.
+//
+// Main thread only, inside the logic tick.
+#pragma once
+
+#include <cstdint>
+
+// The duck, down and up controls acted this tick (cleared at its start).
+extern uint8_t duckKey;
+extern uint8_t downKey;
+extern uint8_t upKey;
+// The warp control was already down in an earlier tick.
+extern uint8_t teleportTrig;
+
+void HeroActions();
+// A solid wall (252 and more) at one of the nine points over the hero's
+// head: the ceiling that keeps a ducking hero down.
+bool LowCeiling();

@@ -1,0 +1,196 @@
+#include "game/hero/GH3_HeroState.h"
+
+#include "engine/core/QN_ErrorDialog.h"
+#include "engine/levels/QN_SpriteAlign.h"
+#include "game/hero/GH3_FrameIds.h"
+#include "game/hero/GH3_HeroMotionStandIns.h"
+#include "game/shell/GH3_Frames.h"
+#include "game/shell/GH3_Resources.h"
+#include "game/shell/GH3_SpriteMoves.h"
+#include "game/shell/ObjectModel.h"
+
+extern uint16_t* poisonTABLE;
+
+namespace {
+
+constexpr int16_t kMorningStar = 262;
+constexpr int16_t kSword = 328;
+constexpr int16_t kCrossbow = 334;
+constexpr int8_t kWeaponHandStep = 2;
+
+// The frame `step` of the hero's current set; the last frame, with one
+// debug report, when the set is shorter than the step (a layout mistake).
+const Frame* FrameAtStep(const Hero& hero, int8_t step) {
+    if (const Frame* frame = hero.GetFrame(step))
+        return frame;
+    static bool reported = false;
+    if (!reported) {
+        reported = true;
+        DebugDialog("A hero frame set is shorter than its steps."_p, "SetHeroFrameSet"_p, 0);
+    }
+    const int32_t last = hero.frameArray.size - 1;
+    return last >= 0 ? hero.GetFrame(short(last)) : nullptr;
+}
+
+int8_t AnchorOf(HeroAnchorH h, int8_t facing) {
+    switch (h) {
+    case HeroAnchorH::left:
+        return 1;
+    case HeroAnchorH::right:
+        return -1;
+    case HeroAnchorH::back:
+        return facing;
+    case HeroAnchorH::front:
+        return int8_t(-facing);
+    default:
+        return 0;
+    }
+}
+
+int8_t AnchorOf(HeroAnchorV v) {
+    if (v == HeroAnchorV::top)
+        return 1;
+    return v == HeroAnchorV::bottom ? -1 : 0;
+}
+
+void RestArms() {
+    for (int8_t n = 0; n < 2; ++n) {
+        SetPartFrameSet(n, FrameId::armstillFRAME, 0);
+        AlignPart(&HERO.parts[uint32_t(n)], 0, &HERO, 0);
+    }
+}
+
+void HoldSword(Weapon& sword) {
+    sword.drawPass = HERO.flipH == 0 ? 1 : 0;
+    sword.frameIndex = kWeaponHandStep;
+    sword.flipH = HERO.flipH;
+    sword.angle = 0;
+    AlignSprite(&sword, 0, &HERO, 4);
+}
+
+// QuickDraw's MapRect: r taken from the frame `from` onto the frame `to`.
+void MapRect(Rect* r, const Rect& from, const Rect& to) {
+    const int32_t fromW = from.right - from.left, fromH = from.bottom - from.top;
+    if (fromW == 0 || fromH == 0)
+        return;
+    const int32_t toW = to.right - to.left, toH = to.bottom - to.top;
+    auto mapH = [&](int16_t h) { return int16_t(to.left + (h - from.left) * toW / fromW); };
+    auto mapV = [&](int16_t v) { return int16_t(to.top + (v - from.top) * toH / fromH); };
+    *r = {mapV(r->top), mapH(r->left), mapV(r->bottom), mapH(r->right)};
+}
+
+bool LandedFromAir(int16_t previous) {
+    return previous == FrameId::fallFRAME || previous == FrameId::jumpFRAME ||
+           previous == FrameId::runjumpFRAME;
+}
+
+} // namespace
+
+void ResizeSpan(int16_t& from, int16_t& to, int16_t size, int8_t anchor) {
+    if (anchor == 0) {
+        from = int16_t(from + (to - from) / 2 - size / 2);
+        to = int16_t(from + size);
+    } else if (anchor > 0) {
+        to = int16_t(from + size);
+    } else {
+        from = int16_t(to - size);
+    }
+}
+
+void SetHeroFrameSet(int16_t id, int8_t step, HeroAnchorH h, HeroAnchorV v) {
+    SetHeroFrameSet(HERO, id, step, h, v);
+}
+
+void SetHeroFrameSet(Hero& hero, int16_t id, int8_t step, HeroAnchorH h, HeroAnchorV v) {
+    hero.prevAction = hero.action;
+    hero.SetFrame(FrameSetHead(id));
+    hero.action = id;
+    hero.frameIndex = step;
+    hero.animCount = 0;
+    hero.DisableParts();
+    const Frame* frame = FrameAtStep(hero, step);
+    if (!frame)
+        return;
+    const Rect& sheet = frame->frameRect;
+    if (h != HeroAnchorH::none)
+        ResizeSpan(hero.rect.left, hero.rect.right, int16_t(sheet.right - sheet.left),
+                   AnchorOf(h, hero.facing));
+    if (v != HeroAnchorV::none)
+        ResizeSpan(hero.rect.top, hero.rect.bottom, int16_t(sheet.bottom - sheet.top), AnchorOf(v));
+}
+
+void SetPartFrameSet(int8_t n, int16_t id, int8_t step) {
+    if (n < 0 || uint32_t(n) >= HERO.parts.Size())
+        return;
+    Part& part = HERO.parts[uint32_t(n)];
+    part.prevAction = part.action;
+    part.SetFrame(FrameSetHead(id));
+    part.action = id;
+    part.frameIndex = step;
+    part.animCount = 0;
+    part.partFlag = 0;
+    part.on = 1;
+}
+
+void HeroStand() {
+    Weapon* weapon = HERO.HasWeapon(0);
+    if (!weapon || weapon->action == kMorningStar || weapon->action == kSword) {
+        SetHeroFrameSet(FrameId::standFRAME);
+        HERO.angle = 0;
+        RestArms();
+        if (weapon && weapon->action == kMorningStar)
+            HERO.action = FrameId::mstarStand;
+        else if (weapon)
+            HoldSword(*weapon);
+    } else {
+        SetHeroFrameSet(FrameId::weapstandFRAME);
+        if (weapon->action != kCrossbow)
+            weapon->frameIndex = kWeaponHandStep;
+        weapon->flipH = HERO.flipH;
+        AlignSprite(weapon, 0, &HERO, 4);
+    }
+    HERO.headPose = 1;
+    if (LandedFromAir(HERO.prevAction))
+        HeroStompPests();
+    SetHeroReal();
+    HERO.headFlag = 0;
+    HERO.runSpeed = 0;
+    heroFILE.info.mouseAction = 0;
+}
+
+void HeroDuck() {
+    SetHeroFrameSet(FrameId::duckFRAME, 2);
+    HERO.runSpeed = 0;
+    OffsetSprite(HERO, HERO.facing, 0);
+}
+
+bool IsHero(const Hero* hero) {
+    return hero == &HERO;
+}
+
+void SetHeroReal() {
+    const bool inWater = HERO.colorTable == waterTABLE || HERO.colorTable2 == waterTABLE;
+    if (inWater)
+        SetSpriteReal(&HERO, 0);
+    if (!HERO.on || !HERO.alive)
+        return;
+    SetSpriteReal(&HERO, 0);
+    if (HERO.action != FrameId::hangbarFRAME || HERO.parts.Size() < 4)
+        return;
+    Part& legs = HERO.parts[3];
+    const Frame* legFrame = legs.GetFrame(0);
+    if (!legFrame)
+        return;
+    Rect r = legFrame->HotRect(0);
+    MapRect(&r, legFrame->frameRect, legs.rect);
+    if (HERO.flipH) {
+        const int16_t shift = int16_t((legs.rect.right - r.right) - (r.left - legs.rect.left));
+        r.left = int16_t(r.left + shift);
+        r.right = int16_t(r.right + shift);
+    }
+    Rect& real = HERO.realRect;
+    real.left = r.left < real.left ? r.left : real.left;
+    real.right = r.right > real.right ? r.right : real.right;
+    real.top = r.top < real.top ? r.top : real.top;
+    real.bottom = int16_t((r.bottom > real.bottom ? r.bottom : real.bottom) - 2);
+}

@@ -1,0 +1,46 @@
+// The hero's state is the frame set he shows (his action). Every change of
+// state goes through SetHeroFrameSet, which also resizes his rectangle to the
+// new frame around a chosen anchor; HeroStand and HeroDuck put him into the
+// resting states, SetHeroReal recomputes his collision rectangle.
+//
+// Main thread only, inside the logic tick.
+#pragma once
+
+#include <cstdint>
+
+class Hero;
+
+// Which edge of the rectangle stays put when the frame changes size.
+enum class HeroAnchorH : int8_t {
+    centre,
+    left,  // left edge kept
+    right, // right edge kept
+    back,  // by facing: right edge facing left, left edge facing right, centre facing front
+    front, // by facing: left edge facing left, right edge facing right, centre facing front
+    none,  // the caller places the hero itself
+};
+enum class HeroAnchorV : int8_t { bottom, middle, top, none };
+
+// The hero's one state change: prevAction, frame set id at `step`, delay 0,
+// parts off, the rectangle sized by frame `step` around the anchors.
+void SetHeroFrameSet(int16_t id, int8_t step = 0, HeroAnchorH h = HeroAnchorH::centre,
+                     HeroAnchorV v = HeroAnchorV::bottom);
+// The same change on the given hero (the player's hero or the prince).
+void SetHeroFrameSet(Hero& hero, int16_t id, int8_t step = 0, HeroAnchorH h = HeroAnchorH::centre,
+                     HeroAnchorV v = HeroAnchorV::bottom);
+// Part n shows frame set id from `step`; the caller places it (AlignPart).
+void SetPartFrameSet(int8_t n, int16_t id, int8_t step = 0);
+
+// The standing state that suits what the hero holds.
+void HeroStand();
+// Fully ducked (duckFRAME at step 2), one pixel toward his facing.
+void HeroDuck();
+bool IsHero(const Hero* hero);
+// realRect from hot rectangle 0 of the shown frame, while on and alive (or in water).
+void SetHeroReal();
+
+// ---- Exposed for the tests -----------------------------------------------------------------
+
+// The rectangle side from..to resized to `size` around the anchor: -1 keeps
+// `to`, 1 keeps `from`, 0 the centre (halves truncated toward zero).
+void ResizeSpan(int16_t& from, int16_t& to, int16_t size, int8_t anchor);

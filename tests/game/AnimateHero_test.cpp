@@ -1,0 +1,92 @@
+// The hero's step machine: the step delay, the dispatch of actions whose
+// steps are not built yet, and the teetering at an edge.
+#include <vector>
+
+#include "game/hero/GH3_AnimateHero.h"
+#include "game/hero/GH3_FrameIds.h"
+#include "game/hero/GH3_HeroState.h"
+#include "game/shell/ObjectModel.h"
+#include "tests/game/PlayFixture.h"
+
+namespace {
+
+class AnimateHeroTest : public PlayTest {
+protected:
+    static void Start(int16_t action, int8_t step) {
+        HERO.rect = {200, 300, 260, 330};
+        HERO.alive = 1;
+        HERO.health = 100;
+        HERO.nextAction = 0;
+        SetHeroFrameSet(action, step);
+        HERO.animDir = 1;
+        HERO.timer = 0;
+    }
+};
+
+TEST_F(AnimateHeroTest, AStepDelayOfThreeAdvancesOnTheFourthTick) {
+    Play("Trouble 3", 1, {}, [] {
+        Start(FrameId::pickupFRAME, 0);
+        HERO.animCount = 3;
+        std::vector<int> steps;
+        for (int tick = 0; tick < 4; ++tick) {
+            AnimateHero();
+            steps.push_back(HERO.frameIndex);
+        }
+        EXPECT_EQ(steps, (std::vector<int>{0, 0, 0, 1}));
+    });
+}
+
+TEST_F(AnimateHeroTest, UnbuiltStepsRunToTheNextActionOrStand) {
+    Play("Trouble 3", 1, {}, [] {
+        Start(FrameId::pickupFRAME, 0); // two frames
+        AnimateHero();
+        EXPECT_EQ(HERO.frameIndex, 1);
+        AnimateHero();
+        EXPECT_EQ(HERO.action, FrameId::standFRAME);
+
+        Start(FrameId::pickupFRAME, 1);
+        HERO.nextAction = FrameId::duckFRAME;
+        AnimateHero();
+        EXPECT_EQ(HERO.action, FrameId::duckFRAME);
+
+        Start(FrameId::fallFRAME, 0); // a fall holds until it lands
+        AnimateHero();
+        AnimateHero();
+        EXPECT_EQ(HERO.action, FrameId::fallFRAME);
+        EXPECT_EQ(HERO.frameIndex, 0);
+    });
+}
+
+TEST_F(AnimateHeroTest, ActionsOutsideTheTablesAreNotStepped) {
+    Play("Trouble 3", 1, {}, [] {
+        for (int16_t action : {int16_t(FrameId::armstillFRAME), int16_t(300)}) {
+            SCOPED_TRACE(action);
+            Start(FrameId::standFRAME, 0);
+            HERO.action = action;
+            AnimateHero();
+            EXPECT_EQ(HERO.action, action);
+            EXPECT_EQ(HERO.frameIndex, 0);
+        }
+    });
+}
+
+TEST_F(AnimateHeroTest, TeeteringShowsFrames0121FiveTicksEachThenFalls) {
+    Play("Trouble 3", 1, {}, [] {
+        Start(FrameId::midairFRAME, 0);
+        HERO.timer = 4;
+        HERO.hSpeed = 3;
+        std::vector<int> frames;
+        for (int tick = 0; tick < 20; ++tick) {
+            AnimateHero();
+            if (HERO.action != FrameId::midairFRAME)
+                break;
+            frames.push_back(HERO.frameIndex);
+        }
+        const std::vector<int> want = {0, 0, 0, 0, 1, 1, 1, 1, 1, 2, 2, 2, 2, 2, 1, 1, 1, 1, 1};
+        EXPECT_EQ(frames, want);
+        EXPECT_EQ(HERO.action, FrameId::fallFRAME);
+        EXPECT_EQ(HERO.hSpeed, 0); // slowed a pixel a tick
+    });
+}
+
+} // namespace

@@ -1,0 +1,109 @@
+// The hero's health countdown: its pace, the killing point and the beeps.
+#include "game/hero/GH3_HealthCountdown.h"
+#include "game/shell/GH3_PlayState.h"
+#include "game/shell/ObjectModel.h"
+#include "tests/game/PlayFixture.h"
+
+namespace {
+
+class HealthCountdownTest : public PlayTest {
+protected:
+    // A living hero at `health`, the countdown about to take a point.
+    static void Prepare(uint8_t health, uint8_t poison, int8_t skill) {
+        HERO.alive = 1;
+        HERO.sunk = 0;
+        HERO.health = health;
+        HERO.poisonKind = poison;
+        HERO.drainCount = 0;
+        HERO.beepCount = 0;
+        HERO.deathCount = 0;
+        heroFILE.skill = skill;
+    }
+    // Ticks until the next point after the one just taken.
+    static int TicksToNextPoint() {
+        const uint8_t start = HERO.health;
+        int ticks = 0;
+        while (HERO.health == start && ticks < 1000) {
+            HealthCountdown();
+            ++ticks;
+        }
+        return ticks;
+    }
+};
+
+TEST_F(HealthCountdownTest, APointEvery58TicksOrFasterPoisoned) {
+    Play("Trouble 3", 1, {}, [] {
+        struct Case {
+            uint8_t poison;
+            int8_t skill;
+            int interval;
+        } cases[] = {{0, 1, 58}, {0, 0, 58}, {1, 1, 58}, {2, 1, 6}, {2, 3, 6}, {2, 0, 11}};
+        for (const Case& c : cases) {
+            SCOPED_TRACE(testing::Message()
+                         << "poison " << int(c.poison) << " skill " << int(c.skill));
+            Prepare(90, c.poison, c.skill);
+            HealthCountdown();
+            EXPECT_EQ(HERO.health, 89);
+            EXPECT_EQ(TicksToNextPoint(), c.interval);
+        }
+    });
+}
+
+TEST_F(HealthCountdownTest, ThePointToZeroKillsAndZeroDoesNotKillAgain) {
+    Play("Trouble 3", 1, {}, [] {
+        heroFILE.info.lives = 3;
+        Prepare(1, 0, 1);
+        HealthCountdown();
+        EXPECT_EQ(HERO.health, 0);
+        EXPECT_EQ(HERO.alive, 0);
+        EXPECT_EQ(HERO.deathCount, 30);
+
+        Prepare(0, 0, 1);
+        HealthCountdown();
+        EXPECT_EQ(HERO.alive, 1);
+        EXPECT_EQ(HERO.deathCount, 0);
+        EXPECT_EQ(HERO.drainCount, 57);
+    });
+}
+
+TEST_F(HealthCountdownTest, NothingDrainsDeadSunkOrInAStory) {
+    Play("Trouble 3", 1, {}, [] {
+        struct Case {
+            uint8_t alive, sunk, story;
+        } cases[] = {{0, 0, 0}, {1, 1, 0}, {1, 0, 1}};
+        for (const Case& c : cases) {
+            Prepare(50, 0, 1);
+            HERO.alive = c.alive;
+            HERO.sunk = c.sunk;
+            storyMODE = c.story;
+            HealthCountdown();
+            EXPECT_EQ(HERO.health, 50);
+            EXPECT_EQ(HERO.drainCount, 0);
+        }
+        storyMODE = 0;
+    });
+}
+
+TEST_F(HealthCountdownTest, BeepsFrom20EveryHealthPlusOneTicks) {
+    Play("Trouble 3", 1, {}, [] {
+        Prepare(21, 0, 1);
+        HERO.drainCount = 200; // no point taken while the beeps are counted
+        HealthCountdown();
+        EXPECT_EQ(HERO.beepCount, 0); // above 20: no beep
+        HERO.health = 20;
+        HealthCountdown();
+        EXPECT_EQ(HERO.beepCount, 20); // the first beep at once
+        int ticks = 0;
+        do {
+            HealthCountdown();
+            ++ticks;
+        } while (HERO.beepCount != 20 && ticks < 100);
+        EXPECT_EQ(ticks, 21);
+        HERO.health = 0;
+        HERO.beepCount = 0;
+        HealthCountdown();
+        EXPECT_EQ(HERO.beepCount, 0);
+    });
+}
+
+} // namespace
