@@ -32,6 +32,7 @@
 #include "game/world/GH3_LevelExtra.h"
 #include "game/world/GH3_LevelMusic.h"
 #include "game/world/GH3_RoomEntry.h"
+#include "game/world/GH3_RoomEntryStandIns.h"
 #include "game/world/GH3_RoomReset.h"
 #include "game/world/GH3_RoomSpecials.h"
 #include "game/world/GH3_SkyBackProc.h"
@@ -701,6 +702,50 @@ TEST_F(RoomEntryTest, TheHeroEntersByTheDoorBackAndItsGroup) {
         prepare(0, 0);
         heroFILE.info.prevRoom = 778;
         EXPECT_FALSE(HeroFindDoor());
+    });
+}
+
+// An automatic switch (object pieces 8352-8357) acts through the switch
+// stamp in its own cell, else through the one above it; then the start
+// switches run in order.
+TEST_F(RoomEntryTest, AutomaticSwitchesPreferTheirOwnCell) {
+    InGame("Probe Exits", [] {
+        for (long c = 0; c < mainLEVEL.NumPieces(); ++c) {
+            if (mainLEVEL.GetPiece(4, c) >= 8352 && mainLEVEL.GetPiece(4, c) <= 8357)
+                mainLEVEL.SetPiece(4, c, 0);
+        }
+        for (uint32_t i = 0; i < levelEXTRA.startSwitch.Size(); ++i)
+            levelEXTRA.startSwitch[i] = 0;
+        struct Case {
+            const char* name;
+            uint16_t own, above; // the marker-layer pieces of the two cells
+            int32_t expected;    // the cell switched, relative to the object; 99 none
+        } cases[] = {
+            {"both stamped: its own", 1802, 1809, 0},
+            {"only above", 0, 1805, -1},
+            {"not a switch stamp above", 0, 1810, 99},
+            {"none", 0, 0, 99},
+        };
+        const long object = Cell(8, 9);
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.name);
+            mainLEVEL.SetPiece(4, object, 8354);
+            mainLEVEL.SetPiece(8, object, c.own);
+            mainLEVEL.SetPiece(8, object - mainLEVEL.sizeX, c.above);
+            switchedPIECES.clear();
+            AutoSwitchActions();
+            if (c.expected == 99)
+                EXPECT_TRUE(switchedPIECES.empty());
+            else
+                EXPECT_EQ(switchedPIECES,
+                          std::vector<int32_t>{int32_t(object + c.expected * mainLEVEL.sizeX)});
+        }
+        mainLEVEL.SetPiece(4, object, 0);
+        levelEXTRA.startSwitch[5] = 1;
+        levelEXTRA.startSwitch[2] = 1;
+        switchedACTIONS.clear();
+        AutoSwitchActions();
+        EXPECT_EQ(switchedACTIONS, (std::vector<int16_t>{2, 5}));
     });
 }
 
