@@ -1,5 +1,6 @@
 #include "game/rooms/GH3_PlaceCommon.h"
 
+#include "engine/core/QN_ApplInfo.h"
 #include "engine/core/QN_Files.h"
 #include "engine/levels/QN_Level.h"
 #include "engine/levels/QN_SpriteAlign.h"
@@ -8,18 +9,16 @@
 #include "game/shell/GH3_HeroFile.h"
 #include "game/world/GH3_Stamps.h"
 
-extern Level mainLEVEL;
-
 namespace placement {
 
 Level& Room() {
-    return mainLEVEL;
+    return *APPL.mainLevel;
 }
 
 uint16_t PieceAt(char layer, int64_t cell) {
-    if (cell < 0 || cell >= mainLEVEL.NumPieces())
+    if (cell < 0 || cell >= Room().NumPieces())
         return 0;
-    return mainLEVEL.GetPiece(layer, long(cell));
+    return Room().GetPiece(layer, long(cell));
 }
 
 int8_t Skill() {

@@ -17,6 +17,7 @@ namespace placement {
 
 constexpr char kMarkerLayer = 8;
 
+// The current room (the application's main level).
 Level& Room();
 // The piece of a layer at a cell; 0 for a cell outside the room.
 uint16_t PieceAt(char layer, int64_t cell);

@@ -4,6 +4,7 @@
 // down, which looks at layers 2 to 8 of each cell in turn and dispatches the
 // marker layer through one table. Cells are counted in 32 bits, so large
 // rooms are walked whole.
+#include "engine/core/QN_ApplInfo.h"
 #include "engine/core/QN_Strings.h"
 #include "engine/graphics/QN_PixMaps.h"
 #include "engine/levels/QN_Level.h"
@@ -466,6 +467,8 @@ void MoveVulturesOutOfView() {
 } // namespace
 
 void PlaceObjects() {
+    if (!APPL.mainLevel)
+        return;
     RequestRecording recording;
     Pass pass;
     ResetRoomParameters();

@@ -1,11 +1,10 @@
 #include "game/rooms/GH3_PlaceRequests.h"
 
 #include "engine/levels/QN_Frames.h"
+#include "engine/core/QN_ApplInfo.h"
 #include "engine/levels/QN_Level.h"
 #include "game/shell/GH3_RoomIdentity.h"
 #include "game/shell/ObjectModel.h"
-
-extern Level mainLEVEL;
 
 std::vector<std::string> placeREQUESTS;
 
@@ -110,8 +109,9 @@ bool CheckAllOrbs() {
     if (!IsLevel("Ante Room ll"_p))
         return false;
     int orbs = 0;
-    for (long c = 0; c < mainLEVEL.NumPieces(); ++c) {
-        const uint16_t piece = mainLEVEL.GetPiece(kOrbLayer, c);
+    Level* room = APPL.mainLevel;
+    for (long c = 0; room && c < room->NumPieces(); ++c) {
+        const uint16_t piece = room->GetPiece(kOrbLayer, c);
         if (piece == kOrbPieces[0] || piece == kOrbPieces[1])
             ++orbs;
     }

@@ -16,10 +16,11 @@ int16_t WholePixels(int32_t fixed) {
 // Degrees to 16.16 radians (65536 x pi / 180), truncated toward zero.
 constexpr double kFixedRadiansPerDegree = 1143.8189785543111;
 
-// A 16.16 radian angle's cosine or sine with 8 fraction bits (256 = 1.0).
+// A 16.16 radian angle's cosine or sine with 8 fraction bits (256 = 1.0),
+// rounded to 16.16 first so that whole quarter turns come out exact.
 int32_t Trig8(double radians16, double (*fn)(double)) {
     const double fraction = fn(radians16 / 65536.0);
-    return int32_t(std::floor(fraction * 65536.0)) >> 8;
+    return int32_t(std::lround(fraction * 65536.0)) >> 8;
 }
 
 // The scale factor of a rotation; 0 when the quad keeps its size.
