@@ -25,12 +25,18 @@ template <auto& Single> SpriteGH* SingleOf(int) {
 
 // The object model's order.
 const ListedTable kListedTables[] = {
-    {"MORGRATH", SingleOf<MORGRATH>, 1},   {"_ITEM", SlotOf<_ITEM>, kItems},
-    {"_HENCH", SlotOf<_HENCH>, kHenchmen}, {"_BOSS", SlotOf<_BOSS>, kBosses},
-    {"_LIFT", SlotOf<_LIFT>, kLifts},      {"WINCH", SingleOf<WINCH>, 1},
-    {"TREE", SingleOf<TREE>, 1},           {"_PEST", SlotOf<_PEST>, kPests},
-    {"_TRAP", SlotOf<_TRAP>, kTraps},      {"_EXTRA", SlotOf<_EXTRA>, kExtras},
-    {"_CLOUD", SlotOf<_CLOUD>, kClouds},   {"_LASER", SlotOf<_LASER>, kLasers},
+    {"MORGRATH", SingleOf<MORGRATH>, 1},
+    {"_ITEM", SlotOf<_ITEM>, kItems},
+    {"_HENCH", SlotOf<_HENCH>, kHenchmen},
+    {"_BOSS", SlotOf<_BOSS>, kBosses},
+    {"_LIFT", SlotOf<_LIFT>, kLifts},
+    {"WINCH", SingleOf<WINCH>, 1},
+    {"TREE", SingleOf<TREE>, 1},
+    {"_PEST", SlotOf<_PEST>, kPests},
+    {"_TRAP", SlotOf<_TRAP>, kTraps},
+    {"_EXTRA", SlotOf<_EXTRA>, kExtras},
+    {"_CLOUD", SlotOf<_CLOUD>, kClouds},
+    {"_LASER", SlotOf<_LASER>, kLasers},
     {"_BOSSPOW", SlotOf<_BOSSPOW>, kBossPows},
 };
 
@@ -54,9 +60,9 @@ std::string Format(const char* format, auto... args) {
 
 std::string SpriteLine(const char* table, int slot, const SpriteGH& s) {
     const std::string marker =
-        s.markerCell < 0 ? "marker - cell -"
-                         : Format("marker 0x%X cell %d", unsigned(uint16_t(s.markerPiece)),
-                                  int(s.markerCell));
+        s.markerCell < 0
+            ? "marker - cell -"
+            : Format("marker 0x%X cell %d", unsigned(uint16_t(s.markerPiece)), int(s.markerCell));
     return Format("obj %s %d action %d kind %d %s rect %d %d %d %d", table, slot, int(s.action),
                   int(s.kind), marker.c_str(), s.rect.top, s.rect.left, s.rect.bottom,
                   s.rect.right);
@@ -71,8 +77,8 @@ std::string QuadLine(const ListedFreeSprite& f) {
         left = std::min(left, int(v[i].h));
         right = std::max(right, int(v[i].h));
     }
-    return Format("obj %s %d frameSet %d quad %d %d %d %d", f.name, f.slot,
-                  int(f.sprite->frameSet), top, left, bottom, right);
+    return Format("obj %s %d frameSet %d quad %d %d %d %d", f.name, f.slot, int(f.sprite->frameSet),
+                  top, left, bottom, right);
 }
 
 } // namespace

@@ -214,7 +214,7 @@ void PlaceShipSide(const Rect& rect) {
     OffsetSprite_GH(*side, 0, -8);
     side->Activate();
     side->pixMap = tavrinPMAP;
-    side->alphaMap = GetPixMapAlpha(tavrinPMAP);
+    side->alphaMap = tavrinPMAP ? GetPixMapAlpha(tavrinPMAP) : nullptr;
     side->timer3 = 1;
     side->doorShiftV = 128;
     side->vSpeed = 16;

@@ -1,7 +1,7 @@
 #include "game/rooms/GH3_PlaceRequests.h"
 
-#include "engine/levels/QN_Frames.h"
 #include "engine/core/QN_ApplInfo.h"
+#include "engine/levels/QN_Frames.h"
 #include "engine/levels/QN_Level.h"
 #include "game/shell/GH3_RoomIdentity.h"
 #include "game/shell/ObjectModel.h"
