@@ -17,6 +17,7 @@
 #include "game/shell/GH3_GameClock.h"
 #include "game/shell/GH3_Resources.h"
 #include "game/shell/ObjectModel.h"
+#include "game/world/GH3_LevelExtra.h"
 #include "tests/game/PlayFixture.h"
 
 namespace {
@@ -247,15 +248,45 @@ TEST_F(RoomPlacementZooTest, VulturesInTheMazeAndInTraining) {
         helpSYST.active = 1;
         helpSYST.stage = 17;
         Replace(3);
-        for (const SpriteGH& v : _PEST)
-            if (v.on)
+        for (const SpriteGH& v : _PEST) {
+            if (v.on) {
                 EXPECT_EQ(v.diveFlag, 0);
+            }
+        }
         helpSYST.stage = 18;
         Replace(3);
         for (const SpriteGH& v : _PEST)
             EXPECT_FALSE(v.on);
         helpSYST.active = 0;
         helpSYST.stage = 0;
+    });
+}
+
+TEST_F(RoomPlacementZooTest, LiftsAlignOnTheirTrackAndRockLiftsWaitLower) {
+    InRoom("Zoo Lifts", 1, [] {
+        const short trackW =
+            short(platformFRAME[1].frameRect.right - platformFRAME[1].frameRect.left);
+        // Slots from the top, cells from the last: the rock lifts first.
+        const SpriteGH& plain = _LIFT[15];
+        const SpriteGH& tied = _LIFT[14];
+        EXPECT_EQ(plain.action, 280);
+        EXPECT_EQ(plain.rect.bottom, 13 * 32);
+        EXPECT_EQ(tied.rect.bottom, 13 * 32 + (tied.rect.bottom - tied.rect.top));
+        EXPECT_EQ(tied.index, 3);
+        EXPECT_EQ(tied.restFlag, 1);
+        EXPECT_EQ(tied.isPlatform, 0);
+        EXPECT_EQ(_LIFT[13].index, 2) << "the sliding platform's switch";
+        const SpriteGH& right = _LIFT[12]; // 0x901 at column 6
+        const SpriteGH& left = _LIFT[11];  // 0x900 at column 3
+        EXPECT_EQ(right.facing, 1);
+        EXPECT_EQ((right.rect.left + right.rect.right) / 2, 6 * 32 + trackW / 2);
+        EXPECT_EQ(left.facing, -1);
+        EXPECT_EQ((left.rect.left + left.rect.right) / 2, 4 * 32 - trackW / 2);
+        EXPECT_EQ(levelEXTRA.bigEcho, 1);
+        EXPECT_EQ(warpRectLEFT.top, 6 * 32);
+        EXPECT_EQ(warpRectLEFT.bottom, 11 * 32);
+        EXPECT_EQ(warpRectRIGHT.left, 20 * 32);
+        EXPECT_EQ(warpRectRIGHT.right, 20 * 32 + 352);
     });
 }
 

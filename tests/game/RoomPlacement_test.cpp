@@ -94,9 +94,11 @@ TEST_F(RoomPlacementTest, VulturesAndSpikesCountFromTheirSkill) {
         EXPECT_EQ(OnCount(_PEST, kPests, 100), row.vultures) << row.skill;
         EXPECT_EQ(OnCount(_TRAP, kTraps, 248), row.spikes) << row.skill;
         EXPECT_EQ(vultCount, row.vultures);
-        for (const SpriteGH& v : _PEST)
-            if (v.on)
+        for (const SpriteGH& v : _PEST) {
+            if (v.on) {
                 EXPECT_EQ(v.alive, 0) << "moved out of view";
+            }
+        }
     }
 }
 
@@ -236,13 +238,28 @@ TEST_F(RoomPlacementTest, LasersTakeTheLowestSlotsAndReadTheirTags) {
     EXPECT_EQ(laserTIMER.order[1], 0); // 9 names no slot: the previous repeats
     EXPECT_EQ(laserTIMER.order[2], 3);
     EXPECT_EQ(laserTIMER.order[5], 3);
-    if (laserTIMER.step == -1)
-        EXPECT_EQ(laserTIMER.current, 3);
-    else
-        EXPECT_EQ(laserTIMER.current, 0);
+    EXPECT_EQ(laserTIMER.current, laserTIMER.step == -1 ? 3 : 0);
     Reset(3); // no "Advanced": "Intermediate"
     EXPECT_EQ(laserTIMER.delay, 30);
     EXPECT_EQ(laserTIMER.space, 0);
+}
+
+TEST_F(RoomPlacementTest, AnEmitterInTheMarkersOwnCellServes) {
+    Open(6, 4);
+    Put(7, 2, 1, 141);
+    Marker(2, 1, 0xE08);
+    Reset(1);
+    EXPECT_EQ(_LASER[0].cell, 1 * 6 + 2);
+    EXPECT_EQ(_LASER[1].cell, 1 * 6 + 2);
+    EXPECT_EQ(laserTIMER.running, 0) << "no timing marker: idle";
+}
+
+TEST_F(RoomPlacementTest, ANewGameStartsTheFreeSpritesAfresh) {
+    swingBLADE.swingStage = 5;
+    _ROPE[1].anchorH = 77;
+    ResetGameObjects();
+    EXPECT_EQ(swingBLADE.swingStage, 0);
+    EXPECT_EQ(_ROPE[1].anchorH, 0);
 }
 
 TEST_F(RoomPlacementTest, LiftsAlignAndTieToTheirSwitch) {
