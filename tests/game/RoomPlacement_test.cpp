@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/core/QN_Random.h"
+#include "engine/core/QN_Strings.h"
 #include "engine/core/QN_TextBuffer.h"
 #include "engine/sound/QN_SoftwareMixers.h"
 #include "game/render/GH3_ClearSprites.h"
@@ -242,6 +243,23 @@ TEST_F(RoomPlacementTest, LasersTakeTheLowestSlotsAndReadTheirTags) {
     Reset(3); // no "Advanced": "Intermediate"
     EXPECT_EQ(laserTIMER.delay, 30);
     EXPECT_EQ(laserTIMER.space, 0);
+}
+
+TEST_F(RoomPlacementTest, RoomPiecesAskForTheirObjects) {
+    Open(8, 6);
+    Put(6, 3, 2, 0x2F30); // the final boss's seat
+    Put(5, 5, 1, 900);    // a secret found before, and one not found
+    Put(5, 6, 1, 900);
+    CopyString("Zoo"_p, levelNAME);
+    heroFILE.SaveSecret(levelNAME, int16_t(Cell(5, 1)));
+    Marker(2, 4, 0xA0F); // the gargoyle's room: the lowest cell wins
+    Marker(6, 4, 0xA0C);
+    Reset(1);
+    EXPECT_EQ(placeREQUESTS,
+              (std::vector<std::string>{"PlaceMorgrath 19", "RevealSecret 5 1", "MoveRopes"}));
+    EXPECT_EQ(
+        std::string(reinterpret_cast<char*>(levelEXTRA.fallLevel + 1), levelEXTRA.fallLevel[0]),
+        "Cave Dungeon");
 }
 
 TEST_F(RoomPlacementTest, AnEmitterInTheMarkersOwnCellServes) {
