@@ -158,9 +158,12 @@
 //   jumpDownDone  longJumpDone
 // FreeSprite
 //   turnSpeed     spin
-//   the movers' own names (frameSet, motion, motionCount, swingDir, speedH, endV, endH,
-//   homeH, homeV) take the movement slots freeWord / freeLong / freeByte when the movers
-//   are built
+//   frameSet      freeState (the first word)
+//   anchorH, anchorV the first two longs
+//   stateA, stateB, swingDir, swingStage, launchState: state bytes 1, 2, 5, 6, 7
+//   swingLatch, stageGate: the first two flags after shown
+//   the movers' own names (motion, motionCount, speedH, endV, endH, homeH, homeV) take
+//   the remaining slots freeWord / freeLong / freeByte when the movers are built
 // ChopInfo (CHOP): its eleven bytes are named by the flying machine's code.
 #pragma once
 

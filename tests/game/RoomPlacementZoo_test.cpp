@@ -102,6 +102,28 @@ TEST_F(RoomPlacementZooTest, BossSheetsGoToTheFirstTwoBosses) {
     });
 }
 
+TEST_F(RoomPlacementZooTest, DragonAndTentacleStandBesideTheirCell) {
+    InRoom("Zoo Bosses", 2, [] {
+        // Without the wizard the dragon (column 8, row 10) gets a sheet.
+        Current().SetPiece(8, CellAt(16, 12), 0);
+        Replace(2);
+        const Boss& tentacle = _BOSS[2];
+        const Boss& dragon = _BOSS[1];
+        ASSERT_EQ(dragon.action, 57);
+        EXPECT_EQ(dragon.facing, 1);
+        EXPECT_EQ(dragon.rect.right, 8 * 32) << "ends at the cell's left edge";
+        EXPECT_EQ(dragon.rect.bottom, 11 * 32 - 8);
+        EXPECT_EQ(dragon.homeRect.top, 10 * 32 - 64);
+        EXPECT_EQ(dragon.hSpeed, 12);
+        ASSERT_EQ(tentacle.action, 346);
+        const int centre = (tentacle.rect.left + tentacle.rect.right) / 2;
+        EXPECT_GE(centre, 12 * 32 - 96);
+        EXPECT_LT(centre, 13 * 32 + 96);
+        EXPECT_GE(tentacle.rect.top, tentacle.clip.bottom) << "hidden below its clip";
+        EXPECT_EQ(tentacle.clip.bottom, 13 * 32 - 16 - 12);
+    });
+}
+
 TEST_F(RoomPlacementZooTest, WitchBansheeAndBigBird) {
     InRoom("Zoo Witch", 3, [] {
         EXPECT_EQ(_BOSS[2].kind, 13);
