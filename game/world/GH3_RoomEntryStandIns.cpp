@@ -54,7 +54,6 @@ void ResetHero() {
 void CheckHeroStats() {}
 void AlignChopperParts_Fly(SpriteGH*) {}
 
-void PlaceObjects() {}
 void ActivateLevelSprites() {}
 
 void SetCameraView() {

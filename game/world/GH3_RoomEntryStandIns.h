@@ -6,7 +6,7 @@
 //     (re-anchored on the bottom centre), with full health and the health
 //     countdown's full interval, alive, on, drawn rectangle set; CheckHeroStats
 //     and the pack's parts do nothing;
-//   population: PlaceObjects and ActivateLevelSprites do nothing;
+//   population: ActivateLevelSprites does nothing;
 //   SetCameraView centres the view on the hero inside the room;
 //   generated rooms: GoToHedgeMaze and LoadLabyrinth load the stub room of
 //     that name as a plain room and leave inMAZE and inLABY clear;
@@ -26,7 +26,6 @@ void ResetHero();
 void CheckHeroStats();
 void AlignChopperParts_Fly(SpriteGH* hero);
 
-void PlaceObjects();
 void ActivateLevelSprites();
 void SetCameraView();
 
