@@ -30,6 +30,7 @@
 #include "game/shell/GH3_Resources.h"
 #include "game/shell/GH3_Sound.h"
 #include "game/shell/GH3_StandIns.h"
+#include "game/shell/GH3_TitleScreen.h"
 #include "game/shell/ObjectModel.h"
 #include "game/world/GH3_LevelExtraIO.h"
 

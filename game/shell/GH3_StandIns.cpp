@@ -62,8 +62,6 @@ void VideoFadeIn() {
     FadeGammaTable(nullptr, kVideoFadeTicks, mainDEVICE);
 }
 
-void TitleScreen() {}
-
 void FadeOut_GH(uint8_t) {
     FadeOut_GL(16);
 }

@@ -5,7 +5,6 @@
 //     player quits;
 //   the developer logo and the video fades (TDRLMovie, VideoFadeOut,
 //     VideoFadeIn): no movie; the engine's gamma to black and back;
-//   the intro's title (TitleScreen): returns at once;
 //   the game's fade (FadeOut_GH): the engine's fader;
 //   sprite typing (AssignSpriteTypes): nothing yet;
 //   the application hooks (InitLocalMenus, CustomEvents, AE_OpenFile): the
@@ -38,7 +37,6 @@ constexpr int kHeadlessMainPasses = 10;
 void TDRLMovie();
 void VideoFadeOut();
 void VideoFadeIn();
-void TitleScreen();
 void FadeOut_GH(uint8_t stopMusic);
 void AssignSpriteTypes();
 void InitLocalMenus();
