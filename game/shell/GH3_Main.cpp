@@ -26,6 +26,7 @@
 #include "game/shell/GH3_GameState.h"
 #include "game/shell/GH3_Input.h"
 #include "game/shell/GH3_MainNib.h"
+#include "game/shell/GH3_Padwright.h"
 #include "game/shell/GH3_Prefs.h"
 #include "game/shell/GH3_Resources.h"
 #include "game/shell/GH3_Sound.h"
