@@ -54,6 +54,8 @@ void MainScreen::Main() {
 
 void TDRLMovie() {}
 
+void TDRLScreen() {}
+
 void VideoFadeOut() {
     FadeGammaColor(&blackRGB, kVideoFadeTicks, mainDEVICE);
 }

@@ -5,6 +5,7 @@
 //     player quits;
 //   the developer logo and the video fades (TDRLMovie, VideoFadeOut,
 //     VideoFadeIn): no movie; the engine's gamma to black and back;
+//   the developer's still logo (TDRLScreen): returns at once;
 //   the game's fade (FadeOut_GH): the engine's fader;
 //   sprite typing (AssignSpriteTypes): nothing yet;
 //   the application hooks (InitLocalMenus, CustomEvents, AE_OpenFile): the
@@ -35,6 +36,7 @@ extern MainScreen mainSCREEN;
 constexpr int kHeadlessMainPasses = 10;
 
 void TDRLMovie();
+void TDRLScreen();
 void VideoFadeOut();
 void VideoFadeIn();
 void FadeOut_GH(uint8_t stopMusic);

@@ -42,11 +42,11 @@ void WriteQuickPrefs(const std::string& root) {
     out << "\t<key>Previous Level</key>\n\t<string></string>\n</dict>\n</plist>\n";
 }
 
-GameRun RunGame(const std::string& root) {
+GameRun RunGame(const std::string& root, const std::string& options = "") {
     const std::string errors = root + "/stderr.txt";
     const std::string command = "XDG_CONFIG_HOME='" + root + "/config' XDG_DATA_HOME='" + root +
                                 "/share' HOME='" + root + "' '" GH3_BINARY "' --headless --data '" +
-                                GH3_DATA_DIR "' 2>'" + errors + "'";
+                                GH3_DATA_DIR "' " + options + " 2>'" + errors + "'";
     GameRun run;
     const int raw = std::system(command.c_str());
     run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
@@ -89,6 +89,19 @@ TEST(HeadlessRun, StartsShowsTheMainScreenAndQuitsCleanly) {
         ASSERT_NE(found, std::string::npos) << key << "\n" << prefs;
         at = found;
     }
+}
+
+TEST(HeadlessRun, ExportsTheRoomListToTheDesktopAndQuits) {
+    TempFolder root("gh3-run");
+    ASSERT_FALSE(root.Path().empty());
+    std::filesystem::create_directories(root.Path() + "/Desktop");
+    const GameRun run = RunGame(root.Path(), "--export-level-list");
+    EXPECT_EQ(run.status, 0) << run.errors;
+    EXPECT_NE(run.errors.find("Level list exported."), std::string::npos) << run.errors;
+    const std::string list = ReadFile(root.Path() + "/Desktop/GH3 Level List");
+    EXPECT_NE(list.find("\rGreat Hall\r"), std::string::npos) << list;
+    ASSERT_FALSE(list.empty());
+    EXPECT_EQ(list.back(), '\r');
 }
 
 TEST(HeadlessRun, AMissingDataFileEndsWithItsMessageAndStatusOne) {
