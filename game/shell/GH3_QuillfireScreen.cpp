@@ -10,7 +10,9 @@
 #include "engine/graphics/QN_GLFader.h"
 #include "engine/graphics/QN_PixMaps.h"
 #include "engine/graphics/QN_Ports.h"
+#include "engine/platform/QN_BigEndian.h"
 #include "engine/platform/QN_Events.h"
+#include "engine/platform/QN_Memory.h"
 #include "engine/platform/QN_Offscreen.h"
 #include "engine/platform/QN_Platform.h"
 #include "engine/platform/QN_Text.h"
@@ -132,10 +134,22 @@ void DrawLines(const Rect& box) {
     PopPort();
 }
 
+// A loaded sound's length in seconds, from the header its data begins
+// with: a standard header counts bytes of 8-bit mono frames, an extended
+// one its frames.
+double SoundSeconds(const SndCommand2& sound) {
+    if (!sound.data || !*sound.data || GetHandleSize(sound.data) < kStdHeaderSize)
+        return 0;
+    const uint8_t* h = reinterpret_cast<const uint8_t*>(*sound.data);
+    const uint32_t rate = GetU32(h + kHeaderRate) >> 16;
+    const bool extended = h[kHeaderEncode] == extSH && GetHandleSize(sound.data) >= kExtHeaderSize;
+    const uint32_t frames = GetU32(h + (extended ? kHeaderFrames : kHeaderLength));
+    return rate ? double(frames) / rate : 0;
+}
+
 // Whether the logo's sound still plays on the channel. An empty slot is
 // silent. Headless no device takes the sound, so it counts as playing for
-// its length on the engine clock: its sample bytes at its rate are at
-// least that long.
+// its length on the engine clock.
 struct LogoSound {
     SndCommand2 sound;
     MixerChannel* channel = nullptr;
@@ -149,11 +163,8 @@ struct LogoSound {
     bool Playing() const {
         if (!channel || !sound.data)
             return false;
-        if (PlatformIsHeadless()) {
-            const uint32_t rate = GetSampleRate(sound.data) >> 16;
-            const double seconds = rate ? double(GetSoundNumSamplesInBytes(sound.data)) / rate : 0;
-            return LocalMicroseconds() / 1e6 - started < seconds;
-        }
+        if (PlatformIsHeadless())
+            return LocalMicroseconds() / 1e6 - started < SoundSeconds(sound);
         std::lock_guard lock(s_channelLOCK);
         return channel->CurrentSound() == &sound;
     }
