@@ -97,8 +97,9 @@ private:
         if (std::strcmp(event, "pass") != 0) {
             t->events.push_back(std::string(event) + "@" + std::to_string(t->passes.size()));
             // The head dips and turns only from its home.
-            if (!std::strcmp(event, "dip") || !std::strcmp(event, "turn"))
+            if (!std::strcmp(event, "dip") || !std::strcmp(event, "turn")) {
                 EXPECT_TRUE(head.x == head.homeX && head.y == head.homeY) << t->events.back();
+            }
             return;
         }
         t->passes.push_back(PassRecord{LocalMicroseconds() / 1e6, Brightness_GL(), glFADER.r == 255,
