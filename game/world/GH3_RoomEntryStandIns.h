@@ -17,6 +17,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 class SpriteClass;
 class SpriteGH;
@@ -39,8 +40,13 @@ void CloseDoor(int32_t cell, uint8_t lock);
 void CloseSecret(int32_t cell, int8_t kind);
 void CloseGate(int32_t cell);
 void CloseMoonGate(int32_t cell);
+// The switch stand-ins keep what they were asked, for the tests of the
+// automatic switches: the cells of DoSwitchPiece and the actions of
+// DoSwitchAction, in call order.
 void DoSwitchPiece(int32_t cell, uint8_t flag);
 void DoSwitchAction(int16_t action, int16_t a, uint8_t b);
+extern std::vector<int32_t> switchedPIECES;
+extern std::vector<int16_t> switchedACTIONS;
 
 void PlaceTavrin(short h, short v);
 void PlaceMorgrathArmor();
