@@ -288,7 +288,7 @@ SheetCanvas DrawSheetAlpha(const SheetCanvas& sheet) {
     for (int v = 0; v < sheet.height(); ++v)
         for (int h = 0; h < sheet.width(); ++h)
             if (sheet.At(h, v) != kKeyWhite)
-                alpha.Set(h, v, 32);
+                alpha.Set(h, v, kAlphaOpaque);
     return alpha;
 }
 

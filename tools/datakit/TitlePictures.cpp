@@ -29,7 +29,6 @@ constexpr int kScreenWidth = 640;
 constexpr int kScreenHeight = 480;
 // The drift wraps at the screen's width.
 constexpr int kSkyPeriod = 640;
-constexpr uint32_t kAlphaOpaque = 0x202020; // grey level 32 in every channel
 
 constexpr uint32_t kMoon = 0xF0E8C8;
 constexpr uint32_t kStar = 0xE8E8FF;
