@@ -2,6 +2,7 @@
 // list: keep every sprite global of the game in this file.
 #include "game/shell/ObjectModel.h"
 
+#include "game/shell/GH3_MainScreen.h"
 #include "game/shell/GH3_StandIns.h"
 
 Hero HERO;
@@ -31,6 +32,8 @@ FreeSprite _ROPE[kRopes];
 SlaveGang SLAVES;
 StatusBar statusBAR;
 SpriteGH TREE;
+SpriteGH DOOR;
+SpriteGH _TORCH[kTorches];
 HelpSystem helpSYST;
 Str31 levelNAME = {0};
 uint16_t levelNUM = 0;
@@ -99,6 +102,9 @@ void ResetGameObjects() {
         ClearKeptSpriteFields(icon);
     ClearKeptSpriteFields(statPOW);
     ClearKeptSpriteFields(TREE);
+    ClearKeptSpriteFields(DOOR);
+    for (SpriteGH& torch : _TORCH)
+        ClearKeptSpriteFields(torch);
     for (ItemGH& item : _ITEM)
         ClearKeptItemFields(item);
     for (Henchman& hench : _HENCH)

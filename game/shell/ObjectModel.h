@@ -594,6 +594,10 @@ extern SlaveGang SLAVES;
 extern StatusBar statusBAR;
 // The giant tree of the hedge-maze rooms; off in every other room.
 extern SpriteGH TREE;
+// The room's door sprite; on the main screen the drawbridge.
+extern SpriteGH DOOR;
+constexpr int kTorches = 8;
+extern SpriteGH _TORCH[kTorches];
 extern Str31 levelNAME;   // the current room's name
 extern uint16_t levelNUM; // its 'levl' id, 0 before the first room of a game
 
