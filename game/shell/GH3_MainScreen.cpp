@@ -54,6 +54,7 @@
 #include "game/shell/GH3_SoundList.h"
 #include "game/shell/GH3_StandIns.h"
 #include "game/shell/GH3_TickStandIns.h"
+#include "game/shell/GH3_TickTrace.h"
 #include "game/shell/ObjectModel.h"
 #include "game/world/GH3_LevelMusic.h"
 #include "game/world/GH3_RoomEntry.h"
@@ -168,6 +169,20 @@ void PlaceGraphicScaled(const char* name, PixMapHandle map, Rect area) {
 }
 
 // ---- Open, step by step ---------------------------------------------------------------------
+
+// The view at (0, 0). After a game the level holds no room, and the view
+// would be larger than it, which SetXY reports as fatal: the position alone
+// is reset then.
+void ViewAtOrigin() {
+    const int32_t width = int32_t(mainLEVEL.sizeX) * mainLEVEL.pieceWidth;
+    const int32_t height = int32_t(mainLEVEL.sizeY) * mainLEVEL.pieceHeight;
+    const Rect& view = mainLEVEL.destRect;
+    if (width >= view.right - view.left && height >= view.bottom - view.top) {
+        mainLEVEL.SetXY(0, 0);
+        return;
+    }
+    mainLEVEL.levelX = mainLEVEL.levelY = 0;
+}
 
 void MakeButtons() {
     static GH3Buttons buttons;
@@ -485,7 +500,7 @@ void MainScreen::Open() {
     SetHeroMenuItems(true, true);
     StopLoopChannel(loopCHAN[0]);
     StopLoopChannel(loopCHAN[1]);
-    mainLEVEL.SetXY(0, 0);
+    ViewAtOrigin();
     mainLEVEL.skyMap.Dispose();
     MakeButtons();
     MakeRadios();
@@ -641,22 +656,24 @@ void SetMainTickProc(MainPassProc proc, void* user) {
 // ---- The scene ------------------------------------------------------------------------------
 
 void AnimationLoop_Main() {
-    SetSpriteOldRects();
-    DayNightProcess();
+    Traced("SetSpriteOldRects", SetSpriteOldRects);
+    Traced("DayNightProcess", DayNightProcess);
     if (scrollDelay == 0) {
+        TraceCall("ScrollClouds");
         cloudScroll.Scroll(1, 0);
         scrollDelay = 1;
     } else {
         --scrollDelay;
     }
     const uint32_t opened = openings;
-    AnimateHero();
+    Traced("AnimateHero", AnimateHero);
     // The walk's end may have run a whole game: nothing more of this tick.
     if (opened != openings)
         return;
-    AnimateDoor();
-    AnimateStars();
-    AnimateTorches();
+    Traced("AnimateDoor", AnimateDoor);
+    Traced("AnimateStars", AnimateStars);
+    Traced("AnimateTorches", AnimateTorches);
+    TraceCall("AdvanceRipple");
     for (RippleInfo& ripple : ripInfo)
         AdvanceRipple(&ripple);
     if (tickProc)
