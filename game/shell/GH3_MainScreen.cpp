@@ -311,6 +311,8 @@ void PlaceHero() {
     HERO.tint.Reset();
     if (const Frame* frame = HERO.GetFrame(0))
         CenterRectToFrame(&HERO.rect, 176, 412, *frame);
+    // The main level's view is at (0, 0): room and screen coordinates agree.
+    HERO.clip = mainRECT;
     HERO.restFlag = 0;
     HERO.flying = 0;
     helpSYST.active = 0;

@@ -92,13 +92,13 @@ void EnsureControlsMap() {
     CreatePixMap(16, &controlsPMAP, &bounds, 1, 0, 1);
 }
 
-void DrawSprite(SpriteClass& s, const Rect* clip) {
+void DrawSprite(SpriteClass& s, const Rect* clip, PixMapHandle alpha) {
     const Frame* frame = s.GetFrame(s.frameIndex);
     if (!s.on || !frame || !s.pixMap)
         return;
     s.SetDrawRect();
-    CopySpriteRGB(s.pixMap, buildPMAP, nullptr, &frame->frameRect, &s.drawRect, clip, 0, -1,
-                  nullptr, nullptr, uint8_t(s.flipH), 0, 0, nullptr, s.alphaMap, nullptr);
+    CopySpriteRGB(s.pixMap, buildPMAP, nullptr, &frame->frameRect, &s.drawRect, clip, 1, -1,
+                  nullptr, nullptr, uint8_t(s.flipH), 0, 0, nullptr, alpha, nullptr);
 }
 
 int16_t VisibleRows(const GH3List& list) {
@@ -122,12 +122,13 @@ void AnimateTorches() {
 }
 
 void DrawDoor() {
-    DrawSprite(DOOR, &mainRECT);
+    // The drawbridge's sheet has no alpha of its own: its key colour is clear.
+    DrawSprite(DOOR, &mainRECT, nullptr);
 }
 
 void DrawTorches(const Rect* area) {
     for (SpriteGH& torch : _TORCH)
-        DrawSprite(torch, area);
+        DrawSprite(torch, area, torch.alphaMap);
 }
 
 // ---- The themed controls ---------------------------------------------------------------------

@@ -17,6 +17,7 @@
 #include "game/shell/GH3_DataFiles.h"
 #include "game/shell/GH3_Frames.h"
 #include "game/shell/GH3_GameScreen.h"
+#include "game/shell/GH3_GameState.h"
 #include "game/shell/GH3_MainScreen.h"
 #include "game/shell/GH3_PlayState.h"
 #include "game/shell/GH3_Resources.h"
@@ -117,6 +118,10 @@ void DrawHero() {
     if (!frame || !HERO.pixMap)
         return;
     Rect dest = HERO.drawRect;
+    // The main screen shows no room: its hero is clipped to the picture and
+    // drawn without his sheet's key colour.
+    const Rect* clip = gamePLAY ? &HERO.drawClip : &mainRECT;
+    const int32_t mode = gamePLAY ? 0 : 1;
     if (HERO.action == FrameId::stanceFRAME) {
         // The stance frames differ in size: each stands on the rectangle's
         // bottom centre.
@@ -127,12 +132,12 @@ void DrawHero() {
         dest.top = int16_t(dest.bottom - (sheet.bottom - sheet.top));
     }
     if (HERO.action == FrameId::runenterFRAME) {
-        ScaleSpriteRGB(HERO.pixMap, buildPMAP, nullptr, &frame->frameRect, &dest, &HERO.drawClip, 0,
-                       -1, HERO.colorTable, &HERO.tint, uint8_t(HERO.flipH), 0, 0, nullptr, nullptr,
+        ScaleSpriteRGB(HERO.pixMap, buildPMAP, nullptr, &frame->frameRect, &dest, clip, mode, -1,
+                       HERO.colorTable, &HERO.tint, uint8_t(HERO.flipH), 0, 0, nullptr, nullptr,
                        nullptr);
         return;
     }
-    CopySpriteRGB(HERO.pixMap, buildPMAP, nullptr, &frame->frameRect, &dest, &HERO.drawClip, 0, -1,
+    CopySpriteRGB(HERO.pixMap, buildPMAP, nullptr, &frame->frameRect, &dest, clip, mode, -1,
                   HERO.colorTable, nullptr, uint8_t(HERO.flipH), 0, 0, nullptr, nullptr, nullptr);
 }
 
