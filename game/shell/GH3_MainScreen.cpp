@@ -254,16 +254,6 @@ void LoadMainSounds() {
     LoadGHSound(&trashSnd, "Interface/Trash");
 }
 
-// The clock interface's date: 25 December, or 25 to 31 October. Both stay
-// on for the rest of the run.
-void CheckDateModes() {
-    CheckMainDate();
-    if (mainDATE.month == 12 && mainDATE.day == 25)
-        christmasMODE = 1;
-    if (mainDATE.month == 10 && mainDATE.day >= 25)
-        halloweenMODE = 1;
-}
-
 void PlaceTorches() {
     for (SpriteGH& torch : _TORCH)
         torch.on = 0;
@@ -475,6 +465,14 @@ void DrawVersion() {
 } // namespace
 
 // ---- The screen -----------------------------------------------------------------------------
+
+void CheckDateModes() {
+    CheckMainDate();
+    if (mainDATE.month == 12 && mainDATE.day == 25)
+        christmasMODE = 1;
+    if (mainDATE.month == 10 && mainDATE.day >= 25)
+        halloweenMODE = 1;
+}
 
 MainScreen::MainScreen() {
     normalEvents = 1;

@@ -83,6 +83,9 @@ extern Rect reflectRect; // the sky mirrored in the water
 extern Rect ripplePict[kWaterStrips];
 extern Rect rippleRect[kWaterStrips];
 
+// Today's date through the clock: 25 December sets christmasMODE, 25 to 31
+// October halloweenMODE. Neither is cleared: both stay for the run.
+void CheckDateModes();
 // One logic tick of the scene.
 void AnimationLoop_Main();
 // Draws and presents one picture of the main screen.
