@@ -370,12 +370,13 @@ void ShowRecordMode() {
         if (heroLIST.selection < 0)
             mainButtons->Disable(kDemoButton);
         demoRecordMode = 1;
+        DrawControlLooks(mainButtons, skillRadios);
     } else if (!option && demoRecordMode) {
         mainButtons->SetText(kDemoButton, "Demo"_p);
         mainButtons->Enable(kDemoButton, 0);
         demoRecordMode = 0;
+        DrawControlLooks(mainButtons, skillRadios);
     }
-    DrawControlLooks(mainButtons, skillRadios);
 }
 
 // The level editor's test run: the named file of the custom levels folder.
@@ -826,6 +827,9 @@ bool SelectedHeroPresent() {
 void UpdateSkillButtons() {
     if (!skillRadios)
         return;
+    // Button 0's label may have changed between "Play" and "New".
+    if (controlsPMAP)
+        DrawControlLooks(mainButtons, skillRadios);
     for (short i = 0; i < skillRadios->Size(); ++i)
         skillRadios->SetState(i, 0, 0);
     const int8_t skill = heroLIST.selection >= 0 ? heroFILE.SkillLevel() : mainSkill;
