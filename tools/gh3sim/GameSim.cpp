@@ -23,6 +23,7 @@
 #include "engine/platform/QN_PlatformDialogs.h"
 #include "engine/platform/headless/QN_HeadlessEvents.h"
 #include "game/render/GH3_GameView.h"
+#include "game/rooms/GH3_ObjectListing.h"
 #include "game/shell/GH3_DataFiles.h"
 #include "game/shell/GH3_GameScreen.h"
 #include "game/shell/GH3_GameScreens.h"
@@ -128,6 +129,9 @@ struct Session {
     size_t dialogsShown = 0;
     bool endedByTicks = false;
     bool startShown = false;
+    // The room's objects as the run left them (--objects).
+    std::vector<std::string> objects;
+    bool objectsTaken = false;
     std::vector<uint32_t> picture;
     // The exit the hero left fromRoom by: the room's id, the marker's cell
     // there, the id of the room entered.
@@ -273,6 +277,13 @@ int16_t RoomId(ConstStringPtr name) {
     return id;
 }
 
+void TakeObjects(Session& s) {
+    if (!s.options->objects || s.objectsTaken)
+        return;
+    s.objects = ListRoomObjects();
+    s.objectsTaken = true;
+}
+
 void PrintTickLine() {
     Session& s = *session;
     const Rect& r = HERO.rect;
@@ -300,6 +311,7 @@ void AfterTick(void*) {
     PressKeysOfTick(s.tick + 1);
     if (s.tick >= s.options->ticks) {
         s.endedByTicks = true;
+        TakeObjects(s);
         // A game opened from the main screen ends, and then the main screen.
         if (s.options->mainScreen)
             applQUIT = 1;
@@ -530,7 +542,7 @@ bool ParseSimArgs(int argc, char** argv, SimOptions* o, std::string* error) {
     bool hasSkill = false;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
-        const bool takesValue = arg != "--trace" && arg != "--main";
+        const bool takesValue = arg != "--trace" && arg != "--objects" && arg != "--main";
         if (takesValue && i + 1 >= argc) {
             *error = arg + " needs a value";
             return false;
@@ -564,6 +576,8 @@ bool ParseSimArgs(int argc, char** argv, SimOptions* o, std::string* error) {
             o->ticks = uint32_t(number);
         } else if (arg == "--trace") {
             o->trace = true;
+        } else if (arg == "--objects") {
+            o->objects = true;
         } else if (arg == "--main") {
             o->mainScreen = true;
         } else if (arg == "--png") {
@@ -691,6 +705,9 @@ int RunSimGame(const SimOptions& options, std::FILE* out) {
         HeadlessKeyUp(code);
 
     ReportEvents(false);
+    TakeObjects(s);
+    for (const std::string& line : s.objects)
+        std::fprintf(out, "%s\n", line.c_str());
     std::fprintf(out, "# end %s\n", s.endedByTicks ? "ticks" : "closed");
     std::fflush(out);
     int status = kSimOK;
