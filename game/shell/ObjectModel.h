@@ -110,11 +110,13 @@
 //   aimIndex      aimStep
 //   runSpeed      runMomentum
 //   swingJump     swingRelease
+//   stayLow       crawlRelease: the crawl under a ceiling sets it, releasing
+//                 the duck control reads it
 //   ridePlatform  swing, swingSprite
 //   stunned       stun: the sprite's byte (SpriteClass)
-//   aimHold, fineAim, handRect, crawlRelease, buttonDown, blinkPhase, heroBusy, blinkTicks,
+//   aimHold, fineAim, handRect, buttonDown, blinkPhase, heroBusy, blinkTicks,
 //   soundDelay, shieldTimer, smokeDelay, climbSoundHold, jumpLock, clickLatch,
-//   ropeSideLatch, autoUp, landed, blinkFlip, immune, stunCount, stayLow, downBlocked,
+//   ropeSideLatch, autoUp, landed, blinkFlip, immune, stunCount, downBlocked,
 //   holdEnemies, blinkFrame, packFailCount, climbDir, keyDir, shieldTicks, stairStepV,
 //   pickingUp: fields of their own, 0 after Reset
 // ItemGH
@@ -357,7 +359,6 @@ public:
     int16_t aimHold = 0;
     int16_t fineAim = 0;
     Rect handRect = {0, 0, 0, 0};
-    uint8_t crawlRelease = 0;
     uint8_t buttonDown = 0;
     uint8_t blinkPhase = 0;
     uint8_t heroBusy = 0;
