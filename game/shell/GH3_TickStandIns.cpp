@@ -11,6 +11,7 @@
 #include "engine/levels/QN_Level.h"
 #include "engine/platform/QN_GameWindowState.h"
 #include "engine/platform/QN_Offscreen.h"
+#include "game/render/GH3_Camera.h"
 #include "game/render/GH3_GameView.h"
 #include "game/shell/GH3_DataFiles.h"
 #include "game/shell/GH3_Frames.h"
@@ -80,10 +81,6 @@ void ExitLabyrinth() {}
 
 // ---- Drawing, the camera and the fades -------------------------------------------------------
 
-void InitCamera() {}
-void CheckHeroScroll(uint8_t) {}
-void UpdateScrollView(uint8_t) {}
-
 void SetSpriteDrawRects_GH() {
     for (SpriteClass* s = firstSPRITE; s; s = s->next)
         if (s->on)
@@ -127,6 +124,8 @@ void ZoomFadeIn() {
 }
 
 void SetupGameView() {
+    CheckHeroScroll(1);
+    UpdateScrollView(1);
     CopyStatusBarOut();
     DrawStatusBar();
 }

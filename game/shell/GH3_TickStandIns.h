@@ -3,10 +3,10 @@
 // its owner's definition takes its place (delete the stand-in here when it
 // lands):
 //   the room's side exits and the view's sprite activation: nothing;
-//   hero drawing, composition and camera: DrawGameView draws the room's
-//     layers, the hero and the frame rate; the camera steps do nothing;
+//   hero drawing and composition: DrawGameView draws the room's layers,
+//     the hero and the frame rate;
 //   the fades (FadeIn_GH, ZoomFadeOut, ZoomFadeIn): the engine's fader;
-//   SetupGameView redraws the status bar; GameOver reloads the profile and
+//   SetupGameView snaps the camera and redraws the status bar; GameOver reloads the profile and
 //     ends the game; MainMenus does nothing;
 //   every other subsystem's operation the tick names: nothing.
 //
@@ -54,9 +54,6 @@ void DisposeMorgrath();
 void ExitLabyrinth();
 
 // Drawing, the camera and the fades.
-void InitCamera();
-void CheckHeroScroll(uint8_t atOnce);
-void UpdateScrollView(uint8_t atOnce);
 void DrawGameView();
 void SetSpriteDrawRects_GH();
 void DrawHero();

@@ -31,6 +31,10 @@ FreeSprite _ROPE[kRopes];
 SlaveGang SLAVES;
 StatusBar statusBAR;
 SpriteGH TREE;
+SpriteGH SPELL;
+SpriteGH cameraPIN;
+SpriteGH exitMARK;
+SpriteGH _ROCK[kRocks];
 HelpSystem helpSYST;
 Str31 levelNAME = {0};
 uint16_t levelNUM = 0;
@@ -48,6 +52,7 @@ int8_t liftNum = 0;
 int8_t generNum = 0;
 int16_t sparkNum = 0;
 int8_t ropeNum = 0;
+int8_t rockNum = 0;
 
 namespace {
 
@@ -99,6 +104,10 @@ void ResetGameObjects() {
         ClearKeptSpriteFields(icon);
     ClearKeptSpriteFields(statPOW);
     ClearKeptSpriteFields(TREE);
+    for (SpriteGH* s : {&SPELL, &cameraPIN, &exitMARK})
+        ClearKeptSpriteFields(*s);
+    for (SpriteGH& rock : _ROCK)
+        ClearKeptSpriteFields(rock);
     for (ItemGH& item : _ITEM)
         ClearKeptItemFields(item);
     for (Henchman& hench : _HENCH)

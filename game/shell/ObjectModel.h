@@ -594,6 +594,17 @@ extern SlaveGang SLAVES;
 extern StatusBar statusBAR;
 // The giant tree of the hedge-maze rooms; off in every other room.
 extern SpriteGH TREE;
+// The pick-up effect over the hero (the ring of light of a fireball,
+// stoneball or armour pick-up).
+extern SpriteGH SPELL;
+// The camera pin: rect the pinned area, restFlag the axes it holds (0
+// horizontal, 1 vertical, 2 both).
+extern SpriteGH cameraPIN;
+// The exit marker that shows the way out.
+extern SpriteGH exitMARK;
+// The rocks; held marks a rock in the hero's hand.
+constexpr int kRocks = 8;
+extern SpriteGH _ROCK[kRocks];
 extern Str31 levelNAME;   // the current room's name
 extern uint16_t levelNUM; // its 'levl' id, 0 before the first room of a game
 
@@ -606,6 +617,7 @@ extern int8_t liftNum;
 extern int8_t generNum;
 extern int16_t sparkNum;
 extern int8_t ropeNum;
+extern int8_t rockNum;
 
 // The current room's lift stoppers; the list owns them.
 class Stopper;

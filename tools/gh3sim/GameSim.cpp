@@ -34,6 +34,8 @@
 #include "game/shell/GH3_TickTrace.h"
 #include "game/shell/ObjectModel.h"
 
+extern Level mainLEVEL;
+
 namespace {
 
 constexpr int kWidth = 640;
@@ -277,6 +279,11 @@ void AfterTick(void*) {
                  unsigned(logicTICKS), int(HERO.action), int(HERO.frameIndex), int(r.top),
                  int(r.left), int(r.bottom), int(r.right), int(HERO.hSpeed), int(HERO.vSpeed),
                  int(HERO.health));
+    if (s.options->view) {
+        short h = 0, v = 0;
+        mainLEVEL.GetXY(&h, &v);
+        std::fprintf(s.out, " view=%d,%d", int(h), int(v));
+    }
     if (s.options->trace) {
         std::fputs(" |", s.out);
         for (const std::string& call : s.calls)
@@ -432,7 +439,7 @@ bool ParseSimArgs(int argc, char** argv, SimOptions* o, std::string* error) {
     bool hasSkill = false;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
-        const bool takesValue = arg != "--trace";
+        const bool takesValue = arg != "--trace" && arg != "--view";
         if (takesValue && i + 1 >= argc) {
             *error = arg + " needs a value";
             return false;
@@ -466,6 +473,8 @@ bool ParseSimArgs(int argc, char** argv, SimOptions* o, std::string* error) {
             o->ticks = uint32_t(number);
         } else if (arg == "--trace") {
             o->trace = true;
+        } else if (arg == "--view") {
+            o->view = true;
         } else if (arg == "--png") {
             o->png = value;
         } else if (arg == "--from") {

@@ -6,8 +6,9 @@
 // Output, one line per logic tick from 1:
 //   <tick> act=<action> frame=<frameIndex> rect=<top>,<left>,<bottom>,<right>
 //   speed=<hSpeed>,<vSpeed> health=<health>
-// (the hero, room coordinates; one line), with --trace then " | " and the
-// tick's calls. Event lines: "# screen NAME", "# room "NAME" ID",
+// (the hero, room coordinates; one line), with --view then " view=H,V"
+// (the level's scroll position after the tick's camera steps), with
+// --trace then " | " and the tick's calls. Event lines: "# screen NAME", "# room "NAME" ID",
 // "# dialog "TEXT" BUTTON", and last "# end ticks" or "# end closed". With
 // --from, before the first tick: "# start TOP LEFT BOTTOM RIGHT FACING
 // ACTION" (heroSTART as entry left it).
@@ -43,6 +44,7 @@ struct SimOptions {
     std::vector<SimAnswer> answers;
     uint32_t ticks = 60;
     bool trace = false;
+    bool view = false;
     std::string png;
     // The hero enters room as if he had left the room fromRoom by the exit
     // or door marker exitMarker (2048-2057 or 1792-1799).
