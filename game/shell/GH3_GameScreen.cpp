@@ -31,6 +31,7 @@
 #include "engine/sound/QN_SoftwareMixers.h"
 #include "game/render/GH3_Camera.h"
 #include "game/render/GH3_ClearSprites.h"
+#include "game/render/GH3_Composition.h"
 #include "game/render/GH3_GameView.h"
 #include "game/shell/GH3_DataFiles.h"
 #include "game/shell/GH3_Frames.h"
@@ -281,16 +282,21 @@ void SetLogicTickProc(GamePassProc proc, void* user) {
 }
 
 void RunLogicTick() {
+    StartTickForDrawing();
     AnimationLoop();
     GameLoop();
     if (!gamePAUSE) {
-        // Two camera steps per 66 ms, catch-up ticks included.
+        // Two camera steps per 66 ms, catch-up ticks included; the
+        // in-between picture shows the view after the first.
         for (int step = 0; step < 2; ++step) {
             TraceCall("CheckHeroScroll");
             CheckHeroScroll(0);
             TraceCall("UpdateScrollView");
             UpdateScrollView(0);
+            if (step == 0)
+                KeepInBetweenView();
         }
+        EndTickForDrawing();
     }
     if (tickProc)
         tickProc(tickUser);

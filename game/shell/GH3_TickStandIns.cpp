@@ -81,34 +81,6 @@ void ExitLabyrinth() {}
 
 // ---- Drawing, the camera and the fades -------------------------------------------------------
 
-void SetSpriteDrawRects_GH() {
-    for (SpriteClass* s = firstSPRITE; s; s = s->next)
-        if (s->on)
-            s->SetDrawRect();
-}
-
-void DrawHero() {
-    if (!HERO.on)
-        return;
-    const Frame* frame = HERO.GetFrame(HERO.frameIndex);
-    if (!frame || !HERO.pixMap)
-        return;
-    CopySpriteRGB(HERO.pixMap, buildPMAP, nullptr, &frame->frameRect, &HERO.drawRect,
-                  &HERO.drawClip, 0, -1, HERO.colorTable, nullptr, uint8_t(HERO.flipH), 0, 0,
-                  nullptr, nullptr, nullptr);
-}
-
-void DrawGameView() {
-    SetSpriteDrawRects_GH();
-    CopyBits(scenePMAP, buildPMAP, &viewRECT, &viewRECT, 0, nullptr);
-    for (short layer = 0; layer <= 7; ++layer) {
-        mainLEVEL.Draw(layer);
-        if (layer == 6)
-            DrawHero();
-    }
-    DrawFPS();
-}
-
 void FadeIn_GH() {
     FadeIn_GL(kFadeStep);
 }

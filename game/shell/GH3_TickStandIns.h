@@ -3,8 +3,6 @@
 // its owner's definition takes its place (delete the stand-in here when it
 // lands):
 //   the room's side exits and the view's sprite activation: nothing;
-//   hero drawing and composition: DrawGameView draws the room's layers,
-//     the hero and the frame rate;
 //   the fades (FadeIn_GH, ZoomFadeOut, ZoomFadeIn): the engine's fader;
 //   SetupGameView snaps the camera and redraws the status bar; GameOver reloads the profile and
 //     ends the game; MainMenus does nothing;
@@ -53,10 +51,7 @@ void DoSplash(int16_t frameSet, int16_t h, int16_t v, int16_t dv, int16_t count,
 void DisposeMorgrath();
 void ExitLabyrinth();
 
-// Drawing, the camera and the fades.
-void DrawGameView();
-void SetSpriteDrawRects_GH();
-void DrawHero();
+// The fades and the game view's set-up.
 void FadeIn_GH();
 void ZoomFadeOut();
 void ZoomFadeIn();

@@ -22,6 +22,7 @@
 #include "engine/platform/QN_ResourceStore.h"
 #include "engine/sound/QN_Music.h"
 #include "engine/sound/QN_Sounds.h"
+#include "game/render/GH3_Composition.h"
 #include "game/shell/GH3_DataFiles.h"
 #include "game/shell/GH3_HeroFile.h"
 #include "game/shell/GH3_PlayState.h"

@@ -11,6 +11,7 @@
 #include "engine/core/QN_Random.h"
 #include "engine/core/QN_ResourceData.h"
 #include "engine/core/QN_Strings.h"
+#include "engine/graphics/QN_Pictures.h"
 #include "engine/levels/QN_Level.h"
 #include "engine/platform/QN_Clock.h"
 #include "engine/platform/QN_Events.h"
@@ -31,6 +32,7 @@
 #include "game/shell/GH3_Main.h"
 #include "game/shell/GH3_PlayState.h"
 #include "game/shell/GH3_Prefs.h"
+#include "game/shell/GH3_Resources.h"
 #include "game/shell/GH3_TickTrace.h"
 #include "game/shell/ObjectModel.h"
 
@@ -523,6 +525,13 @@ void PrepareSimProcess(const std::string& dataDir) {
 void StartSimGame() {
     GameStartup();
     PrepareMainLevel();
+    // The hero sheet, which the main screen places as it opens; the game
+    // here opens without it.
+    PushFile();
+    SwitchFile(&grafxFILE);
+    Rect area = mainRECT;
+    PlacePicture_Rect(FourCC("PICT"), "Hero Animations"_p, heroPMAP, &area, nullptr, nullptr);
+    PopFile();
 }
 
 int RunSimGame(const SimOptions& options, std::FILE* out) {
