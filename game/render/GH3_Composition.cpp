@@ -43,6 +43,10 @@ struct ViewState {
 
 ViewState inBetweenView;
 bool inBetweenKept = false;
+// Where the tick left the level: a picture drawn with the level elsewhere
+// (a room just built, a test's own scroll) shows it as it is.
+int16_t tickEndX = 0;
+int16_t tickEndY = 0;
 
 ViewState CurrentView() {
     const SkyMap& sky = mainLEVEL.skyMap;
@@ -210,7 +214,8 @@ void Compose() {
 } // namespace
 
 void DrawGameView() {
-    const bool inBetween = fpsInterpolate && inBetweenKept;
+    const bool inBetween = fpsInterpolate && inBetweenKept && mainLEVEL.levelX == tickEndX &&
+                           mainLEVEL.levelY == tickEndY;
     const ViewState logicView = CurrentView();
     if (inBetween)
         ShowView(inBetweenView);
@@ -232,6 +237,8 @@ void KeepInBetweenView() {
 }
 
 void EndTickForDrawing() {
+    tickEndX = mainLEVEL.levelX;
+    tickEndY = mainLEVEL.levelY;
     HeroDrawingTickEnd();
     TakeDrawDeltas();
 }

@@ -468,10 +468,12 @@ TEST_F(RoomEntryTest, TheViewShowsItsSkyWithParallax) {
             short h = 0, v = 0;
             mainLEVEL.GetXY(&h, &v);
             ASSERT_EQ(h, viewH);
-            // The top rows of the room are empty on every layer.
+            // The top rows of the room are empty on every layer. The sky
+            // has drifted by its offset too.
+            const int drift = int(mainLEVEL.skyMap.shownH >> 8);
             for (int y = viewRECT.top; y < viewRECT.top + 96; y += 7)
                 for (int x = viewRECT.left; x < viewRECT.right; x += 13) {
-                    const int u = (x - viewRECT.left + viewH / 2) % 640;
+                    const int u = (x - viewRECT.left + viewH / 2 + drift) % 640;
                     const int w = (y - viewRECT.top + v) % 480;
                     ASSERT_EQ(GetPixelValue(view, x, y), GetPixelValue(sky, u, w))
                         << "at " << x << "," << y;
