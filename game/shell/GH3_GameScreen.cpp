@@ -90,6 +90,7 @@ GamePassProc firstRoomProc = nullptr;
 void* firstRoomUser = nullptr;
 GamePassProc tickProc = nullptr;
 void* tickUser = nullptr;
+bool picturesDrawn = true;
 
 void SetPascal(const char* text, StringPtr out) {
     const size_t length = std::strlen(text);
@@ -276,6 +277,10 @@ void SetFirstRoomProc(GamePassProc proc, void* user) {
     firstRoomUser = user;
 }
 
+void SetPicturesDrawn(bool drawn) {
+    picturesDrawn = drawn;
+}
+
 void SetLogicTickProc(GamePassProc proc, void* user) {
     tickProc = proc;
     tickUser = user;
@@ -328,10 +333,12 @@ void GraphicsLoop() {
         return;
     if (shakeCOUNT != 0)
         --shakeCOUNT;
-    DrawGameView();
-    if (mainDEMO.GetState() == kDemoRecording)
-        DrawRecordingOverlay();
-    PresentWithShake();
+    if (picturesDrawn) {
+        DrawGameView();
+        if (mainDEMO.GetState() == kDemoRecording)
+            DrawRecordingOverlay();
+        PresentWithShake();
+    }
     if (EnhancedFPS())
         fpsInterpolate = !fpsInterpolate;
 }
