@@ -3,10 +3,6 @@
 #include "game/render/GH3_DrawTrace.h"
 #include "game/render/GH3_SpriteDraw.h"
 
-void DrawSunMoon() {
-    TraceDraw("DrawSunMoon");
-}
-
 void DrawFireplace_A() {
     TraceDraw("DrawFireplace_A");
 }
@@ -45,10 +41,6 @@ void DrawChandelier() {
 
 void DrawWizard() {
     TraceDraw("DrawWizard");
-}
-
-void DrawDoor() {
-    TraceDraw("DrawDoor");
 }
 
 void DrawBarrier() {
@@ -158,10 +150,6 @@ void DrawItems(uint8_t front) {
 
 void DrawTraps(uint8_t front) {
     TraceDraw(front ? "DrawTraps(1)" : "DrawTraps(0)");
-}
-
-void DrawTorches(const Rect*) {
-    TraceDraw("DrawTorches");
 }
 
 void DrawRopes() {
