@@ -1,9 +1,9 @@
-// One picture of the game view: DrawGameView of the largest sample room
-// ("Music Hall") inside a game at 16 bits, with the shadow pass, once plain
-// and once as the in-between picture of "Enhanced FPS", in milliseconds per
-// picture. With "Enhanced FPS" a pass has 33 ms for its logic and its
-// picture, so a picture should take a few milliseconds. The sample data
-// must have been built (it is, with the build tree).
+// One picture of the game view: DrawGameView of the busiest sample room
+// ("Camera Hall": the most pieces, the forest strip) inside a game at 16
+// bits, with the shadow pass, the view still and the view scrolling 4
+// pixels a picture, in milliseconds per picture. With "Enhanced FPS" a pass has 33 ms for its logic
+// and its picture, so a picture should take a few milliseconds. The sample data must have been
+// built (it is, with the build tree).
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -12,6 +12,7 @@
 #include "engine/app/QN_Screens.h"
 #include "engine/app/QN_Startup.h"
 #include "engine/core/QN_Strings.h"
+#include "engine/levels/QN_Level.h"
 #include "game/render/GH3_Composition.h"
 #include "game/shell/GH3_GameScreen.h"
 #include "game/shell/GH3_GameScreens.h"
@@ -21,9 +22,12 @@
 #include "game/shell/GH3_Prefs.h"
 #include "tools/gh3sim/GameSim.h"
 
+extern Level mainLEVEL;
+
 namespace {
 
-constexpr unsigned char kRoom[] = "\x0AMusic Hall";
+constexpr unsigned char kRoom[] = "\x0B" "Camera Hall";
+constexpr short kScrollStep = 4;
 
 void StartGameOnce() {
     static bool started = false;
@@ -38,14 +42,24 @@ void StartGameOnce() {
 }
 
 benchmark::State* frameState = nullptr;
-uint8_t inBetween = 0;
+bool scrolling = false;
 
-// Measures after the first logic tick, so the in-between view is kept.
+// Measures after the first logic tick; a scrolling view goes to and fro
+// across the hall.
 void MeasureFrames(void*) {
     SetLogicTickProc(nullptr, nullptr);
-    fpsInterpolate = inBetween;
-    for (auto _ : *frameState)
+    short h = 0, v = 0;
+    mainLEVEL.GetXY(&h, &v);
+    short step = kScrollStep;
+    for (auto _ : *frameState) {
+        if (scrolling) {
+            if (h + step < 0 || h + step > 1920)
+                step = short(-step);
+            h = short(h + step);
+            mainLEVEL.SetXY(h, v);
+        }
         DrawGameView();
+    }
     CloseScreen();
 }
 
@@ -57,11 +71,11 @@ void BM_DrawGameView(benchmark::State& state) {
     PREFS.option[Preferences::kEnhancedFPS] = 1;
     CopyString(kRoom, gotoLevelNAME);
     frameState = &state;
-    inBetween = uint8_t(state.range(0));
+    scrolling = state.range(0) != 0;
     SetLogicTickProc(MeasureFrames, nullptr);
     OpenScreen(&gameSCREEN, 0);
     frameState = nullptr;
 }
-BENCHMARK(BM_DrawGameView)->Arg(0)->Arg(1)->ArgName("inBetween")->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DrawGameView)->Arg(0)->Arg(1)->ArgName("scrolling")->Unit(benchmark::kMillisecond);
 
 } // namespace
