@@ -1,16 +1,22 @@
 // The drawing front-ends: what each draws in and out of the shadow pass,
 // the copy-or-scale choice, the ground shadow, the shadow's masks in a real
 // room, and the forest strip's two pieces.
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "engine/graphics/QN_PixMaps.h"
+#include "engine/levels/QN_Frames.h"
 #include "engine/levels/QN_Level.h"
 #include "engine/platform/QN_GameWindowState.h"
+#include "game/hero/GH3_FrameIds.h"
 #include "game/render/GH3_ScrollForeground.h"
 #include "game/render/GH3_ScrollLayer.h"
 #include "game/render/GH3_SpriteDraw.h"
+#include "game/render/GH3_SpriteEffects.h"
+#include "game/shell/GH3_Frames.h"
 #include "game/shell/GH3_Resources.h"
+#include "game/shell/ObjectModel.h"
 #include "game/world/GH3_LevelExtra.h"
 #include "tests/game/BlitRecorder.h"
 #include "tests/game/PlayFixture.h"
@@ -204,6 +210,69 @@ TEST_F(ShadowPixelsTest, TheForestStripFollowsTheScrollAFasterThird) {
         EXPECT_EQ(b.dstRect.left, 540);
         EXPECT_EQ(b.dstRect.right, 640);
     });
+}
+
+class SpriteEffectsTest : public PlayTest {
+protected:
+    void TearDown() override {
+        shadowMode = 0;
+        _ITEM[0].Reset();
+    }
+
+    static SpriteGH& Ball(int16_t action) {
+        SpriteGH& s = _ITEM[0];
+        s.Reset();
+        s.SetFrame(FrameSetHead(action));
+        s.action = action;
+        s.on = 1;
+        s.drawRect = kDest;
+        s.glowColor = 0x7C00;
+        s.subFlag = 2;
+        return s;
+    }
+    BlitRecorder blits;
+};
+
+// A fireball is drawn as itself in either pass; its glow only for real.
+// Splashes ignore the pass.
+TEST_F(SpriteEffectsTest, TheGlowIsNeverAShadow) {
+    SpriteGH& fireball = Ball(FrameId::fireballFRAME);
+    DrawSprite_Fireball(&fireball);
+    ASSERT_EQ(blits.records.size(), 2u);
+    EXPECT_EQ(blits.records[0].src, skyStuffPMAP);
+    EXPECT_EQ(blits.records[1].color, 0x7C00);
+    EXPECT_EQ(int(blits.records[1].tint.a), 2 * 2 + 6);
+    EXPECT_EQ(blits.records[1].alphaMap, GetPixMapAlpha(skyStuffPMAP));
+    blits.records.clear();
+    shadowMode = 1;
+    DrawSprite_Fireball(&fireball);
+    ASSERT_EQ(blits.records.size(), 1u);
+    EXPECT_EQ(blits.records[0].kind, "rgb");
+    blits.records.clear();
+    DrawSprite_Splash(&Ball(FrameId::splashFRAME));
+    ASSERT_EQ(blits.records.size(), 1u);
+    EXPECT_NE(blits.records[0].kind, "level");
+    EXPECT_EQ(int(blits.records[0].tint.a), 24);
+}
+
+TEST_F(SpriteEffectsTest, ASplatsGlowFadesWithItsStepsAndBallsTakeTheirSheet) {
+    for (int8_t step : {int8_t(0), int8_t(3), int8_t(4)}) {
+        SpriteGH& splat = Ball(FrameId::splatFRAME);
+        splat.frameIndex = step;
+        splat.colorTable = fireTABLE;
+        blits.records.clear();
+        DrawSprite_Splat(&splat);
+        ASSERT_EQ(blits.records.size(), 2u);
+        EXPECT_EQ(blits.records[0].src, enemyPMAP);
+        EXPECT_EQ(int(blits.records[1].tint.a), std::max(0, 12 - 2 * step));
+    }
+    blits.records.clear();
+    DrawSprite_Stoneball(&Ball(FrameId::stoneballFRAME), 0);
+    DrawSprite_Stoneball(&Ball(FrameId::fireballFRAME), 1);
+    ASSERT_EQ(blits.records.size(), 4u);
+    EXPECT_EQ(blits.records[0].src, skyStuffPMAP);
+    EXPECT_EQ(blits.records[2].src, enemyPMAP);
+    EXPECT_EQ(int(blits.records[3].tint.a), 2 * 2 + 10);
 }
 
 } // namespace
