@@ -28,6 +28,19 @@ static_assert(F::standFRAME == 154 && F::runFRAME == 155 && F::turnforwFRAME == 
                   F::fbringFRAME == 133 && F::chopflyFRAME == 44 && F::mglaughFRAME == 29 &&
                   F::armleverFRAME == 49 && F::sidestepFRAME == 192 && F::hangbarFRAME == 217,
               "the hero's drawing follows the frame-set numbers");
+static_assert(F::shieldstandFRAME == 214 && F::shieldholdFRAME == 216 && F::bladehangFRAME == 220 &&
+                  F::bumpheadFRAME == 226 && F::hitheadFRAME == 227 && F::shieldturnFRAME == 229 &&
+                  F::placebombFRAME == 231 && F::shielduseFRAME == 234 && F::shockFRAME == 252 &&
+                  F::crawlenterFRAME == 186 && F::enterdoorFRAME == 195 && F::rollFRAME == 171,
+              "the overlay rows are 214-216, 220, 226, 227 and 229-231");
+static_assert(F::chopgetFRAME == 41 && F::chopstrapFRAME == 42 && F::choplandFRAME == 43 &&
+                  F::chopturnFRAME == 45 && F::chopfallFRAME == 46 && F::chopleanFRAME == 47 &&
+                  F::armleanFRAME == 50 && F::armbombFRAME == 51 && F::climbFRAME == 159 &&
+                  F::fallFRAME == 164 && F::dizzyFRAME == 166 && F::shakeFRAME == 167 &&
+                  F::fallforwFRAME == 168 && F::fallbackFRAME == 169 && F::weaprunFRAME == 204 &&
+                  F::shieldgetFRAME == 215 && F::usekeyFRAME == 230 && F::runenterFRAME == 233 &&
+                  F::burnFRAME == 253 && F::bonesFRAME == 254,
+              "the body table's frame sets");
 
 constexpr int16_t kTubeLaunch = 9;
 constexpr int16_t kRingModeA = 5;
@@ -143,7 +156,7 @@ bool DrawsLookupFade() {
     case F::shieldgetFRAME:
     case F::shieldholdFRAME:
     case F::hangbarFRAME:
-    case F::hitwallFRAME:
+    case F::bladehangFRAME:
     case F::bumpheadFRAME:
     case F::hitheadFRAME:
     case F::shieldturnFRAME:
@@ -452,7 +465,7 @@ void DrawHeroBody() {
     case F::shieldstandFRAME:
     case F::shieldgetFRAME:
     case F::shieldholdFRAME:
-    case F::hitwallFRAME:
+    case F::bladehangFRAME:
     case F::bumpheadFRAME:
     case F::hitheadFRAME:
     case F::shieldturnFRAME:

@@ -25,6 +25,18 @@ namespace {
 
 using namespace FrameId;
 
+static_assert(choplandFRAME == 43 && chopflyFRAME == 44 && chopturnFRAME == 45 &&
+                  chopfallFRAME == 46 && chopleanFRAME == 47 && chopdieFRAME == 48 &&
+                  standFRAME == 154 && runFRAME == 155 && runjumpFRAME == 156 && landFRAME == 157 &&
+                  jumpFRAME == 158 && climbFRAME == 159 && endclimbFRAME == 160 &&
+                  downstairFRAME == 161 && upstairFRAME == 162 && midairFRAME == 163 &&
+                  fallFRAME == 164 && fallforwFRAME == 168 && fallbackFRAME == 169 &&
+                  swingFRAME == 173 && ropeclimbFRAME == 178 && ropeturnFRAME == 179 &&
+                  ropegrabFRAME == 180 && crawlFRAME == 183 && turnbackFRAME == 190 &&
+                  weapstandFRAME == 197 && weaprunFRAME == 204 && flyingFRAME == 212 &&
+                  hangbarFRAME == 217,
+              "the camera's table follows the frame-set numbers");
+
 constexpr int16_t kClimbDownMode = 228;
 constexpr int16_t kMarkerLayer = 8;
 // The back picture's drift wraps at its size in 1/256 pixel.

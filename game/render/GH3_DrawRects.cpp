@@ -11,6 +11,10 @@ namespace {
 
 using namespace FrameId;
 
+static_assert(ropeclimbFRAME == 178 && ropegrabFRAME == 180 && enterdoorFRAME == 195 &&
+                  hangbarFRAME == 217 && dizzyFRAME == 166 && swingmstarFRAME == 193,
+              "the hero's corrections follow the frame-set numbers");
+
 constexpr int16_t kGargoyleFlap = 104;
 constexpr int16_t kBanshee = 134;
 constexpr int16_t kMorgrathJump = 27;
