@@ -14,7 +14,8 @@
 //   HeroKill, HeroDeath: alive 0, health -100, and, unless a death
 //     countdown already runs, deathCount 30 (7 on the last life);
 //   HeroUsingShield, HeroCheckRopes, HeroCheckGraveDirt, the chopper's
-//     sinking (ChopSinkOffset), TrapSlot (no traps): false, 0 or null;
+//     sinking (ChopSinkOffset): false, 0 or null; TrapSlot: the slot of
+//     _TRAP (null outside the table);
 //   HeroActionUp: upKey := 1;
 //   PackBroken (the pack worn broken): false;
 //   CountDownStatsDelay (the status bar's refill countdown), HeroAimMouse
