@@ -26,10 +26,12 @@
 #include "game/shell/GH3_GameState.h"
 #include "game/shell/GH3_Input.h"
 #include "game/shell/GH3_MainNib.h"
+#include "game/shell/GH3_Padwright.h"
 #include "game/shell/GH3_Prefs.h"
 #include "game/shell/GH3_Resources.h"
 #include "game/shell/GH3_Sound.h"
 #include "game/shell/GH3_StandIns.h"
+#include "game/shell/GH3_TitleScreen.h"
 #include "game/shell/ObjectModel.h"
 #include "game/world/GH3_LevelExtraIO.h"
 

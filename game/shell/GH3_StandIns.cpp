@@ -54,6 +54,8 @@ void MainScreen::Main() {
 
 void TDRLMovie() {}
 
+void TDRLScreen() {}
+
 void VideoFadeOut() {
     FadeGammaColor(&blackRGB, kVideoFadeTicks, mainDEVICE);
 }
@@ -61,8 +63,6 @@ void VideoFadeOut() {
 void VideoFadeIn() {
     FadeGammaTable(nullptr, kVideoFadeTicks, mainDEVICE);
 }
-
-void TitleScreen() {}
 
 void FadeOut_GH(uint8_t) {
     FadeOut_GL(16);

@@ -5,7 +5,7 @@
 //     player quits;
 //   the developer logo and the video fades (TDRLMovie, VideoFadeOut,
 //     VideoFadeIn): no movie; the engine's gamma to black and back;
-//   the intro's title (TitleScreen): returns at once;
+//   the developer's still logo (TDRLScreen): returns at once;
 //   the game's fade (FadeOut_GH): the engine's fader;
 //   sprite typing (AssignSpriteTypes): nothing yet;
 //   the application hooks (InitLocalMenus, CustomEvents, AE_OpenFile): the
@@ -36,9 +36,9 @@ extern MainScreen mainSCREEN;
 constexpr int kHeadlessMainPasses = 10;
 
 void TDRLMovie();
+void TDRLScreen();
 void VideoFadeOut();
 void VideoFadeIn();
-void TitleScreen();
 void FadeOut_GH(uint8_t stopMusic);
 void AssignSpriteTypes();
 void InitLocalMenus();
