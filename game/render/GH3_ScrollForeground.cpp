@@ -12,21 +12,7 @@ extern Level mainLEVEL;
 
 namespace {
 
-constexpr int32_t kStripPeriod = 640;
-
-// Where the strip starts in its picture for a room position: within the
-// picture's width, as ScrollLayer::ScrollTo leaves it.
-int16_t StripPosition(const ScrollLayer& layer, int32_t x) {
-    while (x > kStripPeriod - 1)
-        x -= kStripPeriod;
-    const int32_t width = layer.source.right - layer.source.left;
-    if (x > layer.source.right)
-        x -= width;
-    if (x < layer.source.left)
-        x += width;
-    return int16_t(x);
-}
-
+// A piece past the picture's edge has a width of 0 or less: nothing to draw.
 void CopyPiece(const Rect& source, const Rect& dest) {
     if (source.right <= source.left)
         return;
@@ -36,27 +22,13 @@ void CopyPiece(const Rect& source, const Rect& dest) {
 
 } // namespace
 
-StripPieces PiecesOf(const ScrollLayer& layer) {
-    const Rect& s = layer.source;
-    const Rect& d = layer.dest;
-    StripPieces p;
-    p.sourceA = Rect{s.top, layer.position, s.bottom, int16_t(layer.position + layer.width)};
-    p.sourceB = Rect{s.top, s.left, s.bottom, int16_t(s.left + (p.sourceA.right - s.right))};
-    if (p.sourceA.right > s.right)
-        p.sourceA.right = s.right;
-    p.destA = Rect{d.top, d.left, d.bottom, int16_t(d.left + (p.sourceA.right - p.sourceA.left))};
-    p.destB = Rect{d.top, int16_t(d.right - (p.sourceB.right - p.sourceB.left)), d.bottom, d.right};
-    return p;
-}
-
 void DrawScrollingForeground() {
     TraceDraw("DrawScrollingForeground");
     if (!levelEXTRA.forestFore)
         return;
     short x = 0, y = 0;
     mainLEVEL.GetXY(&x, &y);
-    foreSCROLL.position = StripPosition(foreSCROLL, int32_t(x) * 4 / 3);
-    const StripPieces p = PiecesOf(foreSCROLL);
-    CopyPiece(p.sourceA, p.destA);
-    CopyPiece(p.sourceB, p.destB);
+    foreSCROLL.ScrollTo(int32_t(x) * 4 / 3);
+    CopyPiece(foreSCROLL.sourceA, foreSCROLL.destA);
+    CopyPiece(foreSCROLL.sourceB, foreSCROLL.destB);
 }

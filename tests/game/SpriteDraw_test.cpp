@@ -1,6 +1,6 @@
 // The drawing front-ends: what each draws in and out of the shadow pass,
 // the copy-or-scale choice, the ground shadow, the shadow's masks in a real
-// room, and the forest strip's two pieces.
+// room, the forest strip's two pieces, and the glows.
 #include <algorithm>
 #include <string>
 #include <vector>
@@ -118,32 +118,6 @@ TEST_F(SpriteDrawTest, OddTurnsCopyWhenWidthAndHeightAreExchanged) {
         ASSERT_EQ(blits.records.size(), 2u);
         EXPECT_EQ(blits.records[0].kind, c.kind);
         EXPECT_EQ(blits.records[1].kind, std::string(c.kind) == "copy" ? "rgb" : "scaleRGB");
-    }
-}
-
-TEST_F(SpriteDrawTest, TheForestStripWrapsIntoTwoPieces) {
-    ScrollLayer strip;
-    strip.source = Rect{0, 0, 64, 640};
-    strip.dest = Rect{376, 0, 440, 640};
-    strip.width = 640;
-    struct Case {
-        int16_t position;
-        Rect sourceA, destA, sourceB, destB;
-    } cases[] = {
-        {100, {0, 100, 64, 640}, {376, 0, 440, 540}, {0, 0, 64, 100}, {376, 540, 440, 640}},
-        {0, {0, 0, 64, 640}, {376, 0, 440, 640}, {0, 0, 64, 0}, {376, 640, 440, 640}},
-    };
-    auto same = [](const Rect& a, const Rect& b) {
-        return a.top == b.top && a.left == b.left && a.bottom == b.bottom && a.right == b.right;
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.position);
-        strip.position = c.position;
-        const StripPieces p = PiecesOf(strip);
-        EXPECT_TRUE(same(p.sourceA, c.sourceA));
-        EXPECT_TRUE(same(p.destA, c.destA));
-        EXPECT_TRUE(same(p.sourceB, c.sourceB));
-        EXPECT_TRUE(same(p.destB, c.destB));
     }
 }
 
