@@ -29,7 +29,9 @@
 #include "engine/platform/QN_Window.h"
 #include "engine/sound/QN_MixerChannels.h"
 #include "engine/sound/QN_SoftwareMixers.h"
+#include "game/render/GH3_Camera.h"
 #include "game/render/GH3_ClearSprites.h"
+#include "game/render/GH3_Composition.h"
 #include "game/render/GH3_GameView.h"
 #include "game/shell/GH3_DataFiles.h"
 #include "game/shell/GH3_Frames.h"
@@ -89,6 +91,7 @@ GamePassProc firstRoomProc = nullptr;
 void* firstRoomUser = nullptr;
 GamePassProc tickProc = nullptr;
 void* tickUser = nullptr;
+bool picturesDrawn = true;
 
 void SetPascal(const char* text, StringPtr out) {
     const size_t length = std::strlen(text);
@@ -275,22 +278,31 @@ void SetFirstRoomProc(GamePassProc proc, void* user) {
     firstRoomUser = user;
 }
 
+void SetPicturesDrawn(bool drawn) {
+    picturesDrawn = drawn;
+}
+
 void SetLogicTickProc(GamePassProc proc, void* user) {
     tickProc = proc;
     tickUser = user;
 }
 
 void RunLogicTick() {
+    StartTickForDrawing();
     AnimationLoop();
     GameLoop();
     if (!gamePAUSE) {
-        // Two camera steps per 66 ms, catch-up ticks included.
+        // Two camera steps per 66 ms, catch-up ticks included; the
+        // in-between picture shows the view after the first.
         for (int step = 0; step < 2; ++step) {
             TraceCall("CheckHeroScroll");
             CheckHeroScroll(0);
             TraceCall("UpdateScrollView");
             UpdateScrollView(0);
+            if (step == 0)
+                KeepInBetweenView();
         }
+        EndTickForDrawing();
     }
     if (tickProc)
         tickProc(tickUser);
@@ -322,10 +334,12 @@ void GraphicsLoop() {
         return;
     if (shakeCOUNT != 0)
         --shakeCOUNT;
-    DrawGameView();
-    if (mainDEMO.GetState() == kDemoRecording)
-        DrawRecordingOverlay();
-    PresentWithShake();
+    if (picturesDrawn) {
+        DrawGameView();
+        if (mainDEMO.GetState() == kDemoRecording)
+            DrawRecordingOverlay();
+        PresentWithShake();
+    }
     if (EnhancedFPS())
         fpsInterpolate = !fpsInterpolate;
 }

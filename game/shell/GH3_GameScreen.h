@@ -49,3 +49,6 @@ using GamePassProc = void (*)(void* user);
 void SetGamePassProc(GamePassProc proc, void* user);
 void SetLogicTickProc(GamePassProc proc, void* user);
 void SetFirstRoomProc(GamePassProc proc, void* user);
+// For tools and tests: with false the passes draw and present no pictures
+// (the game plays the same; only what it shows is left out).
+void SetPicturesDrawn(bool drawn);

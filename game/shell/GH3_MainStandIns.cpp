@@ -12,6 +12,7 @@
 #include "engine/platform/QN_GameWindowState.h"
 #include "engine/platform/QN_Mouse.h"
 #include "engine/platform/QN_Text.h"
+#include "game/render/GH3_DrawTrace.h"
 #include "game/shell/GH3_Frames.h"
 #include "game/shell/GH3_Lists.h"
 #include "game/shell/GH3_Resources.h"
@@ -111,7 +112,9 @@ int16_t VisibleRows(const GH3List& list) {
 
 void InitDayNight() {}
 void AnimateStars() {}
-void DrawSunMoon() {}
+void DrawSunMoon() {
+    TraceDraw("DrawSunMoon");
+}
 
 void AnimateTorches() {
     for (SpriteGH& torch : _TORCH) {
@@ -122,11 +125,13 @@ void AnimateTorches() {
 }
 
 void DrawDoor() {
+    TraceDraw("DrawDoor");
     // The drawbridge's sheet has no alpha of its own: its key colour is clear.
     DrawSprite(DOOR, &mainRECT, nullptr);
 }
 
 void DrawTorches(const Rect* area) {
+    TraceDraw("DrawTorches");
     for (SpriteGH& torch : _TORCH)
         DrawSprite(torch, area, torch.alphaMap);
 }

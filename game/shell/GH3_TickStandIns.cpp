@@ -13,6 +13,7 @@
 #include "engine/platform/QN_Offscreen.h"
 #include "engine/sound/QN_MixerChannels.h"
 #include "game/hero/GH3_FrameIds.h"
+#include "game/render/GH3_Camera.h"
 #include "game/render/GH3_GameView.h"
 #include "game/rooms/GH3_PlaceRequests.h"
 #include "game/shell/GH3_DataFiles.h"
@@ -100,62 +101,6 @@ void ExitLabyrinth() {}
 
 // ---- Drawing, the camera and the fades -------------------------------------------------------
 
-void InitCamera() {}
-void CheckHeroScroll(uint8_t) {}
-void UpdateScrollView(uint8_t) {}
-
-void SetSpriteDrawRects_GH() {
-    for (SpriteClass* s = firstSPRITE; s; s = s->next)
-        if (s->on)
-            s->SetDrawRect();
-}
-
-uint8_t shadowMode = 0;
-
-void DrawHero() {
-    if (!HERO.on || shadowMode)
-        return;
-    const Frame* frame = HERO.action == FrameId::stanceFRAME
-                             ? GetArrayFrame(FrameId::stanceFRAME, HERO.frameIndex,
-                                             int16_t(HERO.facing < 0 ? 0 : HERO.facing), 0)
-                             : HERO.GetFrame(HERO.frameIndex);
-    if (!frame || !HERO.pixMap)
-        return;
-    Rect dest = HERO.drawRect;
-    // The main screen shows no room: its hero is clipped to the picture and
-    // drawn without his sheet's key colour.
-    const Rect* clip = gamePLAY ? &HERO.drawClip : &mainRECT;
-    const int32_t mode = gamePLAY ? 0 : 1;
-    if (HERO.action == FrameId::stanceFRAME) {
-        // The stance frames differ in size: each stands on the rectangle's
-        // bottom centre.
-        const Rect& sheet = frame->frameRect;
-        const int16_t centre = int16_t((dest.left + dest.right) / 2);
-        dest.left = int16_t(centre - (sheet.right - sheet.left) / 2);
-        dest.right = int16_t(dest.left + (sheet.right - sheet.left));
-        dest.top = int16_t(dest.bottom - (sheet.bottom - sheet.top));
-    }
-    if (HERO.action == FrameId::runenterFRAME) {
-        ScaleSpriteRGB(HERO.pixMap, buildPMAP, nullptr, &frame->frameRect, &dest, clip, mode, -1,
-                       HERO.colorTable, &HERO.tint, uint8_t(HERO.flipH), 0, 0, nullptr, nullptr,
-                       nullptr);
-        return;
-    }
-    CopySpriteRGB(HERO.pixMap, buildPMAP, nullptr, &frame->frameRect, &dest, clip, mode, -1,
-                  HERO.colorTable, nullptr, uint8_t(HERO.flipH), 0, 0, nullptr, nullptr, nullptr);
-}
-
-void DrawGameView() {
-    SetSpriteDrawRects_GH();
-    CopyBits(scenePMAP, buildPMAP, &viewRECT, &viewRECT, 0, nullptr);
-    for (short layer = 0; layer <= 7; ++layer) {
-        mainLEVEL.Draw(layer);
-        if (layer == 6)
-            DrawHero();
-    }
-    DrawFPS();
-}
-
 void FadeIn_GH() {
     FadeIn_GL(kFadeStep);
 }
@@ -171,6 +116,8 @@ void ZoomFadeIn() {
 }
 
 void SetupGameView() {
+    CheckHeroScroll(1);
+    UpdateScrollView(1);
     CopyStatusBarOut();
     DrawStatusBar();
 }

@@ -3,11 +3,9 @@
 // its owner's definition takes its place (delete the stand-in here when it
 // lands):
 //   the room's side exits and the view's sprite activation: nothing;
-//   hero drawing, composition and camera: DrawGameView draws the room's
-//     layers, the hero and the frame rate; the camera steps do nothing;
 //   the fades (FadeIn_GH, ZoomFadeOut, ZoomFadeIn): the engine's fader;
-//   SetupGameView redraws the status bar; GameOver reloads the profile and
-//     ends the game;
+//   SetupGameView snaps the camera and redraws the status bar; GameOver
+//     reloads the profile and ends the game;
 //   MoveRopes records itself in the placement's request log while a room
 //     is placed (GH3_PlaceRequests.h), else does nothing;
 //   AnimateDoor steps the main screen's drawbridge (creak, slam, down);
@@ -56,17 +54,7 @@ void DoSplash(int16_t frameSet, int16_t h, int16_t v, int16_t dv, int16_t count,
 void DisposeMorgrath();
 void ExitLabyrinth();
 
-// Drawing, the camera and the fades.
-void InitCamera();
-void CheckHeroScroll(uint8_t atOnce);
-void UpdateScrollView(uint8_t atOnce);
-void DrawGameView();
-void SetSpriteDrawRects_GH();
-// 1 while the shadow pass draws: the stand-in draws nothing then.
-extern uint8_t shadowMode;
-// The hero: frame set 232 at row facing, column step; 233 scaled into
-// drawRect with the tint; every other set plainly.
-void DrawHero();
+// The fades and the game view's set-up.
 void FadeIn_GH();
 void ZoomFadeOut();
 void ZoomFadeIn();

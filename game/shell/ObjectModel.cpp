@@ -40,6 +40,10 @@ SpriteGH _LASER[kLasers];
 SpriteGH _BOSSPOW[kBossPows];
 SpriteGH DOOR;
 SpriteGH _TORCH[kTorches];
+SpriteGH SPELL;
+SpriteGH cameraPIN;
+SpriteGH exitMARK;
+SpriteGH _ROCK[kRocks];
 HelpSystem helpSYST;
 Str31 levelNAME = {0};
 uint16_t levelNUM = 0;
@@ -63,6 +67,7 @@ int8_t extraNum = 0;
 int8_t cloudNum = 0;
 int8_t laserNum = 0;
 int8_t bossPowNum = 0;
+int8_t rockNum = 0;
 
 namespace {
 
@@ -125,6 +130,8 @@ void ResetGameObjects() {
     ClearKeptSpriteFields(DOOR);
     for (SpriteGH& torch : _TORCH)
         ClearKeptSpriteFields(torch);
+    for (SpriteGH* s : {&SPELL, &cameraPIN, &exitMARK})
+        ClearKeptSpriteFields(*s);
     for (ItemGH& item : _ITEM)
         ClearKeptItemFields(item);
     for (Henchman& hench : _HENCH)
@@ -139,6 +146,7 @@ void ResetGameObjects() {
     ClearTable(_CLOUD);
     ClearTable(_LASER);
     ClearTable(_BOSSPOW);
+    ClearTable(_ROCK);
     for (Generator& generator : _GENER)
         ClearKeptGeneratorFields(generator);
     for (FreeSprite* f :

@@ -617,6 +617,17 @@ extern SpriteGH _BOSSPOW[kBossPows];
 extern SpriteGH DOOR;
 constexpr int kTorches = 8;
 extern SpriteGH _TORCH[kTorches];
+// The pick-up effect over the hero (the ring of light of a fireball,
+// stoneball or armour pick-up).
+extern SpriteGH SPELL;
+// The camera pin: rect the pinned area, restFlag the axes it holds (0
+// horizontal, 1 vertical, 2 both).
+extern SpriteGH cameraPIN;
+// The exit marker that shows the way out.
+extern SpriteGH exitMARK;
+// The rocks; held marks a rock in the hero's hand.
+constexpr int kRocks = 8;
+extern SpriteGH _ROCK[kRocks];
 extern Str31 levelNAME;   // the current room's name
 extern uint16_t levelNUM; // its 'levl' id, 0 before the first room of a game
 
@@ -635,6 +646,7 @@ extern int8_t extraNum;
 extern int8_t cloudNum;
 extern int8_t laserNum;
 extern int8_t bossPowNum;
+extern int8_t rockNum;
 
 // The current room's lift stoppers; the list owns them.
 class Stopper;

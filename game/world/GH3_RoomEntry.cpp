@@ -17,6 +17,7 @@
 #include "engine/platform/QN_Offscreen.h"
 #include "engine/sound/QN_MixerChannels.h"
 #include "game/hero/GH3_HeroState.h"
+#include "game/render/GH3_Camera.h"
 #include "game/render/GH3_ClearSprites.h"
 #include "game/render/GH3_GameTicks.h"
 #include "game/shell/GH3_DataFiles.h"

@@ -1,7 +1,5 @@
 #include "game/world/GH3_RoomEntryStandIns.h"
 
-#include <algorithm>
-
 #include "engine/levels/QN_Frames.h"
 #include "engine/levels/QN_Level.h"
 #include "game/shell/GH3_HeroFile.h"
@@ -55,18 +53,6 @@ void CheckHeroStats() {}
 void AlignChopperParts_Fly(SpriteGH*) {}
 
 void ActivateLevelSprites() {}
-
-void SetCameraView() {
-    const short viewW = short(viewRECT.right - viewRECT.left);
-    const short viewH = short(viewRECT.bottom - viewRECT.top);
-    const short roomW = short(mainLEVEL.sizeX * mainLEVEL.pieceWidth);
-    const short roomH = short(mainLEVEL.sizeY * mainLEVEL.pieceHeight);
-    short h = short((HERO.rect.left + HERO.rect.right) / 2 - viewW / 2);
-    short v = short((HERO.rect.top + HERO.rect.bottom) / 2 - viewH / 2);
-    h = std::max<short>(0, std::min<short>(h, short(roomW - viewW)));
-    v = std::max<short>(0, std::min<short>(v, short(roomH - viewH)));
-    mainLEVEL.SetXY(h, v);
-}
 
 void GoToHedgeMaze(uint8_t) {
     LoadStubRoom("Hedge Maze"_p);

@@ -7,7 +7,6 @@
 //     countdown's full interval, alive, on, drawn rectangle set; CheckHeroStats
 //     and the pack's parts do nothing;
 //   population: ActivateLevelSprites does nothing;
-//   SetCameraView centres the view on the hero inside the room;
 //   generated rooms: GoToHedgeMaze and LoadLabyrinth load the stub room of
 //     that name as a plain room and leave inMAZE and inLABY clear;
 //   doors, gates, switches, the final boss, the story text, the maze's
@@ -27,7 +26,6 @@ void CheckHeroStats();
 void AlignChopperParts_Fly(SpriteGH* hero);
 
 void ActivateLevelSprites();
-void SetCameraView();
 
 void GoToHedgeMaze(uint8_t fromFar);
 void LoadLabyrinth(uint8_t west);

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/app/QN_Demo.h"
+#include "engine/levels/QN_Level.h"
 #include "engine/platform/QN_GameWindowState.h"
 #include "engine/platform/QN_Offscreen.h"
 #include "engine/platform/QN_Window.h"
@@ -13,6 +14,8 @@
 #include "game/shell/GH3_Prefs.h"
 #include "game/shell/GH3_Resources.h"
 #include "tests/game/PlayFixture.h"
+
+extern Level mainLEVEL;
 
 namespace {
 
@@ -180,6 +183,8 @@ TEST_F(GameScreenTest, NothingIsDrawnWhilePausedAndAShakeMovesEverySecondPicture
     uint8_t interpolate = 0;
     Play("Trouble 3", 40, [this, &interpolate, &frames] {
         if (passes == 2) {
+            // A still sky: only the shake may change the picture.
+            mainLEVEL.skyMap.driftH = 0;
             gamePAUSE = 1;
             interpolate = fpsInterpolate;
             frames.clear();

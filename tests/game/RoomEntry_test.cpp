@@ -22,6 +22,7 @@
 #include "engine/platform/QN_ResourceStore.h"
 #include "engine/sound/QN_Music.h"
 #include "engine/sound/QN_Sounds.h"
+#include "game/render/GH3_Composition.h"
 #include "game/shell/GH3_DataFiles.h"
 #include "game/shell/GH3_HeroFile.h"
 #include "game/shell/GH3_PlayState.h"
@@ -468,10 +469,12 @@ TEST_F(RoomEntryTest, TheViewShowsItsSkyWithParallax) {
             short h = 0, v = 0;
             mainLEVEL.GetXY(&h, &v);
             ASSERT_EQ(h, viewH);
-            // The top rows of the room are empty on every layer.
+            // The top rows of the room are empty on every layer. The sky
+            // has drifted by its offset too.
+            const int drift = int(mainLEVEL.skyMap.shownH >> 8);
             for (int y = viewRECT.top; y < viewRECT.top + 96; y += 7)
                 for (int x = viewRECT.left; x < viewRECT.right; x += 13) {
-                    const int u = (x - viewRECT.left + viewH / 2) % 640;
+                    const int u = (x - viewRECT.left + viewH / 2 + drift) % 640;
                     const int w = (y - viewRECT.top + v) % 480;
                     ASSERT_EQ(GetPixelValue(view, x, y), GetPixelValue(sky, u, w))
                         << "at " << x << "," << y;

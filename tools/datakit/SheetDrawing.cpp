@@ -246,6 +246,10 @@ void DrawKeep(SheetCanvas& canvas, const SheetSet& set, const SheetSource& sheet
             canvas.Fill(r, kParchment);
         canvas.Outline(r, kBlack);
         canvas.Text(std::to_string(i), r.left + 2, r.top + 2, r.right - 1, kBlack);
+    } else if (shape == "bush") {
+        // A dark green bush or tree of the forest strip, on the key colour.
+        static constexpr uint32_t greens[] = {0x206020, 0x308030, 0x185018};
+        OvalPart(canvas, r, greens[i % std::size(greens)]);
     } else if (shape == "strip") {
         static constexpr uint32_t flames[] = {0xE06010, 0xF0A020, 0x802010};
         Part(canvas, r, flames[i % std::size(flames)]);

@@ -191,8 +191,8 @@ bool ParseKeep(const std::string& path, const SourceLine& line, const SheetSourc
     keep.shape = line.words[2];
     keep.line = line.number;
     static const std::set<std::string> shapes = {
-        "head", "face", "egg", "stars", "star", "feet",   "propeller", "icon", "sign",
-        "mask", "bar",  "arm", "panel", "bat",  "button", "box",       "strip"};
+        "head", "face", "egg", "stars", "star", "feet",   "propeller", "icon",  "sign",
+        "mask", "bar",  "arm", "panel", "bat",  "button", "box",       "strip", "bush"};
     if (!shapes.count(keep.shape))
         return SourceError(path, line, "unknown shape " + keep.shape);
     for (size_t w = 3; w < line.words.size(); ++w) {

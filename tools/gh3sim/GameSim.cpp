@@ -11,6 +11,7 @@
 #include "engine/core/QN_Random.h"
 #include "engine/core/QN_ResourceData.h"
 #include "engine/core/QN_Strings.h"
+#include "engine/graphics/QN_Pictures.h"
 #include "engine/levels/QN_Level.h"
 #include "engine/platform/QN_Clock.h"
 #include "engine/platform/QN_Events.h"
@@ -35,8 +36,11 @@
 #include "game/shell/GH3_MainScreen.h"
 #include "game/shell/GH3_PlayState.h"
 #include "game/shell/GH3_Prefs.h"
+#include "game/shell/GH3_Resources.h"
 #include "game/shell/GH3_TickTrace.h"
 #include "game/shell/ObjectModel.h"
+
+extern Level mainLEVEL;
 
 namespace {
 
@@ -290,6 +294,11 @@ void PrintTickLine() {
     std::fprintf(s.out, "%u act=%d frame=%d rect=%d,%d,%d,%d speed=%d,%d health=%d",
                  unsigned(s.tick), int(HERO.action), int(HERO.frameIndex), int(r.top), int(r.left),
                  int(r.bottom), int(r.right), int(HERO.hSpeed), int(HERO.vSpeed), int(HERO.health));
+    if (s.options->view) {
+        short h = 0, v = 0;
+        mainLEVEL.GetXY(&h, &v);
+        std::fprintf(s.out, " view=%d,%d", int(h), int(v));
+    }
     if (s.options->trace) {
         std::fputs(" |", s.out);
         for (const std::string& call : s.calls)
@@ -542,7 +551,8 @@ bool ParseSimArgs(int argc, char** argv, SimOptions* o, std::string* error) {
     bool hasSkill = false;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
-        const bool takesValue = arg != "--trace" && arg != "--objects" && arg != "--main";
+        const bool takesValue =
+            arg != "--trace" && arg != "--view" && arg != "--objects" && arg != "--main";
         if (takesValue && i + 1 >= argc) {
             *error = arg + " needs a value";
             return false;
@@ -576,6 +586,8 @@ bool ParseSimArgs(int argc, char** argv, SimOptions* o, std::string* error) {
             o->ticks = uint32_t(number);
         } else if (arg == "--trace") {
             o->trace = true;
+        } else if (arg == "--view") {
+            o->view = true;
         } else if (arg == "--objects") {
             o->objects = true;
         } else if (arg == "--main") {
@@ -636,6 +648,13 @@ void PrepareSimProcess(const std::string& dataDir) {
 void StartSimGame() {
     GameStartup();
     PrepareMainLevel();
+    // The hero sheet, which the main screen places as it opens; the game
+    // here opens without it.
+    PushFile();
+    SwitchFile(&grafxFILE);
+    Rect area = mainRECT;
+    PlacePicture_Rect(FourCC("PICT"), "Hero Animations"_p, heroPMAP, &area, nullptr, nullptr);
+    PopFile();
 }
 
 int RunSimGame(const SimOptions& options, std::FILE* out) {

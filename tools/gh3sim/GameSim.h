@@ -6,8 +6,9 @@
 // Output, one line per logic tick from 1:
 //   <tick> act=<action> frame=<frameIndex> rect=<top>,<left>,<bottom>,<right>
 //   speed=<hSpeed>,<vSpeed> health=<health>
-// (the hero, room coordinates; one line), with --trace then " | " and the
-// tick's calls. Event lines: "# screen NAME", "# room "NAME" ID",
+// (the hero, room coordinates; one line), with --view then " view=H,V"
+// (the level's scroll position after the tick's camera steps), with
+// --trace then " | " and the tick's calls. Event lines: "# screen NAME", "# room "NAME" ID",
 // "# dialog "TEXT" BUTTON", and last "# end ticks" or "# end closed". With
 // --from, before the first tick: "# start TOP LEFT BOTTOM RIGHT FACING
 // ACTION" (heroSTART as entry left it). With --objects, after the ticks
@@ -50,6 +51,7 @@ struct SimOptions {
     std::vector<SimAnswer> answers;
     uint32_t ticks = 60;
     bool trace = false;
+    bool view = false;
     // After the run, the room's objects and the placement's requests (see
     // GH3_ObjectListing.h), before "# end".
     bool objects = false;

@@ -64,6 +64,22 @@ before=$(cksum <"$XDG_DATA_HOME/gravenhold3/GH3 Heroes/Beginner")
     --ticks 12 >b.txt
 cmp -s a.txt b.txt || fail repeat
 
+# The view: --view adds the scroll position after the tick's camera steps,
+# before the trace. Running right through the hall the view follows with the
+# hero's centre behind its own by the look-ahead, at most 72 pixels.
+"$TOOL" --room "Camera Hall" --keys "right*80" --ticks 80 --view --trace >out.txt
+grep -q '^80 act=155 .* health=[0-9]* view=[0-9]*,40 | ' out.txt || fail view line
+awk '/^[0-9]/ { split($4, r, /[=,]/); split($7, v, /[=,]/); lead = v[2] + 320 - (r[3] + r[5]) / 2;
+      if (v[2] > 0 && (lead < 0 || lead > 72)) bad = 1; last = lead }
+     END { exit bad || last < 60 }' out.txt || fail view follows
+# In a shaft as wide as the view the view never scrolls across; a jump keeps
+# the vertical target, a fall is followed down.
+"$TOOL" --room "Camera Shaft" --keys "jump*2 .*10 right*16 right+jump*3 right*40" --ticks 70 \
+    --view >out.txt
+awk '/^[0-9]/ { split($7, v, /[=,]/); if (v[2] != 0) bad = 1;
+      if ($1 <= 12 && v[3] != 80) bad = 1; last = v[3] }
+     END { exit bad || last < 300 }' out.txt || fail shaft view
+
 # Entering as if from another room's exit: the start line comes before the
 # first tick.
 "$TOOL" --room "Holvik's House" --from "Trouble 3" --exit 2048 --ticks 1 >out.txt

@@ -1,0 +1,20 @@
+// Where each sprite is drawn this picture. Every active sprite's draw
+// rectangle follows its room position through the view; on the in-between
+// picture of "Enhanced FPS" it is moved back by half of what the sprite
+// moved in the last logic tick, so the picture shows it midway.
+//
+// The moves come from each sprite's move deltas, which the movement code
+// adds up during a logic tick. The tick clears them as it starts and hands
+// a copy to the drawing as it ends, so drawing never writes them.
+//
+// Main thread only.
+#pragma once
+
+// Start of a logic tick: every sprite's move deltas 0.
+void ClearMoveDeltas();
+// End of a logic tick: the drawing's copy of every sprite's move deltas.
+void TakeDrawDeltas();
+// The draw rectangles of every active sprite (and its parts); moved back
+// by half of the copied deltas while fpsInterpolate is set, which uses the
+// copy up.
+void SetSpriteDrawRects_GH();
