@@ -5,6 +5,7 @@
 #include "engine/levels/QN_Level.h"
 #include "game/hero/GH3_FrameIds.h"
 #include "game/hero/GH3_HeroActions.h"
+#include "game/hero/GH3_Stairs.h"
 #include "game/hero/GH3_HeroMotionStandIns.h"
 #include "game/hero/GH3_HeroState.h"
 #include "game/shell/GH3_Input.h"

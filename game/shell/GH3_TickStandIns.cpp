@@ -36,7 +36,6 @@ void CopyStatusBarOut() {
 
 // ---- Room transition ---------------------------------------------------------------------
 
-void DoSideExit() {}
 void ActivateViewSprites(uint8_t) {}
 void CheckSpriteWarpExits() {}
 

@@ -15,6 +15,7 @@ Boss _BOSS[kBosses];
 SpriteGH _LIFT[kLifts];
 SpriteGH WINCH;
 SpriteGH trainMARK;
+SpriteGH exitMARK;
 SpriteGH statARMOR[kArmorIcons];
 SpriteGH statPOW;
 Generator _GENER[kGenerators];
@@ -94,6 +95,7 @@ void ResetGameObjects() {
         ClearKeptHeroFields(*hero);
     ClearKeptSpriteFields(MORGRATH);
     ClearKeptSpriteFields(trainMARK);
+    ClearKeptSpriteFields(exitMARK);
     ClearKeptSpriteFields(WINCH);
     for (SpriteGH& icon : statARMOR)
         ClearKeptSpriteFields(icon);
