@@ -143,8 +143,7 @@ void ClimbDownLadder() {
     const uint16_t leftTop = mainLEVEL.GetPiece(4, left);
     const bool rungsLeft = PieceAt(4, short(c - 16), b) == 0xc7f;
     const short leftCentre = CentreH(mainLEVEL.GetPieceRect(left));
-    if ((In(leftTop, {0xb79, 0xb7c, 0x20a4, 0x1fa4}) || rungsLeft) &&
-        Within(leftCentre, -8, 40)) {
+    if ((In(leftTop, {0xb79, 0xb7c, 0x20a4, 0x1fa4}) || rungsLeft) && Within(leftCentre, -8, 40)) {
         TurnToLadder(endclimbFRAME, 1, leftTop, short(leftCentre + 16), rungsLeft);
         HERO.moveV = 0;
     }

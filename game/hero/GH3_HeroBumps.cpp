@@ -118,8 +118,8 @@ bool LowWallInside(int16_t wallH) {
     const Rect& room = mainLEVEL.levelRect;
     const short h = short(wallH + 4 * HERO.facing);
     const short v = short(HERO.rect.bottom - 48);
-    return WallPixel(h, v) < kSolidWall && WallPixel2(h, v, kSolidWall) == 0 &&
-           room.left < wallH && wallH < room.right;
+    return WallPixel(h, v) < kSolidWall && WallPixel2(h, v, kSolidWall) == 0 && room.left < wallH &&
+           wallH < room.right;
 }
 
 void StopRunning(int16_t wallH, uint8_t hard) {
@@ -133,13 +133,13 @@ void StopRunning(int16_t wallH, uint8_t hard) {
 
 void StopInAir(int16_t wallH, uint8_t hard) {
     const Rect& room = mainLEVEL.levelRect;
-    const short front = short(CentreH(HERO.rect) +
-                              (HERO.rect.right - HERO.rect.left) / 2 * HERO.facing);
+    const short front =
+        short(CentreH(HERO.rect) + (HERO.rect.right - HERO.rect.left) / 2 * HERO.facing);
     HERO.animDir = 1;
     HERO.hSpeed = 0;
-    const bool drops = (hard == 0 && HERO.action != flyingFRAME && room.left < front &&
-                        front < room.right) ||
-                       HeroCheckExitPiece();
+    const bool drops =
+        (hard == 0 && HERO.action != flyingFRAME && room.left < front && front < room.right) ||
+        HeroCheckExitPiece();
     if (!drops)
         HeroHitWall(wallH);
     else if (!HERO.landState)
@@ -238,7 +238,8 @@ void HeroStopWall(int16_t wallH, uint8_t hard) {
 void HeroBounce(int8_t dir, const Rect* rect) {
     short edge = CentreH(HERO.realRect);
     if (rect)
-        edge = dir < 0 ? short(rect->left + 8) : (dir > 0 ? short(rect->right - 8) : CentreH(*rect));
+        edge =
+            dir < 0 ? short(rect->left + 8) : (dir > 0 ? short(rect->right - 8) : CentreH(*rect));
     if (!HERO.alive)
         return;
     DropWeapon(&HERO, 1, int8_t(4 * dir), 0);

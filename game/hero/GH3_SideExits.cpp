@@ -104,8 +104,7 @@ void SettleMarker() {
 void PlaceMarker(int32_t cell, int32_t piece) {
     Rect r = mainLEVEL.GetPieceRect(cell);
     CheckOffsetStamp(cell, -1, &r);
-    if (WallPixel(CentreH(r), short(r.top + 4)) >= kFloorMask && r.top >= mainLEVEL.levelRect.top)
-    {
+    if (WallPixel(CentreH(r), short(r.top + 4)) >= kFloorMask && r.top >= mainLEVEL.levelRect.top) {
         r.top = short(r.top - 32);
         r.bottom = short(r.bottom - 32);
     }
