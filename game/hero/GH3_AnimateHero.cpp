@@ -224,7 +224,9 @@ void DuckTurn() {
 
 // Actions whose steps are not built yet: the step moves on each stepped
 // tick and the set's end starts nextAction, else the hero stands (or, dead,
-// is killed once and holds his last frame).
+// holds his last frame with his death countdown running; a hero killed by
+// a landing has no health left but still needs the countdown that takes
+// his life).
 // A fall holds its first step until the landing.
 void PlainSteps() {
     if (HERO.action == fallFRAME && HERO.frameIndex == 0)
@@ -242,8 +244,8 @@ void PlainSteps() {
         HERO.animDir = 1;
     } else if (HERO.alive) {
         HeroStand();
-    } else if (HERO.health > 0) {
-        HeroDeath(); // once: a killed hero holds his last frame
+    } else if (HERO.deathCount == 0) {
+        HeroDeath();
     }
 }
 

@@ -1,0 +1,118 @@
+// A demo recorded in the physics rooms with "Enhanced FPS" and "Skip
+// Frames" on, under random keys and late passes, replays with both off and
+// other late passes to the same trace: every tick's calls and the hero's
+// state after it.
+#include <cstdio>
+#include <random>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "engine/app/QN_Demo.h"
+#include "engine/platform/QN_Events.h"
+#include "engine/platform/headless/QN_HeadlessEvents.h"
+#include "game/shell/GH3_HelpSystem.h"
+#include "game/shell/ObjectModel.h"
+#include "tests/game/PlayFixture.h"
+
+namespace {
+
+constexpr uint32_t kTicks = 400;
+constexpr uint64_t kPeriodUs = 66666;
+constexpr int kControls = 9;
+
+uint8_t KeyCodeOfSlot(int slot) {
+    for (uint8_t code = 0; code < 0x80; ++code)
+        if (KeyIndexOfKeyCode(code) == uint8_t(heroFILE.keyNums[uint32_t(slot)]))
+            return code;
+    return 0xFF;
+}
+
+std::string HeroLine() {
+    const Rect& r = HERO.rect;
+    char line[160];
+    std::snprintf(line, sizeof line, "act=%d frame=%d rect=%d,%d,%d,%d speed=%d,%d health=%d",
+                  int(HERO.action), int(HERO.frameIndex), int(r.top), int(r.left), int(r.bottom),
+                  int(r.right), int(HERO.hSpeed), int(HERO.vSpeed), int(HERO.health));
+    return line;
+}
+
+class HeroReplayTest : public PlayTest, public ::testing::WithParamInterface<const char*> {
+protected:
+    void TearDown() override {
+        ReleaseAll();
+        mainDEMO.Reset();
+    }
+
+    void ReleaseAll() {
+        for (uint8_t code : held_)
+            HeadlessKeyUp(code);
+        held_.clear();
+    }
+
+    // Holds a random set of the hero's controls, changed every few ticks.
+    void NextKeys(std::mt19937& random) {
+        if (random() % 4 != 0)
+            return;
+        ReleaseAll();
+        for (int slot = 0; slot < kControls; ++slot)
+            if (random() % 3 == 0 && held_.insert(KeyCodeOfSlot(slot)).second)
+                HeadlessKeyDown(KeyCodeOfSlot(slot));
+    }
+
+    // One game in the room; each tick's calls and hero line. lateEvery: a
+    // pass in so many starts two periods late.
+    std::vector<std::string> Trace(const char* room, uint32_t ticks, uint32_t lateEvery,
+                                   std::mt19937* keys) {
+        std::vector<std::string> trace;
+        heroFILE.New(1);
+        heroFILE.temporary = 1;
+        helpSYST.EnableAll();
+        helpSYST.EndTraining();
+        Play(
+            room, ticks,
+            [this, lateEvery] {
+                if (passes % lateEvery == 0)
+                    Clock().Advance(2 * kPeriodUs);
+            },
+            [&] {
+                std::string line = HeroLine() + " |";
+                for (const std::string& call : this->ticks.back().calls)
+                    line += " " + call;
+                trace.push_back(line);
+                if (keys)
+                    NextKeys(*keys);
+            });
+        ReleaseAll();
+        return trace;
+    }
+
+    std::set<uint8_t> held_;
+};
+
+TEST_P(HeroReplayTest, ADemoReplaysWithOtherOptionsToTheSameTrace) {
+    std::mt19937 random(33);
+    PREFS.option[Preferences::kEnhancedFPS] = 1;
+    PREFS.option[Preferences::kSkipFrames] = 1;
+    mainDEMO.Record();
+    const std::vector<std::string> recorded = Trace(GetParam(), kTicks, 7, &random);
+    mainDEMO.Stop();
+    mainDEMO.Reset();
+    ASSERT_GE(recorded.size(), kTicks); // a late last pass may catch up past it
+
+    PREFS.option[Preferences::kEnhancedFPS] = 0;
+    PREFS.option[Preferences::kSkipFrames] = 0;
+    // A key event in playback would end it: the recording's last releases
+    // are dropped.
+    HeadlessResetEvents();
+    mainDEMO.Play();
+    const std::vector<std::string> replayed = Trace(GetParam(), kTicks, 5, nullptr);
+    ASSERT_GE(replayed.size(), kTicks);
+    for (uint32_t i = 0; i < kTicks; ++i)
+        ASSERT_EQ(replayed[i], recorded[i]) << "tick " << i + 1;
+}
+
+INSTANTIATE_TEST_SUITE_P(PhysicsRooms, HeroReplayTest,
+                         ::testing::Values("Physics Run", "Physics Gaps"));
+
+} // namespace

@@ -1,0 +1,135 @@
+// Random keys in the physics rooms at every skill, from fixed seeds: the
+// game must neither crash nor hang, the hero stays inside the room (or
+// leaves it by its bottom, which ends that game), and his frame stays
+// inside his frame set. Rooms of later work join kSoakRooms.
+#include <array>
+#include <random>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "engine/levels/QN_Level.h"
+#include "engine/platform/QN_Events.h"
+#include "engine/platform/headless/QN_HeadlessEvents.h"
+#include "game/shell/GH3_HelpSystem.h"
+#include "game/shell/GH3_Input.h"
+#include "game/shell/ObjectModel.h"
+#include "tests/game/PlayFixture.h"
+
+extern Level mainLEVEL;
+
+namespace {
+
+const char* const kSoakRooms[] = {"Physics Run", "Physics Gaps"};
+// Ticks per room, shared out among the skills.
+constexpr uint32_t kSoakTicks = 10000;
+constexpr int kSkills = 4;
+
+// The hero's nine controls by their binding slots; a held set lasts 1 to
+// 20 ticks.
+constexpr int kControls = 9;
+constexpr int kLongestHold = 20;
+
+uint8_t KeyCodeOfSlot(int slot) {
+    for (uint8_t code = 0; code < 0x80; ++code)
+        if (KeyIndexOfKeyCode(code) == uint8_t(heroFILE.keyNums[uint32_t(slot)]))
+            return code;
+    return 0xFF;
+}
+
+class HeroSoakTest : public PlayTest, public ::testing::WithParamInterface<const char*> {
+protected:
+    void TearDown() override { ReleaseAll(); }
+
+    void ReleaseAll() {
+        for (uint8_t code : held_)
+            HeadlessKeyUp(code);
+        held_.clear();
+    }
+
+    // A new random set of held controls once the last one has run out.
+    void NextKeys(std::mt19937& random) {
+        if (holdLeft_ > 0) {
+            --holdLeft_;
+            return;
+        }
+        holdLeft_ = int(random() % kLongestHold);
+        std::set<uint8_t> wanted;
+        for (int slot = 0; slot < kControls; ++slot)
+            if (random() % 4 == 0)
+                wanted.insert(codes_[size_t(slot)]);
+        for (uint8_t code : std::set<uint8_t>(held_))
+            if (!wanted.count(code)) {
+                HeadlessKeyUp(code);
+                held_.erase(code);
+            }
+        for (uint8_t code : wanted)
+            if (held_.insert(code).second)
+                HeadlessKeyDown(code);
+    }
+
+    // Plays games in the room at the skill until the ticks are used up;
+    // a game ends early when the hero's lives run out or he leaves by the
+    // room's bottom.
+    void Soak(const char* room, int skill, uint32_t seed) {
+        std::mt19937 random(seed);
+        uint32_t played = 0;
+        const uint32_t ticks = kSoakTicks / kSkills;
+        while (played < ticks) {
+            heroFILE.New(int8_t(skill));
+            heroFILE.temporary = 1;
+            helpSYST.EnableAll();
+            helpSYST.EndTraining();
+            for (int slot = 0; slot < kControls; ++slot)
+                codes_[size_t(slot)] = KeyCodeOfSlot(slot);
+            holdLeft_ = 0;
+            uint32_t ticksHere = 0;
+            Play(room, ticks - played, {}, [&] {
+                ++ticksHere;
+                CheckHero(room, skill, played + ticksHere);
+                if (HasFailure() || HERO.rect.top >= mainLEVEL.levelRect.bottom) {
+                    CloseScreen();
+                    return;
+                }
+                NextKeys(random);
+            });
+            ReleaseAll();
+            ASSERT_GT(ticksHere, 0u) << room << " skill " << skill;
+            played += ticksHere;
+            if (HasFatalFailure() || HasFailure())
+                return;
+        }
+    }
+
+    static void CheckHero(const char* room, int skill, uint32_t tick) {
+        const Rect& r = HERO.rect;
+        const Rect& bounds = mainLEVEL.levelRect;
+        const int centre = r.left + (r.right - r.left) / 2;
+        SCOPED_TRACE(std::string(room) + " skill " + std::to_string(skill) + " tick " +
+                     std::to_string(tick) + " action " + std::to_string(HERO.action));
+        ASSERT_GE(centre, bounds.left);
+        ASSERT_LE(centre, bounds.right);
+        ASSERT_GT(r.bottom, bounds.top);
+        ASSERT_GE(HERO.frameIndex, 0);
+        if (HERO.frameArray.size > 0)
+            ASSERT_LT(HERO.frameIndex, HERO.frameArray.size);
+        ASSERT_GE(HERO.health, 0);
+        ASSERT_LE(HERO.health, 100);
+    }
+
+    std::set<uint8_t> held_;
+    std::array<uint8_t, kControls> codes_{};
+    int holdLeft_ = 0;
+};
+
+TEST_P(HeroSoakTest, RandomKeysKeepTheHeroInTheRoom) {
+    for (int skill = 0; skill < kSkills; ++skill) {
+        Soak(GetParam(), skill, 1000u + uint32_t(skill));
+        if (HasFailure())
+            return;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(PhysicsRooms, HeroSoakTest, ::testing::ValuesIn(kSoakRooms));
+
+} // namespace

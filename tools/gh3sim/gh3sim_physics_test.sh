@@ -1,0 +1,116 @@
+#!/bin/sh
+# The hero's running, jumping, dropping and health in the physics rooms,
+# played by gh3sim from key scripts: a few fields of named ticks each. A
+# field is one of the tick line's (act, frame, speed, health) or one edge
+# of its rectangle (top, left, bottom, right).
+set -eu
+TOOL=$1
+. "$(dirname "$0")/../tool_test_support.sh"
+
+# play ROOM KEYS TICKS: the tick lines into out.txt.
+play() {
+    "$TOOL" --room "$1" --keys "$2" --ticks "$3" >out.txt
+}
+
+# at TICK FIELD=VALUE...: the tick's line has those values.
+at() {
+    tick=$1
+    shift
+    line=$(grep "^$tick act=" out.txt) || fail "no tick $tick"
+    for want in "$@"; do
+        got=$(echo "$line" | awk -v key="${want%%=*}" '{
+            for (i = 2; i <= NF; ++i) {
+                split($i, kv, "=")
+                if (kv[1] == key) { print kv[2]; exit }
+                if (kv[1] == "rect") {
+                    split(kv[2], r, ",")
+                    edge["top"] = r[1]; edge["left"] = r[2]
+                    edge["bottom"] = r[3]; edge["right"] = r[4]
+                    if (key in edge) { print edge[key]; exit }
+                }
+            }
+        }')
+        [ "$got" = "${want#*=}" ] || fail "tick $tick: $want, not $got ($line)"
+    done
+}
+
+# Running from standing: 4, then 9; released at full speed one tick at 4,
+# then standing.
+play "Physics Gaps" "right*5 ." 8
+at 1 act=155 speed=4,0
+at 2 act=155 speed=9,0
+at 5 speed=9,0
+at 6 act=155 speed=4,0
+at 7 act=154 speed=0,0
+
+# A standing jump: the crouch, then 10 across and 12 up, 7 more up at step
+# 1, gravity 5 a tick up to 16 (the line shows the speed after this tick's
+# gravity), the landing crouch and standing where it began plus the flight.
+play "Physics Gaps" "jump" 12
+at 1 act=157
+at 2 act=158 frame=0 speed=10,-7
+at 3 frame=1 speed=10,-9
+at 4 speed=10,-4
+at 7 speed=10,11
+at 8 speed=10,16
+at 9 speed=10,16
+at 10 act=157 bottom=384
+at 11 act=154 health=100
+
+# A running jump on solid ground flies at 25 from step 1, rising 8 and
+# falling 3 more each tick, up to 14.
+play "Physics Gaps" "right*5 right+jump right*4" 11
+at 6 act=156 frame=0
+at 7 act=156 frame=1 speed=25,-5
+at 8 speed=25,-2
+at 10 speed=25,4
+at 11 act=157 bottom=384
+
+# Taken within 32 pixels of the 96-pixel gap, with floor 128 pixels ahead,
+# it flies at 22 and clears the gap (its far side at 544).
+play "Physics Gaps" "right*38 right+jump right*6" 46
+at 38 act=155 left=405
+at 40 act=156 frame=1 speed=22,-5
+at 44 act=156 speed=22,7
+at 45 act=157 bottom=384 left=538
+at 46 act=154 health=100
+
+# Standing still, the health goes down a point every 58 ticks.
+play "Physics Gaps" "." 116
+at 57 health=100
+at 58 health=99
+at 115 health=99
+at 116 health=98
+
+# Unattended, the belt carries the hero over its edge within 20 ticks; he
+# teeters, falls the 36 pixels onto the ledge and loses 15.
+play "Physics Run" "." 45
+at 16 act=154 left=120
+at 17 act=163 frame=0
+at 39 act=164 health=100
+at 40 act=164 bottom=196 health=85
+at 43 act=154 bottom=196 health=85
+
+# Running right: off the belt's edge (15), the 8-pixel step lifts him 8
+# pixels and trips him (15 more), the 12-pixel drop trips him (15 more),
+# the 35-pixel drop costs nothing.
+play "Physics Run" "right*200" 120
+at 28 bottom=196 health=85
+at 40 act=155 bottom=196 health=85
+at 41 act=164 bottom=188 health=70
+at 55 act=155 bottom=188 health=70
+at 56 act=164 health=55
+at 82 act=154 bottom=200 health=24
+at 114 act=163 health=24
+at 116 act=164 health=23
+at 117 act=154 bottom=235 health=23
+
+# A running jump over the pit, then the 88-pixel drop: the landing kills
+# (all the health, not 15 first), and the life goes 30 ticks after the
+# fall's last step: the hero starts again at the belt.
+play "Physics Run" "right*131 right+jump right*200" 230
+at 137 act=157 bottom=235 health=23
+at 191 act=164 health=22
+at 192 act=164 bottom=323 health=0
+at 223 act=164 health=0
+at 224 act=154 bottom=160 health=100
