@@ -183,7 +183,7 @@ TEST_F(HeroHarmTest, ARunnerStopsOrBumpsByHisMomentum) {
 }
 
 TEST_F(HeroHarmTest, AHurledHeroBreaksThroughAWallPieceAndAJumperDropsInside) {
-    InRoom("Walls and Ladders", [] {
+    InRoom("Physics Stairs", [] {
         Fresh();
         OffsetSprite(HERO, short(300 - CentreH()), 0);
         SetHeroFrameSet(flyingFRAME, 0);
@@ -192,6 +192,7 @@ TEST_F(HeroHarmTest, AHurledHeroBreaksThroughAWallPieceAndAJumperDropsInside) {
             mainLEVEL.GetPieceNumber(front, short((HERO.rect.top + HERO.rect.bottom) / 2));
         mainLEVEL.SetPiece(4, cell, kBreakableWall);
         HeroHitWall(-1);
+        mainLEVEL.SetPiece(4, cell, 0); // the room has no such piece to draw
         EXPECT_EQ(HERO.action, flyingFRAME);
         EXPECT_EQ(HERO.hSpeed, 16);
         EXPECT_EQ(HERO.health, 100);
