@@ -33,6 +33,25 @@ inline uint16_t Blend(uint32_t d, uint32_t v, uint32_t factor) {
     return Fold(d + (((v - d) * factor) >> 5));
 }
 
+// The same blend worked per channel in 16-bit lanes, which the compiler
+// runs eight pixels at a time. For every pair of pixels (bit 15 included,
+// read as a sixth red bit as the spread form does) and every factor from 0
+// to 32 it gives the spread form's result; a larger factor, which only an
+// odd alpha map or opacity gives, must take the spread form.
+inline uint16_t NarrowBlend(uint16_t d, uint16_t v, uint32_t factor) {
+    const auto f = static_cast<int16_t>(factor);
+    const auto mix = [f](int16_t from, int16_t to) {
+        return static_cast<int16_t>(from + (static_cast<int16_t>((to - from) * f) >> 5));
+    };
+    const int16_t r =
+        mix(static_cast<int16_t>((d >> 10) & 63), static_cast<int16_t>((v >> 10) & 63));
+    const int16_t g = mix(static_cast<int16_t>((d >> 5) & 31), static_cast<int16_t>((v >> 5) & 31));
+    const int16_t b = mix(static_cast<int16_t>(d & 31), static_cast<int16_t>(v & 31));
+    return static_cast<uint16_t>((r & 31) << 10 | (g & 31) << 5 | (b & 31));
+}
+
+constexpr uint32_t kNarrowFactorLimit = 32;
+
 // The stages of one slot in one mode (0 to 3; Invert for 16 to 19). Add
 // says whether the brightness or colour-mapping stage adds its terms; the
 // slots without either stage are built with Add false.
@@ -47,6 +66,10 @@ template <int Slot, int Mode, bool Invert, bool Add> struct RGBRule {
     static constexpr bool kBlend = kTrans || kAlpha;
     static constexpr uint16_t K = kKeyColor16;
     static constexpr bool kReadsSource = !(kColor && Mode == 0);
+    // Blends of a plain or darkened pixel can take the narrow form (the
+    // channel mapping and the added brightness terms leave bits outside the
+    // channels that the spread form carries along).
+    static constexpr bool kNarrowBlend = kBlend && !kMapping && !Add;
     static_assert(!IsRGBStubSlot(Slot), "stub slots have no stages");
     static_assert(Add ? kBright || kMapping : true, "only the effect stages add terms");
 
@@ -122,6 +145,20 @@ template <int Slot, int Mode, bool Invert, bool Add> struct RGBRule {
         return draw ? w : d;
     }
 
+    // The brightness stage per channel in 16-bit lanes, for a multiplier of
+    // at most 32 and no added terms: the spread form's result exactly (its
+    // red field reads bit 15 as a sixth bit, its fractions fall outside the
+    // channels).
+    uint16_t NarrowBright(uint16_t v) const {
+        const auto m = static_cast<int16_t>(brightMult);
+        const auto scale = [m](int v) { return static_cast<int16_t>((v * m) >> 5); };
+        return static_cast<uint16_t>((scale((v >> 10) & 63) & 31) << 10 |
+                                     (scale((v >> 5) & 31) & 31) << 5 | (scale(v & 31) & 31));
+    }
+
+    // Narrow: every blend factor of the pixels given lies within
+    // kNarrowFactorLimit (see NarrowBlend).
+    template <bool Narrow = false>
     uint16_t Apply(const uint16_t* source, uint16_t d, uint16_t m, const uint8_t* alpha) const {
         bool draw = true;
         if constexpr (kMask)
@@ -160,18 +197,58 @@ template <int Slot, int Mode, bool Invert, bool Add> struct RGBRule {
             uint32_t factor = opacity;
             if constexpr (kAlpha)
                 factor = kTrans ? (opacity * *alpha) >> 5 : *alpha;
-            uint32_t w;
-            if constexpr (kBright)
-                w = Bright(v);
-            else if constexpr (kMapping)
-                w = Map<true>(v);
-            else
-                w = kColor ? colorSpread : Spread(v);
-            const uint16_t blended = Blend(Spread(d), w, factor);
-            return draw ? blended : d;
+            if constexpr (Narrow && kNarrowBlend) {
+                const uint16_t w = kBright ? NarrowBright(v) : v;
+                return draw ? NarrowBlend(d, w, factor) : d;
+            } else {
+                uint32_t w;
+                if constexpr (kBright)
+                    w = Bright(v);
+                else if constexpr (kMapping)
+                    w = Map<true>(v);
+                else
+                    w = kColor ? colorSpread : Spread(v);
+                const uint16_t blended = Blend(Spread(d), w, factor);
+                return draw ? blended : d;
+            }
         }
     }
 };
+
+// Whether the blends of a row may take the narrow form: the opacity and
+// (with an alpha map) every alpha value of the row within the limit.
+template <class Rule> bool NarrowRow(const Rule& rule, const uint8_t* alphaRow, int32_t width) {
+    if constexpr (!Rule::kNarrowBlend) {
+        return false;
+    } else {
+        if (rule.opacity > kNarrowFactorLimit)
+            return false;
+        if (Rule::kBright && rule.brightMult > 32)
+            return false;
+        if constexpr (Rule::kAlpha) {
+            uint8_t most = 0;
+            for (int32_t i = 0; i < width; ++i)
+                most = alphaRow[i] > most ? alphaRow[i] : most;
+            return most <= kNarrowFactorLimit;
+        }
+        return true;
+    }
+}
+
+// One row of pixels read side by side, in the narrow or the spread form.
+template <class Rule>
+void ApplyRow(const Rule& rule, bool narrow, const uint16_t* src, uint16_t* dst,
+              const uint16_t* mask, const uint8_t* alpha, int32_t width) {
+    if (narrow) {
+        for (int32_t i = 0; i < width; ++i)
+            dst[i] = rule.template Apply<true>(src + i, dst[i], Rule::kMask ? mask[i] : 0,
+                                               Rule::kAlpha ? alpha + i : nullptr);
+    } else {
+        for (int32_t i = 0; i < width; ++i)
+            dst[i] = rule.Apply(src + i, dst[i], Rule::kMask ? mask[i] : 0,
+                                Rule::kAlpha ? alpha + i : nullptr);
+    }
+}
 
 // The copy walk: width pixels a row; the source and the alpha map follow
 // their pixel steps along a row and their row steps at its end.
@@ -185,9 +262,7 @@ template <class Rule, bool Contiguous> void CopyWalk(const RGBBlitArgs& a, const
         if constexpr (Rule::kAlpha)
             alphStart = alpha;
         if constexpr (Contiguous) {
-            for (int32_t i = 0; i < width; ++i)
-                dst[i] = rule.Apply(src + i, dst[i], Rule::kMask ? mask[i] : 0,
-                                    Rule::kAlpha ? alpha + i : nullptr);
+            ApplyRow(rule, NarrowRow(rule, alpha, width), src, dst, mask, alpha, width);
             src += width;
             if constexpr (Rule::kAlpha)
                 alpha += width;
@@ -235,6 +310,7 @@ template <class Rule> void ScaleWalk(const RGBBlitArgs& a, const Rule& rule) {
     const uint8_t* expandedAlpha = nullptr;
     const ptrdiff_t rowStep = blitloops::RowAdvance(a.srcRowDir, a.srcRowPixels);
     const ptrdiff_t alphaRowStep = blitloops::RowAdvance(a.srcRowDir, a.alphaRowPixels);
+    const bool narrow = !Rule::kAlpha && NarrowRow(rule, nullptr, width);
     int32_t acc = a.rowAccStart;
     do {
         if (Rule::kReadsSource && rowSrc != expanded) {
@@ -254,11 +330,9 @@ template <class Rule> void ScaleWalk(const RGBBlitArgs& a, const Rule& rule) {
                 blitloops::ExpandRow(rowAlpha, alphaColumn, width, alphaRow);
                 expandedAlpha = rowAlpha;
             }
-            for (int32_t i = 0; i < width; ++i)
-                dst[i] = rule.Apply(row + i, dst[i], Rule::kMask ? mask[i] : 0, alphaRow + i);
+            ApplyRow(rule, NarrowRow(rule, alphaRow, width), row, dst, mask, alphaRow, width);
         } else {
-            for (int32_t i = 0; i < width; ++i)
-                dst[i] = rule.Apply(row + i, dst[i], Rule::kMask ? mask[i] : 0, nullptr);
+            ApplyRow(rule, narrow, row, dst, mask, nullptr, width);
         }
         dst += a.dstRowPixels;
         if constexpr (Rule::kMask)

@@ -16,8 +16,8 @@ int8_t ChopSinkOffset() {
     return 0;
 }
 
-const SpriteGH* TrapSlot(int) {
-    return nullptr;
+const SpriteGH* TrapSlot(int slot) {
+    return slot >= 0 && slot < kTraps ? &_TRAP[slot] : nullptr;
 }
 
 void HeroStompPests() {}

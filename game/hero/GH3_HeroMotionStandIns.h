@@ -4,7 +4,8 @@
 // owner's definition takes its place (delete the stand-in here when it
 // lands):
 //   HeroUsingShield, HeroCheckRopes, HeroCheckGraveDirt, the chopper's
-//     sinking (ChopSinkOffset), TrapSlot (no traps): false, 0 or null;
+//     sinking (ChopSinkOffset): false, 0 or null; TrapSlot: the slot of
+//     _TRAP (null outside the table);
 //   PackBroken (the pack worn broken): false;
 //   CountDownStatsDelay (the status bar's refill countdown), HeroAimMouse
 //     and HeroActions_ (no key reads until their work lands), the weapon

@@ -28,7 +28,6 @@ constexpr uint8_t kSolidWall = 252;
 constexpr uint8_t kRopeEdge = 139;
 constexpr uint8_t kRope = 41;
 constexpr int16_t kShovel = 321;
-constexpr int kTraps = 32;
 
 bool In(int16_t state, std::initializer_list<int16_t> states) {
     for (int16_t s : states)

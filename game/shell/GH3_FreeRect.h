@@ -5,14 +5,15 @@
 // accumulate rounding, and the drawn vertices in whole pixels. A FreeSprite
 // is not a SpriteClass and is not in the sprite list.
 //
-// This file holds the records and the operations the object model needs;
-// rotation, clipping and drawing come with the polygon rasteriser.
+// This file holds the records and the operations that set a quad up, move
+// it and turn it; clipping and drawing come with the polygon rasteriser.
 #pragma once
 
 #include <cstdint>
 
 #include "engine/levels/QN_Frames.h"
 #include "engine/platform/QN_MacTypes.h"
+#include "engine/platform/QN_Offscreen.h"
 
 // A point of a drawn or clipped polygon: position in whole pixels, texture
 // position in texture pixels.
@@ -34,6 +35,9 @@ struct FreeRect {
     // The unrotated rectangle spanned by corners 0 and 2 (whole pixels,
     // rounded toward minus infinity).
     Rect GetBounds() const;
+    // The pixel map's base and row bytes (flag bits removed) become the
+    // texture; a null handle changes nothing.
+    void texturePixmap(PixMapHandle pixMap);
 
     int32_t cornerH[4] = {0, 0, 0,
                           0}; // 24.8; 0 top-left, 1 top-right, 2 bottom-right, 3 bottom-left
@@ -54,9 +58,29 @@ struct FreeRect {
     float angle = 0.0f;
 };
 
+// The number of defined align points among the frame's eight: a point
+// counts unless both its h and its v are negative.
+int8_t AlignPointCount(const Frame& frame);
+
 // Moves the vertices by (dh, dv) and the corners and the pivot by the same
 // in 24.8; the rotated align points stay. The clipped polygon goes stale.
 void OffsetFreeRect(FreeRect* r, short dh, short dv);
+// The unrotated rectangle (left, top)-(right, bottom) as corners and
+// vertices; the pivot stays.
+void SetFreeRect(FreeRect* r, short left, short top, short right, short bottom);
+// Texture coordinates of the corners from a rectangle of the texture.
+void SetTextureRect(FreeRect* r, const Rect& texture);
+// Align point index of the frame (the point (0, 0) for an index of 8 or
+// more) becomes the pivot, at the same offset inside the quad as inside the
+// frame; the frame's align points turn with the quad from now on.
+void SetRotationPoint(FreeRect* r, Frame* frame, int8_t index);
+// Moves the quad so that its pivot lands on (h, v); the vertices become
+// the unrotated rectangle again.
+void MoveFreeRectTo(FreeRect* r, short h, short v);
+// Turns the vertices and the align frame's points about the pivot by angle
+// degrees (clockwise on the screen), scaled by the quad's scale; the
+// corners and the pivot stay.
+void RotateFreeRect(FreeRect* r, float angle);
 
 class FreeSprite {
 public:
@@ -81,22 +105,25 @@ public:
     void SetDrawRect();
 
     // Movement state, owned by the movers.
-    int16_t freeState = 0; // the chandelier is 1 while it hangs
+    int16_t frameSet = 0; // the object's frame set (1 the chandelier, 31 the throne ...)
     int16_t freeWord2 = 0;
     int16_t freeWord3 = 0; // the chandelier's fall, the ropes
-    int32_t freeLong[4] = {0, 0, 0, 0};
-    uint8_t freeByte1 = 0;
-    uint8_t freeByte2 = 0;
+    int32_t anchorH = 0;   // a rope's anchor point
+    int32_t anchorV = 0;
+    int32_t freeLong3 = 0;
+    int32_t freeLong4 = 0;
+    uint8_t stateA = 0; // the chandelier's and the throne's counters
+    uint8_t stateB = 0;
     int8_t freeFrame = 0; // the candle flames' frame
     uint8_t freeByte4 = 0;
-    uint8_t freeByte5 = 0;
-    uint8_t freeByte6 = 0;
-    uint8_t freeByte7 = 0;
+    int8_t swingDir = 0;     // +1 or -1
+    uint8_t swingStage = 0;  // the blade's swing cycle
+    uint8_t launchState = 0; // the catapult's
     uint8_t freeByte8 = 0;
     uint8_t active = 0; // in the room and drawn
     uint8_t shown = 0;  // set together with active
-    uint8_t freeFlag1 = 0;
-    uint8_t freeFlag2 = 0;
+    uint8_t swingLatch = 0;
+    uint8_t stageGate = 0;
     uint8_t freeFlag3 = 0;
     Rect hitRect = {0, 0, 0, 0};  // the place of its sounds and hits
     Rect clipRect = {0, 0, 0, 0}; // level coordinates

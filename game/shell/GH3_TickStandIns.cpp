@@ -12,6 +12,7 @@
 #include "engine/platform/QN_GameWindowState.h"
 #include "engine/platform/QN_Offscreen.h"
 #include "game/render/GH3_GameView.h"
+#include "game/rooms/GH3_PlaceRequests.h"
 #include "game/shell/GH3_DataFiles.h"
 #include "game/shell/GH3_Frames.h"
 #include "game/shell/GH3_GameScreen.h"
@@ -61,7 +62,10 @@ void AnimateLifts() {}
 void DayNightProcess() {}
 void CheckGenerators() {}
 void MoveBricks() {}
-void MoveRopes() {}
+// Recorded while the room placement runs (it sets the free sprites up).
+void MoveRopes() {
+    LogRequest("MoveRopes", {});
+}
 void MoveWeapons() {}
 void MoveRocks() {}
 void MoveEnemies() {}

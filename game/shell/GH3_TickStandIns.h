@@ -8,6 +8,8 @@
 //   the fades (FadeIn_GH, ZoomFadeOut, ZoomFadeIn): the engine's fader;
 //   SetupGameView redraws the status bar; GameOver reloads the profile and
 //     ends the game; MainMenus does nothing;
+//   MoveRopes records itself in the placement's request log while a room
+//     is placed (GH3_PlaceRequests.h), else does nothing;
 //   every other subsystem's operation the tick names: nothing.
 //
 // Main thread only.

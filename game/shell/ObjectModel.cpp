@@ -32,6 +32,12 @@ FreeSprite _ROPE[kRopes];
 SlaveGang SLAVES;
 StatusBar statusBAR;
 SpriteGH TREE;
+SpriteGH _PEST[kPests];
+SpriteGH _TRAP[kTraps];
+SpriteGH _EXTRA[kExtras];
+SpriteGH _CLOUD[kClouds];
+SpriteGH _LASER[kLasers];
+SpriteGH _BOSSPOW[kBossPows];
 HelpSystem helpSYST;
 Str31 levelNAME = {0};
 uint16_t levelNUM = 0;
@@ -49,6 +55,12 @@ int8_t liftNum = 0;
 int8_t generNum = 0;
 int16_t sparkNum = 0;
 int8_t ropeNum = 0;
+int8_t pestNum = 0;
+int8_t trapNum = 0;
+int8_t extraNum = 0;
+int8_t cloudNum = 0;
+int8_t laserNum = 0;
+int8_t bossPowNum = 0;
 
 namespace {
 
@@ -83,7 +95,15 @@ void ClearKeptGeneratorFields(Generator& generator) {
     generator.delayA = generator.delayB = 0;
 }
 
+template <int N> void ClearTable(SpriteGH (&table)[N]) {
+    for (SpriteGH& s : table)
+        ClearKeptSpriteFields(s);
+}
+
+// Free sprites are placed without a reset (their placements keep what the
+// last use left), so a new game starts them from a fresh sprite.
 void ClearKeptFreeSpriteFields(FreeSprite& f) {
+    f.Reset();
     f.hitRect = f.clipRect = f.drawClip = Rect{0, 0, 0, 0};
     f.quad = f.saveQuad = f.drawQuad = FreeRect();
 }
@@ -109,6 +129,12 @@ void ResetGameObjects() {
         ClearKeptSpriteFields(boss);
     for (SpriteGH& lift : _LIFT)
         ClearKeptSpriteFields(lift);
+    ClearTable(_PEST);
+    ClearTable(_TRAP);
+    ClearTable(_EXTRA);
+    ClearTable(_CLOUD);
+    ClearTable(_LASER);
+    ClearTable(_BOSSPOW);
     for (Generator& generator : _GENER)
         ClearKeptGeneratorFields(generator);
     for (FreeSprite* f :

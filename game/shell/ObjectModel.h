@@ -159,9 +159,12 @@
 //   jumpDownDone  longJumpDone
 // FreeSprite
 //   turnSpeed     spin
-//   the movers' own names (frameSet, motion, motionCount, swingDir, speedH, endV, endH,
-//   homeH, homeV) take the movement slots freeWord / freeLong / freeByte when the movers
-//   are built
+//   frameSet      freeState (the first word)
+//   anchorH, anchorV the first two longs
+//   stateA, stateB, swingDir, swingStage, launchState: state bytes 1, 2, 5, 6, 7
+//   swingLatch, stageGate: the first two flags after shown
+//   the movers' own names (motion, motionCount, speedH, endV, endH, homeH, homeV) take
+//   the remaining slots freeWord / freeLong / freeByte when the movers are built
 // ChopInfo (CHOP): its eleven bytes are named by the flying machine's code.
 #pragma once
 
@@ -560,6 +563,12 @@ constexpr int kGenerators = 16;
 constexpr int kSparks = 1024;
 constexpr int kSkyInfos = 4;
 constexpr int kRopes = 2;
+constexpr int kPests = 36;
+constexpr int kTraps = 32;
+constexpr int kExtras = 32;
+constexpr int kClouds = 2;
+constexpr int kLasers = 6;
+constexpr int kBossPows = 100;
 
 extern Hero HERO;
 extern Hero heroSTART; // the hero as he stands at the room's entry
@@ -595,6 +604,15 @@ extern SlaveGang SLAVES;
 extern StatusBar statusBAR;
 // The giant tree of the hedge-maze rooms; off in every other room.
 extern SpriteGH TREE;
+// The room's placed and activated objects: pests (vultures, mosquitoes,
+// books ...), traps, the extra props (cogwheels, clocks), storm clouds,
+// laser beams and the boss's helpers (the ship's side among them).
+extern SpriteGH _PEST[kPests];
+extern SpriteGH _TRAP[kTraps];
+extern SpriteGH _EXTRA[kExtras];
+extern SpriteGH _CLOUD[kClouds];
+extern SpriteGH _LASER[kLasers];
+extern SpriteGH _BOSSPOW[kBossPows];
 extern Str31 levelNAME;   // the current room's name
 extern uint16_t levelNUM; // its 'levl' id, 0 before the first room of a game
 
@@ -607,6 +625,12 @@ extern int8_t liftNum;
 extern int8_t generNum;
 extern int16_t sparkNum;
 extern int8_t ropeNum;
+extern int8_t pestNum;
+extern int8_t trapNum;
+extern int8_t extraNum;
+extern int8_t cloudNum;
+extern int8_t laserNum;
+extern int8_t bossPowNum;
 
 // The current room's lift stoppers; the list owns them.
 class Stopper;

@@ -79,7 +79,6 @@ void ResetHero() {
 void CheckHeroStats() {}
 void AlignChopperParts_Fly(SpriteGH*) {}
 
-void PlaceObjects() {}
 void ActivateLevelSprites() {}
 
 void SetCameraView() {
@@ -109,8 +108,14 @@ void CloseDoor(int32_t, uint8_t) {}
 void CloseSecret(int32_t, int8_t) {}
 void CloseGate(int32_t) {}
 void CloseMoonGate(int32_t) {}
-void DoSwitchPiece(int32_t, uint8_t) {}
-void DoSwitchAction(int16_t, int16_t, uint8_t) {}
+std::vector<int32_t> switchedPIECES;
+std::vector<int16_t> switchedACTIONS;
+void DoSwitchPiece(int32_t cell, uint8_t) {
+    switchedPIECES.push_back(cell);
+}
+void DoSwitchAction(int16_t action, int16_t, uint8_t) {
+    switchedACTIONS.push_back(action);
+}
 void PlaceTavrin(short, short) {}
 void PlaceMorgrathArmor() {}
 void LoadMorgrath() {}

@@ -8,7 +8,7 @@
 //     pending exit, the death countdown and the harm flags cleared, the
 //     up control held after an entry climbing up (downBlocked); CheckHeroStats
 //     and the pack's parts do nothing;
-//   population: PlaceObjects and ActivateLevelSprites do nothing;
+//   population: ActivateLevelSprites does nothing;
 //   SetCameraView centres the view on the hero inside the room;
 //   generated rooms: GoToHedgeMaze and LoadLabyrinth load the stub room of
 //     that name as a plain room and leave inMAZE and inLABY clear;
@@ -19,6 +19,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 class SpriteClass;
 class SpriteGH;
@@ -27,7 +28,6 @@ void ResetHero();
 void CheckHeroStats();
 void AlignChopperParts_Fly(SpriteGH* hero);
 
-void PlaceObjects();
 void ActivateLevelSprites();
 void SetCameraView();
 
@@ -41,8 +41,13 @@ void CloseDoor(int32_t cell, uint8_t lock);
 void CloseSecret(int32_t cell, int8_t kind);
 void CloseGate(int32_t cell);
 void CloseMoonGate(int32_t cell);
+// The switch stand-ins keep what they were asked, for the tests of the
+// automatic switches: the cells of DoSwitchPiece and the actions of
+// DoSwitchAction, in call order.
 void DoSwitchPiece(int32_t cell, uint8_t flag);
 void DoSwitchAction(int16_t action, int16_t a, uint8_t b);
+extern std::vector<int32_t> switchedPIECES;
+extern std::vector<int16_t> switchedACTIONS;
 
 void PlaceTavrin(short h, short v);
 void PlaceMorgrathArmor();

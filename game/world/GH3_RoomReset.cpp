@@ -10,6 +10,7 @@
 #include "engine/sound/QN_Sounds.h"
 #include "game/hero/GH3_HeroProbes.h"
 #include "game/render/GH3_ClearSprites.h"
+#include "game/rooms/GH3_Placement.h"
 #include "game/shell/GH3_DataFiles.h"
 #include "game/shell/GH3_HeroFile.h"
 #include "game/shell/GH3_PlayState.h"
@@ -150,7 +151,7 @@ void ResetLevel(uint8_t fade, uint8_t rebuild) {
     levelEXTRA.fireLevel = 0;
     for (uint32_t i = 0; i < levelEXTRA.switchReady.Size(); ++i)
         levelEXTRA.switchReady[i] = 1;
-    laserTIMER.countdown = laserTIMER.startDelay;
+    laserTIMER.countdown = laserTIMER.delay;
     laserTIMER.current = 0;
     CloseDoors();
     if (inMAZE) {

@@ -34,14 +34,16 @@ extern uint8_t orbShineNow;
 extern uint8_t waterEdgesFIX;
 extern int16_t vultCount; // vultures placed in the room
 extern uint8_t mgLoaded;  // the final boss's sounds are loaded
-// The laser sequence.
+// The room's laser sequence: the placement fills it from the room's
+// "Lasers" tags, the laser mover reads it every tick.
 struct LaserTimer {
-    int16_t countdown = 0;
-    int16_t startDelay = 0;
-    int16_t period = 0;
-    int8_t current = 0;
-    int8_t count = 0;
-    uint8_t running = 0;
-    int8_t lasers[8] = {};
+    uint8_t running = 0;   // the tags were read; the mover idles while 0
+    int16_t countdown = 0; // ticks until the next laser fires
+    int16_t delay = 0;     // the pause after a full cycle
+    int16_t space = 0;     // ticks between two lasers of a cycle
+    int8_t current = 0;    // the position in order of the next laser
+    int8_t count = 0;      // the laser sprites placed in the room
+    int8_t order[12] = {}; // the _LASER slot fired at each position
+    int8_t step = 0;       // +1 forward through order, -1 backward
 };
 extern LaserTimer laserTIMER;

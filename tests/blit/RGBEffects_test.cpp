@@ -233,6 +233,61 @@ TEST(RGBEffectLoops, ModeTwoNeverOverwritesAKeyDestinationAndUnhandledModesDrawN
     }
 }
 
+// Blends over whole rows of arbitrary pixels (bit 15 included) agree with
+// the spread-form arithmetic pixel for pixel, whether every factor of the
+// row stays within 32 or an odd alpha map or opacity goes beyond it.
+TEST(RGBEffectLoops, BlendedRowsFollowTheSpreadFormForEveryFactor) {
+    const auto spread = [](uint32_t p) { return (p & 0xFC1F) | ((p & 0x3E0) << 16); };
+    const auto fold = [](uint32_t x) {
+        x &= kSpreadChannels;
+        return uint16_t(x | (x >> 16));
+    };
+    uint32_t seed = 12345;
+    const auto next = [&seed] {
+        seed = seed * 1103515245 + 12345;
+        return seed >> 8;
+    };
+    const struct {
+        const char* what;
+        int slot;
+        Effect e;
+        int alphaLimit; // alpha values drawn from 0 to this
+    } cases[] = {
+        {"opacity 16", kRGBTrans, Bright(32, 0, 16), 0},
+        {"opacity 40", kRGBTrans, Bright(32, 0, 40), 0},
+        {"alpha map within 32", kRGBAlpha, Bright(32), 32},
+        {"alpha map beyond 32", kRGBAlpha, Bright(32), 60},
+        {"darker through the alpha map", kRGBAlpha | kRGBBright, Bright(16), 32},
+        {"darker at opacity 24 through the alpha map", kRGBAlpha | kRGBBright | kRGBTrans,
+         Bright(20, 0, 24), 32},
+        {"brighter at opacity 8", kRGBBright | kRGBTrans, Bright(48, Each(16), 8), 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (bool scaled : {false, true}) {
+            Row row;
+            for (int i = 0; i < 40; ++i) {
+                row.src.push_back(uint16_t(next()));
+                row.dst.push_back(uint16_t(next()));
+                row.alpha.push_back(uint8_t(c.alphaLimit ? next() % (c.alphaLimit + 1) : 32));
+            }
+            const std::vector<uint16_t> drawn = row.Draw(scaled, c.slot, 0, c.e);
+            for (size_t i = 0; i < drawn.size(); ++i) {
+                uint32_t factor = c.e.opacity;
+                if (c.slot & kRGBAlpha)
+                    factor =
+                        (c.slot & kRGBTrans) ? (c.e.opacity * row.alpha[i]) >> 5 : row.alpha[i];
+                uint32_t w = spread(row.src[i]);
+                if (c.slot & kRGBBright)
+                    w = (((w * c.e.brightMult) >> 5) + c.e.brightAdd) & kSpreadChannels;
+                const uint32_t d = spread(row.dst[i]);
+                ASSERT_EQ(drawn[i], fold(d + (((w - d) * factor) >> 5)))
+                    << (scaled ? "scaled" : "copied") << " pixel " << i;
+            }
+        }
+    }
+}
+
 // Runs of the enlarge path and steps of the shrink path, each destination
 // pixel tested and blended on its own.
 TEST(RGBEffectLoops, ScaledRunsAndStepsTreatEveryDestinationPixelAlone) {

@@ -32,6 +32,7 @@
 #include "game/world/GH3_LevelExtra.h"
 #include "game/world/GH3_LevelMusic.h"
 #include "game/world/GH3_RoomEntry.h"
+#include "game/world/GH3_RoomEntryStandIns.h"
 #include "game/world/GH3_RoomReset.h"
 #include "game/world/GH3_RoomSpecials.h"
 #include "game/world/GH3_SkyBackProc.h"
@@ -701,6 +702,109 @@ TEST_F(RoomEntryTest, TheHeroEntersByTheDoorBackAndItsGroup) {
         prepare(0, 0);
         heroFILE.info.prevRoom = 778;
         EXPECT_FALSE(HeroFindDoor());
+    });
+}
+
+// An automatic switch (object pieces 8352-8357) acts through the switch
+// stamp in its own cell, else through the one above it; then the start
+// switches run in order.
+TEST_F(RoomEntryTest, AutomaticSwitchesPreferTheirOwnCell) {
+    InGame("Probe Exits", [] {
+        for (long c = 0; c < mainLEVEL.NumPieces(); ++c) {
+            if (mainLEVEL.GetPiece(4, c) >= 8352 && mainLEVEL.GetPiece(4, c) <= 8357)
+                mainLEVEL.SetPiece(4, c, 0);
+        }
+        for (uint32_t i = 0; i < levelEXTRA.startSwitch.Size(); ++i)
+            levelEXTRA.startSwitch[i] = 0;
+        struct Case {
+            const char* name;
+            uint16_t own, above; // the marker-layer pieces of the two cells
+            int32_t expected;    // the cell switched, relative to the object; 99 none
+        } cases[] = {
+            {"both stamped: its own", 1802, 1809, 0},
+            {"only above", 0, 1805, -1},
+            {"not a switch stamp above", 0, 1810, 99},
+            {"none", 0, 0, 99},
+        };
+        const long object = Cell(8, 9);
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.name);
+            mainLEVEL.SetPiece(4, object, 8354);
+            mainLEVEL.SetPiece(8, object, c.own);
+            mainLEVEL.SetPiece(8, object - mainLEVEL.sizeX, c.above);
+            switchedPIECES.clear();
+            AutoSwitchActions();
+            if (c.expected == 99)
+                EXPECT_TRUE(switchedPIECES.empty());
+            else
+                EXPECT_EQ(switchedPIECES,
+                          std::vector<int32_t>{int32_t(object + c.expected * mainLEVEL.sizeX)});
+        }
+        mainLEVEL.SetPiece(4, object, 0);
+        levelEXTRA.startSwitch[5] = 1;
+        levelEXTRA.startSwitch[2] = 1;
+        switchedACTIONS.clear();
+        AutoSwitchActions();
+        EXPECT_EQ(switchedACTIONS, (std::vector<int16_t>{2, 5}));
+    });
+}
+
+// The first cell of the current room whose marker is m; -1 when none.
+long MarkerCell(uint16_t m) {
+    for (long c = 0; c < mainLEVEL.NumPieces(); ++c)
+        if (mainLEVEL.GetPiece(8, c) == m)
+            return c;
+    return -1;
+}
+
+constexpr uint16_t kDoor = 1, kNoExit = 2;
+
+// A walk through the sample rooms as the hero's exits would make it: each
+// step leaves the current room by an exit marker (or a door) for a room of
+// the built-in file, and the entry places the hero at the way back.
+TEST_F(RoomEntryTest, AWalkThroughTheSampleRooms) {
+    InGame("Trouble 3", [] {
+        struct Step {
+            const char* how;
+            uint16_t leaveBy; // the exit marker left by; kDoor, kNoExit
+            int16_t to;
+            const char* expectedRoom;
+            int16_t frameSet;
+            Rect start; // heroSTART's rectangle
+        } steps[] = {
+            // By a side exit: at the matching exit of the other side, 10 px
+            // inside the room, on its floor.
+            {"left", 2048, 131, "Holvik's House", 154, {448, 758, 480, 790}},
+            {"right, back", 2049, 130, "Trouble 3", 154, {480, 10, 512, 42}},
+            {"right", 2049, 129, "Ante Room ll", 154, {384, 10, 416, 42}},
+            {"left, back", 2048, 130, "Trouble 3", 154, {480, 918, 512, 950}},
+            // Casino has a start marker; Probe Exits' door 5 leads to it.
+            {"no exit: the start marker", kNoExit, 150, "Casino", 154, {384, 64, 416, 96}},
+            {"through a door", kDoor, 142, "Probe Exits", 154, {184, 520, 224, 536}},
+            // Casino has no door back: the start marker again.
+            {"through a door, back", kDoor, 150, "Casino", 154, {384, 64, 416, 96}},
+        };
+        for (const Step& s : steps) {
+            SCOPED_TRACE(s.how);
+            HERO.viaDoor = s.leaveBy == kDoor;
+            heroFILE.info.exitPiece = 0;
+            heroFILE.info.exitCode = s.leaveBy == kNoExit ? 0 : s.to;
+            if (s.leaveBy != kDoor && s.leaveBy != kNoExit) {
+                const long cell = MarkerCell(s.leaveBy);
+                ASSERT_GE(cell, 0);
+                HERO.cell = int32_t(cell);
+                heroFILE.info.exitPiece = int16_t(s.leaveBy);
+            }
+            HERO.action = 156;
+            ASSERT_NE(GoToLevel(nullptr, s.to, 0), 0);
+            Str255 name;
+            mainLEVEL.GetName(name);
+            EXPECT_EQ(Utf(name), s.expectedRoom);
+            EXPECT_EQ(heroSTART.action, s.frameSet);
+            EXPECT_EQ(std::memcmp(&heroSTART.rect, &s.start, sizeof s.start), 0)
+                << heroSTART.rect.top << " " << heroSTART.rect.left << " " << heroSTART.rect.bottom
+                << " " << heroSTART.rect.right;
+        }
     });
 }
 

@@ -23,6 +23,7 @@
 #include "engine/platform/QN_PlatformDialogs.h"
 #include "engine/platform/headless/QN_HeadlessEvents.h"
 #include "game/render/GH3_GameView.h"
+#include "game/rooms/GH3_ObjectListing.h"
 #include "game/shell/GH3_DataFiles.h"
 #include "game/shell/GH3_GameScreen.h"
 #include "game/shell/GH3_GameScreens.h"
@@ -124,6 +125,9 @@ struct Session {
     size_t dialogsShown = 0;
     bool endedByTicks = false;
     bool startShown = false;
+    // The room's objects as the run left them (--objects).
+    std::vector<std::string> objects;
+    bool objectsTaken = false;
     std::vector<uint32_t> picture;
     // The exit the hero left fromRoom by: the room's id, the marker's cell
     // there, the id of the room entered.
@@ -267,6 +271,13 @@ int16_t RoomId(ConstStringPtr name) {
     return id;
 }
 
+void TakeObjects(Session& s) {
+    if (!s.options->objects || s.objectsTaken)
+        return;
+    s.objects = ListRoomObjects();
+    s.objectsTaken = true;
+}
+
 void AfterTick(void*) {
     Session& s = *session;
     if (s.endedByTicks)
@@ -289,6 +300,7 @@ void AfterTick(void*) {
     PressKeysOfTick(logicTICKS + 1);
     if (logicTICKS >= s.options->ticks) {
         s.endedByTicks = true;
+        TakeObjects(s);
         CloseScreen();
     }
 }
@@ -432,7 +444,7 @@ bool ParseSimArgs(int argc, char** argv, SimOptions* o, std::string* error) {
     bool hasSkill = false;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
-        const bool takesValue = arg != "--trace";
+        const bool takesValue = arg != "--trace" && arg != "--objects";
         if (takesValue && i + 1 >= argc) {
             *error = arg + " needs a value";
             return false;
@@ -466,6 +478,8 @@ bool ParseSimArgs(int argc, char** argv, SimOptions* o, std::string* error) {
             o->ticks = uint32_t(number);
         } else if (arg == "--trace") {
             o->trace = true;
+        } else if (arg == "--objects") {
+            o->objects = true;
         } else if (arg == "--png") {
             o->png = value;
         } else if (arg == "--from") {
@@ -574,6 +588,9 @@ int RunSimGame(const SimOptions& options, std::FILE* out) {
         HeadlessKeyUp(code);
 
     ReportEvents(false);
+    TakeObjects(s);
+    for (const std::string& line : s.objects)
+        std::fprintf(out, "%s\n", line.c_str());
     std::fprintf(out, "# end %s\n", s.endedByTicks ? "ticks" : "closed");
     std::fflush(out);
     int status = kSimOK;

@@ -10,7 +10,8 @@
 // tick's calls. Event lines: "# screen NAME", "# room "NAME" ID",
 // "# dialog "TEXT" BUTTON", and last "# end ticks" or "# end closed". With
 // --from, before the first tick: "# start TOP LEFT BOTTOM RIGHT FACING
-// ACTION" (heroSTART as entry left it).
+// ACTION" (heroSTART as entry left it). With --objects, after the ticks
+// and before "# end", the "obj" and "req" lines of ListRoomObjects.
 #pragma once
 
 #include <cstdint>
@@ -43,6 +44,9 @@ struct SimOptions {
     std::vector<SimAnswer> answers;
     uint32_t ticks = 60;
     bool trace = false;
+    // After the run, the room's objects and the placement's requests (see
+    // GH3_ObjectListing.h), before "# end".
+    bool objects = false;
     std::string png;
     // The hero enters room as if he had left the room fromRoom by the exit
     // or door marker exitMarker (2048-2057 or 1792-1799).

@@ -3,7 +3,7 @@
 //
 //   gh3sim [--data DIR] --room NAME [--hero NAME | --skill N] [--seed N]
 //          [--efps 0|1] [--skip 0|1] [--keys SCRIPT] [--answer BUTTON[=TEXT]]...
-//          [--ticks N] [--trace] [--png FILE] [--from ROOM --exit MARKER]
+//          [--ticks N] [--trace] [--objects] [--png FILE] [--from ROOM --exit MARKER]
 #include <cstdio>
 #include <string>
 
@@ -15,7 +15,7 @@ namespace {
 constexpr const char* kUsage =
     "usage: gh3sim [--data DIR] --room NAME [--hero NAME | --skill N] [--seed N]\n"
     "              [--efps 0|1] [--skip 0|1] [--keys SCRIPT] [--answer BUTTON[=TEXT]]...\n"
-    "              [--ticks N] [--trace] [--png FILE] [--from ROOM --exit MARKER]\n";
+    "              [--ticks N] [--trace] [--objects] [--png FILE] [--from ROOM --exit MARKER]\n";
 
 } // namespace
 

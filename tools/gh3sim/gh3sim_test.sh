@@ -1,6 +1,6 @@
 #!/bin/sh
 # Plays the sample rooms with gh3sim: the tick lines and their trace, the
-# events, the picture, the quit question with a saved hero, the exit
+# events, the picture, the objects listing, the quit question with a saved hero, the exit
 # statuses of bad options, keys, rooms and heroes, and the fatal reports of
 # a missing sprite sheet or mask picture.
 set -eu
@@ -26,6 +26,16 @@ done
 grep -q '^# dialog' out.txt && fail dialog shown
 [ "$(tail -1 out.txt)" = "# end ticks" ] || fail end
 [ "$(od -An -tx1 -N4 view.png | tr -d ' ')" = "89504e47" ] || fail png
+
+# --objects lists the placed objects before the end: "Zoo Traps" holds one
+# vulture and one spike marker of each skill band.
+for skill in 1 2 3; do
+    "$TOOL" --room "Zoo Traps" --skill $skill --ticks 1 --objects >out.txt
+    [ "$(grep -c '^obj _PEST [0-9]* action 100 kind 5 ' out.txt)" -eq $skill ] || fail "vultures $skill"
+    [ "$(grep -c '^obj _TRAP [0-9]* action 248 ' out.txt)" -eq $skill ] || fail "spikes $skill"
+    grep -qx 'req MoveRopes' out.txt || fail "requests $skill"
+    [ "$(tail -1 out.txt)" = "# end ticks" ] || fail "objects end $skill"
+done
 
 # Escape with a new hero ends the game at once, without a question.
 "$TOOL" --room "Trouble 3" --keys ". esc" --ticks 10 >out.txt

@@ -1,0 +1,102 @@
+#include "game/rooms/GH3_ObjectListing.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "game/rooms/GH3_PlaceRequests.h"
+#include "game/shell/ObjectModel.h"
+
+namespace {
+
+// A table of sprites of any class, walked by slot.
+struct ListedTable {
+    const char* name;
+    SpriteGH* (*slot)(int);
+    int size;
+};
+
+template <auto& Table> SpriteGH* SlotOf(int i) {
+    return &Table[i];
+}
+
+template <auto& Single> SpriteGH* SingleOf(int) {
+    return &Single;
+}
+
+// The object model's order.
+const ListedTable kListedTables[] = {
+    {"MORGRATH", SingleOf<MORGRATH>, 1},
+    {"_ITEM", SlotOf<_ITEM>, kItems},
+    {"_HENCH", SlotOf<_HENCH>, kHenchmen},
+    {"_BOSS", SlotOf<_BOSS>, kBosses},
+    {"_LIFT", SlotOf<_LIFT>, kLifts},
+    {"WINCH", SingleOf<WINCH>, 1},
+    {"TREE", SingleOf<TREE>, 1},
+    {"_PEST", SlotOf<_PEST>, kPests},
+    {"_TRAP", SlotOf<_TRAP>, kTraps},
+    {"_EXTRA", SlotOf<_EXTRA>, kExtras},
+    {"_CLOUD", SlotOf<_CLOUD>, kClouds},
+    {"_LASER", SlotOf<_LASER>, kLasers},
+    {"_BOSSPOW", SlotOf<_BOSSPOW>, kBossPows},
+};
+
+struct ListedFreeSprite {
+    const char* name;
+    FreeSprite* sprite;
+    int slot;
+};
+
+const ListedFreeSprite kListedFreeSprites[] = {
+    {"CHAND", &CHAND, 0},       {"swingBLADE", &swingBLADE, 0}, {"CATAPULT", &CATAPULT, 0},
+    {"cataBOWL", &cataBOWL, 0}, {"freeCHOP", &freeCHOP, 0},     {"_ROPE", &_ROPE[0], 0},
+    {"_ROPE", &_ROPE[1], 1},
+};
+
+std::string Format(const char* format, auto... args) {
+    char line[256];
+    std::snprintf(line, sizeof line, format, args...);
+    return line;
+}
+
+std::string SpriteLine(const char* table, int slot, const SpriteGH& s) {
+    const std::string marker =
+        s.markerCell < 0
+            ? "marker - cell -"
+            : Format("marker 0x%X cell %d", unsigned(uint16_t(s.markerPiece)), int(s.markerCell));
+    return Format("obj %s %d action %d kind %d %s rect %d %d %d %d", table, slot, int(s.action),
+                  int(s.kind), marker.c_str(), s.rect.top, s.rect.left, s.rect.bottom,
+                  s.rect.right);
+}
+
+std::string QuadLine(const ListedFreeSprite& f) {
+    const FreeVertex* v = f.sprite->quad.vertices;
+    int top = v[0].v, left = v[0].h, bottom = v[0].v, right = v[0].h;
+    for (int i = 1; i < 4; ++i) {
+        top = std::min(top, int(v[i].v));
+        bottom = std::max(bottom, int(v[i].v));
+        left = std::min(left, int(v[i].h));
+        right = std::max(right, int(v[i].h));
+    }
+    return Format("obj %s %d frameSet %d quad %d %d %d %d", f.name, f.slot, int(f.sprite->frameSet),
+                  top, left, bottom, right);
+}
+
+} // namespace
+
+std::vector<std::string> ListRoomObjects() {
+    std::vector<std::string> lines;
+    for (const ListedTable& table : kListedTables)
+        for (int i = 0; i < table.size; ++i)
+            if (const SpriteGH* s = table.slot(i); s->on)
+                lines.push_back(SpriteLine(table.name, i, *s));
+    for (int i = 0; i < kGenerators; ++i)
+        if (const Generator& g = _GENER[i]; g.active)
+            lines.push_back(Format("obj _GENER %d kind %d area %d %d %d %d", i, int(g.kind),
+                                   g.area.top, g.area.left, g.area.bottom, g.area.right));
+    for (const ListedFreeSprite& f : kListedFreeSprites)
+        if (f.sprite->active)
+            lines.push_back(QuadLine(f));
+    for (const std::string& request : placeREQUESTS)
+        lines.push_back("req " + request);
+    return lines;
+}

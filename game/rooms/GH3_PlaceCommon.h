@@ -1,0 +1,55 @@
+// The steps every placement shares: slot searches, starting a frame set,
+// fitting and centring on the current frame, the marker stamps, and the
+// room queries in the forms the placements use.
+//
+// Main thread only.
+#pragma once
+
+#include <cstdint>
+
+#include "engine/levels/QN_Frames.h"
+#include "engine/platform/QN_MacTypes.h"
+#include "game/shell/ObjectModel.h"
+
+class Level;
+
+namespace placement {
+
+constexpr char kMarkerLayer = 8;
+
+// The current room (the application's main level).
+Level& Room();
+// The piece of a layer at a cell; 0 for a cell outside the room.
+uint16_t PieceAt(char layer, int64_t cell);
+int8_t Skill();
+
+// The highest slot whose on flag is clear, the cursor left on it; null
+// (cursor -1) when the table is full.
+template <typename T, int N> T* TakeSlot(T (&table)[N], int8_t& cursor) {
+    for (cursor = int8_t(N - 1); cursor >= 0; --cursor)
+        if (!table[cursor].on)
+            return &table[cursor];
+    return nullptr;
+}
+
+// prevAction := action, the frame set's array current, action := set,
+// frame 0, animation delay 0, parts off.
+void StartFrameSet(SpriteGH& s, int16_t set, int8_t frameIndex = 0);
+// The current frame's width and height (0 without a frame).
+short FrameWidth(const SpriteGH& s);
+short FrameHeight(const SpriteGH& s);
+// The rectangle centred on (h, v) with the current frame's size.
+void CentreOn(SpriteGH& s, short h, short v);
+// r resized to the frame: centred horizontally on r, bottom kept.
+Rect StandOnBottom(const Rect& r, short w, short h);
+// A rectangle's centre, each half truncated toward zero.
+short CentreH(const Rect& r);
+short CentreV(const Rect& r);
+Rect Offset(Rect r, short dh, short dv);
+// The cell rectangle moved by the offset stamps above the cell.
+Rect Stamped(int32_t cell, Rect r);
+
+// Lifting the graphics file current around a boss-sheet load.
+PixMapHandle BossSheet(ConstStringPtr name, Rect* bounds);
+
+} // namespace placement
