@@ -208,7 +208,7 @@ void StartDuck(int16_t id) {
     OffsetSprite(HERO, int16_t(2 * HERO.facing), 0);
     HERO.hSpeed = 0;
     HERO.animDir = 1;
-    HERO.crawlRelease = 0;
+    HERO.stayLow = 0;
 }
 
 void Duck() {
@@ -221,7 +221,7 @@ void Duck() {
         return;
     const bool duckDown = Down(kDuck, heroINPUT.duck);
     if (!duckDown && HERO.mode != kCatapultBowl) {
-        if (HERO.action == crawlFRAME && HERO.crawlRelease && !LowCeiling()) {
+        if (HERO.action == crawlFRAME && HERO.stayLow && !LowCeiling()) {
             HERO.animDir = 1;
             SetHeroFrameSet(duckFRAME, 2, HeroAnchorH::front);
             HERO.hSpeed = 0;

@@ -104,7 +104,7 @@ void Hero::Reset() {
 
     aimIndex = aimHold = fineAim = 0;
     handRect = Rect{0, 0, 0, 0};
-    crawlRelease = buttonDown = blinkPhase = heroBusy = blinkTicks = 0;
+    buttonDown = blinkPhase = heroBusy = blinkTicks = 0;
     conveyorH = smokeDelay = 0;
     soundDelay = shieldTimer = climbSoundHold = jumpLock = dizzyTurns = 0;
     clickLatch = ropeSideLatch = landed = blinkFlip = immune = stunCount = 0;

@@ -111,12 +111,14 @@
 //   aimIndex      aimStep
 //   runSpeed      runMomentum
 //   swingJump     swingRelease
+//   stayLow       crawlRelease: the crawl under a ceiling sets it, releasing
+//                 the duck control reads it
 //   ridePlatform  swing, swingSprite
 //   stunned       stun: the sprite's byte (SpriteClass)
-//   aimHold, fineAim, handRect, crawlRelease, buttonDown, blinkPhase, heroBusy, blinkTicks,
+//   aimHold, fineAim, handRect, buttonDown, blinkPhase, heroBusy, blinkTicks,
 //   soundDelay, shieldTimer, smokeDelay, climbSoundHold, jumpLock, clickLatch,
-//   ropeSideLatch, landed, blinkFlip, immune, stunCount, stayLow,
-//   holdEnemies, blinkFrame, packFailCount, keyDir, shieldTicks, stairStepV,
+//   ropeSideLatch, landed, blinkFlip, immune, stunCount, holdEnemies, blinkFrame,
+//   packFailCount, keyDir, shieldTicks, stairStepV,
 //   pickingUp: fields of their own, 0 after Reset
 // ItemGH
 //   noteText      hintText
@@ -358,7 +360,6 @@ public:
     int16_t aimHold = 0;
     int16_t fineAim = 0;
     Rect handRect = {0, 0, 0, 0};
-    uint8_t crawlRelease = 0;
     uint8_t buttonDown = 0;
     uint8_t blinkPhase = 0;
     uint8_t heroBusy = 0;

@@ -1,5 +1,6 @@
 // The hero's step machine: the step delay, the dispatch of actions whose
-// steps are not built yet, and the teetering at an edge.
+// steps are not built yet, the teetering at an edge, a killed hero's death
+// countdown and the duck turn.
 #include <vector>
 
 #include "game/hero/GH3_AnimateHero.h"
@@ -86,6 +87,44 @@ TEST_F(AnimateHeroTest, TeeteringShowsFrames0121FiveTicksEachThenFalls) {
         EXPECT_EQ(frames, want);
         EXPECT_EQ(HERO.action, FrameId::fallFRAME);
         EXPECT_EQ(HERO.hSpeed, 0); // slowed a pixel a tick
+    });
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(AnimateHeroTest, AHeroKilledByALandingGetsHisDeathCountdownOnce) {
+    Play("Trouble 3", 1, {}, [] {
+        Start(FrameId::fallFRAME, 3); // the last frame of a heavy landing
+        HERO.alive = 0;
+        HERO.health = 0; // the landing took it all
+        HERO.deathCount = 0;
+        AnimateHero();
+        EXPECT_EQ(HERO.deathCount, 30);
+        AnimateHero();
+        EXPECT_EQ(HERO.deathCount, 30) << "a running countdown is not restarted";
+        EXPECT_EQ(HERO.action, FrameId::fallFRAME);
+        EXPECT_EQ(HERO.frameIndex, 3);
+        HERO.deathCount = 0;
+        HERO.alive = 1;
+        HERO.health = 100;
+    });
+}
+
+TEST_F(AnimateHeroTest, TheDuckTurnEndsFullyDuckedFacingBack) {
+    Play("Trouble 3", 1, {}, [] {
+        Start(FrameId::duckFRAME, 2);
+        HERO.facing = 1;
+        HERO.flipH = 0;
+        SetHeroFrameSet(FrameId::dturnforwFRAME, 0);
+        HERO.animDir = 1;
+        for (int tick = 0; tick < 4 && HERO.action == FrameId::dturnforwFRAME; ++tick)
+            AnimateHero();
+        EXPECT_EQ(HERO.action, FrameId::duckFRAME);
+        EXPECT_EQ(HERO.frameIndex, 2);
+        EXPECT_EQ(HERO.facing, -1);
+        EXPECT_EQ(HERO.flipH, 1);
     });
 }
 

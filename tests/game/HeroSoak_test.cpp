@@ -120,8 +120,9 @@ protected:
             ASSERT_GT(r.bottom, bounds.top);
         }
         ASSERT_GE(HERO.frameIndex, 0);
-        if (HERO.frameArray.size > 0)
+        if (HERO.frameArray.size > 0) {
             ASSERT_LT(HERO.frameIndex, HERO.frameArray.size);
+        }
         ASSERT_GE(HERO.health, 0);
         ASSERT_LE(HERO.health, 100);
     }

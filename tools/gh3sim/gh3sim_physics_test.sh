@@ -124,3 +124,27 @@ at 379 act=164 bottom=323 health=0
 at 386 act=165
 at 414 act=165 health=0
 at 415 act=154 bottom=160 health=100
+
+# Past the first gap: a standing jump under the low ceiling (mask 4, its
+# bottom at 320) pushes the hero's head down out of it and costs 15.
+play "Physics Gaps" "right*38 right+jump right*22 .*2 jump .*6" 70
+at 63 act=154 health=99
+at 66 act=158 frame=1 health=99
+at 67 act=164 top=320 health=84
+
+# Ducking into the tunnel, crawling under its ceiling and stopping there:
+# the released duck stays down. Crawled on and out into the open with the
+# duck control released, he stands up as soon as there is head room, and
+# runs. A running jump at the second gap with the undrawn candidate 2344
+# 128 pixels ahead (and no floor there) flies at 22.
+play "Physics Gaps" "right*38 right+jump right*40 duck*3 duck+right*12 right*3 .*12" 110
+at 83 act=183 speed=2,0
+at 84 act=183 speed=4,0
+at 100 act=172 frame=2
+at 110 act=172 frame=2 top=362
+play "Physics Gaps" "right*38 right+jump right*40 duck*3 duck+right*45 right*47 right+jump" 176
+at 127 act=183
+at 137 act=172
+at 140 act=155
+at 175 act=156 frame=0
+at 176 act=156 frame=1 speed=22,-5
