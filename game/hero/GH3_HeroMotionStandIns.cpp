@@ -1,5 +1,7 @@
 #include "game/hero/GH3_HeroMotionStandIns.h"
 
+#include "game/shell/ObjectModel.h"
+
 bool HeroUsingShield() {
     return false;
 }

@@ -126,11 +126,12 @@ at 414 act=165 health=0
 at 415 act=154 bottom=160 health=100
 
 # Past the first gap: a standing jump under the low ceiling (mask 4, its
-# bottom at 320) pushes the hero's head down out of it and costs 15.
+# bottom at 320) pushes the hero's head down out of it, costs 15 and he
+# hits his head (227).
 play "Physics Gaps" "right*38 right+jump right*22 .*2 jump .*6" 70
 at 63 act=154 health=99
 at 66 act=158 frame=1 health=99
-at 67 act=164 top=320 health=84
+at 67 act=227 top=312 health=84
 
 # Ducking into the tunnel, crawling under its ceiling and stopping there:
 # the released duck stays down. Crawled on and out into the open with the
