@@ -42,9 +42,9 @@ bool Standing(int16_t action) {
 // The action change without re-anchoring; the morning star's standing
 // pseudo-action shows the standing frames, and no next action stands.
 void StartWithoutAnchor(int16_t next) {
-    const int16_t id = next ? next : standFRAME;
+    const int16_t id = next ? next : int16_t(standFRAME);
     HERO.prevAction = HERO.action;
-    HERO.SetFrame(FrameSetHead(id == mstarStand ? standFRAME : id));
+    HERO.SetFrame(FrameSetHead(id == mstarStand ? int16_t(standFRAME) : id));
     HERO.action = id;
     HERO.frameIndex = 0;
     HERO.animCount = 0;
@@ -280,8 +280,8 @@ void AnimateHero_TurnForw(Hero& hero) {
     }
     const bool isHero = IsHero(&hero);
     hero.prevAction = hero.action;
-    const int16_t next = hero.nextAction ? hero.nextAction : standFRAME;
-    hero.SetFrame(FrameSetHead(next == mstarStand ? standFRAME : next));
+    const int16_t next = hero.nextAction ? hero.nextAction : int16_t(standFRAME);
+    hero.SetFrame(FrameSetHead(next == mstarStand ? int16_t(standFRAME) : next));
     hero.action = next;
     hero.frameIndex = 0;
     hero.animCount = 0;

@@ -83,8 +83,9 @@ TEST_F(HeroExitsTest, ARunnerLeavesAtFourPixelsInsideTheExitButNotAtFive) {
             At(leftEXIT, short(leftEXIT.left + c.inside), c.state, c.facing);
             CheckSideExit();
             EXPECT_EQ(heroFILE.info.exitCode, c.target) << c.inside << " " << c.state;
-            if (c.target)
+            if (c.target) {
                 EXPECT_EQ(heroFILE.info.prevRoom, 130);
+            }
         }
     });
 }
@@ -179,8 +180,9 @@ TEST_F(HeroExitsTest, ADropBelowTheRoomReentersItByNameOrEndsTheLife) {
             DoSideExit();
             EXPECT_EQ(levelNUM, c.room ? c.room : 180) << c.fallLevel << int(c.lives);
             EXPECT_EQ(heroFILE.info.lives, c.livesLeft);
-            if (!c.room)
+            if (!c.room) {
                 EXPECT_EQ(HERO.deathCount, c.countdown);
+            }
             EXPECT_EQ(gameOVER, 0);
         });
     }

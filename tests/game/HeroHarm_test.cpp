@@ -89,8 +89,9 @@ TEST_F(HeroHarmTest, AKillThrowsTheHeroByHisStateAndOnlyOnce) {
             EXPECT_EQ(HERO.alive, 0);
             EXPECT_EQ(HERO.health, 0);
             EXPECT_EQ(HERO.stunned, 0);
-            if (c.state == hangbarFRAME)
+            if (c.state == hangbarFRAME) {
                 EXPECT_EQ(HERO.rect.bottom, bottom + 16);
+            }
             HERO.health = 50;
             HeroKill(c.dir); // dead already: nothing
             EXPECT_EQ(HERO.health, 50);
