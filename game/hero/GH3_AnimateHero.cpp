@@ -7,6 +7,7 @@
 #include "game/hero/GH3_FrameIds.h"
 #include "game/hero/GH3_HeroActions.h"
 #include "game/hero/GH3_HeroHarm.h"
+#include "game/hero/GH3_HeroMainScreen.h"
 #include "game/hero/GH3_HeroMotionStandIns.h"
 #include "game/hero/GH3_HeroState.h"
 #include "game/hero/GH3_HeroSteps.h"
@@ -328,6 +329,12 @@ void Dispatch() {
     case hitheadFRAME:
         HeroSteps_Walls();
         return;
+    case stanceFRAME:
+        AnimateHero_Stance();
+        return;
+    case runenterFRAME:
+        AnimateHero_RunEnter();
+        return;
     default:
         break;
     }
@@ -446,6 +453,10 @@ void AnimateHero_Run(Hero& hero) {
         PlayLevelSound_GH3(&stepSND[hero.stairState % kStepSounds], FreeChan(), &hero.rect, 255,
                            kNote, -1, -1);
     }
+    // On the main screen the run is the one off to training; its end runs
+    // a game, after which this hero stands before the castle again.
+    if (!gamePLAY && RunOffToTraining(hero))
+        return;
     hero.frameIndex = int8_t((hero.frameIndex + 1) % 8);
     Reanchor(hero);
     const int16_t wobble = int16_t(2 * hero.facing);

@@ -2,6 +2,7 @@
 // list: keep every sprite global of the game in this file.
 #include "game/shell/ObjectModel.h"
 
+#include "game/shell/GH3_MainScreen.h"
 #include "game/shell/GH3_StandIns.h"
 
 Hero HERO;
@@ -38,6 +39,8 @@ SpriteGH _EXTRA[kExtras];
 SpriteGH _CLOUD[kClouds];
 SpriteGH _LASER[kLasers];
 SpriteGH _BOSSPOW[kBossPows];
+SpriteGH DOOR;
+SpriteGH _TORCH[kTorches];
 HelpSystem helpSYST;
 Str31 levelNAME = {0};
 uint16_t levelNUM = 0;
@@ -121,6 +124,9 @@ void ResetGameObjects() {
         ClearKeptSpriteFields(icon);
     ClearKeptSpriteFields(statPOW);
     ClearKeptSpriteFields(TREE);
+    ClearKeptSpriteFields(DOOR);
+    for (SpriteGH& torch : _TORCH)
+        ClearKeptSpriteFields(torch);
     for (ItemGH& item : _ITEM)
         ClearKeptItemFields(item);
     for (Henchman& hench : _HENCH)

@@ -614,6 +614,10 @@ extern SpriteGH _EXTRA[kExtras];
 extern SpriteGH _CLOUD[kClouds];
 extern SpriteGH _LASER[kLasers];
 extern SpriteGH _BOSSPOW[kBossPows];
+// The room's door sprite; on the main screen the drawbridge.
+extern SpriteGH DOOR;
+constexpr int kTorches = 8;
+extern SpriteGH _TORCH[kTorches];
 extern Str31 levelNAME;   // the current room's name
 extern uint16_t levelNUM; // its 'levl' id, 0 before the first room of a game
 
