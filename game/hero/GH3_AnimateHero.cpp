@@ -6,9 +6,11 @@
 #include "engine/sound/QN_MixerChannels.h"
 #include "game/hero/GH3_FrameIds.h"
 #include "game/hero/GH3_HeroActions.h"
+#include "game/hero/GH3_HeroHarm.h"
 #include "game/hero/GH3_HeroMainScreen.h"
 #include "game/hero/GH3_HeroMotionStandIns.h"
 #include "game/hero/GH3_HeroState.h"
+#include "game/hero/GH3_HeroSteps.h"
 #include "game/shell/GH3_GameState.h"
 #include "game/shell/GH3_Input.h"
 #include "game/shell/GH3_Resources.h"
@@ -292,6 +294,41 @@ void Dispatch() {
     case weapduckFRAME:
         Duck();
         return;
+    case fallFRAME:
+    case fallforwFRAME:
+    case fallbackFRAME:
+    case rollFRAME:
+    case flyingFRAME:
+        HeroSteps_Fall();
+        return;
+    case deadFRAME:
+    case bladehangFRAME:
+    case weaphitFRAME:
+    case shockFRAME:
+    case burnFRAME:
+    case bonesFRAME:
+        HeroSteps_Death();
+        return;
+    case dizzyFRAME:
+        AnimateHero_Dizzy(HERO);
+        return;
+    case shakeFRAME:
+        AnimateHero_Shake(HERO);
+        return;
+    case getupFRAME:
+        HeroSteps_GetUp();
+        return;
+    case turnforwFRAME:
+    case turnbackFRAME:
+        HeroSteps_Turn();
+        return;
+    case rolloffFRAME:
+    case hitwallFRAME:
+    case bumpwallFRAME:
+    case bumpheadFRAME:
+    case hitheadFRAME:
+        HeroSteps_Walls();
+        return;
     case stanceFRAME:
         AnimateHero_Stance();
         return;
@@ -334,7 +371,7 @@ void EndJumpInCrouch(Hero& hero, Offset o) {
     Move(hero, o);
     hero.hSpeed = 0;
     hero.animCount = 2;
-    hero.climbDir = 1;
+    hero.dirV = 1;
 }
 
 void StandingJump(Hero& hero) {
@@ -441,10 +478,17 @@ void AnimateHero_() {
         Crawl();
     else if (a == dturnforwFRAME)
         DuckTurn();
-    else if ((a >= chopgetFRAME && a <= chopleanFRAME) || (a >= climbFRAME && a <= upstairFRAME) ||
+    else if (a >= climbFRAME && a <= upstairFRAME)
+        HeroSteps_Climb();
+    else if (a == standupFRAME)
+        HeroSteps_StandUp();
+    else if (a == dustoffFRAME)
+        HeroSteps_DustOff();
+    else if (a == kGiveUp)
+        HeroSteps_GiveUp();
+    else if ((a >= chopgetFRAME && a <= chopleanFRAME) ||
              (a >= ropeclimbFRAME && a <= opendoorFRAME) || (a >= dturnbackFRAME && a <= 187) ||
-             In(a, {enterdoorFRAME, liftFRAME, standupFRAME, dustoffFRAME, reachpocketFRAME,
-                    kGiveUp, usekeyFRAME}))
+             In(a, {enterdoorFRAME, liftFRAME, reachpocketFRAME, usekeyFRAME}))
         PlainSteps();
 }
 

@@ -1,6 +1,7 @@
 #include "game/hero/GH3_HealthCountdown.h"
 
 #include "engine/sound/QN_MixerChannels.h"
+#include "game/hero/GH3_HeroHarm.h"
 #include "game/hero/GH3_HeroMotionStandIns.h"
 #include "game/shell/GH3_PlayState.h"
 #include "game/shell/GH3_SoundList.h"

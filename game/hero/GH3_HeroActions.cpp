@@ -7,9 +7,13 @@
 #include "engine/levels/QN_Level.h"
 #include "engine/sound/QN_MixerChannels.h"
 #include "game/hero/GH3_FrameIds.h"
+#include "game/hero/GH3_HeroActionUp.h"
+#include "game/hero/GH3_HeroBumps.h"
+#include "game/hero/GH3_HeroHarm.h"
 #include "game/hero/GH3_HeroMotionStandIns.h"
 #include "game/hero/GH3_HeroRun.h"
 #include "game/hero/GH3_HeroState.h"
+#include "game/hero/GH3_Stairs.h"
 #include "game/render/GH3_GameTicks.h"
 #include "game/shell/GH3_Input.h"
 #include "game/shell/GH3_PlayState.h"
@@ -116,13 +120,13 @@ void DownActions() {
 }
 
 void UpOrDown() {
-    const bool down = Down(kDown, heroINPUT.down) && !HERO.sunk && !HERO.autoUp;
+    const bool down = Down(kDown, heroINPUT.down) && !HERO.sunk && !HERO.downBlocked;
     if (down) {
         downKey = 1;
         DownActions();
         return;
     }
-    const bool up = Down(kUp, heroINPUT.up) || HERO.autoUp || (HERO.sunk && HERO.alive);
+    const bool up = Down(kUp, heroINPUT.up) || HERO.downBlocked || (HERO.sunk && HERO.alive);
     if (up) {
         CheckHeadBump();
         HeroActionUp();

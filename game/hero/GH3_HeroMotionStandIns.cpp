@@ -1,90 +1,6 @@
 #include "game/hero/GH3_HeroMotionStandIns.h"
 
-#include <initializer_list>
-
-#include "game/hero/GH3_FrameIds.h"
-#include "game/hero/GH3_HeroActions.h"
-#include "game/hero/GH3_HeroState.h"
-#include "game/shell/GH3_StatusBar.h"
 #include "game/shell/ObjectModel.h"
-
-namespace {
-constexpr uint8_t kDeathTicks = 30;
-constexpr uint8_t kLastLifeDeathTicks = 7;
-constexpr int32_t kFallSpeed = 12;
-constexpr int8_t kTripDamage = -15;
-
-bool In(int16_t state, std::initializer_list<int16_t> states) {
-    for (int16_t s : states)
-        if (s == state)
-            return true;
-    return false;
-}
-
-HeroAnchorH FallAnchor(int8_t anchor) {
-    if (anchor > 0)
-        return HeroAnchorH::right;
-    return anchor < 0 ? HeroAnchorH::left : HeroAnchorH::centre;
-}
-
-void StandOrKill() {
-    if (HERO.health == 0)
-        HeroKill(HERO.facing);
-    else
-        HeroStand();
-}
-} // namespace
-
-void HeroFall(uint8_t, int8_t anchor) {
-    if (HERO.fallStart == 0)
-        HERO.fallStart = HERO.rect.bottom;
-    SetHeroFrameSet(FrameId::fallFRAME, 0, FallAnchor(anchor));
-    HERO.animDir = 1;
-    HERO.hSpeed = 0;
-    HERO.vSpeed = kFallSpeed;
-    HERO.rideSprite = nullptr;
-    HERO.headFlag = 1;
-}
-
-void HeroStopWall(int16_t, uint8_t) {
-    using namespace FrameId;
-    HERO.hSpeed = 0;
-    if (In(HERO.action, {runFRAME, weaprunFRAME}))
-        HeroStand();
-    else if (HERO.action == crawlFRAME)
-        HeroDuck();
-    else if (In(HERO.action, {runjumpFRAME, jumpFRAME, flyingFRAME, hitheadFRAME}))
-        HeroFall(1, 0);
-}
-
-void HeroHitHead(uint8_t, int8_t damage) {
-    HeroHealth(damage);
-    HeroFall(1, 0);
-}
-
-void HeroTrip() {
-    HeroHealth(kTripDamage);
-    HeroFall(1, 0);
-}
-
-void HeroDizzy(Hero*) {
-    StandOrKill();
-}
-
-void HeroShake(Hero*) {
-    StandOrKill();
-}
-
-void HeroKill(int8_t) {
-    HERO.alive = 0;
-    HeroHealth(-100);
-    if (HERO.deathCount == 0)
-        HERO.deathCount = heroFILE.info.lives <= 1 ? kLastLifeDeathTicks : kDeathTicks;
-}
-
-void HeroDeath() {
-    HeroKill(HERO.facing);
-}
 
 bool HeroUsingShield() {
     return false;
@@ -112,9 +28,6 @@ void CheckChopperHazard() {}
 void AdjustRopeStoppers() {}
 void CheckTombstone() {}
 void HeroPackTouchdown() {}
-void HeroActionUp() {
-    upKey = 1;
-}
 
 bool PackBroken() {
     return false;
@@ -123,10 +36,6 @@ bool PackBroken() {
 void CountDownStatsDelay() {}
 void HeroAimMouse() {}
 void HeroActions_() {}
-void CheckHeadBump() {}
-void CheckStairsDown() {}
-void ClimbDownLadder() {}
-void TurnOnStairs(int8_t, int16_t) {}
 void ToggleWeapon() {}
 void HeroTeleport() {}
 void TavrinStand() {}
@@ -139,10 +48,6 @@ bool HeroFallContacts() {
     return false;
 }
 
-uint8_t HeroCheckExitPiece() {
-    return 0;
-}
-
 bool PlateSwitchBusy() {
     return false;
 }
@@ -153,7 +58,13 @@ void CheckPackHazards() {}
 void CrashFallingPack() {}
 void PackCheckpoints() {}
 void HeroGrabBar() {}
-void CheckSideExit() {}
-void DropWeapon(SpriteGH*, uint8_t, uint8_t, uint8_t) {}
+void DropWeapon(SpriteGH*, uint8_t, int8_t, int8_t) {}
 void HeroDuckDropWeapon() {}
 void AnimateHeroParts() {}
+void ChopperTumble(int16_t, int16_t, int16_t) {}
+void HitEnemy_Stone(SpriteGH*, uint8_t, SpriteGH*) {}
+void DoBarrier(int32_t, int32_t, uint8_t, uint8_t) {}
+void BlastWall(int32_t) {}
+void DoSmokePuff(int16_t, int16_t) {}
+void DoDust(int16_t, int16_t, int8_t) {}
+void DisableEyes() {}

@@ -4,6 +4,8 @@
 #include "engine/levels/QN_Level.h"
 #include "engine/levels/QN_SpriteAlign.h"
 #include "game/hero/GH3_FrameIds.h"
+#include "game/hero/GH3_HeroBumps.h"
+#include "game/hero/GH3_HeroHarm.h"
 #include "game/hero/GH3_HeroLand.h"
 #include "game/hero/GH3_HeroMotionStandIns.h"
 #include "game/hero/GH3_HeroState.h"

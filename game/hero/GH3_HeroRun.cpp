@@ -7,6 +7,7 @@
 #include "game/hero/GH3_HeroActions.h"
 #include "game/hero/GH3_HeroMotionStandIns.h"
 #include "game/hero/GH3_HeroState.h"
+#include "game/hero/GH3_Stairs.h"
 #include "game/shell/GH3_Input.h"
 #include "game/shell/GH3_SpriteMoves.h"
 #include "game/shell/ObjectModel.h"

@@ -119,6 +119,33 @@ void SetHeroFrameSet(Hero& hero, int16_t id, int8_t step, HeroAnchorH h, HeroAnc
         ResizeSpan(hero.rect.top, hero.rect.bottom, int16_t(sheet.bottom - sheet.top), AnchorOf(v));
 }
 
+void ReanchorHero(Hero& hero, HeroAnchorH h, HeroAnchorV v) {
+    if (hero.frameIndex >= hero.frameArray.size && hero.frameArray.size > 0)
+        hero.frameIndex = int8_t(hero.frameArray.size - 1);
+    const Frame* frame = hero.GetFrame(hero.frameIndex);
+    if (!frame)
+        return;
+    const Rect& sheet = frame->frameRect;
+    if (h != HeroAnchorH::none)
+        ResizeSpan(hero.rect.left, hero.rect.right, int16_t(sheet.right - sheet.left),
+                   AnchorOf(h, hero.facing));
+    if (v != HeroAnchorV::none)
+        ResizeSpan(hero.rect.top, hero.rect.bottom, int16_t(sheet.bottom - sheet.top), AnchorOf(v));
+}
+
+void CentreHeroOn(Hero& hero, short h, short v) {
+    const Frame* frame = hero.GetFrame(hero.frameIndex);
+    if (!frame)
+        return;
+    const Rect before = hero.rect;
+    Rect after = before;
+    CenterRectToFrame(&after, h, v, *frame);
+    const short dh = short((after.left + after.right) / 2 - (before.left + before.right) / 2);
+    const short dv = short((after.top + after.bottom) / 2 - (before.top + before.bottom) / 2);
+    OffsetSprite(hero, dh, dv);
+    hero.rect = after;
+}
+
 void SetPartFrameSet(int8_t n, int16_t id, int8_t step) {
     if (n < 0 || uint32_t(n) >= HERO.parts.Size())
         return;

@@ -31,6 +31,14 @@ void SetHeroFrameSet(Hero& hero, int16_t id, int8_t step = 0, HeroAnchorH h = He
 // Part n shows frame set id from `step`; the caller places it (AlignPart).
 void SetPartFrameSet(int8_t n, int16_t id, int8_t step = 0);
 
+// The rectangle sized by the frame at the hero's step around the anchors
+// (the step is held at the set's last frame when it lies beyond it).
+void ReanchorHero(Hero& hero, HeroAnchorH h = HeroAnchorH::centre,
+                  HeroAnchorV v = HeroAnchorV::bottom);
+// The rectangle centred on (h, v) with the shown frame's size; the active
+// parts move as its centre moves.
+void CentreHeroOn(Hero& hero, short h, short v);
+
 // The standing state that suits what the hero holds.
 void HeroStand();
 // Fully ducked (duckFRAME at step 2), one pixel toward his facing.

@@ -107,9 +107,9 @@ void Hero::Reset() {
     buttonDown = blinkPhase = heroBusy = blinkTicks = 0;
     conveyorH = smokeDelay = 0;
     soundDelay = shieldTimer = climbSoundHold = jumpLock = dizzyTurns = 0;
-    clickLatch = ropeSideLatch = autoUp = landed = blinkFlip = immune = stunCount = 0;
+    clickLatch = ropeSideLatch = landed = blinkFlip = immune = stunCount = 0;
     stayLow = downBlocked = holdEnemies = pickingUp = 0;
-    blinkFrame = packFailCount = climbDir = keyDir = shieldTicks = 0;
+    blinkFrame = packFailCount = keyDir = shieldTicks = 0;
     stairStepV = 0;
 }
 

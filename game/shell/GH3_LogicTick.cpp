@@ -17,6 +17,7 @@
 #include "game/hero/GH3_HeroActions.h"
 #include "game/hero/GH3_HeroState.h"
 #include "game/hero/GH3_MoveHero.h"
+#include "game/hero/GH3_SideExits.h"
 #include "game/render/GH3_GameTicks.h"
 #include "game/render/GH3_GameView.h"
 #include "game/shell/GH3_Frames.h"

@@ -32,6 +32,7 @@ Rect oldMazePict = {0, 0, 0, 0};
 
 uint8_t shakeCOUNT = 0;
 Point shakeDIR = {0, 0};
+Point shakeVALUE = {0, 0};
 
 uint8_t halloweenMODE = 0;
 

@@ -48,9 +48,11 @@ extern uint8_t inLABY;
 extern uint8_t mazeSliceCHANGE;
 extern Rect oldMazePict;
 
-// The screen shake: passes left, and the offset of the shaken picture.
+// The screen shake: passes left, the directions shaken (signs dropped) and
+// the offsets.
 extern uint8_t shakeCOUNT;
 extern Point shakeDIR;
+extern Point shakeVALUE;
 
 // Halloween: the guards wear the "Halloween 2" costume (set from the date).
 extern uint8_t halloweenMODE;

@@ -16,6 +16,7 @@ Boss _BOSS[kBosses];
 SpriteGH _LIFT[kLifts];
 SpriteGH WINCH;
 SpriteGH trainMARK;
+SpriteGH exitMARK;
 SpriteGH statARMOR[kArmorIcons];
 SpriteGH statPOW;
 Generator _GENER[kGenerators];
@@ -42,7 +43,6 @@ SpriteGH DOOR;
 SpriteGH _TORCH[kTorches];
 SpriteGH SPELL;
 SpriteGH cameraPIN;
-SpriteGH exitMARK;
 SpriteGH _ROCK[kRocks];
 HelpSystem helpSYST;
 Str31 levelNAME = {0};
@@ -122,6 +122,7 @@ void ResetGameObjects() {
         ClearKeptHeroFields(*hero);
     ClearKeptSpriteFields(MORGRATH);
     ClearKeptSpriteFields(trainMARK);
+    ClearKeptSpriteFields(exitMARK);
     ClearKeptSpriteFields(WINCH);
     for (SpriteGH& icon : statARMOR)
         ClearKeptSpriteFields(icon);
@@ -130,7 +131,7 @@ void ResetGameObjects() {
     ClearKeptSpriteFields(DOOR);
     for (SpriteGH& torch : _TORCH)
         ClearKeptSpriteFields(torch);
-    for (SpriteGH* s : {&SPELL, &cameraPIN, &exitMARK})
+    for (SpriteGH* s : {&SPELL, &cameraPIN})
         ClearKeptSpriteFields(*s);
     for (ItemGH& item : _ITEM)
         ClearKeptItemFields(item);

@@ -33,7 +33,7 @@
 //   clip          clipRect (of a sprite; a FreeSprite has its own clipRect)
 //   drawClip      (!) drawRect where that names the clip in screen coordinates
 //   facing        dir
-//   dirV          facingV
+//   dirV          facingV, climbDir
 //   restFlag      subMode
 //   fadeLevel     brightness, shade, alpha (the byte; 24 after Reset)
 //   animDir       animateFlag, stepDir
@@ -103,6 +103,7 @@
 //   drainCount    healthDrain
 //   poisonKind    poison, poisoned
 //   stairState    onStairs, climbKind
+//   downBlocked   autoUp
 //   ropeGrabH     targetH
 //   chopState     packTimer
 //   dizzyTurns    dizzySpins
@@ -116,8 +117,8 @@
 //   stunned       stun: the sprite's byte (SpriteClass)
 //   aimHold, fineAim, handRect, buttonDown, blinkPhase, heroBusy, blinkTicks,
 //   soundDelay, shieldTimer, smokeDelay, climbSoundHold, jumpLock, clickLatch,
-//   ropeSideLatch, autoUp, landed, blinkFlip, immune, stunCount, downBlocked,
-//   holdEnemies, blinkFrame, packFailCount, climbDir, keyDir, shieldTicks, stairStepV,
+//   ropeSideLatch, landed, blinkFlip, immune, stunCount, holdEnemies, blinkFrame,
+//   packFailCount, keyDir, shieldTicks, stairStepV,
 //   pickingUp: fields of their own, 0 after Reset
 // ItemGH
 //   noteText      hintText
@@ -372,17 +373,15 @@ public:
     uint8_t dizzyTurns = 0;
     uint8_t clickLatch = 0;
     uint8_t ropeSideLatch = 0;
-    uint8_t autoUp = 0;
     uint8_t landed = 0;
     uint8_t blinkFlip = 0;
     uint8_t immune = 0;
     uint8_t stunCount = 0;
     uint8_t stayLow = 0;
-    uint8_t downBlocked = 0;
+    uint8_t downBlocked = 0; // the up control acts as held, the down control is ignored
     uint8_t holdEnemies = 0;
     int8_t blinkFrame = 0;
     int8_t packFailCount = 0;
-    int8_t climbDir = 0;
     int8_t keyDir = 0;
     int8_t shieldTicks = 0;
     int32_t stairStepV = 0;
@@ -584,6 +583,8 @@ extern SpriteGH _LIFT[kLifts];
 // The rope winch; its hook is part 0.
 extern SpriteGH WINCH;
 extern SpriteGH trainMARK;
+// The pointer that sways beside a side exit the hero heads for.
+extern SpriteGH exitMARK;
 // The status bar's animated icons: the armour pieces, and the power or
 // stored weapon.
 constexpr int kArmorIcons = 4;
@@ -623,8 +624,6 @@ extern SpriteGH SPELL;
 // The camera pin: rect the pinned area, restFlag the axes it holds (0
 // horizontal, 1 vertical, 2 both).
 extern SpriteGH cameraPIN;
-// The exit marker that shows the way out.
-extern SpriteGH exitMARK;
 // The rocks; held marks a rock in the hero's hand.
 constexpr int kRocks = 8;
 extern SpriteGH _ROCK[kRocks];

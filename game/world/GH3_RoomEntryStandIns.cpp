@@ -18,11 +18,26 @@ namespace {
 constexpr uint8_t kFullHealth = 100;
 // Ticks between two points of the health countdown, less one.
 constexpr uint8_t kHealthDrainTicks = 57;
+constexpr int16_t kLadder = 159;
+constexpr int16_t kUpStairs = 162;
 
 void LoadStubRoom(ConstStringPtr name) {
     inMAZE = 0;
     inLABY = 0;
     LoadBuiltInRoomByName(name);
+}
+
+// Entering a room climbing up: the up control acts as held until the climb
+// reaches the top.
+bool ClimbsOnEntry() {
+    if (HERO.action == kUpStairs)
+        return true;
+    if (HERO.action != kLadder)
+        return false;
+    const short h = short((HERO.rect.left + HERO.rect.right) / 2 - 8);
+    const uint16_t piece =
+        mainLEVEL.GetPiece(4, mainLEVEL.GetPieceNumber(h, short(HERO.rect.top + 12)));
+    return piece == 0xb78 || piece == 0xb79 || piece == 0xb7b || piece == 0xb7c;
 }
 
 } // namespace
@@ -42,6 +57,16 @@ void ResetHero() {
     HERO.health = kFullHealth;
     HERO.drainCount = kHealthDrainTicks;
     HERO.alive = 1;
+    HERO.dirV = -1;
+    HERO.moveH = HERO.moveV = 0;
+    heroFILE.info.exitCode = heroFILE.info.exitPiece = 0;
+    heroFILE.info.weaponSwing = 0;
+    HERO.nextAction = 0;
+    HERO.rideSprite = nullptr;
+    HERO.deathCount = HERO.sunk = HERO.landState = HERO.stairState = HERO.behindFlag = 0;
+    HERO.headFlag = HERO.dizzy = HERO.stunned = HERO.dizzyTurns = HERO.poisonKind = 0;
+    HERO.headPose = 1;
+    HERO.downBlocked = ClimbsOnEntry() ? 1 : 0;
     HERO.colorTable = heroFILE.colorTable;
     HERO.SetClip(&mainLEVEL.levelRect);
     HERO.on = heroSTART.on;

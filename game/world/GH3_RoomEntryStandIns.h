@@ -4,7 +4,9 @@
 // lands):
 //   the hero: ResetHero restores HERO from heroSTART on its frame set
 //     (re-anchored on the bottom centre), with full health and the health
-//     countdown's full interval, alive, on, drawn rectangle set; CheckHeroStats
+//     countdown's full interval, alive, on, drawn rectangle set, the
+//     pending exit, the death countdown and the harm flags cleared, the
+//     up control held after an entry climbing up (downBlocked); CheckHeroStats
 //     and the pack's parts do nothing;
 //   population: ActivateLevelSprites does nothing;
 //   generated rooms: GoToHedgeMaze and LoadLabyrinth load the stub room of

@@ -96,16 +96,20 @@ namespace {
 
 TEST_F(AnimateHeroTest, AHeroKilledByALandingGetsHisDeathCountdownOnce) {
     Play("Trouble 3", 1, {}, [] {
-        Start(FrameId::fallFRAME, 3); // the last frame of a heavy landing
+        Start(FrameId::fallFRAME, 1); // a heavy landing's first step
+        HERO.animDir = 1;
+        HERO.timer = 0;
         HERO.alive = 0;
         HERO.health = 0; // the landing took it all
         HERO.deathCount = 0;
-        AnimateHero();
+        for (int tick = 0; tick < 20 && HERO.action == FrameId::fallFRAME; ++tick)
+            AnimateHero();
+        EXPECT_EQ(HERO.action, FrameId::deadFRAME); // he lies down
         EXPECT_EQ(HERO.deathCount, 30);
-        AnimateHero();
-        EXPECT_EQ(HERO.deathCount, 30) << "a running countdown is not restarted";
-        EXPECT_EQ(HERO.action, FrameId::fallFRAME);
-        EXPECT_EQ(HERO.frameIndex, 3);
+        HERO.deathCount = 12;
+        for (int tick = 0; tick < 5; ++tick)
+            AnimateHero();
+        EXPECT_EQ(HERO.deathCount, 12) << "a running countdown is not restarted";
         HERO.deathCount = 0;
         HERO.alive = 1;
         HERO.health = 100;

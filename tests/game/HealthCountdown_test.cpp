@@ -56,7 +56,9 @@ TEST_F(HealthCountdownTest, ThePointToZeroKillsAndZeroDoesNotKillAgain) {
         HealthCountdown();
         EXPECT_EQ(HERO.health, 0);
         EXPECT_EQ(HERO.alive, 0);
-        EXPECT_EQ(HERO.deathCount, 30);
+        // Killed: thrown down; the countdown starts when he comes to rest.
+        EXPECT_TRUE(HERO.action == 164 || HERO.action == 168 || HERO.action == 169);
+        EXPECT_EQ(HERO.deathCount, 0);
 
         Prepare(0, 0, 1);
         HealthCountdown();

@@ -113,6 +113,7 @@ TEST_P(HeroReplayTest, ADemoReplaysWithOtherOptionsToTheSameTrace) {
 }
 
 INSTANTIATE_TEST_SUITE_P(PhysicsRooms, HeroReplayTest,
-                         ::testing::Values("Physics Run", "Physics Gaps"));
+                         ::testing::Values("Physics Run", "Physics Gaps", "Physics Stairs",
+                                           "Physics Ladder", "Trouble 3"));
 
 } // namespace

@@ -1,7 +1,8 @@
 // Random keys in the physics rooms at every skill, from fixed seeds: the
 // game must neither crash nor hang, the hero stays inside the room (or
-// leaves it by its bottom, which ends that game), and his frame stays
-// inside his frame set. Rooms of later work join kSoakRooms.
+// leaves it by its bottom, which ends that game, or by an exit, which the
+// next tick carries out), and his frame stays inside his frame set. Rooms
+// of later work join kSoakRooms.
 #include <array>
 #include <random>
 #include <set>
@@ -11,6 +12,7 @@
 #include "engine/levels/QN_Level.h"
 #include "engine/platform/QN_Events.h"
 #include "engine/platform/headless/QN_HeadlessEvents.h"
+#include "game/hero/GH3_SideExits.h"
 #include "game/shell/GH3_HelpSystem.h"
 #include "game/shell/GH3_Input.h"
 #include "game/shell/ObjectModel.h"
@@ -20,7 +22,8 @@ extern Level mainLEVEL;
 
 namespace {
 
-const char* const kSoakRooms[] = {"Physics Run", "Physics Gaps"};
+const char* const kSoakRooms[] = {"Physics Run", "Physics Gaps", "Physics Stairs", "Physics Ladder",
+                                  "Trouble 3"};
 // Ticks per room, shared out among the skills.
 constexpr uint32_t kSoakTicks = 10000;
 constexpr int kSkills = 4;
@@ -105,11 +108,17 @@ protected:
         const Rect& r = HERO.rect;
         const Rect& bounds = mainLEVEL.levelRect;
         const int centre = r.left + (r.right - r.left) / 2;
+        // At an open side exit the edge lets him 64 pixels beyond it.
+        const int beyond = HeroCheckExitPiece() ? 64 : 0;
         SCOPED_TRACE(std::string(room) + " skill " + std::to_string(skill) + " tick " +
-                     std::to_string(tick) + " action " + std::to_string(HERO.action));
-        ASSERT_GE(centre, bounds.left);
-        ASSERT_LE(centre, bounds.right);
-        ASSERT_GT(r.bottom, bounds.top);
+                     std::to_string(tick) + " action " + std::to_string(HERO.action) + " at " +
+                     std::to_string(HERO.rect.left) + "," + std::to_string(HERO.rect.top) +
+                     " exit " + std::to_string(heroFILE.info.exitCode));
+        if (heroFILE.info.exitCode == 0) {
+            ASSERT_GE(centre, bounds.left - beyond);
+            ASSERT_LE(centre, bounds.right + beyond);
+            ASSERT_GT(r.bottom, bounds.top);
+        }
         ASSERT_GE(HERO.frameIndex, 0);
         if (HERO.frameArray.size > 0) {
             ASSERT_LT(HERO.frameIndex, HERO.frameArray.size);

@@ -83,44 +83,55 @@ at 115 health=99
 at 116 health=98
 
 # Unattended, the belt carries the hero over its edge within 20 ticks; he
-# teeters, falls the 36 pixels onto the ledge and loses 15.
-play "Physics Run" "." 45
+# teeters, falls the 36 pixels onto the ledge, loses 15 and reels.
+play "Physics Run" "." 47
 at 16 act=154 left=120
 at 17 act=163 frame=0
-at 39 act=164 health=100
-at 40 act=164 bottom=196 health=85
-at 43 act=154 bottom=196 health=85
+at 38 act=164 health=100
+at 39 act=164 bottom=196 health=85
+at 46 act=166
 
-# Running right: off the belt's edge (15), the 8-pixel step lifts him 8
-# pixels and trips him (15 more), the 12-pixel drop trips him (15 more),
-# the 35-pixel drop costs nothing.
-play "Physics Run" "right*200" 120
-at 28 bottom=196 health=85
-at 40 act=155 bottom=196 health=85
-at 41 act=164 bottom=188 health=70
-at 55 act=155 bottom=188 health=70
-at 56 act=164 health=55
-at 82 act=154 bottom=200 health=24
-at 114 act=163 health=24
-at 116 act=164 health=23
-at 117 act=154 bottom=235 health=23
+# Running right: off the belt's edge (15) he reels; the 8-pixel step trips
+# him (15 more) and he gets up; the 12-pixel drop trips him into a fall;
+# the 35-pixel drop costs nothing; into the pit he falls at 12, 24, 36, 48
+# and then 48, and 30 ticks after he drops out below the room the life
+# goes and the room starts again.
+play "Physics Run" "right*600" 385
+at 26 act=164 speed=0,12 health=100
+at 27 act=164 bottom=196 health=85
+at 34 act=166
+at 104 act=168 bottom=188 health=69
+at 123 act=170
+at 203 act=168 health=52
+at 206 act=164 bottom=200
+at 308 act=154 bottom=235 health=50
+at 348 speed=0,12
+at 349 speed=0,24
+at 350 speed=0,36
+at 351 speed=0,48
+at 352 speed=0,48
+at 384 health=0
+at 385 act=154 bottom=160 health=100
 
 # A running jump over the pit, then the 88-pixel drop: the landing kills
-# (all the health, not 15 first), and the life goes 30 ticks after the
-# fall's last step: the hero starts again at the belt.
-play "Physics Run" "right*131 right+jump right*200" 230
-at 137 act=157 bottom=235 health=23
-at 191 act=164 health=22
-at 192 act=164 bottom=323 health=0
-at 223 act=164 health=0
-at 224 act=154 bottom=160 health=100
+# (all the health, not 15 first), the dead hero lies down, and the life
+# goes 30 ticks later: the hero starts again at the belt.
+play "Physics Run" "right*324 right+jump right*200" 415
+at 326 act=156 frame=1 speed=25,-5
+at 330 act=157 bottom=235 health=50
+at 378 act=164 health=49
+at 379 act=164 bottom=323 health=0
+at 386 act=165
+at 414 act=165 health=0
+at 415 act=154 bottom=160 health=100
 
 # Past the first gap: a standing jump under the low ceiling (mask 4, its
-# bottom at 320) pushes the hero's head down out of it and costs 15.
+# bottom at 320) pushes the hero's head down out of it, costs 15 and he
+# hits his head (227).
 play "Physics Gaps" "right*38 right+jump right*22 .*2 jump .*6" 70
 at 63 act=154 health=99
 at 66 act=158 frame=1 health=99
-at 67 act=164 top=320 health=84
+at 67 act=227 top=312 health=84
 
 # Ducking into the tunnel, crawling under its ceiling and stopping there:
 # the released duck stays down. Crawled on and out into the open with the

@@ -1,0 +1,40 @@
+// The step machines of the hero's actions beyond running and jumping: the
+// wall contacts, the deaths, the falls and tumbles, the climbs (ladders and
+// stairs), the turns into and out of the room, reeling and shaking the head
+// clear. AnimateHero dispatches to them once per logic tick in which the
+// hero's step delay has run out; each moves the hero one frame, fires the
+// effects tied to the frame and, at its end, starts the next action.
+//
+// Main thread only, once per logic tick.
+#pragma once
+
+class Hero;
+
+// 211 rolling off an edge, 223 into a wall, 224 bumping a wall, 226 a knock
+// on the head, 227 the head hit in a jump.
+void HeroSteps_Walls();
+// Records the exit through the room's top or bottom that a climber has
+// reached (the marker within a cell of his centre).
+void CheckExitUpDown();
+// The scripted stare: turned to the viewer, held there.
+void HeroStareUp();
+// 165 dead, 220 on the blade, 222 a blow with a weapon, 252 shock, 253 burn,
+// 254 bones.
+void HeroSteps_Death();
+// 164 the fall and its landing, 168 and 169 the tumble, 171 the roll, 212
+// the flight through the air.
+void HeroSteps_Fall();
+// 159 the ladder, 160 its top, 161 and 162 the stairs.
+void HeroSteps_Climb();
+// 189 and 190, the turns toward the viewer and into the room.
+void HeroSteps_Turn();
+// 170 getting up after a tumble.
+void HeroSteps_GetUp();
+// 199 standing up out of hay, 200 dusting off, 202 giving up.
+void HeroSteps_StandUp();
+void HeroSteps_DustOff();
+void HeroSteps_GiveUp();
+// For the player's hero or the prince.
+void AnimateHero_Dizzy(Hero& hero);
+void AnimateHero_Shake(Hero& hero);
+void AnimateHero_TurnForw(Hero& hero);

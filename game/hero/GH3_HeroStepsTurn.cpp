@@ -1,0 +1,308 @@
+// The turns toward the viewer (189) and into the room (190), and what
+// starts when a turn is done. The turns' object rules (doors, pedestals,
+// weapons, the shield, the pack, chains and levers, the tube, the water
+// splash, the warp and the armour) come with those objects: until then a
+// finished turn just starts nextAction.
+#include "engine/core/QN_Random.h"
+#include "engine/levels/QN_Frames.h"
+#include "engine/levels/QN_SpriteAlign.h"
+#include "engine/sound/QN_MixerChannels.h"
+#include "game/hero/GH3_FrameIds.h"
+#include "game/hero/GH3_HeroHarm.h"
+#include "game/hero/GH3_HeroMotionStandIns.h"
+#include "game/hero/GH3_HeroState.h"
+#include "game/hero/GH3_HeroSteps.h"
+#include "game/shell/GH3_PlayState.h"
+#include "game/shell/GH3_Resources.h"
+#include "game/shell/GH3_Sound.h"
+#include "game/shell/GH3_SoundList.h"
+#include "game/shell/GH3_SpriteMoves.h"
+#include "game/shell/ObjectModel.h"
+
+namespace {
+
+using namespace FrameId;
+
+constexpr uint8_t kNote = 60;
+constexpr int16_t kStareMode = 5;
+constexpr int16_t kStatueMode = 7;
+constexpr int16_t kArmourMode = 12;
+constexpr int16_t kTubeMode = 9;
+constexpr int16_t kHoldBackMode = 228;
+constexpr int16_t kMorningStar = 262;
+
+bool Held(int16_t mode) {
+    return mode == kStareMode || mode == kStatueMode || mode == kArmourMode;
+}
+
+bool Standing(int16_t action) {
+    return action == standFRAME || action == weapstandFRAME || action == mstarStand;
+}
+
+// The action change without re-anchoring; the morning star's standing
+// pseudo-action shows the standing frames, and no next action stands.
+void StartWithoutAnchor(int16_t next) {
+    const int16_t id = next ? next : int16_t(standFRAME);
+    HERO.prevAction = HERO.action;
+    HERO.SetFrame(FrameSetHead(id == mstarStand ? int16_t(standFRAME) : id));
+    HERO.action = id;
+    HERO.frameIndex = 0;
+    HERO.animCount = 0;
+    HERO.DisableParts();
+}
+
+void StartNext() {
+    const int16_t before = HERO.prevAction;
+    if (HERO.nextAction == 0) {
+        HeroStand();
+        return;
+    }
+    SetHeroFrameSet(HERO.nextAction, 0);
+    if (before == orbgetFRAME)
+        HERO.prevAction = orbgetFRAME;
+}
+
+// ---- 189 forward -----------------------------------------------------------------------------
+
+void TurnForward() {
+    if (HERO.frameIndex == 0) {
+        HERO.frameIndex = 1;
+        ReanchorHero(HERO, HeroAnchorH::front);
+        return;
+    }
+    if (Held(HERO.mode))
+        return;
+    if (HERO.mode == kTubeMode) {
+        if (HERO.timer != 0) {
+            --HERO.timer;
+            return;
+        }
+        SetHeroFrameSet(fallFRAME, 0);
+        HERO.vSpeed -= 32;
+        HERO.timer = 15;
+        return;
+    }
+    StartNext();
+    if (HERO.action == putawayFRAME) {
+        OffsetSprite(HERO, short(-2 * HERO.facing), 0);
+        HERO.timer = 1;
+    } else if (HERO.action == teleportFRAME) {
+        HeroTeleport();
+    } else if (HERO.action == giveupFRAME) {
+        HERO.animCount = 1;
+    }
+}
+
+// ---- 190 backward: out of the room -----------------------------------------------------------
+
+void RestartForwardTurn() {
+    if (HERO.facing == -1)
+        OffsetSprite(HERO, 4, 0);
+    HERO.facing = 1;
+    HERO.flipH = 0;
+    SetHeroFrameSet(turnforwFRAME, 0);
+    HERO.animDir = 1;
+    HERO.headPose = -1;
+    HERO.vSpeed = HERO.hSpeed = 0;
+    HERO.alive = 0;
+    HERO.immune = 1;
+    DisableEyes();
+}
+
+void StandAfterTurn(int16_t p) {
+    if (p == reachpocketFRAME || p == shieldgetFRAME || HERO.mode == giveupFRAME) {
+        HeroGiveUp();
+        OffsetSprite(HERO, short(-2 * HERO.facing), 0);
+        return;
+    }
+    HeroStand();
+    if (HERO.action == weapstandFRAME) {
+        if (Weapon* weapon = HERO.HasWeapon(0))
+            weapon->drawPass = 1;
+    } else {
+        const Weapon* weapon = HERO.HasWeapon(0);
+        const bool morningStar = weapon && weapon->action == kMorningStar;
+        OffsetSprite(HERO, short((morningStar ? -5 : -2) * HERO.facing), 0);
+        HERO.hSpeed = 0;
+    }
+    if (HERO.mode != kStatueMode)
+        HERO.mode = 0;
+    HERO.prevAction = 0;
+}
+
+void TurnOut() {
+    if (HERO.mode == kHoldBackMode)
+        return;
+    if (HERO.frameIndex == 1) {
+        HERO.frameIndex = 0;
+        ReanchorHero(HERO, HeroAnchorH::front);
+        return;
+    }
+    const int16_t p = HERO.prevAction;
+    StartWithoutAnchor(HERO.nextAction);
+    if (HERO.action == turnforwFRAME && Held(HERO.mode)) {
+        RestartForwardTurn();
+        return;
+    }
+    HERO.hSpeed = heroFILE.info.aimTurned ? -3 * HERO.facing : 0;
+    if (Standing(HERO.action))
+        StandAfterTurn(p);
+}
+
+// ---- 190 forward: into the room --------------------------------------------------------------
+
+struct LadderStart {
+    int16_t pieces[6];
+    int8_t step;
+    int8_t dv;
+};
+constexpr LadderStart kLadderStarts[] = {
+    {{3192, 3193, 3198, 3199, 3707, 3708}, 0, 6},
+    {{3195, 3196, 3448, 3449, 3454, 3455}, 2, 6},
+    {{3451, 3452, 3704, 3705, 3710, 3711}, 1, 2},
+};
+
+void StartLadder() {
+    OffsetSprite_GH(HERO, short(-2 * HERO.facing), 0);
+    for (const LadderStart& start : kLadderStarts) {
+        for (int16_t piece : start.pieces) {
+            if (HERO.cell != piece)
+                continue;
+            HERO.frameIndex = start.step;
+            OffsetSprite_GH(HERO, 0, start.dv);
+            ReanchorHero(HERO);
+            OffsetSprite_GH(HERO, 0, -8);
+            return;
+        }
+    }
+    ReanchorHero(HERO);
+    OffsetSprite_GH(HERO, 0, -8);
+}
+
+void ClimbSound() {
+    HERO.soundChan = FreeChan();
+    PlaySound_GH3(&climbSND, HERO.soundChan, &HERO.drawRect, 255, kNote, -1, -1);
+}
+
+void EnterLadderTop() {
+    if (HERO.dirV == -1) {
+        SetHeroFrameSet(endclimbFRAME, 0);
+        if (HERO.stairState == 0 && HERO.soundDelay == 0)
+            ClimbSound();
+        HERO.animDir = 1;
+    } else if (HERO.dirV == 1) {
+        HERO.frameIndex = 2;
+        ReanchorHero(HERO);
+        OffsetSprite_GH(HERO, short(-2 * HERO.facing), 8);
+        HERO.animDir = -1;
+        if (HERO.stairState == 0) {
+            ClimbSound();
+            HERO.soundDelay = 6;
+        } else {
+            const uint8_t note = uint8_t(47 + (SubRandom() & 1));
+            PlaySound_GH3(&rungSND, heroCHAN, &HERO.drawRect, 256, note, -1, -1);
+        }
+    }
+}
+
+void EntryEffect() {
+    switch (HERO.action) {
+    case sidestepFRAME:
+        HERO.animDir = 1;
+        break;
+    case reachFRAME:
+        HERO.timer = 1;
+        OffsetSprite(HERO, short(-2 * HERO.facing), 0);
+        break;
+    case reachpocketFRAME:
+        HERO.animCount = 1;
+        break;
+    case climbFRAME:
+        StartLadder();
+        break;
+    case endclimbFRAME:
+        EnterLadderTop();
+        break;
+    default:
+        break;
+    }
+}
+
+void StartSideStep() {
+    HERO.prevAction = HERO.action;
+    HERO.SetFrame(FrameSetHead(sidestepFRAME));
+    HERO.action = sidestepFRAME;
+    HERO.frameIndex = 1;
+    HERO.animCount = 0;
+    HERO.DisableParts();
+    HERO.animDir = 1;
+}
+
+void TurnIn() {
+    const bool climb = HERO.nextAction == climbFRAME || HERO.nextAction == endclimbFRAME;
+    if (HERO.frameIndex == 0 && !climb) {
+        HERO.frameIndex = 1;
+        ReanchorHero(HERO, HeroAnchorH::front);
+    } else {
+        StartNext();
+        EntryEffect();
+    }
+    if (HERO.nextAction == sidestepFRAME && HERO.action == turnbackFRAME && HERO.frameIndex == 1)
+        StartSideStep();
+}
+
+} // namespace
+
+void HeroSteps_Turn() {
+    if (HERO.action == turnforwFRAME) {
+        if (HERO.animDir == -1)
+            AnimateHero_TurnForw(HERO);
+        else if (HERO.animDir == 1)
+            TurnForward();
+        return;
+    }
+    if (HERO.action != turnbackFRAME)
+        return;
+    if (HERO.animDir == -1)
+        TurnOut();
+    else if (HERO.animDir == 1)
+        TurnIn();
+    HERO.timer = 1;
+}
+
+void AnimateHero_TurnForw(Hero& hero) {
+    if (hero.animDir != -1)
+        return;
+    if (hero.frameIndex > 0) {
+        --hero.frameIndex;
+        ReanchorHero(hero, HeroAnchorH::front);
+        return;
+    }
+    const bool isHero = IsHero(&hero);
+    hero.prevAction = hero.action;
+    const int16_t next = hero.nextAction ? hero.nextAction : int16_t(standFRAME);
+    hero.SetFrame(FrameSetHead(next == mstarStand ? int16_t(standFRAME) : next));
+    hero.action = next;
+    hero.frameIndex = 0;
+    hero.animCount = 0;
+    hero.DisableParts();
+    if (next == standFRAME || next == mstarStand) {
+        if (isHero)
+            HeroStand();
+        else
+            TavrinStand();
+        OffsetSprite_GH(hero, short(-2 * hero.facing), 0);
+        if (hero.mode == kStatueMode) {
+            hero.mode = 0;
+            hero.alive = 1;
+        } else if (hero.mode == 255 || hero.mode == dustoffFRAME) {
+            hero.mode = 0;
+            if (isHero)
+                heroSTART.SetTo(HERO);
+        }
+    }
+    hero.prevAction = 0;
+    hero.aimHold = 0;
+    if (isHero)
+        oldMOUSE = theMOUSE;
+}
