@@ -38,8 +38,6 @@ void CopyStatusBarOut() {
 // ---- Room transition ---------------------------------------------------------------------
 
 void DoSideExit() {}
-void ActivateViewSprites(uint8_t) {}
-void CheckSpriteWarpExits() {}
 
 // ---- The hero ----------------------------------------------------------------------------
 

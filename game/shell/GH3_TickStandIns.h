@@ -2,7 +2,7 @@
 // the game that later work builds, each named as the real function so that
 // its owner's definition takes its place (delete the stand-in here when it
 // lands):
-//   the room's side exits and the view's sprite activation: nothing;
+//   the room's side exits: nothing;
 //   hero drawing, composition and camera: DrawGameView draws the room's
 //     layers, the hero and the frame rate; the camera steps do nothing;
 //   the fades (FadeIn_GH, ZoomFadeOut, ZoomFadeIn): the engine's fader;
@@ -21,8 +21,6 @@
 
 // The room's exits and sprites.
 void DoSideExit();
-void ActivateViewSprites(uint8_t all);
-void CheckSpriteWarpExits();
 
 // The hero.
 void RefillLives();

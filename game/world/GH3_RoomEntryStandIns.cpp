@@ -54,8 +54,6 @@ void ResetHero() {
 void CheckHeroStats() {}
 void AlignChopperParts_Fly(SpriteGH*) {}
 
-void ActivateLevelSprites() {}
-
 void SetCameraView() {
     const short viewW = short(viewRECT.right - viewRECT.left);
     const short viewH = short(viewRECT.bottom - viewRECT.top);
@@ -82,7 +80,6 @@ void MoveSunMoon() {}
 void CloseDoor(int32_t, uint8_t) {}
 void CloseSecret(int32_t, int8_t) {}
 void CloseGate(int32_t) {}
-void CloseMoonGate(int32_t) {}
 std::vector<int32_t> switchedPIECES;
 std::vector<int16_t> switchedACTIONS;
 void DoSwitchPiece(int32_t cell, uint8_t) {

@@ -6,7 +6,6 @@
 //     (re-anchored on the bottom centre), with full health and the health
 //     countdown's full interval, alive, on, drawn rectangle set; CheckHeroStats
 //     and the pack's parts do nothing;
-//   population: ActivateLevelSprites does nothing;
 //   SetCameraView centres the view on the hero inside the room;
 //   generated rooms: GoToHedgeMaze and LoadLabyrinth load the stub room of
 //     that name as a plain room and leave inMAZE and inLABY clear;
@@ -26,7 +25,6 @@ void ResetHero();
 void CheckHeroStats();
 void AlignChopperParts_Fly(SpriteGH* hero);
 
-void ActivateLevelSprites();
 void SetCameraView();
 
 void GoToHedgeMaze(uint8_t fromFar);
@@ -38,7 +36,6 @@ void MoveSunMoon();
 void CloseDoor(int32_t cell, uint8_t lock);
 void CloseSecret(int32_t cell, int8_t kind);
 void CloseGate(int32_t cell);
-void CloseMoonGate(int32_t cell);
 // The switch stand-ins keep what they were asked, for the tests of the
 // automatic switches: the cells of DoSwitchPiece and the actions of
 // DoSwitchAction, in call order.
