@@ -172,27 +172,3 @@ void ActivateCrossbow(Rect, long cell, uint16_t marker) {
 void ActivateRowBoat(Rect, long cell, uint16_t marker) {
     LogRequest("ActivateRowBoat", {cell, marker});
 }
-
-void ActivateMutant(Rect, long cell, uint16_t marker) {
-    LogRequest("ActivateMutant", {cell, marker});
-}
-
-void ActivateGuard(Rect, long cell, uint16_t marker, uint8_t armoured) {
-    LogRequest("ActivateGuard", {cell, marker, armoured});
-}
-
-void ActivateMosquito(Rect, long cell, uint16_t marker) {
-    LogRequest("ActivateMosquito", {cell, marker});
-}
-
-void ActivateBook(Rect, long cell, uint16_t marker) {
-    LogRequest("ActivateBook", {cell, marker});
-}
-
-void ActivatePlantPod(Rect, long cell, uint16_t marker) {
-    LogRequest("ActivatePlantPod", {cell, marker});
-}
-
-void ActivateBottle(Rect, long cell, uint16_t marker) {
-    LogRequest("ActivateBottle", {cell, marker});
-}

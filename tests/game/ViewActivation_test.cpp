@@ -13,6 +13,7 @@
 #include "game/rooms/GH3_ObjectListing.h"
 #include "game/rooms/GH3_PlaceCommon.h"
 #include "game/rooms/GH3_PlaceRequests.h"
+#include "game/shell/GH3_GameClock.h"
 #include "game/shell/ObjectModel.h"
 #include "game/world/GH3_LevelExtra.h"
 #include "tests/game/PlayFixture.h"
@@ -258,5 +259,140 @@ TEST_F(ViewActivationTest, OneViewPathFromOneSeedGivesTheSameTables) {
         run(&second);
         EXPECT_EQ(first, second);
         EXPECT_GT(first.size(), 4u);
+    });
+}
+
+TEST_F(ViewActivationTest, MoonGatesFollowTheClock) {
+    struct Case {
+        uint16_t gate;
+        int8_t minute;
+        const char* request;
+    };
+    InRoom("Zoo Pests", 1, [] {
+        const int32_t cell = CellAt(5, 5);
+        for (const Case c : {Case{0x16dc, 14, "OpenMoonGate"}, Case{0x16dc, 15, nullptr},
+                             Case{0x16e0, 15, "CloseMoonGate"}, Case{0x16e0, 14, nullptr}}) {
+            Room().SetPiece(3, cell, c.gate);
+            Time::Set(&gameTIME, 0, c.minute, 0);
+            RequestRecording recording;
+            Room().SetXY(0, 0);
+            ActivateViewSprites(0);
+            const std::string want = c.request ? c.request + (" " + std::to_string(cell)) : "";
+            bool found = false;
+            for (const std::string& r : placeREQUESTS)
+                found |= r.find("MoonGate") != std::string::npos && r == want;
+            EXPECT_EQ(found, c.request != nullptr) << c.gate << " 00:" << int(c.minute);
+            Room().SetPiece(3, cell, 0);
+        }
+    });
+}
+
+TEST_F(ViewActivationTest, FlightsRestAfterEachStartAndWhiteBirdsKeepTheirHours) {
+    InRoom("Zoo Pests", 1, [] {
+        ClearSprites(0);
+        Room().SetXY(0, 0);
+        levelEXTRA.birdKinds[0] = levelEXTRA.birdKinds[1] = levelEXTRA.birdKinds[2] = 0;
+        levelEXTRA.birdKinds[1] = 1;
+        levelEXTRA.birdZone = Room().levelRect;
+        HERO.realRect = Rect{300, 300, 340, 320};
+        levelEXTRA.flyerDelay = 0;
+        int calls = 0;
+        while (levelEXTRA.flyerDelay == 0 && calls < 3000) {
+            ActivateViewSprites(0);
+            ++calls;
+        }
+        EXPECT_EQ(levelEXTRA.flyerDelay, 45) << "Beginner rests 3 s";
+        ActivateViewSprites(0);
+        EXPECT_EQ(levelEXTRA.flyerDelay, 44) << "no flight on the next tick";
+        levelEXTRA.birdKinds[2] = 1;
+        levelEXTRA.flyerDelay = 0;
+        Time::Set(&gameTIME, 6, 0, 0);
+        for (int i = 0; i < 2000; ++i)
+            ActivateViewSprites(0);
+        EXPECT_EQ(levelEXTRA.flyerDelay, 0) << "white birds fly from 7 to 16 only";
+        levelEXTRA.birdKinds[1] = levelEXTRA.birdKinds[2] = 0;
+    });
+}
+
+TEST_F(ViewActivationTest, CrowsPerchOnlyRightAboveTheFloor) {
+    InRoom("Zoo Pests", 1, [] {
+        struct Case {
+            int row;
+            int16_t action;
+        };
+        for (const Case c : {Case{12, 148}, Case{11, 149}}) {
+            ClearSprites(0);
+            const int32_t cell = CellAt(30, c.row);
+            ActivateCrow(Room().GetPieceRect(cell), cell, 0x103);
+            EXPECT_EQ(_CROW[crowNum].action, c.action) << c.row;
+            EXPECT_EQ(_CROW[crowNum].markerCell, cell);
+        }
+        ActivateCrow(Room().GetPieceRect(CellAt(31, 12)), CellAt(31, 12), 0x60b);
+        EXPECT_EQ(_CROW[crowNum].action, 145) << "the crow face never perches";
+        EXPECT_EQ(_CROW[crowNum].restFlag, 1);
+    });
+}
+
+TEST_F(ViewActivationTest, HolesAndSinglePestsFollowTheirMarkers) {
+    InRoom("Zoo Pests", 0, [] {
+        ClearSprites(0);
+        const int32_t rat = CellAt(30, 12), hole = CellAt(33, 12);
+        ActivateRat(Room().GetPieceRect(rat), rat, 0x101, 2);
+        EXPECT_EQ(_PEST[pestNum].kind, 2);
+        EXPECT_EQ(_PEST[pestNum].markerCell, rat);
+        ActivateRat(Room().GetPieceRect(hole), hole, 0x109, 2);
+        const Generator& g = _GENER[generNum];
+        EXPECT_EQ(g.active, 1);
+        EXPECT_EQ(g.maxCount, 0) << "a multi-hole has no limit";
+        EXPECT_EQ(g.delayA, 75);
+        EXPECT_EQ(g.delayB, 105);
+        EXPECT_GE(g.timer, 0);
+        EXPECT_LT(g.timer, 75);
+        EXPECT_EQ(g.kind, 109);
+        EXPECT_EQ(Room().GetPiece(kMarkers, hole), 0);
+    });
+}
+
+TEST_F(ViewActivationTest, OverlappingStalactitesThinOutAboveNovice) {
+    struct Case {
+        int skill;
+        int on;
+    };
+    for (const Case c : {Case{0, 2}, Case{1, 1}})
+        InRoom("Zoo Pests", c.skill, [c] {
+            ClearSprites(0);
+            const int32_t cell = CellAt(30, 5);
+            ActivateStalactite(cell, Room().GetPieceRect(cell), 0x401);
+            ActivateStalactite(cell, Room().GetPieceRect(cell), 0x401);
+            int on = 0;
+            for (const SpriteGH& s : _STALAC)
+                on += s.on;
+            EXPECT_EQ(on, c.on) << c.skill;
+            EXPECT_TRUE(_STALAC[23].on) << "the higher slot stays";
+        });
+}
+
+TEST_F(ViewActivationTest, BroomsFaceTheNearerSideAndBossEyesTheirSlots) {
+    InRoom("Zoo Pests", 2, [] {
+        ClearSprites(0);
+        const int32_t left = CellAt(3, 5), right = CellAt(30, 5);
+        ActivateBroom(Room().GetPieceRect(left), left, 0x10d);
+        EXPECT_EQ(_BROOM[broomNum].facing, -1);
+        EXPECT_EQ(_BROOM[broomNum].hSpeed, -2);
+        EXPECT_LE(_BROOM[broomNum].rect.bottom, Room().levelRect.bottom);
+        ActivateBroom(Room().GetPieceRect(right), right, 0x10d);
+        EXPECT_EQ(_BROOM[broomNum].hSpeed, 2);
+        for (int32_t cell : {left, right})
+            ActivateEye(Room().GetPieceRect(cell), cell, 0x50e);
+        EXPECT_EQ(_EYE[1].dirV, -1);
+        EXPECT_EQ(_EYE[1].vSpeed, -3);
+        EXPECT_EQ(_EYE[0].dirV, 1);
+        EXPECT_EQ(_EYE[0].vSpeed, 3);
+        EXPECT_EQ(_EYE[0].timer3, 15);
+        EXPECT_EQ(_EYE[0].health, 8);
+        const int32_t third = CellAt(20, 5);
+        Room().SetPiece(kMarkers, third, 0x403);
+        ActivateEye(Room().GetPieceRect(third), third, 0x403);
+        EXPECT_EQ(Room().GetPiece(kMarkers, third), 0x403) << "a third eye waits";
     });
 }
