@@ -5,8 +5,6 @@
 // collide at link time).
 #pragma once
 
-#include "engine/app/QN_StandInsInput.h"
-
 // The font numbers (GetFontNum) that start-up and the logo screen look up
 // live with the styled text.
 #include "engine/app/QN_StyledText.h"

@@ -8,8 +8,9 @@
 #include <cstdint>
 
 // A fade colour (r, g, b) and its opacity a, each 0 to 255; the brightness
-// is 255 - a. Only Reset writes the colour, so it stays black and the fade
-// darkens the picture to brightness / 255 of itself.
+// is 255 - a. The colour is black unless a screen sets another (the title's
+// white flash); Reset makes it black again. A black fade darkens the
+// picture to brightness / 255 of itself.
 class GLFader {
 public:
     int16_t Bright() const { return int16_t(255 - a); }

@@ -138,11 +138,13 @@ void FlushGWorldToWindowGL(GWorldPtr world, WindowRef window) {
         gSwapInterval = VBLSyncEnabled();
         PlatformSetSwapInterval(gSwapInterval);
     }
-    // The fade colour is always black, so the fade is a brightness factor.
     const float brightness = float(std::clamp<int>(glFADER.Bright(), 0, 255)) / 255.0f;
+    const float fadeColor[3] = {float(std::clamp<int>(glFADER.r, 0, 255)) / 255.0f,
+                                float(std::clamp<int>(glFADER.g, 0, 255)) / 255.0f,
+                                float(std::clamp<int>(glFADER.b, 0, 255)) / 255.0f};
     // The display's gamma is emulated here, and shows only full screen.
     PlatformPresentPicture(picture, quad, brightness,
-                           IsFullScreen() ? PlatformPresentationGamma() : nullptr);
+                           IsFullScreen() ? PlatformPresentationGamma() : nullptr, fadeColor);
 }
 
 void ScaleMouseForOpenGL(Point* point, unsigned char toWindow) {

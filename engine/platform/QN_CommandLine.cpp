@@ -52,6 +52,14 @@ bool ParseCommandLine(int argc, const char* const* argv, CommandLine* out, std::
             out->headless = true;
             continue;
         }
+        if (arg == "--dev-logos") {
+            out->devLogos = true;
+            continue;
+        }
+        if (arg == "--export-level-list") {
+            out->exportLevelList = true;
+            continue;
+        }
         bool takesValue =
             arg == "--data" || arg == "--test-run" || arg == "--level" || arg == "--mode";
         if (!takesValue) {

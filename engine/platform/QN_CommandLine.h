@@ -1,5 +1,5 @@
 // The program's command line:
-//   gravenhold3 [--data DIR] [--headless]
+//   gravenhold3 [--data DIR] [--headless] [--dev-logos] [--export-level-list]
 //               [--test-run FILE --level ROOM [--mode M]] [DOCUMENT ...]
 // "--" ends the options; everything after it is a document.
 #pragma once
@@ -8,9 +8,11 @@
 #include <vector>
 
 struct CommandLine {
-    std::string dataFolder; // --data DIR; empty when not given
-    bool headless = false;  // --headless
-    bool testRun = false;   // --test-run FILE --level ROOM [--mode M]
+    std::string dataFolder;       // --data DIR; empty when not given
+    bool headless = false;        // --headless
+    bool devLogos = false;        // --dev-logos: the developer's and publisher's logos first
+    bool exportLevelList = false; // --export-level-list: export the room list, then quit
+    bool testRun = false;         // --test-run FILE --level ROOM [--mode M]
     std::string testRunFile;
     std::string testRunLevel;
     int testRunMode = 1; // 0..255

@@ -13,12 +13,13 @@ struct Frame {
     const PictureQuad* quad;
     float brightness;
     const float* gamma;
+    const float* fadeColor;
 };
 
 void DrawFrame(void* user, int drawableWidth, int drawableHeight) {
     const auto* frame = static_cast<const Frame*>(user);
-    SdlDrawPicture(*frame->picture, *frame->quad, frame->brightness, frame->gamma, drawableWidth,
-                   drawableHeight);
+    SdlDrawPicture(*frame->picture, *frame->quad, frame->brightness, frame->gamma, frame->fadeColor,
+                   drawableWidth, drawableHeight);
 }
 
 } // namespace
@@ -35,8 +36,8 @@ void PlatformDetachPicture() {
 }
 
 void PlatformPresentPicture(const PresentedPicture& picture, const PictureQuad& quad,
-                            float brightness, const float* gamma) {
-    Frame frame{&picture, &quad, brightness, gamma};
+                            float brightness, const float* gamma, const float* fadeColor) {
+    Frame frame{&picture, &quad, brightness, gamma, fadeColor};
     PlatformPresentFrameDrawnBy(DrawFrame, &frame);
 }
 

@@ -1,6 +1,6 @@
 // The game window's picture through OpenGL: one texture takes the presented
 // pixels and is drawn on one quad, scaled into the window's drawable with
-// black around it, darkened by a brightness factor while a fade runs.
+// black around it, faded by a brightness factor while a fade runs.
 //
 // SDL: the window's OpenGL context (a compatibility context, immediate
 // mode). Headless: there is no OpenGL; presenting only counts the frame
@@ -39,14 +39,16 @@ bool PlatformAttachPicture();
 // Deletes the texture (nothing without one).
 void PlatformDetachPicture();
 
-// Uploads the picture, draws it on the quad with every colour channel
-// multiplied by brightness (0 black to 1 unchanged), the rest of the
-// drawable black, and swaps buffers. With a gamma table (768 floats from 0
-// to 1: the red, green and blue outputs for the input levels 0 to 255),
-// each channel of the picture goes through it first. Needs
-// PlatformAttachPicture first.
+// Uploads the picture, draws it on the quad faded toward the fade colour by
+// brightness (0 the fade colour, 1 unchanged), the rest of the drawable
+// black, and swaps buffers. The fade colour is three floats from 0 to 1
+// (red, green, blue); null is black, where the fade multiplies every
+// channel by brightness. With a gamma table (768 floats from 0 to 1: the
+// red, green and blue outputs for the input levels 0 to 255), each channel
+// of the picture goes through it first. Needs PlatformAttachPicture first.
 void PlatformPresentPicture(const PresentedPicture& picture, const PictureQuad& quad,
-                            float brightness, const float* gamma = nullptr);
+                            float brightness, const float* gamma = nullptr,
+                            const float* fadeColor = nullptr);
 
 // While on, each presented frame is read back from the drawable before the
 // swap, for checks of what the window shows (a cost per frame: off unless

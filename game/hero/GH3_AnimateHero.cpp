@@ -6,6 +6,7 @@
 #include "engine/sound/QN_MixerChannels.h"
 #include "game/hero/GH3_FrameIds.h"
 #include "game/hero/GH3_HeroActions.h"
+#include "game/hero/GH3_HeroMainScreen.h"
 #include "game/hero/GH3_HeroMotionStandIns.h"
 #include "game/hero/GH3_HeroState.h"
 #include "game/shell/GH3_GameState.h"
@@ -289,6 +290,12 @@ void Dispatch() {
     case weapduckFRAME:
         Duck();
         return;
+    case stanceFRAME:
+        AnimateHero_Stance();
+        return;
+    case runenterFRAME:
+        AnimateHero_RunEnter();
+        return;
     default:
         break;
     }
@@ -407,6 +414,10 @@ void AnimateHero_Run(Hero& hero) {
         PlayLevelSound_GH3(&stepSND[hero.stairState % kStepSounds], FreeChan(), &hero.rect, 255,
                            kNote, -1, -1);
     }
+    // On the main screen the run is the one off to training; its end runs
+    // a game, after which this hero stands before the castle again.
+    if (!gamePLAY && RunOffToTraining(hero))
+        return;
     hero.frameIndex = int8_t((hero.frameIndex + 1) % 8);
     Reanchor(hero);
     const int16_t wobble = int16_t(2 * hero.facing);

@@ -39,6 +39,7 @@
 #include "game/shell/GH3_HeroFile.h"
 #include "game/shell/GH3_Input.h"
 #include "game/shell/GH3_LogicTick.h"
+#include "game/shell/GH3_MainScreen.h"
 #include "game/shell/GH3_PlayState.h"
 #include "game/shell/GH3_Prefs.h"
 #include "game/shell/GH3_Resources.h"

@@ -13,6 +13,7 @@
 #include "game/shell/GH3_HeroFile.h"
 #include "game/shell/GH3_HeroStandIns.h"
 #include "game/shell/GH3_Lists.h"
+#include "game/shell/GH3_MainScreen.h"
 #include "game/shell/GH3_Prefs.h"
 #include "game/shell/GH3_Resources.h"
 #include "game/shell/GH3_Sound.h"

@@ -60,10 +60,6 @@ void GH3List::SelectEntryString(ConstStringPtr name, uint8_t sound) {
     }
 }
 
-void GH3List::ScrollToSelection(uint8_t) {}
-
-void GH3List::DrawEntries() {}
-
 // ---- HeroList -------------------------------------------------------------------------------
 
 HeroList::HeroList() = default;
@@ -135,8 +131,6 @@ void HeroList::UpdateEntry(int16_t entry, HeroFile* hero) {
     skill[slot] = hero->SkillLevel();
     time[slot] = hero->time;
 }
-
-void HeroList::DrawEntries() {}
 
 // ---- Buttons and radios ---------------------------------------------------------------------
 

@@ -37,9 +37,20 @@ public:
     // Selects the entry of that text (in display order once sorted); none
     // when no entry has it.
     void SelectEntryString(ConstStringPtr name, uint8_t sound);
-    // Scrolling and drawing belong to the screens that show the list: these
-    // do nothing here.
+    // Drawing and input (GH3_MainStandIns.cpp until the themed lists land):
+    // the entry rows inside frameRect; the current event for the list (true
+    // when it took it; clickCount 1, or 2 for a double click); the pad's
+    // movement out of the list (edge); the last entry current; the pointer
+    // onto the list; the selection scrolled into view; the title into map;
+    // the arrows and the rows into drawMap.
+    void SetupRects(uint8_t flag);
+    bool HandleEvents(int16_t* clickCount, uint8_t flag, EventRecord* event);
+    void CheckInputs(Point* edge);
+    void GoToLast();
+    void AlignMouse();
     void ScrollToSelection(uint8_t sound);
+    void DrawTitle(PixMapHandle map);
+    void DrawArrows();
     void DrawEntries();
 
     Str31 title = {0};
@@ -73,6 +84,9 @@ public:
     SndCommand2* scrollSound = nullptr;
     int16_t cursorRow = -1;
     int8_t cursorArrow = -1;
+    // The last click, for double clicks.
+    int16_t lastClickRow = -1;
+    uint32_t lastClickTime = 0;
 };
 
 class HeroFile;
@@ -110,16 +124,25 @@ extern HeroList heroLIST;
 class GH3Buttons_Base : public ButtonList {
 public:
     GH3Buttons_Base();
+    // The pad's movement out of the row (edge) and its confirm buttons.
+    void CheckInputs(Point* edge, uint8_t* confirm);
+    // Moves the pointer onto the current button.
+    void AlignMouse();
 };
 
 class GH3Buttons : public GH3Buttons_Base {
 public:
     GH3Buttons();
+    // Button i's plain look at the brightness tint (32 unchanged).
+    void DrawButton(short i, short tint);
 };
 
 class GH3Radios : public CheckList {
 public:
     GH3Radios();
+    void CheckInputs(Point* edge, uint8_t* confirm);
+    void AlignMouse();
+    void DrawRadio(short i, short tint);
 
     uint8_t vertical = 1;
 };

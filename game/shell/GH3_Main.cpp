@@ -11,6 +11,7 @@
 #include "engine/app/QN_Screens.h"
 #include "engine/app/QN_StandIns.h"
 #include "engine/app/QN_Startup.h"
+#include "engine/blit/QN_Highlights.h"
 #include "engine/core/QN_ApplInfo.h"
 #include "engine/core/QN_ErrorDialog.h"
 #include "engine/core/QN_Prefs.h"
@@ -24,12 +25,16 @@
 #include "game/shell/GH3_DataFiles.h"
 #include "game/shell/GH3_Frames.h"
 #include "game/shell/GH3_GameState.h"
+#include "game/shell/GH3_HeroExits.h"
 #include "game/shell/GH3_Input.h"
 #include "game/shell/GH3_MainNib.h"
+#include "game/shell/GH3_MainScreen.h"
+#include "game/shell/GH3_Padwright.h"
 #include "game/shell/GH3_Prefs.h"
 #include "game/shell/GH3_Resources.h"
 #include "game/shell/GH3_Sound.h"
 #include "game/shell/GH3_StandIns.h"
+#include "game/shell/GH3_TitleScreen.h"
 #include "game/shell/ObjectModel.h"
 #include "game/world/GH3_LevelExtraIO.h"
 
@@ -236,6 +241,8 @@ void DisposeGlobals() {
         DestroyPixMap(&map);
     }
     DisposeResources();
+    // The scratch tiles of the buttons' highlighted looks.
+    DisposeScratchPixMaps();
 }
 
 void LockLocalPixMaps() {}

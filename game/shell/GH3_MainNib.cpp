@@ -53,9 +53,58 @@ constexpr NibControl kGamePrefs[] = {
      kNibCancel},
 };
 
+constexpr NibControl Radio(int16_t top, int8_t group) {
+    return {kControlRadioButtonProc,
+            {top, 36, int16_t(top + 18), 220},
+            "",
+            0,
+            0,
+            1,
+            kNone,
+            kNone,
+            0,
+            group,
+            0};
+}
+
+// The hidden video modes: the radio group 'mode' (Normal, Grayscale, Sepia,
+// Black & White, titled by the game) and the check box 'mirr'.
+constexpr NibControl kVideoModes[] = {
+    {kControlRadioGroupProc, {16, 36, 104, 220}, "", 1, 0, 4, FourCC("mode"), kNone, 0, -1, 0},
+    Radio(16, 0),
+    Radio(38, 0),
+    Radio(60, 0),
+    Radio(82, 0),
+    CheckBox(116, "", FourCC("mirr")),
+    {kControlPushButtonProc,
+     {152, 170, 172, 240},
+     "OK",
+     0,
+     0,
+     1,
+     FourCC("ok  "),
+     kNone,
+     0,
+     -1,
+     kNibDefault},
+    {kControlPushButtonProc,
+     {152, 88, 172, 158},
+     "Cancel",
+     0,
+     0,
+     1,
+     FourCC("not!"),
+     kNone,
+     0,
+     -1,
+     kNibCancel},
+};
+
 constexpr NibWindow kWindows[] = {
     {"Game Prefs", 320, 232, "Game Preferences", true, kGamePrefs,
      int(sizeof kGamePrefs / sizeof kGamePrefs[0])},
+    {"Video Modes", 260, 188, "Video Modes", false, kVideoModes,
+     int(sizeof kVideoModes / sizeof kVideoModes[0])},
 };
 
 } // namespace

@@ -38,6 +38,7 @@ uint8_t halloweenMODE = 0;
 // A new hero starts where the game's story begins.
 Str255 gotoLevelNAME = "\x09Trouble 3";
 Str255 testRunLevelNAME = {0};
+Str255 testRunFileNAME = {0};
 
 void ResetStoryState() {
     secretDelay = 0;

@@ -57,8 +57,10 @@ extern uint8_t halloweenMODE;
 
 // The room the game starts in when no demo or test run names one.
 extern Str255 gotoLevelNAME;
-// The level editor's test run: the custom file's room to start in.
+// The level editor's test run: the custom file's room to start in, and
+// the file's name in the custom levels folder.
 extern Str255 testRunLevelNAME;
+extern Str255 testRunFileNAME;
 
 // Puts the story and end-sequence state above back to rest.
 void ResetStoryState();

@@ -313,11 +313,14 @@ void LoadFonts() {
 // The sheet each layout binds its frames to; null keeps the frames' own.
 PixMapHandle LayoutSheet(int index) {
     switch (index) {
+    case 3:
+        return otherPMAP; // the drawbridge, placed there by the main screen
     case 4:
         return enemyPMAP;
     case 5:
         return heroPMAP;
     case 6:
+    case 7: // the main screen's hero shares the sheet of the game's second one
         return heroPMAP2;
     case 9:
     case 26:
@@ -326,6 +329,8 @@ PixMapHandle LayoutSheet(int index) {
         return skyStuffPMAP;
     case 14:
         return specPMAP;
+    case 15:
+        return torchPMAP;
     case 16:
     case 27:
         return forePMAP;

@@ -19,50 +19,11 @@
 
 namespace {
 
-constexpr RGBColor kMainColor = {0x2000, 0x1800, 0x4000};
-constexpr int16_t kVideoFadeTicks = 50;
-
 bool SameItem(const FSSpec& a, const FSSpec& b) {
     return a.vRefNum == b.vRefNum && a.parID == b.parID && EqualStr(a.name, b.name, true, true);
 }
 
 } // namespace
-
-MainScreen::MainScreen() {
-    SetName("MainScreen"_p);
-}
-
-void MainScreen::Main() {
-    if (GetScreenState() != kScreenRunning)
-        return;
-    if (KeyEvent(kKeyCodeEscape << 8, -1))
-        QuitApplication();
-    if (PlatformIsHeadless() && ++passes >= kHeadlessMainPasses)
-        QuitApplication();
-    if (applQUIT) {
-        CloseScreen();
-        return;
-    }
-    PushPort();
-    SetPort_(buildPMAP, nullptr);
-    RGBForeColor(&kMainColor);
-    PaintRect(&mainRECT);
-    PopPort();
-    FlushToScreen();
-    WaitTicks(1);
-}
-
-void TDRLMovie() {}
-
-void VideoFadeOut() {
-    FadeGammaColor(&blackRGB, kVideoFadeTicks, mainDEVICE);
-}
-
-void VideoFadeIn() {
-    FadeGammaTable(nullptr, kVideoFadeTicks, mainDEVICE);
-}
-
-void TitleScreen() {}
 
 void FadeOut_GH(uint8_t) {
     FadeOut_GL(16);

@@ -11,13 +11,18 @@
 #include "engine/levels/QN_Level.h"
 #include "engine/platform/QN_GameWindowState.h"
 #include "engine/platform/QN_Offscreen.h"
+#include "engine/sound/QN_MixerChannels.h"
+#include "game/hero/GH3_FrameIds.h"
 #include "game/render/GH3_GameView.h"
 #include "game/rooms/GH3_PlaceRequests.h"
 #include "game/shell/GH3_DataFiles.h"
 #include "game/shell/GH3_Frames.h"
 #include "game/shell/GH3_GameScreen.h"
+#include "game/shell/GH3_GameState.h"
+#include "game/shell/GH3_MainScreen.h"
 #include "game/shell/GH3_PlayState.h"
 #include "game/shell/GH3_Resources.h"
+#include "game/shell/GH3_Sound.h"
 #include "game/shell/GH3_StatusBar.h"
 #include "game/shell/ObjectModel.h"
 
@@ -54,7 +59,18 @@ void GameOver() {
 
 void AnimateEnemies() {}
 void AnimateTavrin() {}
-void AnimateDoor() {}
+// The drawbridge only: it creaks as it starts, slams on its last step but
+// one and then stays down.
+void AnimateDoor() {
+    if (!DOOR.on || DOOR.action != FrameId::drawbridgeFRAME)
+        return;
+    if (DOOR.frameIndex == 0)
+        PlaySound_GH3(&dbridgeSND[0], NextChan(), &DOOR.drawRect, 255, 60, -1, -1);
+    else if (DOOR.frameIndex == 9)
+        PlaySound_GH3(&dbridgeSND[1], NextChan(), &DOOR.drawRect, 255, 60, -1, -1);
+    if (DOOR.frameIndex < 10)
+        ++DOOR.frameIndex;
+}
 void AnimateSwitches() {}
 void AnimateRocks() {}
 void AnimateLifts() {}
@@ -92,15 +108,39 @@ void SetSpriteDrawRects_GH() {
             s->SetDrawRect();
 }
 
+uint8_t shadowMode = 0;
+
 void DrawHero() {
-    if (!HERO.on)
+    if (!HERO.on || shadowMode)
         return;
-    const Frame* frame = HERO.GetFrame(HERO.frameIndex);
+    const Frame* frame = HERO.action == FrameId::stanceFRAME
+                             ? GetArrayFrame(FrameId::stanceFRAME, HERO.frameIndex,
+                                             int16_t(HERO.facing < 0 ? 0 : HERO.facing), 0)
+                             : HERO.GetFrame(HERO.frameIndex);
     if (!frame || !HERO.pixMap)
         return;
-    CopySpriteRGB(HERO.pixMap, buildPMAP, nullptr, &frame->frameRect, &HERO.drawRect,
-                  &HERO.drawClip, 0, -1, HERO.colorTable, nullptr, uint8_t(HERO.flipH), 0, 0,
-                  nullptr, nullptr, nullptr);
+    Rect dest = HERO.drawRect;
+    // The main screen shows no room: its hero is clipped to the picture and
+    // drawn without his sheet's key colour.
+    const Rect* clip = gamePLAY ? &HERO.drawClip : &mainRECT;
+    const int32_t mode = gamePLAY ? 0 : 1;
+    if (HERO.action == FrameId::stanceFRAME) {
+        // The stance frames differ in size: each stands on the rectangle's
+        // bottom centre.
+        const Rect& sheet = frame->frameRect;
+        const int16_t centre = int16_t((dest.left + dest.right) / 2);
+        dest.left = int16_t(centre - (sheet.right - sheet.left) / 2);
+        dest.right = int16_t(dest.left + (sheet.right - sheet.left));
+        dest.top = int16_t(dest.bottom - (sheet.bottom - sheet.top));
+    }
+    if (HERO.action == FrameId::runenterFRAME) {
+        ScaleSpriteRGB(HERO.pixMap, buildPMAP, nullptr, &frame->frameRect, &dest, clip, mode, -1,
+                       HERO.colorTable, &HERO.tint, uint8_t(HERO.flipH), 0, 0, nullptr, nullptr,
+                       nullptr);
+        return;
+    }
+    CopySpriteRGB(HERO.pixMap, buildPMAP, nullptr, &frame->frameRect, &dest, clip, mode, -1,
+                  HERO.colorTable, nullptr, uint8_t(HERO.flipH), 0, 0, nullptr, nullptr, nullptr);
 }
 
 void DrawGameView() {
@@ -132,8 +172,6 @@ void SetupGameView() {
     CopyStatusBarOut();
     DrawStatusBar();
 }
-
-void MainMenus() {}
 
 DemoInfo demoINFO;
 

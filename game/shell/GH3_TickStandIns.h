@@ -7,9 +7,10 @@
 //     layers, the hero and the frame rate; the camera steps do nothing;
 //   the fades (FadeIn_GH, ZoomFadeOut, ZoomFadeIn): the engine's fader;
 //   SetupGameView redraws the status bar; GameOver reloads the profile and
-//     ends the game; MainMenus does nothing;
+//     ends the game;
 //   MoveRopes records itself in the placement's request log while a room
 //     is placed (GH3_PlaceRequests.h), else does nothing;
+//   AnimateDoor steps the main screen's drawbridge (creak, slam, down);
 //   every other subsystem's operation the tick names: nothing.
 //
 // Main thread only.
@@ -59,14 +60,15 @@ void CheckHeroScroll(uint8_t atOnce);
 void UpdateScrollView(uint8_t atOnce);
 void DrawGameView();
 void SetSpriteDrawRects_GH();
+// 1 while the shadow pass draws: the stand-in draws nothing then.
+extern uint8_t shadowMode;
+// The hero: frame set 232 at row facing, column step; 233 scaled into
+// drawRect with the tint; every other set plainly.
 void DrawHero();
 void FadeIn_GH();
 void ZoomFadeOut();
 void ZoomFadeIn();
 void SetupGameView();
-
-// The menus while the game is paused.
-void MainMenus();
 
 // Demos and the hero's colours.
 struct DemoInfo {

@@ -2,6 +2,7 @@
 // list: keep every sprite global of the game in this file.
 #include "game/shell/ObjectModel.h"
 
+#include "game/shell/GH3_MainScreen.h"
 #include "game/shell/GH3_StandIns.h"
 
 Hero HERO;
@@ -37,6 +38,7 @@ SpriteGH _EXTRA[kExtras];
 SpriteGH _CLOUD[kClouds];
 SpriteGH _LASER[kLasers];
 SpriteGH _BOSSPOW[kBossPows];
+SpriteGH DOOR;
 SpriteGH _MUTANT[kMutants];
 SpriteGH _GUARD[kGuards];
 SpriteGH _CROW[kCrows];
@@ -138,6 +140,9 @@ void ResetGameObjects() {
         ClearKeptSpriteFields(icon);
     ClearKeptSpriteFields(statPOW);
     ClearKeptSpriteFields(TREE);
+    ClearKeptSpriteFields(DOOR);
+    for (SpriteGH& torch : _TORCH)
+        ClearKeptSpriteFields(torch);
     for (ItemGH& item : _ITEM)
         ClearKeptItemFields(item);
     for (Henchman& hench : _HENCH)

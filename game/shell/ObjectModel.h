@@ -621,7 +621,10 @@ extern SpriteGH _EXTRA[kExtras];
 extern SpriteGH _CLOUD[kClouds];
 extern SpriteGH _LASER[kLasers];
 extern SpriteGH _BOSSPOW[kBossPows];
-// The enemies and props the view activation makes from the marker layer.
+// The room's door sprite; on the main screen the drawbridge.
+extern SpriteGH DOOR;
+// The enemies and props the view activation makes from the marker layer
+// (the torches also light the main screen).
 extern SpriteGH _MUTANT[kMutants];
 extern SpriteGH _GUARD[kGuards];
 extern SpriteGH _CROW[kCrows];

@@ -2,9 +2,11 @@
 // shut-down in their fixed order.
 //
 // --data DIR names the data folder; --headless runs without a window (the
-// main screen then quits by itself after a few passes); --version prints
-// the version. A fatal error ends the program with exit status 1 after the
-// orderly shut-down; a normal quit ends it with 0.
+// main screen then quits by itself after a few passes); --dev-logos shows
+// the developer's and the publisher's logo screens before the intro;
+// --export-level-list writes the names of the built-in rooms to the
+// desktop and quits; --version prints the version. A fatal error ends the program with exit status
+// 1 after the orderly shut-down; a normal quit ends it with 0.
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -15,13 +17,15 @@
 #include "engine/platform/QN_AppleEvents.h"
 #include "engine/platform/QN_CommandLine.h"
 #include "engine/platform/QN_Platform.h"
+#include "game/shell/GH3_Extras.h"
 #include "game/shell/GH3_Main.h"
+#include "game/shell/GH3_StandIns.h"
 
 namespace {
 
 constexpr const char* kUsage =
-    "usage: gravenhold3 [--data DIR] [--headless] [--test-run FILE --level ROOM [--mode M]]\n"
-    "                   [DOCUMENT ...]\n"
+    "usage: gravenhold3 [--data DIR] [--headless] [--dev-logos] [--export-level-list]\n"
+    "                   [--test-run FILE --level ROOM [--mode M]] [DOCUMENT ...]\n"
     "       gravenhold3 --version\n";
 
 void PrintVersion() {
@@ -52,10 +56,18 @@ int main(int argc, char** argv) {
     PlatformInstallQuitSignals();
 
     GameStartup();
+    if (commandLine.exportLevelList) {
+        ExportLevelList();
+        GameShutdown();
+    }
     // Quitting and opening documents also reach the game while it owns input.
     AddEventType({kEventClassAppleEvent, kEventAppleEvent});
     PostCommandLineRequests(commandLine);
     backEVENTS = 1;
+    if (commandLine.devLogos) {
+        TDRLScreen();
+        QuillfireScreen();
+    }
     MainProgram();
     GameShutdown();
 }

@@ -1,11 +1,12 @@
 // The game binary, headless on the sample data, with the user's folders in
-// a temporary place: start-up, the intro, the main screen and the quit.
+// a temporary place: start-up, the main screen and the quit (intros off).
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
 #include <sys/wait.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -19,11 +20,33 @@ struct GameRun {
     std::string errors;
 };
 
-GameRun RunGame(const std::string& root) {
+// Preferences with "Show Intros" off, the other game options at their
+// defaults and in their order: the title alone lasts about 75 s of the real
+// clock, and the intro is tested in process on the fake clock.
+void WriteQuickPrefs(const std::string& root) {
+    const std::string folder = root + "/config/gravenhold3";
+    std::filesystem::create_directories(folder);
+    std::ofstream out(folder + "/GH3 Prefs.plist");
+    out << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\">\n<dict>\n";
+    const struct {
+        const char* key;
+        bool on;
+    } options[] = {
+        {"Enhanced FPS", true},       {"Skip Frames", false},      {"Show FPS", false},
+        {"Smooth Scaling", true},     {"Sprite Shadows", true},    {"Sky Objects", true},
+        {"Show Intros", false},       {"Grayscale Unlock", false}, {"Sepia Unlock", false},
+        {"BlackWhite Unlock", false}, {"Mirror Unlock", false}};
+    for (const auto& o : options)
+        out << "\t<key>" << o.key << "</key>\n\t<" << (o.on ? "true" : "false") << "/>\n";
+    out << "\t<key>Previous Hero</key>\n\t<string></string>\n";
+    out << "\t<key>Previous Level</key>\n\t<string></string>\n</dict>\n</plist>\n";
+}
+
+GameRun RunGame(const std::string& root, const std::string& options = "") {
     const std::string errors = root + "/stderr.txt";
     const std::string command = "XDG_CONFIG_HOME='" + root + "/config' XDG_DATA_HOME='" + root +
                                 "/share' HOME='" + root + "' '" GH3_BINARY "' --headless --data '" +
-                                GH3_DATA_DIR "' 2>'" + errors + "'";
+                                GH3_DATA_DIR "' " + options + " 2>'" + errors + "'";
     GameRun run;
     const int raw = std::system(command.c_str());
     run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
@@ -44,6 +67,7 @@ std::string ReadFile(const std::string& path) {
 TEST(HeadlessRun, StartsShowsTheMainScreenAndQuitsCleanly) {
     TempFolder root("gh3-run");
     ASSERT_FALSE(root.Path().empty());
+    WriteQuickPrefs(root.Path());
     const GameRun run = RunGame(root.Path());
     EXPECT_EQ(run.status, 0) << run.errors;
     EXPECT_EQ(run.errors.find("Error"), std::string::npos) << run.errors;
@@ -65,6 +89,19 @@ TEST(HeadlessRun, StartsShowsTheMainScreenAndQuitsCleanly) {
         ASSERT_NE(found, std::string::npos) << key << "\n" << prefs;
         at = found;
     }
+}
+
+TEST(HeadlessRun, ExportsTheRoomListToTheDesktopAndQuits) {
+    TempFolder root("gh3-run");
+    ASSERT_FALSE(root.Path().empty());
+    std::filesystem::create_directories(root.Path() + "/Desktop");
+    const GameRun run = RunGame(root.Path(), "--export-level-list");
+    EXPECT_EQ(run.status, 0) << run.errors;
+    EXPECT_NE(run.errors.find("Level list exported."), std::string::npos) << run.errors;
+    const std::string list = ReadFile(root.Path() + "/Desktop/GH3 Level List");
+    EXPECT_NE(list.find("\rGreat Hall\r"), std::string::npos) << list;
+    ASSERT_FALSE(list.empty());
+    EXPECT_EQ(list.back(), '\r');
 }
 
 TEST(HeadlessRun, AMissingDataFileEndsWithItsMessageAndStatusOne) {

@@ -8,7 +8,7 @@
 #include "engine/sound/QN_MixerChannels.h"
 #include "engine/sound/QN_MixerSetup.h"
 #include "engine/sound/QN_Sounds.h"
-#include "game/shell/GH3_HeroStandIns.h"
+#include "game/shell/GH3_MainScreen.h"
 #include "tests/game/HeroFixture.h"
 
 namespace fs = std::filesystem;

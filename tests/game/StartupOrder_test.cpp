@@ -1,7 +1,9 @@
 // The steps of start-up, the main program and the shut-down as a spy sees
 // them, for each combination of the intro gate and the quit path. The whole
 // program runs in a child process (the shut-down ends the process),
-// headless on the sample data, with the user's folders in a temporary place.
+// headless on the fake clock and the sample data, with the user's folders in
+// a temporary place. With intros on, the engine logo and the title run to
+// their ends without input before the main screen opens.
 #include <gtest/gtest.h>
 
 #include <stdlib.h>
@@ -12,8 +14,10 @@
 #include <string>
 
 #include "engine/core/QN_Prefs.h"
+#include "engine/core/QN_Time.h"
 #include "engine/graphics/QN_PixMaps.h"
 #include "engine/levels/QN_Level.h"
+#include "engine/platform/QN_Clock.h"
 #include "engine/platform/QN_FileSystem.h"
 #include "engine/platform/QN_Platform.h"
 #include "engine/platform/headless/QN_HeadlessEvents.h"
@@ -23,6 +27,7 @@
 #include "game/shell/GH3_Prefs.h"
 #include "game/shell/GH3_Resources.h"
 #include "game/shell/GH3_SoundList.h"
+#include "game/shell/GH3_TitleScreen.h"
 #include "game/shell/ObjectModel.h"
 
 extern Level mainLEVEL;
@@ -106,6 +111,19 @@ std::string LoadedResources() {
     return text + "]";
 }
 
+bool introRan = false;
+double introStart = 0;
+
+// What the intro left: the title ran to its end with its logo shown, and
+// the engine logo and the title took their time.
+std::string IntroState() {
+    const double seconds = (LocalMicroseconds() - introStart) / 1e6;
+    char text[96];
+    std::snprintf(text, sizeof text, "[title done %d, logo %d, over 75 s %d]", titleDone, titleOn,
+                  seconds > 75);
+    return text;
+}
+
 void Spy(const char* step) {
     // The preferences are read by now; the intro and the quit come later.
     if (std::strcmp(step, "InitGameWindow") == 0) {
@@ -117,6 +135,12 @@ void Spy(const char* step) {
         HeadlessSetFrontmost(setting.front);
     if (std::strcmp(step, "LoadResources") == 0)
         soundsBefore = soundLIST.Size();
+    if (std::strcmp(step, "Intro") == 0) {
+        introRan = true;
+        introStart = LocalMicroseconds();
+    }
+    if (std::strcmp(step, "PrepareMainLevel") == 0 && introRan)
+        steps += IntroState();
     steps += std::string(steps.empty() ? "" : " ") + step;
     if (std::strcmp(step, "SetupPieceHash") == 0)
         steps += LoadedResources();
@@ -137,6 +161,9 @@ void RunWholeProgram(const Setting& s) {
     setenv("XDG_CONFIG_HOME", (spyHome + "/config").c_str(), 1);
     setenv("XDG_DATA_HOME", (spyHome + "/share").c_str(), 1);
     PlatformSelectBackend(PlatformBackend::Headless);
+    // The intro's screens wait out their passes on it.
+    static FakeClock clock;
+    SetClock(&clock);
     PlatformSetDataFolder(GH3_DATA_DIR);
     SetGameStepProc(Spy);
     GameStartup();
@@ -167,7 +194,7 @@ TEST(StartupOrder, StepsInOrderWithTheIntroGateAndTheQuitPath) {
         const char* intro;
         const char* quit;
     } cases[] = {
-        {{true, false, true, false}, " Intro", " FadeOut_GH"},
+        {{true, false, true, false}, " Intro[title done 1, logo 1, over 75 s 1]", " FadeOut_GH"},
         {{false, false, true, false}, "", " FadeOut_GH"},
         {{true, true, true, false}, "", " FadeOut_GH"},
         {{false, true, true, false}, "", " FadeOut_GH"},

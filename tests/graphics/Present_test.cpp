@@ -143,7 +143,7 @@ TEST(GLFader, BrightnessStepsStayWithinTheRangeAndNeverTouchTheColour) {
     MaxBright_GL();
     EXPECT_EQ(Brightness_GL(), 255);
 
-    glFADER.r = 12; // only Reset writes the colour
+    glFADER.r = 12; // a screen's colour stays until Reset
     glFADER.SetBright(230);
     Brighter_GL(40);
     EXPECT_EQ(Brightness_GL(), 255);

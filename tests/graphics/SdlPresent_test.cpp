@@ -130,6 +130,23 @@ TEST_F(SdlWindow, TheFaderDarkensThePictureAndFadingOutLeavesItBlack) {
     EXPECT_TRUE(Near(frame.At(120 + 90, 67), 0xFF0000));
 }
 
+TEST_F(SdlWindow, AWhiteFaderLaysWhiteOverThePictureInsteadOfDarkeningIt) {
+    ASSERT_TRUE(window.Open(960, 540));
+    PaintCard(buildPMAP);
+    glFADER.r = glFADER.g = glFADER.b = 255;
+    glFADER.SetBright(0);
+    FlushToScreen();
+    EXPECT_TRUE(Near(Presented().At(120 + 90, 67), 0xFFFFFF));
+    glFADER.SetBright(128);
+    FlushToScreen();
+    // Red half-way to white; the bars around the picture stay black.
+    const Frame frame = Presented();
+    EXPECT_TRUE(Near(frame.At(120 + 90, 67), 0xFF7F7F)) << std::hex << frame.At(120 + 90, 67);
+    EXPECT_EQ(frame.At(60, 270), 0u);
+    glFADER.Reset();
+    window.Close();
+}
+
 TEST_F(SdlWindow, TheDisplaysGammaReachesThePictureOnlyFullScreen) {
     ASSERT_TRUE(window.Open(640, 480));
     PaintCard(buildPMAP);

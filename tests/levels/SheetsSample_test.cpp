@@ -70,7 +70,8 @@ TEST(SampleSheets, EverySheetAndCompanionHasItsSize) {
             EXPECT_EQ(alpha->width, picture->width);
             EXPECT_EQ(alpha->height, picture->height);
             ASSERT_EQ(alpha->channels, 1);
-            EXPECT_LE(*std::max_element(alpha->pixels.begin(), alpha->pixels.end()), 32);
+            // Opaque (32) where the sheet is drawn, and nothing above.
+            EXPECT_EQ(*std::max_element(alpha->pixels.begin(), alpha->pixels.end()), 32);
         }
         if (sheet.overlay) {
             const DecodedPicture* overlay = GraphicsPicture(std::string(sheet.name) + " (overlay)");

@@ -36,6 +36,14 @@ TEST(CommandLine, ReadsOptionsAndDocuments) {
     EXPECT_EQ(line.testRunMode, 7);
     EXPECT_EQ(line.documents, (std::vector<std::string>{"level.cust", "--odd name"}));
 
+    EXPECT_FALSE(line.devLogos);
+    EXPECT_FALSE(line.exportLevelList);
+
+    ASSERT_TRUE(Parse({"--export-level-list", "--headless", "--dev-logos"}, &line, &error));
+    EXPECT_TRUE(line.exportLevelList);
+    EXPECT_TRUE(line.devLogos);
+    EXPECT_TRUE(line.documents.empty());
+
     ASSERT_TRUE(Parse({}, &line, &error));
     EXPECT_TRUE(line.dataFolder.empty());
     EXPECT_FALSE(line.headless);

@@ -20,12 +20,13 @@ struct Expected {
 };
 
 // Loops repeat every 8 to 20 s. Pieces played once must outlast their
-// screens: the title's story pages end at 54.5 s, the ending fades "The
-// End" out from 40 s over 1 s, the credits roll at 26 s.
+// screens: the title's story pages end at 54.5 s and it leaves about 22 s
+// after its logo at 48 s, the ending fades "The End" out from 40 s over
+// 1 s, the credits roll at 26 s.
 constexpr double kLoopMin = 8, kLoopMax = 20;
 const Expected kTracks[] = {
     {"Main.ogg", kLoopMin, kLoopMax},
-    {"Title.ogg", 55, 90},
+    {"Title.ogg", 70, 90},
     {"Handbook.ogg", kLoopMin, kLoopMax},
     {"Holvik.ogg", kLoopMin, kLoopMax},
     {"Trouble.ogg", kLoopMin, kLoopMax},

@@ -81,6 +81,8 @@ bool BuildGraphicsFile(const KitContext& kit);
 bool BuildLevelsFile(const KitContext& kit);
 // The sprite sheets (into "GH3 Graphics", which must exist) and the layouts.
 bool BuildLayouts(const KitContext& kit);
+// The title screen's scene and logo (into "GH3 Graphics", which must exist).
+bool BuildTitlePictures(const KitContext& kit);
 // The contact sheets of the sprite sheets, into `folder`.
 bool BuildPreviews(const std::string& sources, const std::string& folder);
 bool BuildSounds(const KitContext& kit);

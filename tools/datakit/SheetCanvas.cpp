@@ -142,8 +142,10 @@ bool CanvasToPNG(const SheetCanvas& canvas, const std::string& what, std::vector
     std::vector<uint8_t> bytes = canvas.RGBBytes();
     uint8_t channels = 3;
     if (grey) {
+        // A grey canvas holds its levels (0 to 32 for alpha) as the pixel's
+        // value, which is the blue byte of its RGB form.
         for (size_t i = 0; i < bytes.size() / 3; ++i)
-            bytes[i] = bytes[i * 3];
+            bytes[i] = bytes[i * 3 + 2];
         bytes.resize(bytes.size() / 3);
         channels = 1;
     }

@@ -11,6 +11,9 @@
 
 constexpr uint32_t kKeyWhite = 0xFFFFFF;
 constexpr uint32_t kBlack = 0x000000;
+// An alpha map's full opacity (32) as a grey: the same level in every
+// channel, since a grey picture keeps one channel of the canvas.
+constexpr uint32_t kAlphaOpaque = 0x202020;
 
 class SheetCanvas {
 public:

@@ -256,6 +256,8 @@ void DrawKeep(SheetCanvas& canvas, const SheetSet& set, const SheetSource& sheet
 
 // A picture the game cuts nothing from: one labelled figure.
 void DrawWholePicture(SheetCanvas& canvas, const SheetSource& sheet) {
+    if (DrawScenePicture(canvas, sheet.name))
+        return;
     const Rect all = MakeRect(2, 2, sheet.height - 2, sheet.width - 2);
     OvalPart(canvas, all, sheet.name == "Halloween 2" ? 0xF08020 : kArrayColours[4]);
     canvas.Text(sheet.name, sheet.width / 2 - TextWidth(sheet.name) / 2, sheet.height / 2 - 2,
@@ -288,7 +290,7 @@ SheetCanvas DrawSheetAlpha(const SheetCanvas& sheet) {
     for (int v = 0; v < sheet.height(); ++v)
         for (int h = 0; h < sheet.width(); ++h)
             if (sheet.At(h, v) != kKeyWhite)
-                alpha.Set(h, v, 32);
+                alpha.Set(h, v, kAlphaOpaque);
     return alpha;
 }
 

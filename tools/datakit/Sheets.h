@@ -129,6 +129,8 @@ bool PlaceSheetFrames(SheetSet& set);
 SheetCanvas DrawSheet(const SheetSet& set, const PlacedSheet& sheet);
 SheetCanvas DrawSheetAlpha(const SheetCanvas& sheet); // grey levels 0 and 32
 SheetCanvas DrawSheetOverlay(const PlacedSheet& sheet);
+// The main screen's scene pictures by name; false for any other name.
+bool DrawScenePicture(SheetCanvas& canvas, const std::string& name);
 
 // Hue in degrees (0-359) and saturation (0-65535) of a 5-bit colour, as the
 // game's hue tables compute them.

@@ -23,8 +23,8 @@ int main(int argc, char** argv) {
         return 1;
     }
     bool ok = BuildHomeFile(kit) && BuildGraphicsFile(kit) && BuildLevelsFile(kit) &&
-              BuildLayouts(kit) && BuildSounds(kit) && BuildLogoData(kit) &&
-              BuildWidgetsData(kit) && BuildMusic(kit) && BuildMusicBox(kit) && BuildIcons(kit) &&
-              BuildTestHeroes(kit);
+              BuildLayouts(kit) && BuildTitlePictures(kit) && BuildSounds(kit) &&
+              BuildLogoData(kit) && BuildWidgetsData(kit) && BuildMusic(kit) &&
+              BuildMusicBox(kit) && BuildIcons(kit) && BuildTestHeroes(kit);
     return ok ? 0 : 1;
 }

@@ -27,9 +27,12 @@
 #include "game/shell/GH3_DataFiles.h"
 #include "game/shell/GH3_GameScreen.h"
 #include "game/shell/GH3_GameScreens.h"
+#include "game/shell/GH3_GameState.h"
 #include "game/shell/GH3_HeroFile.h"
+#include "game/shell/GH3_HeroRoster.h"
 #include "game/shell/GH3_LogicTick.h"
 #include "game/shell/GH3_Main.h"
+#include "game/shell/GH3_MainScreen.h"
 #include "game/shell/GH3_PlayState.h"
 #include "game/shell/GH3_Prefs.h"
 #include "game/shell/GH3_TickTrace.h"
@@ -118,7 +121,8 @@ struct Session {
     std::FILE* out = nullptr;
     std::vector<std::string> calls;
     std::set<uint8_t> held;
-    bool screenShown = false;
+    const Screen* shownScreen = nullptr;
+    uint32_t tick = 0; // logic ticks so far, across the screens
     uint16_t shownRoomNum = 0;
     std::string shownRoomName;
     bool roomShown = false;
@@ -188,9 +192,11 @@ std::string DefaultButton(const DialogFrame& frame) {
 
 void ReportEvents(bool withRoom) {
     Session& s = *session;
-    if (!s.screenShown) {
-        std::fprintf(s.out, "# screen %s\n", Utf8(gameSCREEN.name).c_str());
-        s.screenShown = true;
+    const Screen* current = GetCurrentScreen();
+    if (current && current != s.shownScreen) {
+        std::fprintf(s.out, "# screen %s\n", Utf8(current->name).c_str());
+        s.shownScreen = current;
+        s.roomShown = false;
     }
     const std::string room = Utf8(levelNAME);
     if (withRoom && (!s.roomShown || levelNUM != s.shownRoomNum || room != s.shownRoomName)) {
@@ -278,16 +284,12 @@ void TakeObjects(Session& s) {
     s.objectsTaken = true;
 }
 
-void AfterTick(void*) {
+void PrintTickLine() {
     Session& s = *session;
-    if (s.endedByTicks)
-        return;
-    ReportEvents(true);
     const Rect& r = HERO.rect;
     std::fprintf(s.out, "%u act=%d frame=%d rect=%d,%d,%d,%d speed=%d,%d health=%d",
-                 unsigned(logicTICKS), int(HERO.action), int(HERO.frameIndex), int(r.top),
-                 int(r.left), int(r.bottom), int(r.right), int(HERO.hSpeed), int(HERO.vSpeed),
-                 int(HERO.health));
+                 unsigned(s.tick), int(HERO.action), int(HERO.frameIndex), int(r.top), int(r.left),
+                 int(r.bottom), int(r.right), int(HERO.hSpeed), int(HERO.vSpeed), int(HERO.health));
     if (s.options->trace) {
         std::fputs(" |", s.out);
         for (const std::string& call : s.calls)
@@ -295,14 +297,36 @@ void AfterTick(void*) {
     }
     std::fputc('\n', s.out);
     s.calls.clear();
+}
+
+void AfterTick(void*) {
+    Session& s = *session;
+    if (s.endedByTicks)
+        return;
+    ++s.tick;
+    ReportEvents(GetCurrentScreen() == &gameSCREEN);
+    PrintTickLine();
     // The next tick's keys, before the pass that reads them fetches its
     // event, so a key's event and its place in the key map arrive together.
-    PressKeysOfTick(logicTICKS + 1);
-    if (logicTICKS >= s.options->ticks) {
+    PressKeysOfTick(s.tick + 1);
+    if (s.tick >= s.options->ticks) {
         s.endedByTicks = true;
         TakeObjects(s);
+        // A game opened from the main screen ends, and then the main screen.
+        if (s.options->mainScreen)
+            applQUIT = 1;
         CloseScreen();
     }
+}
+
+void BeforeMainPass(void*) {
+    ReportEvents(false);
+    if (session->endedByTicks)
+        applQUIT = 1;
+}
+
+void AfterMainTick(void*) {
+    AfterTick(nullptr);
 }
 
 bool WritePicture(const std::string& path) {
@@ -385,6 +409,80 @@ void ApplyOptions(const SimOptions& o) {
     }
 }
 
+// The user's heroes folder copied into the scratch folder, which becomes
+// the data folder: the main screen may write profiles as it would. Answers
+// the data folder to put back afterwards.
+std::string UseScratchHeroes() {
+    const char* old = std::getenv("XDG_DATA_HOME");
+    const std::string kept = old ? old : "";
+    const std::string from = PlatformUserDataFolder() + "/GH3 Heroes";
+    const std::string share = configFolder + "/share";
+    const std::string to = share + "/gravenhold3/GH3 Heroes";
+    std::error_code ec;
+    std::filesystem::remove_all(share, ec);
+    std::filesystem::create_directories(to, ec);
+    if (std::filesystem::is_directory(from, ec))
+        std::filesystem::copy(from, to, std::filesystem::copy_options::recursive, ec);
+    setenv("XDG_DATA_HOME", share.c_str(), 1);
+    return old ? kept : std::string("\n"); // a newline: it was not set
+}
+
+void RestoreDataHome(const std::string& kept) {
+    if (kept == "\n")
+        unsetenv("XDG_DATA_HOME");
+    else
+        setenv("XDG_DATA_HOME", kept.c_str(), 1);
+}
+
+// The previous hero, made at the default skill when the folder lacks it.
+void ChoosePreviousHero(const std::string& name) {
+    prevHERO[0] = 0;
+    if (name.empty())
+        return;
+    Str255 pascal;
+    ToPascal(name, pascal);
+    std::string fileName = name;
+    for (char& c : fileName)
+        if (c == '/')
+            c = ':';
+    std::error_code ec;
+    if (!std::filesystem::exists(PlatformUserDataFolder() + "/GH3 Heroes/" + fileName, ec)) {
+        HeroFile hero;
+        hero.New(1);
+        Str255 used = {0};
+        if (NewHeroFile(&hero, pascal, 1, used) == noErr)
+            CopyString(used, pascal);
+    }
+    CopyString(pascal, prevHERO);
+}
+
+int RunSimMain(Session& s) {
+    const SimOptions& options = *s.options;
+    const std::string dataHome = UseScratchHeroes();
+    ChoosePreviousHero(options.hero);
+    SetTickTraceProc(CollectCall, nullptr);
+    SetGamePassProc(BeforePass, nullptr);
+    SetLogicTickProc(AfterTick, nullptr);
+    SetMainPassProc(BeforeMainPass, nullptr);
+    SetMainTickProc(AfterMainTick, nullptr);
+    SetPresentedFrameProc(KeepPicture, nullptr);
+    PressKeysOfTick(1);
+    OpenScreen(&mainSCREEN, 0);
+    SetTickTraceProc(nullptr, nullptr);
+    SetGamePassProc(nullptr, nullptr);
+    SetLogicTickProc(nullptr, nullptr);
+    SetMainPassProc(nullptr, nullptr);
+    SetMainTickProc(nullptr, nullptr);
+    SetPresentedFrameProc(nullptr, nullptr);
+    for (uint8_t code : std::set<uint8_t>(s.held))
+        HeadlessKeyUp(code);
+    ReportEvents(false);
+    std::fprintf(s.out, "# end %s\n", s.endedByTicks ? "ticks" : "closed");
+    std::fflush(s.out);
+    RestoreDataHome(dataHome);
+    return kSimOK;
+}
+
 void RemoveConfigFolder() {
     std::error_code ec;
     if (!configFolder.empty())
@@ -444,7 +542,7 @@ bool ParseSimArgs(int argc, char** argv, SimOptions* o, std::string* error) {
     bool hasSkill = false;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
-        const bool takesValue = arg != "--trace" && arg != "--objects";
+        const bool takesValue = arg != "--trace" && arg != "--objects" && arg != "--main";
         if (takesValue && i + 1 >= argc) {
             *error = arg + " needs a value";
             return false;
@@ -480,6 +578,8 @@ bool ParseSimArgs(int argc, char** argv, SimOptions* o, std::string* error) {
             o->trace = true;
         } else if (arg == "--objects") {
             o->objects = true;
+        } else if (arg == "--main") {
+            o->mainScreen = true;
         } else if (arg == "--png") {
             o->png = value;
         } else if (arg == "--from") {
@@ -492,8 +592,16 @@ bool ParseSimArgs(int argc, char** argv, SimOptions* o, std::string* error) {
             return false;
         }
     }
-    if (o->room.empty()) {
-        *error = "--room is needed";
+    if (o->mainScreen && !o->room.empty()) {
+        *error = "--main and --room exclude each other";
+        return false;
+    }
+    if (o->room.empty() && !o->mainScreen) {
+        *error = "--room or --main is needed";
+        return false;
+    }
+    if (o->mainScreen && !o->fromRoom.empty()) {
+        *error = "--from needs --room";
         return false;
     }
     if (o->fromRoom.empty() != (o->exitMarker == 0)) {
@@ -536,6 +644,15 @@ int RunSimGame(const SimOptions& options, std::FILE* out) {
     s.out = out;
     session = &s;
     ApplyOptions(options);
+    if (options.mainScreen) {
+        int status = RunSimMain(s);
+        if (status == kSimOK && !options.png.empty() && !WritePicture(options.png)) {
+            std::fprintf(stderr, "gh3sim: cannot write %s\n", options.png.c_str());
+            status = kSimFailed;
+        }
+        session = nullptr;
+        return status;
+    }
 
     if (!options.hero.empty()) {
         if (!LoadHero(options.hero)) {

@@ -12,6 +12,12 @@
 // --from, before the first tick: "# start TOP LEFT BOTTOM RIGHT FACING
 // ACTION" (heroSTART as entry left it). With --objects, after the ticks
 // and before "# end", the "obj" and "req" lines of ListRoomObjects.
+//
+// With --main the run starts at the main screen instead (intros off) and
+// ends when it closes; ticks count on across the screens: the main screen's
+// scene ticks and the games it opens. "# screen NAME" shows each change of
+// screen. --hero NAME is then the previous hero, made with the defaults
+// when the heroes folder lacks it; the heroes folder is played from a copy.
 #pragma once
 
 #include <cstdint>
@@ -52,6 +58,7 @@ struct SimOptions {
     // or door marker exitMarker (2048-2057 or 1792-1799).
     std::string fromRoom;
     int exitMarker = 0;
+    bool mainScreen = false; // --main
 };
 
 // Parses the command line; false with a message for a bad option or key.

@@ -1,7 +1,7 @@
 // gh3sim: plays the game headless on a fake clock from a key script and
 // reports each logic tick (see GameSim.h).
 //
-//   gh3sim [--data DIR] --room NAME [--hero NAME | --skill N] [--seed N]
+//   gh3sim [--data DIR] (--room NAME | --main) [--hero NAME | --skill N] [--seed N]
 //          [--efps 0|1] [--skip 0|1] [--keys SCRIPT] [--answer BUTTON[=TEXT]]...
 //          [--ticks N] [--trace] [--objects] [--png FILE] [--from ROOM --exit MARKER]
 #include <cstdio>
@@ -13,7 +13,7 @@
 namespace {
 
 constexpr const char* kUsage =
-    "usage: gh3sim [--data DIR] --room NAME [--hero NAME | --skill N] [--seed N]\n"
+    "usage: gh3sim [--data DIR] (--room NAME | --main) [--hero NAME | --skill N] [--seed N]\n"
     "              [--efps 0|1] [--skip 0|1] [--keys SCRIPT] [--answer BUTTON[=TEXT]]...\n"
     "              [--ticks N] [--trace] [--objects] [--png FILE] [--from ROOM --exit MARKER]\n";
 

@@ -87,6 +87,28 @@ walk "Trouble 3" "Holvik's House" 2049 "480 10 512 42 1"
 walk "Ante Room ll" "Trouble 3" 2049 "384 10 416 42 1"
 walk "Trouble 3" "Ante Room ll" 2048 "480 918 512 950 -1"
 
+# The main screen: Return plays (the drawbridge lowers, the hero runs in
+# for 49 ticks), Escape in the game asks and quits, Escape on the main
+# screen ends the run. A new hero starts in "Trouble 3"; the player's
+# heroes folder is not written.
+mkdir -p "$WORK/main/gravenhold3/GH3 Heroes"
+cp "$HEROES/Beginner" "$WORK/main/gravenhold3/GH3 Heroes/"
+XDG_DATA_HOME="$WORK/main"
+before=$(ls "$XDG_DATA_HOME/gravenhold3/GH3 Heroes" | tr '\n' ' ')
+"$TOOL" --main --hero Test --keys ". return .*59 . esc . . . esc" --answer Quit --ticks 300 \
+    --trace >out.txt
+grep '^#' out.txt | tr '\n' '|' | grep -qx '# screen MainScreen|# screen GameScreen|# room "Trouble 3" [0-9]*|# dialog "Are you sure you want to quit without saving?.*" Quit|# screen MainScreen|# end closed|' ||
+    fail "main screen events: $(grep '^#' out.txt | tr '\n' '|')"
+[ "$(grep -c ' act=233 ' out.txt)" -eq 49 ] || fail run-in ticks
+grep -q '^1 act=232 .*| SetSpriteOldRects DayNightProcess ScrollClouds AnimateHero AnimateDoor AnimateStars AnimateTorches AdvanceRipple$' out.txt ||
+    fail main tick trace
+[ "$(ls "$XDG_DATA_HOME/gravenhold3/GH3 Heroes" | tr '\n' ' ')" = "$before" ] || fail heroes written
+"$TOOL" --main --hero Test --keys ". return .*59 . esc" --answer Quit --ticks 70 >a.txt
+"$TOOL" --main --hero Test --keys ". return .*59 . esc" --answer Quit --ticks 70 >b.txt
+cmp -s a.txt b.txt || fail main repeat
+[ "$(tail -1 a.txt)" = "# end ticks" ] || fail main end by ticks
+XDG_DATA_HOME="$WORK/share"
+
 status() {
     set +e
     "$TOOL" "$@" >/dev/null 2>err.txt
@@ -96,6 +118,7 @@ status() {
 }
 [ "$(status --room "Trouble 3" --bogus 1)" -eq 2 ] || fail bad option
 [ "$(status --ticks 3)" -eq 2 ] || fail no room
+[ "$(status --main --room "Trouble 3")" -eq 2 ] || fail main and room
 [ "$(status --room "Trouble 3" --keys "left+fly")" -eq 2 ] || fail bad key
 [ "$(status --room "Trouble 3" --efps 2)" -eq 2 ] || fail bad efps
 [ "$(status --room "Trouble 3" --hero Beginner --skill 2)" -eq 2 ] || fail hero and skill

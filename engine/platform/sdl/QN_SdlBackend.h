@@ -69,7 +69,8 @@ void* SdlGLProcAddress(const char* name);
 bool SdlAttachPicture();
 void SdlDetachPicture();
 void SdlDrawPicture(const PresentedPicture& picture, const PictureQuad& quad, float brightness,
-                    const float* gamma, int drawableWidth, int drawableHeight);
+                    const float* gamma, const float* fadeColor, int drawableWidth,
+                    int drawableHeight);
 void SdlKeepPresentedFrames(bool keep);
 bool SdlKeptFrame(int* width, int* height, std::vector<uint32_t>* pixels);
 

@@ -105,6 +105,21 @@ void KeepFrame(int width, int height) {
         pixel &= 0x00FFFFFFu;
 }
 
+// Blends the colour over the quad at the opacity.
+void CoverQuad(const PictureQuad& quad, const float* color, float opacity) {
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glColor4f(std::clamp(color[0], 0.0f, 1.0f), std::clamp(color[1], 0.0f, 1.0f),
+              std::clamp(color[2], 0.0f, 1.0f), opacity);
+    glBegin(GL_QUADS);
+    glVertex2f(quad.left, quad.top);
+    glVertex2f(quad.right, quad.top);
+    glVertex2f(quad.right, quad.bottom);
+    glVertex2f(quad.left, quad.bottom);
+    glEnd();
+    glDisable(GL_BLEND);
+}
+
 } // namespace
 
 bool SdlAttachPicture() {
@@ -131,7 +146,8 @@ void SdlDetachPicture() {
 }
 
 void SdlDrawPicture(const PresentedPicture& picture, const PictureQuad& quad, float brightness,
-                    const float* gamma, int drawableWidth, int drawableHeight) {
+                    const float* gamma, const float* fadeColor, int drawableWidth,
+                    int drawableHeight) {
     ResetDrawingState(drawableWidth, drawableHeight);
     glClearColor(0, 0, 0, 1);
     glClear(GL_COLOR_BUFFER_BIT);
@@ -141,10 +157,15 @@ void SdlDrawPicture(const PresentedPicture& picture, const PictureQuad& quad, fl
     if (drawable && TextureIsCurrent()) {
         glEnable(GL_TEXTURE_2D);
         Upload(picture, gamma);
-        // The fade: the texture's colour times the quad's grey.
+        // A fade to black: the texture's colour times the quad's grey. A
+        // fade to another colour lays that colour over the picture instead.
         const float factor = std::clamp(brightness, 0.0f, 1.0f);
-        glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, factor < 1.0f ? GL_MODULATE : GL_REPLACE);
-        glColor4f(factor, factor, factor, 1.0f);
+        const bool toBlack =
+            !fadeColor || (fadeColor[0] <= 0 && fadeColor[1] <= 0 && fadeColor[2] <= 0);
+        const bool modulate = toBlack && factor < 1.0f;
+        glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, modulate ? GL_MODULATE : GL_REPLACE);
+        glColor4f(modulate ? factor : 1.0f, modulate ? factor : 1.0f, modulate ? factor : 1.0f,
+                  1.0f);
         // The texture's alpha is the pixels' unused top bits: the window
         // keeps the cleared, opaque alpha.
         glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_FALSE);
@@ -158,10 +179,12 @@ void SdlDrawPicture(const PresentedPicture& picture, const PictureQuad& quad, fl
         glTexCoord2f(0, 1);
         glVertex2f(quad.left, quad.bottom);
         glEnd();
-        glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-        glColor4f(1, 1, 1, 1);
         glBindTexture(GL_TEXTURE_2D, 0);
         glDisable(GL_TEXTURE_2D);
+        if (!toBlack && factor < 1.0f)
+            CoverQuad(quad, fadeColor, 1.0f - factor);
+        glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+        glColor4f(1, 1, 1, 1);
     }
     if (gKeepFrames)
         KeepFrame(drawableWidth, drawableHeight);

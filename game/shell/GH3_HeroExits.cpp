@@ -1,0 +1,210 @@
+#include "game/shell/GH3_HeroExits.h"
+
+#include "engine/app/QN_Events.h"
+#include "engine/app/QN_InputDevices.h"
+#include "engine/core/QN_Files.h"
+#include "engine/core/QN_ResourceData.h"
+#include "engine/core/QN_StartupGlobals.h"
+#include "engine/core/QN_Strings.h"
+#include "engine/core/QN_Time.h"
+#include "engine/graphics/QN_ColorTables.h"
+#include "engine/graphics/QN_GLFader.h"
+#include "engine/graphics/QN_GammaFades.h"
+#include "engine/graphics/QN_Pictures.h"
+#include "engine/graphics/QN_Ports.h"
+#include "engine/platform/QN_GameWindowState.h"
+#include "engine/platform/QN_Offscreen.h"
+#include "engine/platform/QN_Window.h"
+#include "engine/sound/QN_MixerChannels.h"
+#include "game/hero/GH3_FrameIds.h"
+#include "game/render/GH3_GameTicks.h"
+#include "game/render/GH3_GameView.h"
+#include "game/shell/GH3_DataFiles.h"
+#include "game/shell/GH3_Resources.h"
+#include "game/shell/GH3_SpriteMoves.h"
+#include "game/shell/ObjectModel.h"
+
+uint8_t mainScreenMode = 0;
+
+namespace {
+
+void MoveRect(Rect* r, int32_t dh, int32_t dv) {
+    r->left = int16_t(r->left + dh);
+    r->right = int16_t(r->right + dh);
+    r->top = int16_t(r->top + dv);
+    r->bottom = int16_t(r->bottom + dv);
+}
+
+constexpr int16_t kVideoFadeTicks = 50;
+constexpr uint8_t kLogoStep = 8;
+constexpr int16_t kChannelFade = 10;
+constexpr uint8_t kFullBright = 32;
+// The 16-bit field after index: the footstep volume of the run.
+constexpr int16_t kFullVolume = 255;
+constexpr int16_t kNudge = 4;
+constexpr int32_t kFullScale = 100;
+
+// The half-bright grey copy of the start-up colour table.
+CTabHandle grayClut = nullptr;
+
+void MakeGrayClut() {
+    DisposeCTable(grayClut);
+    grayClut = nullptr;
+    CTabHandle original = GetOrigCTable();
+    if (!original)
+        return;
+    NewCTable(&grayClut);
+    if (!grayClut)
+        return;
+    CopyCTable(original, grayClut);
+    for (int i = 0; i <= (**grayClut).ctSize; ++i) {
+        HSVColor hsv;
+        RGB2HSV(&(**grayClut).ctTable[i].rgb, &hsv);
+        hsv.hue = hsv.saturation = 0;
+        hsv.value = uint16_t(hsv.value / 2);
+        HSV2RGB(&hsv, &(**grayClut).ctTable[i].rgb);
+    }
+}
+
+// The frame's width centred on the old centre, its height on the old bottom.
+void FitToFirstFrame(Hero& hero) {
+    const Frame* frame = hero.GetFrame(0);
+    if (!frame)
+        return;
+    const Rect& sheet = frame->frameRect;
+    const int16_t w = int16_t(sheet.right - sheet.left);
+    const int16_t centre = int16_t(hero.rect.left + (hero.rect.right - hero.rect.left) / 2);
+    hero.rect.left = int16_t(centre - w / 2);
+    hero.rect.right = int16_t(hero.rect.left + w);
+    hero.rect.top = int16_t(hero.rect.bottom - (sheet.bottom - sheet.top));
+}
+
+void StartExitFrames(int16_t id) {
+    HERO.prevAction = HERO.action;
+    HERO.SetFrame(FrameSetHead(id));
+    HERO.action = id;
+    HERO.frameIndex = 0;
+    HERO.animCount = 0;
+    HERO.DisableParts();
+}
+
+bool LogoInterrupted() {
+    GetEvent(everyEvent, nullptr);
+    HandleInputs();
+    int16_t h = 0, v = 0;
+    return ClickEvent(&h, &v) || KeyEvent(-1, -1) || AnySprocketInput(0);
+}
+
+void FadeChannels() {
+    for (MixerChannel* channel : sndCHAN) {
+        if (!channel)
+            continue; // fewer channels, or "Sound On" off
+        const int16_t amplitude = int16_t(channel->amplitude - kChannelFade);
+        if (amplitude <= 0)
+            QuietChannel(channel);
+        else
+            SetChanAmplitude(channel, amplitude);
+    }
+}
+
+} // namespace
+
+void TDRLMovie() {}
+
+void DrawTDRLLogo(const Rect* source, const Rect* destination) {
+    CopyBits(backPMAP, buildPMAP, &mainRECT, &mainRECT, srcCopy, nullptr);
+    CopyBits(otherPMAP, buildPMAP, source, destination, ditherCopy, nullptr);
+}
+
+void TDRLScreen() {
+    PushFile();
+    SwitchFile(&grafxFILE);
+    dataPARAMS.reportErrors = 0; // a missing logo leaves the screen black
+    const Rect source =
+        PlacePicture_Point(FourCC("PICT"), "TDRL"_p, otherPMAP, 0, 0, nullptr, nullptr);
+    PopFile();
+    Rect logo = source;
+    MoveRect(&logo, 320 - (source.right - source.left) / 2 - source.left,
+             240 - (source.bottom - source.top) / 2 - source.top);
+    PushPort();
+    SetPort_(backPMAP, nullptr);
+    PaintRect(&mainRECT);
+    PopPort();
+    DrawTDRLLogo(&source, &logo);
+    MinBright_GL();
+    FlushToScreen_GH();
+    Brighter_GL(kLogoStep);
+    bool fadingOut = false;
+    const int32_t passes = int32_t(GameSecs(5.0f)) * 4;
+    for (int32_t pass = 0; pass < passes || fadingOut; ++pass) {
+        StartTicks();
+        if (!fadingOut && (LogoInterrupted() || pass + 1 >= passes))
+            fadingOut = true;
+        if (fadingOut) {
+            FadeChannels();
+            Darker_GL(kLogoStep);
+        } else if (Brightness_GL() < 255) {
+            Brighter_GL(kLogoStep);
+        }
+        DrawTDRLLogo(&source, &logo);
+        FlushToScreen_GH();
+        WaitTicks(1);
+        if (fadingOut && Brightness_GL() == 0)
+            break;
+    }
+    MinBright_GL();
+    QuietAllChans();
+    PushPort();
+    SetPort_(buildPMAP, nullptr);
+    PaintRect(&mainRECT);
+    PopPort();
+}
+
+void VideoFadeOut() {
+    if (cursorVIS) {
+        PlatformHideCursor();
+        cursorVIS = 0;
+    }
+    MakeGrayClut();
+    // Every display here is deeper than 8 bits.
+    FadeGammaColor(&blackRGB, kVideoFadeTicks, mainDEVICE);
+}
+
+void VideoFadeIn() {
+    if (!GetOrigCTable())
+        return;
+    MakeGrayClut();
+    SetGammaColor(&blackRGB, mainDEVICE);
+    FadeGammaTable(nullptr, kVideoFadeTicks, mainDEVICE);
+}
+
+void EnterCastle() {
+    StartExitFrames(FrameId::runenterFRAME);
+    FitToFirstFrame(HERO);
+    HERO.facing = -1;
+    HERO.animDir = 1;
+    OffsetSprite(HERO, kNudge, 0);
+    HERO.fadeLevel = kFullBright;
+    HERO.stepVolume = kFullVolume;
+    HERO.restFlag = 1;
+    HERO.index = 0;
+    HERO.homeH = int32_t(HERO.rect.left + (HERO.rect.right - HERO.rect.left) / 2) * 256;
+    HERO.homeV = int32_t(HERO.rect.top + (HERO.rect.bottom - HERO.rect.top) / 2) * 256;
+    HERO.sizeScale = kFullScale;
+    FitToFirstFrame(HERO);
+    OffsetSprite(HERO, -kNudge, 0);
+    mainScreenMode = 1;
+}
+
+void EnterTraining() {
+    StartExitFrames(FrameId::runFRAME);
+    HERO.flipH = 1;
+    HERO.facing = -1;
+    OffsetSprite(HERO, kNudge, 0);
+    HERO.fadeLevel = kFullBright;
+    HERO.stepVolume = kFullVolume;
+    HERO.restFlag = 2;
+    FitToFirstFrame(HERO);
+    OffsetSprite(HERO, -kNudge, 0);
+    mainScreenMode = 2;
+}

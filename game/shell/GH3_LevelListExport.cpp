@@ -1,0 +1,76 @@
+#include "engine/app/QN_Dialogs.h"
+#include "engine/app/QN_Menus.h"
+#include "engine/core/QN_ErrorDialog.h"
+#include "engine/core/QN_Files.h"
+#include "engine/core/QN_TextBuffer.h"
+#include "game/shell/GH3_DataFiles.h"
+#include "game/shell/GH3_Extras.h"
+
+namespace {
+
+constexpr MenuID kListMenu = 1000;
+constexpr OSType kLevelType = FourCC("levl");
+constexpr OSType kTextType = FourCC("TEXT");
+constexpr const unsigned char* kListName = "GH3 Level List"_p;
+constexpr unsigned char kCR = 13;
+
+// Takes the old list out of the way. False after a report: a busy file or
+// one that cannot be deleted is the user's, and is left as it is.
+bool RemoveOldList() {
+    FileClass old;
+    if (FindFile(&old, kListName, &desktopFOLD, kAnyTypeCreator, kTextType, 1) != noErr ||
+        old.isOpen)
+        return true;
+    const OSErr err = DeleteFile(&old);
+    if (err == fBsyErr) {
+        ErrorDialog("The output file is open."_p, err, 0, 0);
+        return false;
+    }
+    if (err != noErr) {
+        ErrorDialog("Deleting the old file failed."_p, err, 0, 0);
+        return false;
+    }
+    return true;
+}
+
+// The menu's items, each followed by a CR, into a new list file. False
+// after a report.
+bool WriteList(MenuRef menu) {
+    FileClass file;
+    OSErr err = CreateFile(&file, kListName, &desktopFOLD, kAnyTypeCreator, kTextType, 0);
+    if (err == noErr)
+        err = OpenFile(&file, 1, 1, 0);
+    if (err != noErr) {
+        ErrorDialog("Unable to create an output file."_p, err, 0, 0);
+        return false;
+    }
+    TextBuffer buffer;
+    const int16_t count = CountMenuItems(menu);
+    for (int16_t item = 1; item <= count; ++item) {
+        Str255 name;
+        GetMenuItemText(menu, item, name);
+        buffer.WriteText(name);
+        buffer.WriteChar(kCR);
+    }
+    err = buffer.SaveFile(&file);
+    CloseFile(&file);
+    if (err != noErr) {
+        ErrorDialog("Unable to create an output file."_p, err, 0, 0);
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+void ExportLevelList() {
+    MenuRef menu = NewMenu(kListMenu, ""_p);
+    PushFile();
+    SwitchFile(&gh3LevelsFILE);
+    AddResourceMenu2(menu, kLevelType, 0);
+    PopFile();
+    const bool written = RemoveOldList() && WriteList(menu);
+    DisposeMenu(menu);
+    if (written)
+        AlertDialog("Level list exported."_p, ""_p, "OK"_p);
+}

@@ -1,0 +1,324 @@
+#include "game/shell/GH3_MainStandIns.h"
+
+#include "engine/app/QN_Events.h"
+#include "engine/app/QN_Startup.h"
+#include "engine/app/QN_WidgetSupport.h"
+#include "engine/blit/QN_SpriteBlit.h"
+#include "engine/core/QN_StartupGlobals.h"
+#include "engine/core/QN_Strings.h"
+#include "engine/graphics/QN_PixMaps.h"
+#include "engine/graphics/QN_Ports.h"
+#include "engine/levels/QN_Frames.h"
+#include "engine/platform/QN_GameWindowState.h"
+#include "engine/platform/QN_Mouse.h"
+#include "engine/platform/QN_Text.h"
+#include "game/shell/GH3_Frames.h"
+#include "game/shell/GH3_Lists.h"
+#include "game/shell/GH3_Resources.h"
+#include "game/shell/ObjectModel.h"
+
+PixMapHandle controlsPMAP = nullptr;
+
+namespace {
+
+constexpr RGBColor kButtonFace = {0x6000, 0x4000, 0x2000};
+constexpr RGBColor kButtonEdge = {0x2000, 0x1400, 0x0800};
+constexpr RGBColor kLabel = {0xFFFF, 0xF000, 0xC000};
+constexpr RGBColor kRadioFace = {0xE000, 0xD400, 0xA800};
+constexpr RGBColor kInk = {0x1000, 0x0800, 0x0000};
+constexpr RGBColor kHighlight = {0xFFFF, 0xE000, 0x2000};
+constexpr RGBColor kSelection = {0x8000, 0x2000, 0x1000};
+constexpr int16_t kMark = 16;
+constexpr int16_t kRowHeight = 20;
+constexpr int16_t kTitleHeight = 36;
+constexpr int16_t kListMargin = 20;
+constexpr int16_t kFontSize = 12;
+
+Rect Inset(Rect r, int16_t by) {
+    r.top = int16_t(r.top + by);
+    r.left = int16_t(r.left + by);
+    r.bottom = int16_t(r.bottom - by);
+    r.right = int16_t(r.right - by);
+    return r;
+}
+
+void Outline(const Rect& r, const RGBColor& color) {
+    RGBForeColor(&color);
+    const Rect edges[4] = {{r.top, r.left, int16_t(r.top + 1), r.right},
+                           {int16_t(r.bottom - 1), r.left, r.bottom, r.right},
+                           {r.top, r.left, r.bottom, int16_t(r.left + 1)},
+                           {r.top, int16_t(r.right - 1), r.bottom, r.right}};
+    for (const Rect& e : edges)
+        PaintRect(&e);
+}
+
+void Label(ConstStringPtr text, int16_t h, int16_t baseline, const RGBColor& color) {
+    RGBForeColor(&color);
+    MoveTo(h, baseline);
+    DrawString(text);
+}
+
+void DrawButtonLook(const Rect& r, ConstStringPtr text) {
+    RGBForeColor(&kButtonFace);
+    PaintRect(&r);
+    Outline(r, kButtonEdge);
+    Label(text, int16_t((r.left + r.right) / 2 - StringWidth(text) / 2),
+          int16_t((r.top + r.bottom) / 2 + 4), kLabel);
+}
+
+void DrawRadioMarks() {
+    const Rect off = {0, 0, kMark, kMark};
+    const Rect on = {0, kMark, kMark, 2 * kMark};
+    RGBForeColor(&kRadioFace);
+    PaintRect(&off);
+    PaintRect(&on);
+    RGBForeColor(&kInk);
+    FrameOval(&off);
+    FrameOval(&on);
+    const Rect dot = Inset(on, 4);
+    PaintRect(&dot);
+}
+
+void DrawRadioLook(const Rect& r, ConstStringPtr text) {
+    RGBForeColor(&kRadioFace);
+    PaintRect(&r);
+    Label(text, int16_t(r.left + kMark + 4), int16_t(r.bottom - 4), kInk);
+}
+
+void EnsureControlsMap() {
+    if (controlsPMAP)
+        return;
+    Rect bounds = {0, 0, 480, 640};
+    CreatePixMap(16, &controlsPMAP, &bounds, 1, 0, 1);
+}
+
+void DrawSprite(SpriteClass& s, const Rect* clip, PixMapHandle alpha) {
+    const Frame* frame = s.GetFrame(s.frameIndex);
+    if (!s.on || !frame || !s.pixMap)
+        return;
+    s.SetDrawRect();
+    CopySpriteRGB(s.pixMap, buildPMAP, nullptr, &frame->frameRect, &s.drawRect, clip, 1, -1,
+                  nullptr, nullptr, uint8_t(s.flipH), 0, 0, nullptr, alpha, nullptr);
+}
+
+int16_t VisibleRows(const GH3List& list) {
+    return list.rows > 0 ? list.rows : 0;
+}
+
+} // namespace
+
+// ---- The scene ------------------------------------------------------------------------------
+
+void InitDayNight() {}
+void AnimateStars() {}
+void DrawSunMoon() {}
+
+void AnimateTorches() {
+    for (SpriteGH& torch : _TORCH) {
+        if (!torch.on || torch.frameArray.size <= 0)
+            continue;
+        torch.frameIndex = int8_t((torch.frameIndex + 1) % torch.frameArray.size);
+    }
+}
+
+void DrawDoor() {
+    // The drawbridge's sheet has no alpha of its own: its key colour is clear.
+    DrawSprite(DOOR, &mainRECT, nullptr);
+}
+
+void DrawTorches(const Rect* area) {
+    for (SpriteGH& torch : _TORCH)
+        DrawSprite(torch, area, torch.alphaMap);
+}
+
+// ---- The themed controls ---------------------------------------------------------------------
+
+void DrawControlLooks(GH3Buttons* buttons, GH3Radios* radios) {
+    EnsureControlsMap();
+    PushPort();
+    SetPort_(controlsPMAP, nullptr);
+    TextFont(genevaFONT);
+    TextSize(kFontSize);
+    DrawRadioMarks();
+    Str31 text;
+    for (short i = 0; buttons && i < buttons->Size(); ++i) {
+        buttons->GetText(i, text);
+        DrawButtonLook(buttons->GetBounds(i), text);
+    }
+    for (short i = 0; radios && i < radios->Size(); ++i) {
+        radios->GetText(i, text);
+        DrawRadioLook(radios->GetBounds(i), text);
+    }
+    RGBForeColor(&blackRGB);
+    PopPort();
+    for (ButtonList* list : {static_cast<ButtonList*>(buttons), static_cast<ButtonList*>(radios)}) {
+        if (!list)
+            continue;
+        list->srcPixMap = controlsPMAP;
+        list->copyPixMap = controlsPMAP;
+    }
+    if (radios) {
+        radios->markPixMap = controlsPMAP;
+        radios->markPict[0] = {0, 0, kMark, kMark};
+        radios->markPict[1] = {0, kMark, kMark, 2 * kMark};
+    }
+}
+
+void DisposeControlLooks() {
+    if (controlsPMAP)
+        DestroyPixMap(&controlsPMAP);
+}
+
+void GH3Buttons::DrawButton(short i, short) {
+    Draw(i);
+    if (i != Current())
+        return;
+    PushPort();
+    SetPort_(dstPixMap, nullptr);
+    Outline(Inset(GetBounds(i), -1), kHighlight);
+    RGBForeColor(&blackRGB);
+    PopPort();
+}
+
+void GH3Radios::DrawRadio(short i, short) {
+    Draw(i);
+    if (i != Current())
+        return;
+    PushPort();
+    SetPort_(dstPixMap, nullptr);
+    Outline(Inset(GetBounds(i), -1), kHighlight);
+    RGBForeColor(&blackRGB);
+    PopPort();
+}
+
+void GH3Buttons_Base::CheckInputs(Point* edge, uint8_t* confirm) {
+    *edge = {0, 0};
+    (void)confirm;
+}
+
+void GH3Radios::CheckInputs(Point* edge, uint8_t* confirm) {
+    *edge = {0, 0};
+    (void)confirm;
+}
+
+void GH3Buttons_Base::AlignMouse() {}
+void GH3Radios::AlignMouse() {}
+
+// ---- The themed lists ------------------------------------------------------------------------
+
+void GH3List::SetupRects(uint8_t) {
+    const int16_t inner = int16_t(frameRect.bottom - frameRect.top - kTitleHeight - kListMargin);
+    rows = int8_t(inner > 0 ? inner / kRowHeight : 0);
+    entryRect.ManualInit(uint32_t(VisibleRows(*this)));
+    for (int16_t r = 0; r < VisibleRows(*this); ++r) {
+        const int16_t top = int16_t(frameRect.top + kTitleHeight + r * kRowHeight);
+        entryRect[r] = {top, int16_t(frameRect.left + kListMargin), int16_t(top + kRowHeight),
+                        int16_t(frameRect.right - kListMargin)};
+    }
+}
+
+bool GH3List::HandleEvents(int16_t* clickCount, uint8_t, EventRecord* event) {
+    if (scrollDelta != 0) {
+        const int16_t lastTop = int16_t(count > rows ? count - rows : 0);
+        int32_t next = top + (scrollDelta > 0 ? -1 : 1);
+        top = int16_t(next < 0 ? 0 : (next > lastTop ? lastTop : next));
+        scrollDelta = 0;
+    }
+    int16_t h = 0, v = 0;
+    if (!event || !ClickEvent(&h, &v))
+        return false;
+    for (int16_t r = 0; r < VisibleRows(*this); ++r) {
+        const int16_t position = int16_t(top + r);
+        if (position >= count || !PointInRect(Point{v, h}, entryRect[r]))
+            continue;
+        const bool again = position == lastClickRow && event->when - lastClickTime <= GetDblTime();
+        selection = position;
+        lastClickRow = position;
+        lastClickTime = event->when;
+        if (clickCount)
+            *clickCount = again ? 2 : 1;
+        return true;
+    }
+    return false;
+}
+
+void GH3List::CheckInputs(Point* edge) {
+    *edge = {0, 0};
+}
+
+void GH3List::GoToLast() {
+    cursorRow = int16_t(count - 1);
+}
+
+void GH3List::AlignMouse() {}
+
+void GH3List::ScrollToSelection(uint8_t) {
+    if (selection < 0 || rows <= 0)
+        return;
+    if (selection < top)
+        top = selection;
+    else if (selection >= top + rows)
+        top = int16_t(selection - rows + 1);
+}
+
+void GH3List::DrawTitle(PixMapHandle map) {
+    PushPort();
+    SetPort_(map, nullptr);
+    TextFont(genevaFONT);
+    TextSize(kFontSize);
+    Label(title, int16_t((frameRect.left + frameRect.right) / 2 - StringWidth(title) / 2),
+          int16_t(frameRect.top + kTitleHeight - 12), kInk);
+    RGBForeColor(&blackRGB);
+    PopPort();
+}
+
+void GH3List::DrawArrows() {}
+
+void GH3List::DrawEntries() {
+    if (VisibleRows(*this) == 0 || !drawMap)
+        return; // no rows set up: not on a screen
+    PushPort();
+    SetPort_(drawMap, nullptr);
+    TextFont(genevaFONT);
+    TextSize(kFontSize);
+    for (int16_t r = 0; r < VisibleRows(*this); ++r) {
+        const int16_t position = int16_t(top + r);
+        if (position >= count)
+            break;
+        const Rect& row = entryRect[r];
+        if (position == selection) {
+            RGBForeColor(&kSelection);
+            PaintRect(&row);
+        }
+        const short entry = sortMode ? sort[position] : position;
+        Label(entryStr[entry], int16_t(row.left + 4), int16_t(row.bottom - 5),
+              position == selection ? kLabel : kInk);
+    }
+    RGBForeColor(&blackRGB);
+    PopPort();
+}
+
+void HeroList::DrawEntries() {
+    GH3List::DrawEntries();
+}
+
+// ---- Dialogs ----------------------------------------------------------------------------------
+
+uint8_t ShowHandbook(int16_t, uint8_t) {
+    return 0;
+}
+
+uint8_t ChooseDemo(uint8_t*, void*) {
+    return 0;
+}
+
+void PlayDemo() {}
+void OpenDemoFolder() {}
+
+uint8_t OpenDemoFile(ConstStringPtr) {
+    return 0;
+}
+
+uint8_t GoToLevelDialog(StringPtr) {
+    return 0;
+}

@@ -1,0 +1,37 @@
+// Game pads at start-up: the controller layer started, or the game left on
+// keyboard and mouse when it cannot start.
+#include <gtest/gtest.h>
+
+#include "engine/app/QN_InputDevices.h"
+#include "engine/core/QN_ApplInfo.h"
+#include "engine/platform/QN_GamePads.h"
+#include "game/shell/GH3_Padwright.h"
+
+namespace {
+
+TEST(Padwright, StartsTheControllerLayerAndMarksInputReady) {
+    ispREADY = 0;
+    EXPECT_EQ(InitPadwright(), 0);
+    EXPECT_EQ(ispREADY, 1);
+    PwrtShutdown();
+    ispREADY = 0;
+}
+
+TEST(Padwright, ALayerThatCannotStartLeavesPadsOut) {
+    static int calls = 0;
+    const ApplHooks saved = APPL.hooks;
+    APPL.hooks.ProcessInputs = [] { ++calls; };
+    APPL.hooks.ResetInputs = [] { ++calls; };
+    APPL.hooks.AnyISInput = [](uint32_t) { return int32_t(1); };
+    ispREADY = 0;
+    EXPECT_EQ(InitPadwrightWith([](void*) { return OSStatus(paramErr); }), -1);
+    EXPECT_EQ(ispREADY, 0);
+    HandleInputs();
+    FlushInputs();
+    EXPECT_EQ(AnySprocketInput(-1), 0);
+    EXPECT_EQ(AnySprocketInput(0), 0);
+    EXPECT_EQ(calls, 0);
+    APPL.hooks = saved;
+}
+
+} // namespace
