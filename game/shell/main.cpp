@@ -18,8 +18,8 @@
 #include "engine/platform/QN_CommandLine.h"
 #include "engine/platform/QN_Platform.h"
 #include "game/shell/GH3_Extras.h"
+#include "game/shell/GH3_HeroExits.h"
 #include "game/shell/GH3_Main.h"
-#include "game/shell/GH3_StandIns.h"
 
 namespace {
 
