@@ -64,9 +64,11 @@ void ExpectSound() {
             EXPECT_TRUE(cell == -1 || (cell >= 0 && cell < cells)) << cell;
         }
     }
-    for (const Generator& g : _GENER)
-        if (g.active)
+    for (const Generator& g : _GENER) {
+        if (g.active) {
             EXPECT_TRUE(g.markerCell == -1 || (g.markerCell >= 0 && g.markerCell < cells));
+        }
+    }
 }
 
 } // namespace

@@ -127,8 +127,9 @@ TEST_F(ViewActivationTest, SkillTiersGateTheMarkers) {
             Room().SetXY(0, 0);
             ActivateViewSprites(0);
             EXPECT_EQ(BatsMadeFrom(cell), c.bats) << c.skill << " " << c.marker;
-            if (!c.bats)
+            if (!c.bats) {
                 EXPECT_EQ(Room().GetPiece(kMarkers, cell), c.marker) << "stays";
+            }
         });
 }
 
