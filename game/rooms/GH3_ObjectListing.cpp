@@ -38,6 +38,15 @@ const ListedTable kListedTables[] = {
     {"_CLOUD", SlotOf<_CLOUD>, kClouds},
     {"_LASER", SlotOf<_LASER>, kLasers},
     {"_BOSSPOW", SlotOf<_BOSSPOW>, kBossPows},
+    {"_MUTANT", SlotOf<_MUTANT>, kMutants},
+    {"_GUARD", SlotOf<_GUARD>, kGuards},
+    {"_CROW", SlotOf<_CROW>, kCrows},
+    {"_EYE", SlotOf<_EYE>, kEyes},
+    {"_BROOM", SlotOf<_BROOM>, kBrooms},
+    {"_ENEMY", SlotOf<_ENEMY>, kEnemies},
+    {"_STALAC", SlotOf<_STALAC>, kStalactites},
+    {"_TORCH", SlotOf<_TORCH>, kTorches},
+    {"_SPEC", SlotOf<_SPEC>, kSpecials},
 };
 
 struct ListedFreeSprite {

@@ -74,6 +74,13 @@ Rect Offset(Rect r, short dh, short dv) {
     return r;
 }
 
+void ConsumeMarker(int32_t& markerCell, int16_t& markerPiece, int64_t cell, uint16_t marker) {
+    markerCell = int32_t(cell);
+    markerPiece = int16_t(marker);
+    if (cell >= 0 && cell < Room().NumPieces())
+        Room().SetPiece(kMarkerLayer, long(cell), 0);
+}
+
 Rect Stamped(int32_t cell, Rect r) {
     CheckOffsetStamp(cell, -1, &r);
     return r;

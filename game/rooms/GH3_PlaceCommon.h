@@ -32,6 +32,19 @@ template <typename T, int N> T* TakeSlot(T (&table)[N], int8_t& cursor) {
     return nullptr;
 }
 
+// The highest generator whose active flag is clear, generNum left on it;
+// null (generNum -1) when all are active.
+inline Generator* TakeGenerator() {
+    for (generNum = int8_t(kGenerators - 1); generNum >= 0; --generNum)
+        if (!_GENER[generNum].active)
+            return &_GENER[generNum];
+    return nullptr;
+}
+
+// Marker bookkeeping: the object keeps the cell and the marker, and the
+// marker layer's cell (inside the room) becomes 0.
+void ConsumeMarker(int32_t& markerCell, int16_t& markerPiece, int64_t cell, uint16_t marker);
+
 // prevAction := action, the frame set's array current, action := set,
 // frame 0, animation delay 0, parts off.
 void StartFrameSet(SpriteGH& s, int16_t set, int8_t frameIndex = 0);

@@ -20,6 +20,7 @@
 #include "game/hero/GH3_SideExits.h"
 #include "game/render/GH3_GameTicks.h"
 #include "game/render/GH3_GameView.h"
+#include "game/rooms/GH3_Activation.h"
 #include "game/shell/GH3_Frames.h"
 #include "game/shell/GH3_GameScreen.h"
 #include "game/shell/GH3_GameScreens.h"

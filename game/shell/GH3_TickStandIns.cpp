@@ -43,9 +43,6 @@ void CopyStatusBarOut() {
 
 // ---- Room transition ---------------------------------------------------------------------
 
-void ActivateViewSprites(uint8_t) {}
-void CheckSpriteWarpExits() {}
-
 // ---- The hero ----------------------------------------------------------------------------
 
 void RefillLives() {}

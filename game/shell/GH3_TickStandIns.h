@@ -2,7 +2,6 @@
 // the game that later work builds, each named as the real function so that
 // its owner's definition takes its place (delete the stand-in here when it
 // lands):
-//   the view's sprite activation: nothing;
 //   the fades (FadeIn_GH, ZoomFadeOut, ZoomFadeIn): the engine's fader;
 //   SetupGameView snaps the camera and redraws the status bar; GameOver
 //     reloads the profile and ends the game;
@@ -17,10 +16,6 @@
 #include <cstdint>
 
 #include "engine/platform/QN_MacTypes.h"
-
-// The room's sprites.
-void ActivateViewSprites(uint8_t all);
-void CheckSpriteWarpExits();
 
 // The hero.
 void RefillLives();

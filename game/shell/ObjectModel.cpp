@@ -40,10 +40,18 @@ SpriteGH _CLOUD[kClouds];
 SpriteGH _LASER[kLasers];
 SpriteGH _BOSSPOW[kBossPows];
 SpriteGH DOOR;
+SpriteGH _MUTANT[kMutants];
+SpriteGH _GUARD[kGuards];
+SpriteGH _CROW[kCrows];
+SpriteGH _EYE[kEyes];
+SpriteGH _BROOM[kBrooms];
+SpriteGH _ENEMY[kEnemies];
+SpriteGH _STALAC[kStalactites];
 SpriteGH _TORCH[kTorches];
 SpriteGH SPELL;
 SpriteGH cameraPIN;
 SpriteGH _ROCK[kRocks];
+SpriteGH _SPEC[kSpecials];
 HelpSystem helpSYST;
 Str31 levelNAME = {0};
 uint16_t levelNUM = 0;
@@ -68,6 +76,16 @@ int8_t cloudNum = 0;
 int8_t laserNum = 0;
 int8_t bossPowNum = 0;
 int8_t rockNum = 0;
+int8_t mutantNum = 0;
+int8_t guardNum = 0;
+int8_t crowNum = 0;
+int8_t eyeNum = 0;
+int8_t broomNum = 0;
+int8_t enemyNum = 0;
+int8_t stalacNum = 0;
+int8_t torchNum = 0;
+int8_t specNum = 0;
+int16_t grubDelay = 0;
 
 namespace {
 
@@ -148,6 +166,16 @@ void ResetGameObjects() {
     ClearTable(_LASER);
     ClearTable(_BOSSPOW);
     ClearTable(_ROCK);
+    ClearTable(_MUTANT);
+    ClearTable(_GUARD);
+    ClearTable(_CROW);
+    ClearTable(_EYE);
+    ClearTable(_BROOM);
+    ClearTable(_ENEMY);
+    ClearTable(_STALAC);
+    ClearTable(_TORCH);
+    ClearTable(_SPEC);
+    grubDelay = 0;
     for (Generator& generator : _GENER)
         ClearKeptGeneratorFields(generator);
     for (FreeSprite* f :

@@ -570,6 +570,15 @@ constexpr int kExtras = 32;
 constexpr int kClouds = 2;
 constexpr int kLasers = 6;
 constexpr int kBossPows = 100;
+constexpr int kMutants = 8;
+constexpr int kGuards = 8;
+constexpr int kCrows = 16;
+constexpr int kEyes = 2;
+constexpr int kBrooms = 12;
+constexpr int kEnemies = 16;
+constexpr int kStalactites = 24;
+constexpr int kTorches = 8;
+constexpr int kSpecials = 32;
 
 extern Hero HERO;
 extern Hero heroSTART; // the hero as he stands at the room's entry
@@ -616,7 +625,15 @@ extern SpriteGH _LASER[kLasers];
 extern SpriteGH _BOSSPOW[kBossPows];
 // The room's door sprite; on the main screen the drawbridge.
 extern SpriteGH DOOR;
-constexpr int kTorches = 8;
+// The enemies and props the view activation makes from the marker layer
+// (the torches also light the main screen).
+extern SpriteGH _MUTANT[kMutants];
+extern SpriteGH _GUARD[kGuards];
+extern SpriteGH _CROW[kCrows];
+extern SpriteGH _EYE[kEyes];
+extern SpriteGH _BROOM[kBrooms];
+extern SpriteGH _ENEMY[kEnemies];
+extern SpriteGH _STALAC[kStalactites];
 extern SpriteGH _TORCH[kTorches];
 // The pick-up effect over the hero (the ring of light of a fireball,
 // stoneball or armour pick-up).
@@ -627,6 +644,7 @@ extern SpriteGH cameraPIN;
 // The rocks; held marks a rock in the hero's hand.
 constexpr int kRocks = 8;
 extern SpriteGH _ROCK[kRocks];
+extern SpriteGH _SPEC[kSpecials];
 extern Str31 levelNAME;   // the current room's name
 extern uint16_t levelNUM; // its 'levl' id, 0 before the first room of a game
 
@@ -646,6 +664,17 @@ extern int8_t cloudNum;
 extern int8_t laserNum;
 extern int8_t bossPowNum;
 extern int8_t rockNum;
+extern int8_t mutantNum;
+extern int8_t guardNum;
+extern int8_t crowNum;
+extern int8_t eyeNum;
+extern int8_t broomNum;
+extern int8_t enemyNum;
+extern int8_t stalacNum;
+extern int8_t torchNum;
+extern int8_t specNum;
+// Ticks until a grub may drop from the roots again; 0 at each new game.
+extern int16_t grubDelay;
 
 // The current room's lift stoppers; the list owns them.
 class Stopper;

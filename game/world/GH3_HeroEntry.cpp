@@ -6,6 +6,7 @@
 #include "engine/levels/QN_SpriteAlign.h"
 #include "engine/levels/QN_SpriteRects.h"
 #include "game/hero/GH3_HeroState.h"
+#include "game/rooms/GH3_ActivationStandIns.h"
 #include "game/shell/GH3_HeroFile.h"
 #include "game/shell/GH3_Resources.h"
 #include "game/shell/GH3_RoomIdentity.h"

@@ -2,6 +2,7 @@
 
 #include "engine/levels/QN_Frames.h"
 #include "engine/levels/QN_Level.h"
+#include "game/render/GH3_Camera.h"
 #include "game/shell/GH3_HeroFile.h"
 #include "game/shell/GH3_PlayState.h"
 #include "game/shell/GH3_Resources.h"
@@ -72,12 +73,14 @@ void ResetHero() {
     HERO.on = heroSTART.on;
     if (HERO.on)
         HERO.SetDrawRect();
+    // The camera snaps to the restored hero, so that the reset's first
+    // scan of the view sees the room where the player will.
+    CheckHeroScroll(1);
+    UpdateScrollView(1);
 }
 
 void CheckHeroStats() {}
 void AlignChopperParts_Fly(SpriteGH*) {}
-
-void ActivateLevelSprites() {}
 
 void GoToHedgeMaze(uint8_t) {
     LoadStubRoom("Hedge Maze"_p);
@@ -93,7 +96,6 @@ void MoveSunMoon() {}
 void CloseDoor(int32_t, uint8_t) {}
 void CloseSecret(int32_t, int8_t) {}
 void CloseGate(int32_t) {}
-void CloseMoonGate(int32_t) {}
 std::vector<int32_t> switchedPIECES;
 std::vector<int16_t> switchedACTIONS;
 void DoSwitchPiece(int32_t cell, uint8_t) {

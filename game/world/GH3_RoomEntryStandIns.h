@@ -6,9 +6,9 @@
 //     (re-anchored on the bottom centre), with full health and the health
 //     countdown's full interval, alive, on, drawn rectangle set, the
 //     pending exit, the death countdown and the harm flags cleared, the
-//     up control held after an entry climbing up (downBlocked); CheckHeroStats
+//     up control held after an entry climbing up (downBlocked), the camera
+//     snapped to him; CheckHeroStats
 //     and the pack's parts do nothing;
-//   population: ActivateLevelSprites does nothing;
 //   generated rooms: GoToHedgeMaze and LoadLabyrinth load the stub room of
 //     that name as a plain room and leave inMAZE and inLABY clear;
 //   doors, gates, switches, the final boss, the story text, the maze's
@@ -27,8 +27,6 @@ void ResetHero();
 void CheckHeroStats();
 void AlignChopperParts_Fly(SpriteGH* hero);
 
-void ActivateLevelSprites();
-
 void GoToHedgeMaze(uint8_t fromFar);
 void LoadLabyrinth(uint8_t west);
 void RestoreStamps();
@@ -38,7 +36,6 @@ void MoveSunMoon();
 void CloseDoor(int32_t cell, uint8_t lock);
 void CloseSecret(int32_t cell, int8_t kind);
 void CloseGate(int32_t cell);
-void CloseMoonGate(int32_t cell);
 // The switch stand-ins keep what they were asked, for the tests of the
 // automatic switches: the cells of DoSwitchPiece and the actions of
 // DoSwitchAction, in call order.

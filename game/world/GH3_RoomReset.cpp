@@ -11,6 +11,8 @@
 #include "engine/sound/QN_Sounds.h"
 #include "game/hero/GH3_HeroProbes.h"
 #include "game/render/GH3_ClearSprites.h"
+#include "game/rooms/GH3_Activation.h"
+#include "game/rooms/GH3_PlaceRequests.h"
 #include "game/rooms/GH3_Placement.h"
 #include "game/shell/GH3_DataFiles.h"
 #include "game/shell/GH3_HeroFile.h"
@@ -166,8 +168,12 @@ void ResetLevel(uint8_t fade, uint8_t rebuild) {
     if (rebuild)
         BuildLevelObjects(&mainLEVEL, &levelEXTRA);
     UnbuildLevelObjects(&mainLEVEL, &levelEXTRA);
-    PlaceObjects();
-    ActivateViewSprites(1);
+    {
+        // The placement's and the first scan's requests make one log.
+        RequestRecording recording;
+        PlaceObjects();
+        ActivateViewSprites(1);
+    }
     SettleHero();
     PlaceEndingCompanions();
     waterEdgesFIX = 1;

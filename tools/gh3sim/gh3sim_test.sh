@@ -37,6 +37,11 @@ for skill in 1 2 3; do
     [ "$(tail -1 out.txt)" = "# end ticks" ] || fail "objects end $skill"
 done
 
+# After one tick "Zoo Pests" holds the two bats of the first action area:
+# the third bat marker lies one column beyond it.
+"$TOOL" --room "Zoo Pests" --ticks 1 --objects >out.txt
+[ "$(grep -c '^obj _PEST [0-9]* action 106 kind 1 marker 0x100 ' out.txt)" -eq 2 ] || fail "bats"
+
 # Escape with a new hero ends the game at once, without a question.
 "$TOOL" --room "Trouble 3" --keys ". esc" --ticks 10 >out.txt
 [ "$(grep -c '^[0-9]' out.txt)" -eq 2 ] || fail escape ticks
