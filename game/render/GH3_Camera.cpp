@@ -10,6 +10,7 @@
 #include "game/shell/ObjectModel.h"
 #include "game/world/GH3_LevelExtra.h"
 #include "game/world/GH3_RoomEntry.h"
+#include "game/world/GH3_SkyBackProc.h"
 #include "game/world/GH3_Stamps.h"
 
 extern Level mainLEVEL;
@@ -188,22 +189,6 @@ void GrowLookAhead(uint8_t atOnce) {
 
 int8_t Direction(int16_t before, int16_t after) {
     return int8_t(after > before ? 1 : after < before ? -1 : 0);
-}
-
-int32_t TruncateTo32(double value) {
-    if (std::isnan(value))
-        return 0;
-    const double t = std::trunc(value);
-    if (t >= double(std::numeric_limits<int32_t>::max()))
-        return std::numeric_limits<int32_t>::max();
-    if (t <= double(std::numeric_limits<int32_t>::min()))
-        return std::numeric_limits<int32_t>::min();
-    return int32_t(t);
-}
-
-int32_t PositiveMod(int32_t value, int32_t period) {
-    const int32_t r = value % period;
-    return r < 0 ? r + period : r;
 }
 
 // The drift in 1/256 pixel per camera step is half the speed, against it.

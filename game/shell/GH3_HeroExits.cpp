@@ -12,6 +12,7 @@
 #include "engine/graphics/QN_GammaFades.h"
 #include "engine/graphics/QN_Pictures.h"
 #include "engine/graphics/QN_Ports.h"
+#include "engine/levels/QN_SpriteRects.h"
 #include "engine/platform/QN_GameWindowState.h"
 #include "engine/platform/QN_Offscreen.h"
 #include "engine/platform/QN_Window.h"
@@ -27,13 +28,6 @@
 uint8_t mainScreenMode = 0;
 
 namespace {
-
-void MoveRect(Rect* r, int32_t dh, int32_t dv) {
-    r->left = int16_t(r->left + dh);
-    r->right = int16_t(r->right + dh);
-    r->top = int16_t(r->top + dv);
-    r->bottom = int16_t(r->bottom + dv);
-}
 
 constexpr int16_t kVideoFadeTicks = 50;
 constexpr uint8_t kLogoStep = 8;
@@ -124,8 +118,8 @@ void TDRLScreen() {
         PlacePicture_Point(FourCC("PICT"), "TDRL"_p, otherPMAP, 0, 0, nullptr, nullptr);
     PopFile();
     Rect logo = source;
-    MoveRect(&logo, 320 - (source.right - source.left) / 2 - source.left,
-             240 - (source.bottom - source.top) / 2 - source.top);
+    qn_sprite_rects::OffsetRect16(&logo, 320 - (source.right - source.left) / 2 - source.left,
+                                  240 - (source.bottom - source.top) / 2 - source.top);
     PushPort();
     SetPort_(backPMAP, nullptr);
     PaintRect(&mainRECT);

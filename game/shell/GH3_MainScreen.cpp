@@ -25,6 +25,7 @@
 #include "engine/graphics/QN_ProgramUtils.h"
 #include "engine/levels/QN_Frames.h"
 #include "engine/levels/QN_Level.h"
+#include "engine/levels/QN_SpriteRects.h"
 #include "engine/platform/QN_Clock.h"
 #include "engine/platform/QN_GameWindowState.h"
 #include "engine/platform/QN_Platform.h"
@@ -35,8 +36,8 @@
 #include "game/hero/GH3_AnimateHero.h"
 #include "game/hero/GH3_DrawHero.h"
 #include "game/hero/GH3_FrameIds.h"
-#include "game/render/GH3_GameTicks.h"
 #include "game/render/GH3_DrawRects.h"
+#include "game/render/GH3_GameTicks.h"
 #include "game/render/GH3_GameView.h"
 #include "game/render/GH3_SpriteDraw.h"
 #include "game/shell/GH3_DataFiles.h"
@@ -93,13 +94,6 @@ Rect ripplePict[kWaterStrips] = {};
 Rect rippleRect[kWaterStrips] = {};
 
 namespace {
-
-void MoveRect(Rect* r, int32_t dh, int32_t dv) {
-    r->left = int16_t(r->left + dh);
-    r->right = int16_t(r->right + dh);
-    r->top = int16_t(r->top + dv);
-    r->bottom = int16_t(r->bottom + dv);
-}
 
 constexpr int16_t kHeroMenu = 129;
 constexpr int16_t kDrawbridgeShift = 88;
@@ -282,7 +276,7 @@ void BuildScenePictures() {
         Rect costume = {0, 0, 0, 0};
         PlaceGraphic("Halloween", buildPMAP, 0, 0, &costume);
         Rect at = costume;
-        MoveRect(&at, 32 - costume.left, 328 - costume.top);
+        qn_sprite_rects::OffsetRect16(&at, 32 - costume.left, 328 - costume.top);
         CopyBits(buildPMAP, backPMAP, &costume, &at, transparent, nullptr);
     }
     PlaceGraphic("Drawbridge", otherPMAP, 0, kDrawbridgeShift, nullptr);

@@ -10,9 +10,6 @@
 uint8_t horzScrollON = 1;
 uint8_t vertScrollON = 1;
 
-namespace {
-
-// Saturates a truncated double into 32 bits; NaN becomes 0.
 int32_t TruncateTo32(double value) {
     if (std::isnan(value))
         return 0;
@@ -28,6 +25,8 @@ int32_t PositiveMod(int32_t value, int32_t period) {
     const int32_t r = value % period;
     return r < 0 ? r + period : r;
 }
+
+namespace {
 
 bool IsMaskedProperty(char property) {
     switch (property) {

@@ -18,6 +18,11 @@
 
 class Level;
 
+// A double truncated toward zero and saturated into 32 bits; NaN is 0.
+int32_t TruncateTo32(double value);
+// value modulo period (period > 0), never negative.
+int32_t PositiveMod(int32_t value, int32_t period);
+
 // The parallax term per axis; both on, and nothing turns them off.
 extern uint8_t horzScrollON;
 extern uint8_t vertScrollON;
