@@ -26,6 +26,7 @@
 #include "engine/platform/QN_Window.h"
 #include "engine/platform/headless/QN_HeadlessEvents.h"
 #include "tests/support/HomeFile.h"
+#include "tests/support/QuickPrefs.h"
 #include "tests/support/TempFolder.h"
 
 namespace {
@@ -345,6 +346,8 @@ int RunGame(const std::string& arguments, std::string* output) {
 
 TEST(GameBinaryTest, RunsHeadlessAndAnswersBadDocumentsWithAnAlert) {
     TempHome home("qn-game-home");
+    // Without the intros, which last over a minute of the real clock.
+    WriteQuickPrefs(home.Root());
     const std::string data = "--data '" + SampleDataFolder() + "'";
     std::string output;
 
