@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "bench/SimGame.h"
 #include "engine/app/QN_Screens.h"
 #include "engine/app/QN_Startup.h"
 #include "engine/core/QN_ApplInfo.h"
@@ -23,18 +24,6 @@
 namespace {
 
 constexpr unsigned char kRoom[] = "\x09Zoo Pests";
-
-void StartGameOnce() {
-    static bool started = false;
-    if (started)
-        return;
-    const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe");
-    PrepareSimProcess((exe.parent_path().parent_path() / "data").string());
-    StartSimGame();
-    // The orderly shut-down releases what the start-up made.
-    std::atexit([] { Shutdown(1); });
-    started = true;
-}
 
 benchmark::State* scanState = nullptr;
 
@@ -55,7 +44,7 @@ void MeasureScans(void*) {
 }
 
 void BM_ActivateViewSprites(benchmark::State& state) {
-    StartGameOnce();
+    bench::StartGameOnce();
     heroFILE.New(1);
     heroFILE.temporary = 1;
     CopyString(kRoom, gotoLevelNAME);

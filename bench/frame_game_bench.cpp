@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "bench/SimGame.h"
 #include "engine/app/QN_Screens.h"
 #include "engine/app/QN_Startup.h"
 #include "engine/core/QN_Strings.h"
@@ -26,20 +27,9 @@ extern Level mainLEVEL;
 
 namespace {
 
-constexpr unsigned char kRoom[] = "\x0B" "Camera Hall";
+constexpr unsigned char kRoom[] = "\x0B"
+                                  "Camera Hall";
 constexpr short kScrollStep = 4;
-
-void StartGameOnce() {
-    static bool started = false;
-    if (started)
-        return;
-    const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe");
-    PrepareSimProcess((exe.parent_path().parent_path() / "data").string());
-    StartSimGame();
-    // The orderly shut-down releases what the start-up made.
-    std::atexit([] { Shutdown(1); });
-    started = true;
-}
 
 benchmark::State* frameState = nullptr;
 bool scrolling = false;
@@ -64,7 +54,7 @@ void MeasureFrames(void*) {
 }
 
 void BM_DrawGameView(benchmark::State& state) {
-    StartGameOnce();
+    bench::StartGameOnce();
     heroFILE.New(1);
     heroFILE.temporary = 1;
     PREFS.option[Preferences::kSpriteShadows] = 1;

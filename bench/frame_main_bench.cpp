@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "bench/SimGame.h"
 #include "engine/app/QN_Screens.h"
 #include "engine/app/QN_Startup.h"
 #include "game/shell/GH3_GameState.h"
@@ -18,17 +19,6 @@
 #include "tools/gh3sim/GameSim.h"
 
 namespace {
-
-void StartGameOnce() {
-    static bool started = false;
-    if (started)
-        return;
-    const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe");
-    PrepareSimProcess((exe.parent_path().parent_path() / "data").string());
-    StartSimGame();
-    std::atexit([] { Shutdown(1); });
-    started = true;
-}
 
 benchmark::State* passState = nullptr;
 
@@ -45,7 +35,7 @@ void MeasurePictures(void*) {
 }
 
 void BM_MainScreenPass(benchmark::State& state) {
-    StartGameOnce();
+    bench::StartGameOnce();
     PREFS.option[Preferences::kShowIntros] = 0;
     passState = &state;
     SetMainPassProc(MeasurePictures, nullptr);

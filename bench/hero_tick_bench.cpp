@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "bench/SimGame.h"
 #include "engine/app/QN_Screens.h"
 #include "engine/app/QN_Startup.h"
 #include "engine/core/QN_ApplInfo.h"
@@ -36,18 +37,6 @@ namespace {
 constexpr unsigned char kRoom[] = "\x0BPhysics Run";
 constexpr int kScriptTicks = 60;
 constexpr short kProbeStep = 4;
-
-void StartGameOnce() {
-    static bool started = false;
-    if (started)
-        return;
-    const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe");
-    PrepareSimProcess((exe.parent_path().parent_path() / "data").string());
-    StartSimGame();
-    // The orderly shut-down releases what the start-up made.
-    std::atexit([] { Shutdown(1); });
-    started = true;
-}
 
 void HeroTick(int tick) {
     // The tick's start records the hero's rectangle, which the wall sweeps
@@ -102,7 +91,7 @@ void MeasureTicks(void*) {
 }
 
 void BM_HeroTick(benchmark::State& state) {
-    StartGameOnce();
+    bench::StartGameOnce();
     heroFILE.New(1);
     heroFILE.temporary = 1;
     helpSYST.EnableAll();

@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "bench/SimGame.h"
 #include "engine/app/QN_Screens.h"
 #include "engine/app/QN_Startup.h"
 #include "engine/core/QN_Files.h"
@@ -27,18 +28,6 @@ namespace {
 
 constexpr unsigned char kRoom[] = "\x0AMusic Hall";
 
-void StartGameOnce() {
-    static bool started = false;
-    if (started)
-        return;
-    const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe");
-    PrepareSimProcess((exe.parent_path().parent_path() / "data").string());
-    StartSimGame();
-    // The orderly shut-down releases what the start-up made.
-    std::atexit([] { Shutdown(1); });
-    started = true;
-}
-
 benchmark::State* entryState = nullptr;
 
 // Runs the measured loop at the first pass of a game screen, then closes it.
@@ -50,7 +39,7 @@ void MeasureEntries(void*) {
 }
 
 void BM_GoToLevel(benchmark::State& state) {
-    StartGameOnce();
+    bench::StartGameOnce();
     heroFILE.New(1);
     heroFILE.temporary = 1;
     CopyString(kRoom, gotoLevelNAME);
@@ -71,7 +60,7 @@ void ReleaseLevel(Level& level) {
 }
 
 void BM_LoadResource(benchmark::State& state) {
-    StartGameOnce();
+    bench::StartGameOnce();
     Level level;
     level.ownPixMaps = 1; // its sets' pictures get pixel maps of its own
     for (auto _ : state) {
