@@ -12,12 +12,16 @@
 #include "engine/core/QN_Random.h"
 #include "engine/core/QN_Strings.h"
 #include "engine/levels/QN_Level.h"
+#include "engine/sound/QN_MixerChannels.h"
+#include "engine/sound/QN_Sounds.h"
 #include "game/render/GH3_ClearSprites.h"
 #include "game/rooms/GH3_Activation.h"
 #include "game/rooms/GH3_PlaceCommon.h"
 #include "game/rooms/GH3_PlaceRequests.h"
 #include "game/shell/GH3_HeroFile.h"
 #include "game/shell/GH3_PlayState.h"
+#include "game/shell/GH3_Sound.h"
+#include "game/shell/GH3_SoundList.h"
 #include "game/shell/ObjectModel.h"
 #include "game/world/GH3_LevelExtra.h"
 #include "tests/game/PlayFixture.h"
@@ -215,5 +219,58 @@ TEST_F(ViewActivationRoomsTest, AFloatingLogKeepsItsWaterLineThroughTheWarp) {
         EXPECT_EQ(log.fineV, placement::CentreV(log.rect) * 256);
         EXPECT_EQ(log.oldRect.top, log.rect.top) << "its next move starts at its new place";
         log.on = 0;
+    });
+}
+
+namespace {
+
+// The pool channel playing the sound, or null.
+MixerChannel* ChannelOf(const SndCommand2* sound) {
+    for (MixerChannel* chan : sndCHAN)
+        if (chan && chan->sound == sound)
+            return chan;
+    return nullptr;
+}
+
+// Scans until a flight of mosquitoes starts, entering from the left.
+void StartAFlight() {
+    levelEXTRA.birdKinds[0] = 1;
+    levelEXTRA.birdKinds[1] = levelEXTRA.birdKinds[2] = 0;
+    levelEXTRA.birdZone = Room().levelRect;
+    levelEXTRA.flyerDelay = 0;
+    HERO.realRect = HERO.rect = Rect{300, 560, 340, 580};
+    QuietAllChans();
+    for (int calls = 0; calls < 3000 && levelEXTRA.flyerDelay == 0; ++calls)
+        ActivateViewSprites(0);
+    ASSERT_NE(levelEXTRA.flyerDelay, 0);
+}
+
+} // namespace
+
+// With one pest slot free only the flight's first bird is made: the
+// sound plays where that bird is; with none free no sound plays.
+TEST_F(ViewActivationRoomsTest, TheFlightSoundPlaysAtTheLastBirdMade) {
+    InRoom("Zoo Sparks", 1, [] {
+        ASSERT_TRUE(mosquitoSND.data) << "the sample sounds are loaded";
+        Room().SetXY(0, 0);
+        for (SpriteGH& p : _PEST)
+            p.on = 1;
+        _PEST[0].on = 0;
+        StartAFlight();
+        ASSERT_EQ(_PEST[0].on, 1);
+        ASSERT_EQ(_PEST[0].kind, 3);
+        const MixerChannel* played = ChannelOf(&mosquitoSND);
+        ASSERT_NE(played, nullptr);
+        MixerChannel expected;
+        PlaySound_GH3(&mosquitoSND, &expected, &_PEST[0].drawRect, 255, 60, -1, -1);
+        EXPECT_EQ(played->left, expected.left);
+        EXPECT_EQ(played->right, expected.right);
+        expected.Stop();
+
+        _PEST[0].on = 1;
+        StartAFlight();
+        EXPECT_EQ(ChannelOf(&mosquitoSND), nullptr) << "no bird, no sound";
+        QuietAllChans();
+        levelEXTRA.birdKinds[0] = 0;
     });
 }
