@@ -274,3 +274,29 @@ TEST_F(ViewActivationRoomsTest, TheFlightSoundPlaysAtTheLastBirdMade) {
         levelEXTRA.birdKinds[0] = 0;
     });
 }
+
+// The final room's item generator waits for a free generator slot.
+TEST_F(ViewActivationRoomsTest, AnItemGeneratorMarkerWaitsForAFreeGenerator) {
+    InRoom("Zoo Tags", 1, [] {
+        const long cell = CellAt(21, 5);
+        Room().SetPiece(kMarkers, cell, 0x3430);
+        Room().SetXY(0, 0);
+        for (Generator& g : _GENER)
+            g.active = 1;
+        for (int call = 0; call < 2; ++call) {
+            ActivateViewSprites(0);
+            EXPECT_EQ(Room().GetPiece(kMarkers, cell), 0x3430);
+        }
+        _GENER[6].active = 0;
+        ActivateViewSprites(0);
+        EXPECT_EQ(Room().GetPiece(kMarkers, cell), 0);
+        const Generator& g = _GENER[6];
+        const Rect r = Room().GetPieceRect(cell);
+        EXPECT_EQ(g.kind, 18);
+        EXPECT_EQ(g.h, placement::CentreH(r) + 8);
+        EXPECT_EQ(g.v, placement::CentreV(r));
+        EXPECT_EQ(g.timer, 0);
+        EXPECT_EQ(g.markerCell, cell);
+        EXPECT_EQ(g.markerPiece, 0x3430);
+    });
+}
