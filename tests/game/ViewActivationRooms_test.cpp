@@ -1,8 +1,8 @@
 // The view activation's cell effects on their zoo rooms: leaves and grubs
 // under roots ("Zoo Roots"), water sparks ("Zoo Sparks"), the sword marker,
-// and a floating log through the side warps of a wrapping room ("Zoo
-// Warps"). Each check runs inside the first logic tick of a game in the
-// room, with the view set by hand.
+// the item generator's marker, the flight sound, and a floating log through
+// the side warps of a wrapping room ("Zoo Warps"). Each check runs inside
+// the first logic tick of a game in the room, with the view set by hand.
 #include <functional>
 #include <sstream>
 #include <string>
