@@ -114,6 +114,12 @@ bool CustomRoomReadable(ConstStringPtr name, int16_t id) {
     PopFile();
     if (fits)
         return true;
+    // The loader has already said why a damaged room cannot be read (one
+    // alert for one failure); the game still ends.
+    if (err == kLevelDamagedErr) {
+        gameOVER = 1;
+        return false;
+    }
     Str255 message = {0};
     CopyString("The room \xD2"_p, message);
     AddString(lookup, message);

@@ -609,10 +609,13 @@ TEST_F(RoomEntryTest, ACustomRoomSmallerThanTheViewIsRefused) {
             EXPECT_EQ(GoToLevel(P(c.name), 0, 1), 0);
             EXPECT_EQ(Name(levelNAME), "Trouble 3");
             EXPECT_TRUE(gameOVER);
+            // The loader refuses it before the view check can: one alert,
+            // naming the room and why.
             ASSERT_EQ(capture.Reports().size(), 1u);
-            EXPECT_NE(capture.Reports()[0].text.find(c.name), std::string::npos);
-            EXPECT_NE(capture.Reports()[0].text.find("smaller than the game"), std::string::npos);
-            EXPECT_FALSE(capture.Reports()[0].fatal);
+            const ErrorReport& report = capture.Reports()[0];
+            EXPECT_NE(report.text.find(c.name), std::string::npos);
+            EXPECT_NE((report.text + report.context).find("smaller than the"), std::string::npos);
+            EXPECT_FALSE(report.fatal);
             gameOVER = 0;
         }
         CloseFile(&levelsFILE);
