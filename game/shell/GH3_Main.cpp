@@ -131,8 +131,12 @@ void PrepareMainLevel() {
     mainLEVEL.SetActionHV(64, 64);
     mainLEVEL.AddAssemblyPieceSet("Basic Assembly"_p);
     // Each henchman slot gets its own table, so one can be recoloured alone.
-    for (henchNum = kHenchmen - 1; henchNum >= 0; --henchNum)
+    // A slot's reset lets go of its pointer; the table stays held here.
+    static void* henchSlotTables[kHenchmen] = {};
+    for (henchNum = kHenchmen - 1; henchNum >= 0; --henchNum) {
         NewLookupTable(&_HENCH[henchNum].colorTable);
+        henchSlotTables[henchNum] = _HENCH[henchNum].colorTable;
+    }
     for (int i = 0; i < 10; ++i)
         mainLEVEL.NewPixMap(640, 480, 1);
     Rect bounds = {0, 0, 480, 640};

@@ -252,15 +252,17 @@ TEST_F(ViewActivationTest, OneViewPathFromOneSeedGivesTheSameTables) {
         }
         *out = ListRoomObjects();
     };
-    InRoom("Zoo Pests", 3, [&] {
-        for (long c = 0; c < Room().NumPieces(); ++c)
-            markers.push_back(Room().GetPiece(kMarkers, c));
-        std::vector<std::string> first, second;
-        run(&first);
-        run(&second);
-        EXPECT_EQ(first, second);
-        EXPECT_GT(first.size(), 4u);
-    });
+    for (const char* room : {"Zoo Pests", "Zoo Props"})
+        InRoom(room, 3, [&] {
+            markers.clear();
+            for (long c = 0; c < Room().NumPieces(); ++c)
+                markers.push_back(Room().GetPiece(kMarkers, c));
+            std::vector<std::string> first, second;
+            run(&first);
+            run(&second);
+            EXPECT_EQ(first, second) << room;
+            EXPECT_GT(first.size(), 4u) << room;
+        });
 }
 
 TEST_F(ViewActivationTest, MoonGatesFollowTheClock) {
