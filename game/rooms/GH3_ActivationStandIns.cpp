@@ -139,35 +139,7 @@ uint8_t CheckBeltRoll(SpriteClass*) {
     return 0;
 }
 
-// Henchmen, torches, glows, weapons and boats: logged only.
-void ActivateWhipHench(Rect, long cell, uint16_t marker) {
-    LogRequest("ActivateWhipHench", {cell, marker});
-}
-
-void ActivateShovHench(Rect, long cell, uint16_t marker) {
-    LogRequest("ActivateShovHench", {cell, marker});
-}
-
-void ActivateRockHench(Rect, long cell, uint16_t marker) {
-    LogRequest("ActivateRockHench", {cell, marker});
-}
-
-void ActivateTorch(Rect, long cell, uint16_t marker, uint8_t flame, int8_t offsetV, uint8_t half) {
-    LogRequest("ActivateTorch", {cell, marker, flame, offsetV, half});
-}
-
-void ActivateOrbShine(Rect, long cell, uint16_t piece) {
-    LogRequest("ActivateOrbShine", {cell, piece});
-}
-
-void ActivateMace(Rect, long cell, uint16_t marker) {
-    LogRequest("ActivateMace", {cell, marker});
-}
-
-void ActivateCrossbow(Rect, long cell, uint16_t marker) {
-    LogRequest("ActivateCrossbow", {cell, marker});
-}
-
-void ActivateRowBoat(Rect, long cell, uint16_t marker) {
-    LogRequest("ActivateRowBoat", {cell, marker});
+uint8_t WeaponOnFloor(Weapon* weapon) {
+    LogRequest("WeaponOnFloor", {long(weapon - _WEAP)});
+    return 1;
 }

@@ -7,9 +7,9 @@
 //     the pest kind, centred on the point, on; the cursor left on the
 //     slot; the request logged; 1. A full table: 0, nothing written;
 //   ActivateMoths, CandleLight, DoLeaf, DoSparks, OpenMoonGate,
-//     CloseMoonGate and the activators of henchmen, torches, glows,
-//     weapons and boats: logged only;
-//   CheckBeltRoll: 0.
+//     CloseMoonGate: logged only;
+//   CheckBeltRoll: 0;
+//   WeaponOnFloor: the weapon's slot logged; 1.
 // None draws a random number. Requests are logged only inside a
 // RequestRecording scope (GH3_PlaceRequests.h).
 //
@@ -23,6 +23,7 @@
 
 class Level;
 class SpriteClass;
+class Weapon;
 
 short NewMutant(short h, short v, short generator, int16_t frameSet, uint8_t onFloor);
 short NewGuard(short h, short v, short generator, uint8_t armoured);
@@ -42,3 +43,5 @@ void DoSparks(short count, short speedLo, short speedHi, RGBAColor color, short 
 void OpenMoonGate(int32_t cell);
 void CloseMoonGate(int32_t cell);
 uint8_t CheckBeltRoll(SpriteClass* sprite);
+// Lays a weapon down where it lies; 1 when it rests on a floor.
+uint8_t WeaponOnFloor(Weapon* weapon);

@@ -8,25 +8,44 @@
 
 namespace {
 
-// A table of sprites of any class, walked by slot.
+std::string Format(const char* format, auto... args) {
+    char line[256];
+    std::snprintf(line, sizeof line, format, args...);
+    return line;
+}
+
+// Any sprite class that keeps the marker it came from (SpriteGH, Weapon).
+template <typename Sprite> std::string SpriteLine(const char* table, int slot, const Sprite& s) {
+    const std::string marker =
+        s.markerCell < 0 || (s.markerCell == 0 && s.markerPiece == 0)
+            ? "marker - cell -"
+            : Format("marker 0x%X cell %d", unsigned(uint16_t(s.markerPiece)), int(s.markerCell));
+    return Format("obj %s %d action %d kind %d %s rect %d %d %d %d", table, slot, int(s.action),
+                  int(s.kind), marker.c_str(), s.rect.top, s.rect.left, s.rect.bottom,
+                  s.rect.right);
+}
+
+// A table of sprites of any class, walked by slot: the slot's line, or
+// nothing while it is off.
 struct ListedTable {
     const char* name;
-    SpriteGH* (*slot)(int);
+    std::string (*line)(const char* name, int slot);
     int size;
 };
 
-template <auto& Table> SpriteGH* SlotOf(int i) {
-    return &Table[i];
+template <auto& Table> std::string SlotOf(const char* name, int i) {
+    return Table[i].on ? SpriteLine(name, i, Table[i]) : std::string();
 }
 
-template <auto& Single> SpriteGH* SingleOf(int) {
-    return &Single;
+template <auto& Single> std::string SingleOf(const char* name, int i) {
+    return Single.on ? SpriteLine(name, i, Single) : std::string();
 }
 
 // The object model's order.
 const ListedTable kListedTables[] = {
     {"MORGRATH", SingleOf<MORGRATH>, 1},
     {"_ITEM", SlotOf<_ITEM>, kItems},
+    {"_WEAP", SlotOf<_WEAP>, kWeapons},
     {"_HENCH", SlotOf<_HENCH>, kHenchmen},
     {"_BOSS", SlotOf<_BOSS>, kBosses},
     {"_LIFT", SlotOf<_LIFT>, kLifts},
@@ -61,22 +80,6 @@ const ListedFreeSprite kListedFreeSprites[] = {
     {"_ROPE", &_ROPE[1], 1},
 };
 
-std::string Format(const char* format, auto... args) {
-    char line[256];
-    std::snprintf(line, sizeof line, format, args...);
-    return line;
-}
-
-std::string SpriteLine(const char* table, int slot, const SpriteGH& s) {
-    const std::string marker =
-        s.markerCell < 0
-            ? "marker - cell -"
-            : Format("marker 0x%X cell %d", unsigned(uint16_t(s.markerPiece)), int(s.markerCell));
-    return Format("obj %s %d action %d kind %d %s rect %d %d %d %d", table, slot, int(s.action),
-                  int(s.kind), marker.c_str(), s.rect.top, s.rect.left, s.rect.bottom,
-                  s.rect.right);
-}
-
 std::string QuadLine(const ListedFreeSprite& f) {
     const FreeVertex* v = f.sprite->quad.vertices;
     int top = v[0].v, left = v[0].h, bottom = v[0].v, right = v[0].h;
@@ -96,8 +99,8 @@ std::vector<std::string> ListRoomObjects() {
     std::vector<std::string> lines;
     for (const ListedTable& table : kListedTables)
         for (int i = 0; i < table.size; ++i)
-            if (const SpriteGH* s = table.slot(i); s->on)
-                lines.push_back(SpriteLine(table.name, i, *s));
+            if (std::string line = table.line(table.name, i); !line.empty())
+                lines.push_back(std::move(line));
     for (int i = 0; i < kGenerators; ++i)
         if (const Generator& g = _GENER[i]; g.active)
             lines.push_back(Format("obj _GENER %d kind %d area %d %d %d %d", i, int(g.kind),

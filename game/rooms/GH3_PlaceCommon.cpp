@@ -25,7 +25,7 @@ int8_t Skill() {
     return heroFILE.SkillLevel();
 }
 
-void StartFrameSet(SpriteGH& s, int16_t set, int8_t frameIndex) {
+void StartFrameSet(SpriteBaseGH& s, int16_t set, int8_t frameIndex) {
     s.prevAction = s.action;
     s.SetFrame(FrameSetHead(set));
     s.action = set;
@@ -34,17 +34,17 @@ void StartFrameSet(SpriteGH& s, int16_t set, int8_t frameIndex) {
     s.DisableParts();
 }
 
-short FrameWidth(const SpriteGH& s) {
+short FrameWidth(const SpriteBaseGH& s) {
     const Frame* f = CurrentFrame(s);
     return f ? short(f->frameRect.right - f->frameRect.left) : 0;
 }
 
-short FrameHeight(const SpriteGH& s) {
+short FrameHeight(const SpriteBaseGH& s) {
     const Frame* f = CurrentFrame(s);
     return f ? short(f->frameRect.bottom - f->frameRect.top) : 0;
 }
 
-void CentreOn(SpriteGH& s, short h, short v) {
+void CentreOn(SpriteBaseGH& s, short h, short v) {
     static const Frame kNoFrame;
     const Frame* f = CurrentFrame(s);
     CenterRectToFrame(&s.rect, h, v, f ? *f : kNoFrame);

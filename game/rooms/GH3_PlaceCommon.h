@@ -47,12 +47,12 @@ void ConsumeMarker(int32_t& markerCell, int16_t& markerPiece, int64_t cell, uint
 
 // prevAction := action, the frame set's array current, action := set,
 // frame 0, animation delay 0, parts off.
-void StartFrameSet(SpriteGH& s, int16_t set, int8_t frameIndex = 0);
+void StartFrameSet(SpriteBaseGH& s, int16_t set, int8_t frameIndex = 0);
 // The current frame's width and height (0 without a frame).
-short FrameWidth(const SpriteGH& s);
-short FrameHeight(const SpriteGH& s);
+short FrameWidth(const SpriteBaseGH& s);
+short FrameHeight(const SpriteBaseGH& s);
 // The rectangle centred on (h, v) with the current frame's size.
-void CentreOn(SpriteGH& s, short h, short v);
+void CentreOn(SpriteBaseGH& s, short h, short v);
 // r resized to the frame: centred horizontally on r, bottom kept.
 Rect StandOnBottom(const Rect& r, short w, short h);
 // A rectangle's centre, each half truncated toward zero.

@@ -48,6 +48,9 @@ Level mainLEVEL;
 
 namespace {
 
+// The henchman slots' own colour tables, held for the whole run.
+void* henchSlotTables[kHenchmen] = {};
+
 GameStepProc stepProc = nullptr;
 
 void Step(const char* name) {
@@ -131,8 +134,11 @@ void PrepareMainLevel() {
     mainLEVEL.SetActionHV(64, 64);
     mainLEVEL.AddAssemblyPieceSet("Basic Assembly"_p);
     // Each henchman slot gets its own table, so one can be recoloured alone.
-    for (henchNum = kHenchmen - 1; henchNum >= 0; --henchNum)
+    // A slot's reset lets go of its pointer; the table stays held.
+    for (henchNum = kHenchmen - 1; henchNum >= 0; --henchNum) {
         NewLookupTable(&_HENCH[henchNum].colorTable);
+        henchSlotTables[henchNum] = _HENCH[henchNum].colorTable;
+    }
     for (int i = 0; i < 10; ++i)
         mainLEVEL.NewPixMap(640, 480, 1);
     Rect bounds = {0, 0, 480, 640};

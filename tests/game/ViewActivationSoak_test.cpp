@@ -24,11 +24,13 @@ template <auto& table> SpriteGH* SlotOf(int i) {
 }
 
 const Table kTables[] = {
-    {SlotOf<_PEST>, kPests, &pestNum},     {SlotOf<_MUTANT>, kMutants, &mutantNum},
-    {SlotOf<_GUARD>, kGuards, &guardNum},  {SlotOf<_CROW>, kCrows, &crowNum},
-    {SlotOf<_EYE>, kEyes, &eyeNum},        {SlotOf<_BROOM>, kBrooms, &broomNum},
-    {SlotOf<_ENEMY>, kEnemies, &enemyNum}, {SlotOf<_STALAC>, kStalactites, &stalacNum},
-    {SlotOf<_BOSS>, kBosses, &bossNum},    {SlotOf<_ITEM>, kItems, &itemNum},
+    {SlotOf<_PEST>, kPests, &pestNum},      {SlotOf<_MUTANT>, kMutants, &mutantNum},
+    {SlotOf<_GUARD>, kGuards, &guardNum},   {SlotOf<_CROW>, kCrows, &crowNum},
+    {SlotOf<_EYE>, kEyes, &eyeNum},         {SlotOf<_BROOM>, kBrooms, &broomNum},
+    {SlotOf<_ENEMY>, kEnemies, &enemyNum},  {SlotOf<_STALAC>, kStalactites, &stalacNum},
+    {SlotOf<_BOSS>, kBosses, &bossNum},     {SlotOf<_ITEM>, kItems, &itemNum},
+    {SlotOf<_HENCH>, kHenchmen, &henchNum}, {SlotOf<_TORCH>, kTorches, &torchNum},
+    {SlotOf<_SPEC>, kSpecials, &specNum},   {SlotOf<_LIFT>, kLifts, &liftNum},
 };
 
 void Sweep(int scans) {
@@ -64,6 +66,12 @@ void ExpectSound() {
             EXPECT_TRUE(cell == -1 || (cell >= 0 && cell < cells)) << cell;
         }
     }
+    EXPECT_GE(weapNum, -1);
+    EXPECT_LT(weapNum, kWeapons);
+    for (const Weapon& w : _WEAP)
+        if (w.on) {
+            EXPECT_TRUE(w.markerCell >= 0 && w.markerCell < cells) << w.markerCell;
+        }
     for (const Generator& g : _GENER) {
         if (g.active) {
             EXPECT_TRUE(g.markerCell == -1 || (g.markerCell >= 0 && g.markerCell < cells));
@@ -77,7 +85,7 @@ class ViewActivationSoak : public PlayTest {};
 
 TEST_F(ViewActivationSoak, EveryZooRoomAtEverySkillStaysWithinItsTables) {
     for (const char* room : {"Zoo Pests", "Zoo Enemies", "Zoo Small", "Zoo Warps", "Zoo Roots",
-                             "Zoo Sparks", "Zoo Tags"})
+                             "Zoo Sparks", "Zoo Tags", "Zoo Props"})
         for (int skill = 0; skill <= 3; ++skill) {
             heroFILE.skill = int8_t(skill);
             bool ran = false;

@@ -218,13 +218,13 @@ TEST_F(ViewActivationTest, ALiftWarpsWithItsRidersByOneDisplacement) {
 TEST_F(ViewActivationTest, RockHenchmenAreMadeAtResetTheLaterCellFirst) {
     InRoom("Zoo Pests", 1, [] {
         const int32_t a = CellAt(35, 2), b = CellAt(38, 12);
-        Room().SetPiece(kMarkers, a, 0x408);
+        OnlyMarker(a, 0x408);
         Room().SetPiece(kMarkers, b, 0x607);
-        RequestRecording recording;
         ActivateLevelSprites();
-        ASSERT_EQ(placeREQUESTS.size(), 2u);
-        EXPECT_EQ(placeREQUESTS[0], "ActivateRockHench " + std::to_string(b) + " 1543");
-        EXPECT_EQ(placeREQUESTS[1], "ActivateRockHench " + std::to_string(a) + " 1032");
+        EXPECT_EQ(_HENCH[1].markerCell, b) << "the later cell takes the top slot";
+        EXPECT_EQ(_HENCH[1].markerPiece, 0x607);
+        EXPECT_EQ(_HENCH[0].markerCell, a);
+        EXPECT_EQ(_HENCH[0].markerPiece, 0x408);
     });
 }
 
@@ -262,9 +262,10 @@ TEST_F(ViewActivationTest, OneViewPathFromOneSeedGivesTheSameTables) {
         const char* room;
         bool sweepMakes;
     };
-    for (const Case c : {Case{"Zoo Pests", true}, Case{"Zoo Enemies", true},
-                         Case{"Zoo Small", false}, Case{"Zoo Warps", false},
-                         Case{"Zoo Roots", true}, Case{"Zoo Sparks", true}, Case{"Zoo Tags", true}})
+    for (const Case c :
+         {Case{"Zoo Pests", true}, Case{"Zoo Enemies", true}, Case{"Zoo Small", false},
+          Case{"Zoo Warps", false}, Case{"Zoo Roots", true}, Case{"Zoo Sparks", true},
+          Case{"Zoo Tags", true}, Case{"Zoo Props", true}})
         InRoom(c.room, 3, [&] {
             markers.clear();
             for (long cell = 0; cell < Room().NumPieces(); ++cell)

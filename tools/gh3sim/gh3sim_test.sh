@@ -42,6 +42,20 @@ done
 "$TOOL" --room "Zoo Pests" --ticks 1 --objects >out.txt
 [ "$(grep -c '^obj _PEST [0-9]* action 106 kind 1 marker 0x100 ' out.txt)" -eq 2 ] || fail "bats"
 
+# After one tick "Zoo Props" holds the rock thrower of the reset, the whip
+# henchman with his whip, the five torches and two glows of the first
+# action area, the mace and the hammer on its floor and the row boat.
+"$TOOL" --room "Zoo Props" --ticks 1 --objects >out.txt
+[ "$(grep -c '^obj _HENCH [0-9]* action 281 kind 1 marker 0x607 cell 484 ' out.txt)" -eq 1 ] ||
+    fail "rock thrower"
+[ "$(grep -c '^obj _HENCH [0-9]* action 281 kind 0 marker - ' out.txt)" -eq 1 ] || fail "whip henchman"
+[ "$(grep -c '^obj _WEAP [0-9]* action 316 ' out.txt)" -eq 1 ] || fail "whip"
+[ "$(grep -cE '^obj _WEAP [0-9]* action 32[05] kind 0 marker 0x[BD] ' out.txt)" -eq 2 ] ||
+    fail "floor weapons"
+[ "$(grep -c '^obj _TORCH ' out.txt)" -eq 5 ] || fail "torches"
+[ "$(grep -c '^obj _SPEC [0-9]* action 304 kind 0 marker - ' out.txt)" -eq 2 ] || fail "glows"
+[ "$(grep -c '^obj _LIFT [0-9]* action 314 kind 0 marker 0xE02 ' out.txt)" -eq 1 ] || fail "boat"
+
 # Escape with a new hero ends the game at once, without a question.
 "$TOOL" --room "Trouble 3" --keys ". esc" --ticks 10 >out.txt
 [ "$(grep -c '^[0-9]' out.txt)" -eq 2 ] || fail escape ticks
