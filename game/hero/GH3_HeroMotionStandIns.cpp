@@ -33,6 +33,8 @@ bool PackBroken() {
     return false;
 }
 
+void ChopperNoGas() {}
+
 void CountDownStatsDelay() {}
 void HeroAimMouse() {}
 void HeroActions_() {}

@@ -6,7 +6,8 @@
 //   HeroUsingShield, HeroCheckRopes, HeroCheckGraveDirt, the chopper's
 //     sinking (ChopSinkOffset): false, 0 or null; TrapSlot: the slot of
 //     _TRAP (null outside the table);
-//   PackBroken (the pack worn broken): false;
+//   PackBroken (the pack worn broken): false; ChopperNoGas (the empty
+//     pack starts failing): nothing;
 //   CountDownStatsDelay (the status bar's refill countdown), HeroAimMouse
 //     and HeroActions_ (no key reads until their work lands), the weapon
 //     toggle: nothing;
@@ -38,6 +39,7 @@ void AdjustRopeStoppers();
 void CheckTombstone();
 void HeroPackTouchdown();
 bool PackBroken();
+void ChopperNoGas();
 void CountDownStatsDelay();
 void HeroAimMouse();
 void HeroActions_();

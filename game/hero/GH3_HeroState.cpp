@@ -221,3 +221,8 @@ void SetHeroReal() {
     real.top = r.top < real.top ? r.top : real.top;
     real.bottom = int16_t((r.bottom > real.bottom ? r.bottom : real.bottom) - 2);
 }
+
+void ResetHeroColors() {
+    constexpr uint8_t kPoisonColours = 2;
+    HERO.colorTable = HERO.poisonKind == kPoisonColours ? poisonTABLE : heroFILE.colorTable;
+}

@@ -46,6 +46,13 @@ void HeroDuck();
 bool IsHero(const Hero* hero);
 // realRect from hot rectangle 0 of the shown frame, while on and alive (or in water).
 void SetHeroReal();
+// The poison colours while poisoned (kind 2), else the profile's own.
+void ResetHeroColors();
+// The hero back as heroSTART recorded him at the room's entry, for a fresh
+// start there (after the entry, a death or a warp): full health (kept when
+// the hedge maze only changed slices), flags, pack, weapon, input and the
+// camera snapped to him.
+void ResetHero();
 
 // ---- Exposed for the tests -----------------------------------------------------------------
 
