@@ -3,6 +3,7 @@
 // countdown and the duck turn.
 #include <vector>
 
+#include "engine/levels/QN_Frames.h"
 #include "game/hero/GH3_AnimateHero.h"
 #include "game/hero/GH3_FrameIds.h"
 #include "game/hero/GH3_HeroState.h"
@@ -129,6 +130,39 @@ TEST_F(AnimateHeroTest, TheDuckTurnEndsFullyDuckedFacingBack) {
         EXPECT_EQ(HERO.frameIndex, 2);
         EXPECT_EQ(HERO.facing, -1);
         EXPECT_EQ(HERO.flipH, 1);
+    });
+}
+
+} // namespace
+
+namespace {
+
+// A layout whose set is shorter than the steps of its action: each step
+// machine holds the step on the set's last frame, and the set is reported
+// once (the duck moves by alignment, which only holds it).
+TEST_F(AnimateHeroTest, AShortFrameSetHoldsItsLastFrame) {
+    Play("Trouble 3", 1, {}, [] {
+        struct Case {
+            int16_t action;
+            int8_t step;
+            uint32_t reports;
+        } const cases[] = {{FrameId::runFRAME, 0, 1},    {FrameId::crawlFRAME, 0, 1},
+                           {FrameId::jumpFRAME, 0, 1},   {FrameId::runjumpFRAME, 0, 1},
+                           {FrameId::midairFRAME, 0, 1}, {FrameId::duckFRAME, 0, 0}};
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.action);
+            ForgetShortFrameSets();
+            Start(c.action, c.step);
+            HERO.SetFrame(FrameSetHead(FrameId::pickupFRAME)); // two frames
+            for (int tick = 0; tick < 12 && HERO.action == c.action; ++tick) {
+                AnimateHero();
+                if (HERO.action == c.action)
+                    EXPECT_LE(HERO.frameIndex, 1) << "tick " << tick;
+            }
+            EXPECT_EQ(ShortFrameSetsReported(), c.reports);
+        }
+        ForgetShortFrameSets();
+        HeroStand();
     });
 }
 

@@ -93,12 +93,21 @@ TEST_F(HeroStateTest, AStateChangeSizesByTheStartStepAndKeepsTheBottom) {
     });
 }
 
-TEST_F(HeroStateTest, AStepPastTheFramesSizesByTheLastFrame) {
+TEST_F(HeroStateTest, AStepPastTheFramesHoldsTheLastFrameAndIsReportedOnce) {
     Play("Trouble 3", 1, {}, [] {
+        ForgetShortFrameSets();
         HERO.rect = {100, 300, 160, 330};
         SetHeroFrameSet(FrameId::duckFRAME, 9);
         const Frame& last = FrameOf(FrameId::duckFRAME, 2);
         EXPECT_EQ(HERO.rect.bottom - HERO.rect.top, last.frameRect.bottom - last.frameRect.top);
+        EXPECT_EQ(HERO.frameIndex, 2);
+        SetHeroFrameSet(FrameId::duckFRAME, 5);
+        EXPECT_EQ(HERO.frameIndex, 2);
+        EXPECT_EQ(ShortFrameSetsReported(), 1u);
+        SetHeroFrameSet(FrameId::duckFRAME, 1);
+        EXPECT_EQ(HERO.frameIndex, 1);
+        EXPECT_EQ(ShortFrameSetsReported(), 1u);
+        ForgetShortFrameSets();
     });
 }
 
