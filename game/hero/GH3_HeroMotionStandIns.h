@@ -17,12 +17,16 @@
 //     and checkpoints, HeroGrabBar, DropWeapon, HeroDuckDropWeapon,
 //     AnimateHeroParts, DoBarrier, BlastWall, HitEnemy_Stone, DoSmokePuff,
 //     DoDust, DisableEyes, the doors' and the tube's steps: nothing;
+//   CheckPestStomp (a landing hero stomps the pest of slot pestNum)
+//     keeps the slots it was asked about, in call order, and stomps
+//     nothing;
 //   every other one: nothing.
 //
 // Main thread only.
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 class Hero;
 class SpriteGH;
@@ -32,7 +36,8 @@ uint8_t HeroCheckRopes(Hero* hero);
 uint8_t HeroCheckGraveDirt(uint8_t kill);
 int8_t ChopSinkOffset();
 const SpriteGH* TrapSlot(int slot);
-void HeroStompPests();
+uint8_t CheckPestStomp(uint8_t fromStand);
+extern std::vector<int8_t> stompCHECKS;
 void HeroEnterHaySide();
 void CheckChopperHazard();
 void AdjustRopeStoppers();

@@ -76,6 +76,19 @@ bool LandedFromAir(int16_t previous) {
            previous == FrameId::runjumpFRAME;
 }
 
+// Landing on a pest can stomp it: each one in play is tried, from the top
+// slot down, as the current pest (pestNum is left at the last one tried,
+// never outside the table).
+void StompPests() {
+    for (int slot = kPests - 1; slot >= 0; --slot) {
+        const SpriteGH& pest = _PEST[slot];
+        if (!pest.on || !pest.alive)
+            continue;
+        pestNum = int8_t(slot);
+        CheckPestStomp(1);
+    }
+}
+
 } // namespace
 
 void ResizeSpan(int16_t& from, int16_t& to, int16_t size, int8_t anchor) {
@@ -191,7 +204,7 @@ void HeroStand() {
     }
     HERO.headPose = 1;
     if (LandedFromAir(HERO.prevAction))
-        HeroStompPests();
+        StompPests();
     SetHeroReal();
     HERO.headFlag = 0;
     HERO.runSpeed = 0;

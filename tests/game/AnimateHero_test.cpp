@@ -167,3 +167,110 @@ TEST_F(AnimateHeroTest, AShortFrameSetHoldsItsLastFrame) {
 }
 
 } // namespace
+
+namespace {
+
+struct StepState {
+    int16_t action, nextAction, timer;
+    int8_t step, dir, facing;
+    int16_t top, left, bottom, right;
+    bool operator==(const StepState&) const = default;
+};
+
+StepState Taken() {
+    const Rect& r = HERO.rect;
+    return {HERO.action, HERO.nextAction, HERO.timer, HERO.frameIndex, HERO.animDir,
+            HERO.facing, r.top,           r.left,     r.bottom,        r.right};
+}
+
+// The climbing, stair, rope, crawl-exit and pack actions and every action
+// outside -130..255 are stepped by AnimateHero_: a tick of AnimateHero
+// leaves the hero as AnimateHero_ alone does. The ids next to the ranges
+// are stepped elsewhere, which differs.
+TEST_F(AnimateHeroTest, TheDispatchHandsItsRangesToAnimateHero_) {
+    Play("Trouble 3", 1, {}, [] {
+        using namespace FrameId;
+        auto setUp = [](int16_t action) {
+            Start(action >= 0 && action < FrameSetCount() ? action : standFRAME, 0);
+            HERO.action = action;
+            HERO.facing = 1;
+            HERO.animCount = 0;
+        };
+        struct Case {
+            int16_t action;
+            bool handedOver;
+        } const cases[] = {
+            {climbFRAME, true},
+            {endclimbFRAME, true},
+            {downstairFRAME, true},
+            {upstairFRAME, true},
+            {178, true},
+            {crawlFRAME, true},
+            {184, true},
+            {185, true},
+            {186, true},
+            {187, true},
+            {41, true},
+            {44, true},
+            {47, true},
+            {48, true},
+            {53, true},
+            {-131, true},
+            {256, true},
+            {300, true},
+            {teleportFRAME, false},
+            {jumpFRAME, false},
+            {midairFRAME, false},
+        };
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.action);
+            setUp(c.action);
+            AnimateHero();
+            const StepState dispatched = Taken();
+            setUp(c.action);
+            AnimateHero_();
+            EXPECT_EQ(dispatched == Taken(), c.handedOver);
+        }
+        HeroStand();
+    });
+}
+
+// Fully ducked with the control released: under a ceiling of mask 252 the
+// plain duck stays down, the duck with a weapon (mace, two frames) rises;
+// in the open both rise.
+TEST_F(AnimateHeroTest, TheDuckStaysDownUnderASolidCeilingUnlessItHoldsAWeapon) {
+    Play("Physics Gaps", 1, {}, [] {
+        using namespace FrameId;
+        constexpr int16_t kMace = 320;
+        const Rect tunnel = {362, 906, 384, 924}; // ducked under the tunnel's ceiling
+        const Rect open = {362, 100, 384, 118};
+        struct Case {
+            int16_t action;
+            int8_t down;
+            Rect at;
+            bool rises;
+        } const cases[] = {{duckFRAME, 2, tunnel, false},
+                           {weapduckFRAME, 1, tunnel, true},
+                           {duckFRAME, 2, open, true},
+                           {weapduckFRAME, 1, open, true}};
+        _WEAP[0].action = kMace;
+        for (const Case& c : cases) {
+            SCOPED_TRACE(testing::Message() << c.action << " at " << c.at.left);
+            if (c.action == weapduckFRAME)
+                HERO.LinkWeapon(&_WEAP[0]);
+            HERO.rect = c.at;
+            HERO.facing = 1;
+            SetHeroFrameSet(c.action, c.down);
+            HERO.animDir = 1;
+            HERO.animCount = 0;
+            AnimateHero();
+            EXPECT_EQ(HERO.animDir == -1, c.rises);
+            EXPECT_EQ(HERO.frameIndex, c.rises ? c.down - 1 : c.down);
+            HERO.UnlinkWeapon();
+        }
+        _WEAP[0].action = 0;
+        HeroStand();
+    });
+}
+
+} // namespace
