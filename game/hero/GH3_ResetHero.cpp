@@ -30,8 +30,8 @@ constexpr uint8_t kHealthDrainTicks = 57;
 constexpr uint8_t kLeastRocks = 10;
 constexpr uint8_t kNoRope = 255;
 constexpr int8_t kFeet = 6; // the align point at the hero's feet
-constexpr int16_t kSlidingIn = 175;
-constexpr int16_t kHeldMode = 200;
+// Modes a reset keeps: the warp's and the dusting off's.
+constexpr int16_t kDustOffMode = 200;
 constexpr int16_t kTeleportMode = 255;
 // Bytes of the flying pack's record, in its order.
 constexpr int kPropFast = 0;
@@ -77,9 +77,7 @@ void StartPackOnEntry() {
 }
 
 void ClearHeroFlags() {
-    HERO.dirV = -1;
-    HERO.moveH = HERO.moveV = 0;
-    if (HERO.mode != kTeleportMode && HERO.mode != kHeldMode)
+    if (HERO.mode != kTeleportMode && HERO.mode != kDustOffMode)
         HERO.mode = 0;
     HERO.nextAction = 0;
     HERO.ropeSlot = kNoRope;
@@ -111,12 +109,14 @@ void ResetHero() {
     freeCHOP.active = freeCHOP.shown = 0;
     if (HERO.action == crawlFRAME || HERO.action == duckFRAME)
         HeroAdjustFloors(kFeet);
+    HERO.dirV = -1;
+    HERO.moveH = HERO.moveV = 0;
     if (!IsEmpty(HERO.rect)) {
         if (HERO.action == standFRAME || HERO.action == mstarStand)
             HeroStand();
         HERO.Activate();
     }
-    if (HERO.action != kSlidingIn)
+    if (HERO.action != slideFRAME)
         HERO.hSpeed = HERO.vSpeed = 0;
     ClearProfileFlags();
     ClearHeroFlags();

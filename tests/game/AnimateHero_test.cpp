@@ -156,8 +156,9 @@ TEST_F(AnimateHeroTest, AShortFrameSetHoldsItsLastFrame) {
             HERO.SetFrame(FrameSetHead(FrameId::pickupFRAME)); // two frames
             for (int tick = 0; tick < 12 && HERO.action == c.action; ++tick) {
                 AnimateHero();
-                if (HERO.action == c.action)
+                if (HERO.action == c.action) {
                     EXPECT_LE(HERO.frameIndex, 1) << "tick " << tick;
+                }
             }
             EXPECT_EQ(ShortFrameSetsReported(), c.reports);
         }
@@ -191,7 +192,7 @@ TEST_F(AnimateHeroTest, TheDispatchHandsItsRangesToAnimateHero_) {
     Play("Trouble 3", 1, {}, [] {
         using namespace FrameId;
         auto setUp = [](int16_t action) {
-            Start(action >= 0 && action < FrameSetCount() ? action : standFRAME, 0);
+            Start(action >= 0 && action < FrameSetCount() ? action : int16_t(standFRAME), 0);
             HERO.action = action;
             HERO.facing = 1;
             HERO.animCount = 0;
