@@ -99,20 +99,19 @@ int16_t MirrorH(const Rect& r, int16_t h) {
 }
 
 // A step held inside a set of `size` frames: a layout whose set is shorter
-// than the steps its sprite takes shows the set's last frame.
-int32_t StepInSet(int32_t step, int32_t size) {
-    if (step >= size)
-        step = size - 1;
-    return step < 0 ? 0 : step;
+// than the steps its sprite takes shows the set's last frame. A set whose
+// size was never recorded (0) is taken as it is.
+uint32_t StepInSet(uint8_t step, int32_t size) {
+    if (size > 0 && step >= size)
+        return uint32_t(size - 1);
+    return step;
 }
 
 } // namespace
 
 Frame* CurrentFrame(const SpriteBase& sprite) {
     const FrameArray& set = sprite.frameArray;
-    if (!set.frames || set.size <= 0)
-        return nullptr;
-    return &set[uint32_t(StepInSet(uint8_t(sprite.frameIndex), set.size))];
+    return set.frames ? &set[StepInSet(uint8_t(sprite.frameIndex), set.size)] : nullptr;
 }
 
 Rect GetHotRect(SpriteClass* sprite, int8_t i) {
@@ -277,10 +276,9 @@ void AlignNextStep(SpriteClass* sprite, int8_t i, int8_t next) {
     if (next < 0)
         next = int8_t(sprite->frameIndex + sprite->animDir);
     const FrameArray& set = sprite->frameArray;
-    if (set.frames && set.size > 0)
-        next = int8_t(StepInSet(uint8_t(next), set.size));
+    next = int8_t(StepInSet(uint8_t(next), set.size));
     const Frame* f0 = CurrentFrame(*sprite);
-    const Frame* f1 = set.frames && set.size > 0 ? &set[uint8_t(next)] : nullptr;
+    const Frame* f1 = set.frames ? &set[uint8_t(next)] : nullptr;
     const Rect& r0 = FrameRectOf(f0);
     const Rect& r1 = FrameRectOf(f1);
     const Point p0 = AlignPointOf(f0, i);
