@@ -20,6 +20,7 @@
 #include "engine/levels/QN_Level.h"
 #include "game/hero/GH3_AnimateHero.h"
 #include "game/hero/GH3_HeroActions.h"
+#include "game/hero/GH3_HeroState.h"
 #include "game/hero/GH3_MoveHero.h"
 #include "game/shell/GH3_GameScreen.h"
 #include "game/shell/GH3_GameScreens.h"

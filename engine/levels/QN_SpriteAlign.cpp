@@ -98,10 +98,20 @@ int16_t MirrorH(const Rect& r, int16_t h) {
     return Wrap16(int32_t(r.left) + r.right - h);
 }
 
+// A step held inside a set of `size` frames: a layout whose set is shorter
+// than the steps its sprite takes shows the set's last frame. A set whose
+// size was never recorded (0) is taken as it is.
+uint32_t StepInSet(uint8_t step, int32_t size) {
+    if (size > 0 && step >= size)
+        return uint32_t(size - 1);
+    return step;
+}
+
 } // namespace
 
 Frame* CurrentFrame(const SpriteBase& sprite) {
-    return sprite.frameArray.frames ? &sprite.frameArray[uint8_t(sprite.frameIndex)] : nullptr;
+    const FrameArray& set = sprite.frameArray;
+    return set.frames ? &set[StepInSet(uint8_t(sprite.frameIndex), set.size)] : nullptr;
 }
 
 Rect GetHotRect(SpriteClass* sprite, int8_t i) {
@@ -265,8 +275,10 @@ void AlignNextStep(SpriteClass* sprite, int8_t i, int8_t next) {
     }
     if (next < 0)
         next = int8_t(sprite->frameIndex + sprite->animDir);
+    const FrameArray& set = sprite->frameArray;
+    next = int8_t(StepInSet(uint8_t(next), set.size));
     const Frame* f0 = CurrentFrame(*sprite);
-    const Frame* f1 = sprite->frameArray.frames ? &sprite->frameArray[uint8_t(next)] : nullptr;
+    const Frame* f1 = set.frames ? &set[uint8_t(next)] : nullptr;
     const Rect& r0 = FrameRectOf(f0);
     const Rect& r1 = FrameRectOf(f1);
     const Point p0 = AlignPointOf(f0, i);
@@ -283,6 +295,9 @@ void AlignNextAction(SpriteClass* sprite, short set, int8_t index, int8_t i, int
     if (j < 0)
         j = i;
     Frame* head = APPL.frameList[set];
+    if (!head)
+        return;
+    index = int8_t(StepInSet(uint8_t(index), head->arraySize));
     const Frame& f1 = head[uint8_t(index)];
     const Point p1 = f1.AlignPoint(j);
     const Rect& r0 = FrameRectOf(f0);

@@ -45,21 +45,9 @@ short CentreH(const Rect& r) {
     return short(r.left + (r.right - r.left) / 2);
 }
 
-// The frame at the hero's step; the last frame, with the step held there,
-// when the set is shorter than the step (a layout mistake).
-const Frame* StepFrame(Hero& hero) {
-    if (const Frame* frame = hero.GetFrame(hero.frameIndex))
-        return frame;
-    const int32_t last = hero.frameArray.size - 1;
-    if (last < 0)
-        return nullptr;
-    hero.frameIndex = int8_t(last);
-    return hero.GetFrame(short(last));
-}
-
 void Reanchor(Hero& hero, HeroAnchorH h = HeroAnchorH::centre,
               HeroAnchorV v = HeroAnchorV::bottom) {
-    const Frame* frame = StepFrame(hero);
+    const Frame* frame = HeroStepFrame(hero);
     if (!frame)
         return;
     const Rect& sheet = frame->frameRect;

@@ -9,6 +9,7 @@
 #include "engine/levels/QN_Frames.h"
 #include "engine/platform/QN_GameWindowState.h"
 #include "game/hero/GH3_FrameIds.h"
+#include "game/hero/GH3_HeroState.h"
 #include "game/render/GH3_DrawTrace.h"
 #include "game/render/GH3_DrawerStandIns.h"
 #include "game/render/GH3_SpriteDraw.h"

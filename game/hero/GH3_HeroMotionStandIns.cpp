@@ -22,7 +22,13 @@ const SpriteGH* TrapSlot(int slot) {
     return slot >= 0 && slot < kTraps ? &_TRAP[slot] : nullptr;
 }
 
-void HeroStompPests() {}
+std::vector<int8_t> stompCHECKS;
+
+uint8_t CheckPestStomp(uint8_t) {
+    stompCHECKS.push_back(pestNum);
+    return 0;
+}
+
 void HeroEnterHaySide() {}
 void CheckChopperHazard() {}
 void AdjustRopeStoppers() {}
@@ -32,6 +38,8 @@ void HeroPackTouchdown() {}
 bool PackBroken() {
     return false;
 }
+
+void ChopperNoGas() {}
 
 void CountDownStatsDelay() {}
 void HeroAimMouse() {}

@@ -6,7 +6,8 @@
 //   HeroUsingShield, HeroCheckRopes, HeroCheckGraveDirt, the chopper's
 //     sinking (ChopSinkOffset): false, 0 or null; TrapSlot: the slot of
 //     _TRAP (null outside the table);
-//   PackBroken (the pack worn broken): false;
+//   PackBroken (the pack worn broken): false; ChopperNoGas (the empty
+//     pack starts failing): nothing;
 //   CountDownStatsDelay (the status bar's refill countdown), HeroAimMouse
 //     and HeroActions_ (no key reads until their work lands), the weapon
 //     toggle: nothing;
@@ -16,12 +17,16 @@
 //     and checkpoints, HeroGrabBar, DropWeapon, HeroDuckDropWeapon,
 //     AnimateHeroParts, DoBarrier, BlastWall, HitEnemy_Stone, DoSmokePuff,
 //     DoDust, DisableEyes, the doors' and the tube's steps: nothing;
+//   CheckPestStomp (a landing hero stomps the pest of slot pestNum)
+//     keeps the slots it was asked about, in call order, and stomps
+//     nothing;
 //   every other one: nothing.
 //
 // Main thread only.
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 class Hero;
 class SpriteGH;
@@ -31,13 +36,15 @@ uint8_t HeroCheckRopes(Hero* hero);
 uint8_t HeroCheckGraveDirt(uint8_t kill);
 int8_t ChopSinkOffset();
 const SpriteGH* TrapSlot(int slot);
-void HeroStompPests();
+uint8_t CheckPestStomp(uint8_t fromStand);
+extern std::vector<int8_t> stompCHECKS;
 void HeroEnterHaySide();
 void CheckChopperHazard();
 void AdjustRopeStoppers();
 void CheckTombstone();
 void HeroPackTouchdown();
 bool PackBroken();
+void ChopperNoGas();
 void CountDownStatsDelay();
 void HeroAimMouse();
 void HeroActions_();

@@ -1,5 +1,8 @@
 #include "game/hero/GH3_HeroState.h"
 
+#include <algorithm>
+#include <vector>
+
 #include "engine/core/QN_ErrorDialog.h"
 #include "engine/levels/QN_SpriteAlign.h"
 #include "game/hero/GH3_FrameIds.h"
@@ -18,19 +21,8 @@ constexpr int16_t kSword = 328;
 constexpr int16_t kCrossbow = 334;
 constexpr int8_t kWeaponHandStep = 2;
 
-// The frame `step` of the hero's current set; the last frame, with one
-// debug report, when the set is shorter than the step (a layout mistake).
-const Frame* FrameAtStep(const Hero& hero, int8_t step) {
-    if (const Frame* frame = hero.GetFrame(step))
-        return frame;
-    static bool reported = false;
-    if (!reported) {
-        reported = true;
-        DebugDialog("A hero frame set is shorter than its steps."_p, "SetHeroFrameSet"_p, 0);
-    }
-    const int32_t last = hero.frameArray.size - 1;
-    return last >= 0 ? hero.GetFrame(short(last)) : nullptr;
-}
+// The sets already reported short: each layout mistake is reported once.
+std::vector<const Frame*> shortSets;
 
 int8_t AnchorOf(HeroAnchorH h, int8_t facing) {
     switch (h) {
@@ -84,6 +76,19 @@ bool LandedFromAir(int16_t previous) {
            previous == FrameId::runjumpFRAME;
 }
 
+// Landing on a pest can stomp it: each one in play is tried, from the top
+// slot down, as the current pest (pestNum is left at the last one tried,
+// never outside the table).
+void StompPests() {
+    for (int slot = kPests - 1; slot >= 0; --slot) {
+        const SpriteGH& pest = _PEST[slot];
+        if (!pest.on || !pest.alive)
+            continue;
+        pestNum = int8_t(slot);
+        CheckPestStomp(1);
+    }
+}
+
 } // namespace
 
 void ResizeSpan(int16_t& from, int16_t& to, int16_t size, int8_t anchor) {
@@ -108,7 +113,7 @@ void SetHeroFrameSet(Hero& hero, int16_t id, int8_t step, HeroAnchorH h, HeroAnc
     hero.frameIndex = step;
     hero.animCount = 0;
     hero.DisableParts();
-    const Frame* frame = FrameAtStep(hero, step);
+    const Frame* frame = HeroStepFrame(hero);
     if (!frame)
         return;
     const Rect& sheet = frame->frameRect;
@@ -119,10 +124,31 @@ void SetHeroFrameSet(Hero& hero, int16_t id, int8_t step, HeroAnchorH h, HeroAnc
         ResizeSpan(hero.rect.top, hero.rect.bottom, int16_t(sheet.bottom - sheet.top), AnchorOf(v));
 }
 
+const Frame* HeroStepFrame(SpriteClass& hero) {
+    if (const Frame* frame = hero.GetFrame(hero.frameIndex))
+        return frame;
+    const int32_t last = hero.frameArray.size - 1;
+    if (last < 0)
+        return nullptr;
+    const Frame* set = hero.GetFrame(0);
+    if (std::find(shortSets.begin(), shortSets.end(), set) == shortSets.end()) {
+        shortSets.push_back(set);
+        DebugDialog("A hero frame set is shorter than its steps."_p, set->arrayName, 0);
+    }
+    hero.frameIndex = int8_t(hero.frameIndex < 0 ? 0 : last);
+    return hero.GetFrame(hero.frameIndex);
+}
+
+uint32_t ShortFrameSetsReported() {
+    return uint32_t(shortSets.size());
+}
+
+void ForgetShortFrameSets() {
+    shortSets.clear();
+}
+
 void ReanchorHero(Hero& hero, HeroAnchorH h, HeroAnchorV v) {
-    if (hero.frameIndex >= hero.frameArray.size && hero.frameArray.size > 0)
-        hero.frameIndex = int8_t(hero.frameArray.size - 1);
-    const Frame* frame = hero.GetFrame(hero.frameIndex);
+    const Frame* frame = HeroStepFrame(hero);
     if (!frame)
         return;
     const Rect& sheet = frame->frameRect;
@@ -178,7 +204,7 @@ void HeroStand() {
     }
     HERO.headPose = 1;
     if (LandedFromAir(HERO.prevAction))
-        HeroStompPests();
+        StompPests();
     SetHeroReal();
     HERO.headFlag = 0;
     HERO.runSpeed = 0;
@@ -220,4 +246,9 @@ void SetHeroReal() {
     real.right = r.right > real.right ? r.right : real.right;
     real.top = r.top < real.top ? r.top : real.top;
     real.bottom = int16_t((r.bottom > real.bottom ? r.bottom : real.bottom) - 2);
+}
+
+void ResetHeroColors() {
+    constexpr uint8_t kPoisonColours = 2;
+    HERO.colorTable = HERO.poisonKind == kPoisonColours ? poisonTABLE : heroFILE.colorTable;
 }

@@ -8,7 +8,9 @@
 
 #include <cstdint>
 
+struct Frame;
 class Hero;
+class SpriteClass;
 
 // Which edge of the rectangle stays put when the frame changes size.
 enum class HeroAnchorH : int8_t {
@@ -31,6 +33,10 @@ void SetHeroFrameSet(Hero& hero, int16_t id, int8_t step = 0, HeroAnchorH h = He
 // Part n shows frame set id from `step`; the caller places it (AlignPart).
 void SetPartFrameSet(int8_t n, int16_t id, int8_t step = 0);
 
+// The frame at the hero's step. A set shorter than the step (a layout
+// mistake) holds the step on its last frame and is reported once; null for
+// a hero without frames.
+const Frame* HeroStepFrame(SpriteClass& hero);
 // The rectangle sized by the frame at the hero's step around the anchors
 // (the step is held at the set's last frame when it lies beyond it).
 void ReanchorHero(Hero& hero, HeroAnchorH h = HeroAnchorH::centre,
@@ -46,8 +52,20 @@ void HeroDuck();
 bool IsHero(const Hero* hero);
 // realRect from hot rectangle 0 of the shown frame, while on and alive (or in water).
 void SetHeroReal();
+// The poison colours while poisoned (kind 2), else the profile's own.
+void ResetHeroColors();
+// The hero back as heroSTART recorded him at the room's entry, for a fresh
+// start there (after the entry, a death or a warp): full health (kept when
+// the hedge maze only changed slices), flags, pack, weapon, input and the
+// camera snapped to him.
+void ResetHero();
 
 // ---- Exposed for the tests -----------------------------------------------------------------
+
+// How many short frame sets have been reported; forgetting them lets each
+// be reported again.
+uint32_t ShortFrameSetsReported();
+void ForgetShortFrameSets();
 
 // The rectangle side from..to resized to `size` around the anchor: -1 keeps
 // `to`, 1 keeps `from`, 0 the centre (halves truncated toward zero).

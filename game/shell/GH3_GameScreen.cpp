@@ -29,6 +29,7 @@
 #include "engine/platform/QN_Window.h"
 #include "engine/sound/QN_MixerChannels.h"
 #include "engine/sound/QN_SoftwareMixers.h"
+#include "game/hero/GH3_HeroState.h"
 #include "game/render/GH3_Camera.h"
 #include "game/render/GH3_ClearSprites.h"
 #include "game/render/GH3_Composition.h"

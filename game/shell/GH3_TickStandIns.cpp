@@ -121,7 +121,3 @@ void SetupGameView() {
 DemoInfo demoINFO;
 
 void SetupDemo() {}
-
-void ResetHeroColors() {
-    HERO.colorTable = heroFILE.colorTable;
-}

@@ -60,4 +60,3 @@ struct DemoInfo {
 };
 extern DemoInfo demoINFO;
 void SetupDemo();
-void ResetHeroColors();

@@ -2,13 +2,7 @@
 // game that later work builds, each named as the real function so that its
 // owner's definition takes its place (delete the stand-in here when it
 // lands):
-//   the hero: ResetHero restores HERO from heroSTART on its frame set
-//     (re-anchored on the bottom centre), with full health and the health
-//     countdown's full interval, alive, on, drawn rectangle set, the
-//     pending exit, the death countdown and the harm flags cleared, the
-//     up control held after an entry climbing up (downBlocked), the camera
-//     snapped to him; CheckHeroStats
-//     and the pack's parts do nothing;
+//   the hero: CheckHeroStats and the pack's parts do nothing;
 //   generated rooms: GoToHedgeMaze and LoadLabyrinth load the stub room of
 //     that name as a plain room and leave inMAZE and inLABY clear;
 //   doors, gates, switches, the final boss, the story text, the maze's
@@ -23,7 +17,6 @@
 class SpriteClass;
 class SpriteGH;
 
-void ResetHero();
 void CheckHeroStats();
 void AlignChopperParts_Fly(SpriteGH* hero);
 

@@ -3,6 +3,7 @@
 // countdown and the duck turn.
 #include <vector>
 
+#include "engine/levels/QN_Frames.h"
 #include "game/hero/GH3_AnimateHero.h"
 #include "game/hero/GH3_FrameIds.h"
 #include "game/hero/GH3_HeroState.h"
@@ -129,6 +130,147 @@ TEST_F(AnimateHeroTest, TheDuckTurnEndsFullyDuckedFacingBack) {
         EXPECT_EQ(HERO.frameIndex, 2);
         EXPECT_EQ(HERO.facing, -1);
         EXPECT_EQ(HERO.flipH, 1);
+    });
+}
+
+} // namespace
+
+namespace {
+
+// A layout whose set is shorter than the steps of its action: each step
+// machine holds the step on the set's last frame, and the set is reported
+// once (the duck moves by alignment, which only holds it).
+TEST_F(AnimateHeroTest, AShortFrameSetHoldsItsLastFrame) {
+    Play("Trouble 3", 1, {}, [] {
+        struct Case {
+            int16_t action;
+            int8_t step;
+            uint32_t reports;
+        } const cases[] = {{FrameId::runFRAME, 0, 1},    {FrameId::crawlFRAME, 0, 1},
+                           {FrameId::jumpFRAME, 0, 1},   {FrameId::runjumpFRAME, 0, 1},
+                           {FrameId::midairFRAME, 0, 1}, {FrameId::duckFRAME, 0, 0}};
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.action);
+            ForgetShortFrameSets();
+            Start(c.action, c.step);
+            HERO.SetFrame(FrameSetHead(FrameId::pickupFRAME)); // two frames
+            for (int tick = 0; tick < 12 && HERO.action == c.action; ++tick) {
+                AnimateHero();
+                if (HERO.action == c.action) {
+                    EXPECT_LE(HERO.frameIndex, 1) << "tick " << tick;
+                }
+            }
+            EXPECT_EQ(ShortFrameSetsReported(), c.reports);
+        }
+        ForgetShortFrameSets();
+        HeroStand();
+    });
+}
+
+} // namespace
+
+namespace {
+
+struct StepState {
+    int16_t action, nextAction, timer;
+    int8_t step, dir, facing;
+    int16_t top, left, bottom, right;
+    bool operator==(const StepState&) const = default;
+};
+
+StepState Taken() {
+    const Rect& r = HERO.rect;
+    return {HERO.action, HERO.nextAction, HERO.timer, HERO.frameIndex, HERO.animDir,
+            HERO.facing, r.top,           r.left,     r.bottom,        r.right};
+}
+
+// The climbing, stair, rope, crawl-exit and pack actions and every action
+// outside -130..255 are stepped by AnimateHero_: a tick of AnimateHero
+// leaves the hero as AnimateHero_ alone does. The ids next to the ranges
+// are stepped elsewhere, which differs.
+TEST_F(AnimateHeroTest, TheDispatchHandsItsRangesToAnimateHero_) {
+    Play("Trouble 3", 1, {}, [] {
+        using namespace FrameId;
+        auto setUp = [](int16_t action) {
+            Start(action >= 0 && action < FrameSetCount() ? action : int16_t(standFRAME), 0);
+            HERO.action = action;
+            HERO.facing = 1;
+            HERO.animCount = 0;
+        };
+        struct Case {
+            int16_t action;
+            bool handedOver;
+        } const cases[] = {
+            {climbFRAME, true},
+            {endclimbFRAME, true},
+            {downstairFRAME, true},
+            {upstairFRAME, true},
+            {178, true},
+            {crawlFRAME, true},
+            {184, true},
+            {185, true},
+            {186, true},
+            {187, true},
+            {41, true},
+            {44, true},
+            {47, true},
+            {48, true},
+            {53, true},
+            {-131, true},
+            {256, true},
+            {300, true},
+            {teleportFRAME, false},
+            {jumpFRAME, false},
+            {midairFRAME, false},
+        };
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.action);
+            setUp(c.action);
+            AnimateHero();
+            const StepState dispatched = Taken();
+            setUp(c.action);
+            AnimateHero_();
+            EXPECT_EQ(dispatched == Taken(), c.handedOver);
+        }
+        HeroStand();
+    });
+}
+
+// Fully ducked with the control released: under a ceiling of mask 252 the
+// plain duck stays down, the duck with a weapon (mace, two frames) rises;
+// in the open both rise.
+TEST_F(AnimateHeroTest, TheDuckStaysDownUnderASolidCeilingUnlessItHoldsAWeapon) {
+    Play("Physics Gaps", 1, {}, [] {
+        using namespace FrameId;
+        constexpr int16_t kMace = 320;
+        const Rect tunnel = {362, 906, 384, 924}; // ducked under the tunnel's ceiling
+        const Rect open = {362, 100, 384, 118};
+        struct Case {
+            int16_t action;
+            int8_t down;
+            Rect at;
+            bool rises;
+        } const cases[] = {{duckFRAME, 2, tunnel, false},
+                           {weapduckFRAME, 1, tunnel, true},
+                           {duckFRAME, 2, open, true},
+                           {weapduckFRAME, 1, open, true}};
+        _WEAP[0].action = kMace;
+        for (const Case& c : cases) {
+            SCOPED_TRACE(testing::Message() << c.action << " at " << c.at.left);
+            if (c.action == weapduckFRAME)
+                HERO.LinkWeapon(&_WEAP[0]);
+            HERO.rect = c.at;
+            HERO.facing = 1;
+            SetHeroFrameSet(c.action, c.down);
+            HERO.animDir = 1;
+            HERO.animCount = 0;
+            AnimateHero();
+            EXPECT_EQ(HERO.animDir == -1, c.rises);
+            EXPECT_EQ(HERO.frameIndex, c.rises ? c.down - 1 : c.down);
+            HERO.UnlinkWeapon();
+        }
+        _WEAP[0].action = 0;
+        HeroStand();
     });
 }
 

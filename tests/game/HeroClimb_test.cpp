@@ -12,6 +12,7 @@
 #include "game/hero/GH3_HeroActionUp.h"
 #include "game/hero/GH3_HeroState.h"
 #include "game/hero/GH3_HeroSteps.h"
+#include "game/hero/GH3_MoveHero.h"
 #include "game/hero/GH3_Stairs.h"
 #include "game/shell/GH3_SpriteMoves.h"
 #include "game/shell/ObjectModel.h"
@@ -198,6 +199,37 @@ TEST_F(HeroClimbTest, PlainLaddersSoundEveryElevenTicksRungsEveryThirdStep) {
             EXPECT_EQ(HERO.soundDelay, 0);
         }
         EXPECT_EQ(zeros, 3);
+    });
+}
+
+// A standing hero whose right side overhangs the top of stairs running
+// down to his right (code 1 under it, no floor at his feet) is pushed back
+// onto the ledge when he faces right, one pixel at a time until floor lies
+// under the point 7 pixels inside his right edge; facing left that guard
+// leaves him.
+TEST_F(HeroClimbTest, TheStairEdgePushesBackOnlyAHeroFacingItsWay) {
+    InRoom("Physics Stairs", [] {
+        constexpr short kLedgeEnd = 287; // the ledge's last floor column, y 378
+        struct Case {
+            int8_t facing;
+            short overhang;
+            bool pushed;
+        } const cases[] = {{1, 8, true}, {1, 3, true}, {1, 0, false}, {-1, 8, false}};
+        for (const Case& c : cases) {
+            SCOPED_TRACE(testing::Message() << int(c.facing) << " over " << c.overhang);
+            StandAt(0, 378);
+            OffsetSprite(HERO, short(kLedgeEnd + c.overhang + 7 - HERO.rect.right), 0);
+            HERO.facing = c.facing;
+            HERO.flipH = c.facing < 0 ? 1 : 0;
+            HERO.hSpeed = HERO.vSpeed = 0;
+            const short right = HERO.rect.right;
+            MoveHero();
+            if (c.pushed)
+                EXPECT_EQ(HERO.rect.right - 7, kLedgeEnd);
+            else
+                EXPECT_GE(HERO.rect.right, right);
+        }
+        StandAt(200, 378);
     });
 }
 

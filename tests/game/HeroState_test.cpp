@@ -1,6 +1,9 @@
 // The hero's state changes: the rectangle resized around its anchors, the
 // resting states, and the collision rectangle.
+#include <vector>
+
 #include "game/hero/GH3_FrameIds.h"
+#include "game/hero/GH3_HeroMotionStandIns.h"
 #include "game/hero/GH3_HeroState.h"
 #include "game/shell/GH3_Frames.h"
 #include "game/shell/ObjectModel.h"
@@ -93,12 +96,21 @@ TEST_F(HeroStateTest, AStateChangeSizesByTheStartStepAndKeepsTheBottom) {
     });
 }
 
-TEST_F(HeroStateTest, AStepPastTheFramesSizesByTheLastFrame) {
+TEST_F(HeroStateTest, AStepPastTheFramesHoldsTheLastFrameAndIsReportedOnce) {
     Play("Trouble 3", 1, {}, [] {
+        ForgetShortFrameSets();
         HERO.rect = {100, 300, 160, 330};
         SetHeroFrameSet(FrameId::duckFRAME, 9);
         const Frame& last = FrameOf(FrameId::duckFRAME, 2);
         EXPECT_EQ(HERO.rect.bottom - HERO.rect.top, last.frameRect.bottom - last.frameRect.top);
+        EXPECT_EQ(HERO.frameIndex, 2);
+        SetHeroFrameSet(FrameId::duckFRAME, 5);
+        EXPECT_EQ(HERO.frameIndex, 2);
+        EXPECT_EQ(ShortFrameSetsReported(), 1u);
+        SetHeroFrameSet(FrameId::duckFRAME, 1);
+        EXPECT_EQ(HERO.frameIndex, 1);
+        EXPECT_EQ(ShortFrameSetsReported(), 1u);
+        ForgetShortFrameSets();
     });
 }
 
@@ -138,6 +150,35 @@ TEST_F(HeroStateTest, StandingWithoutAWeaponRestsBothArms) {
         EXPECT_EQ(HERO.headFlag, 0);
         EXPECT_EQ(HERO.runSpeed, 0);
         EXPECT_EQ(heroFILE.info.mouseAction, 0);
+    });
+}
+
+// Standing up after a fall, a jump or a running jump tries every living
+// pest in play for a stomp, from the top slot down; other states try none.
+TEST_F(HeroStateTest, OnlyALandingFromTheAirTriesThePestsForAStomp) {
+    Play("Trouble 3", 1, {}, [] {
+        for (int slot : {3, 10, 30})
+            _PEST[slot].on = 1;
+        _PEST[3].alive = _PEST[30].alive = 1;
+        _PEST[10].alive = 0;
+        const struct {
+            int16_t from;
+            bool scans;
+        } cases[] = {{FrameId::fallFRAME, true},    {FrameId::jumpFRAME, true},
+                     {FrameId::runjumpFRAME, true}, {FrameId::landFRAME, false},
+                     {FrameId::duckFRAME, false},   {FrameId::runFRAME, false}};
+        for (const auto& c : cases) {
+            SCOPED_TRACE(c.from);
+            HERO.action = c.from;
+            stompCHECKS.clear();
+            HeroStand();
+            const std::vector<int8_t> tried =
+                c.scans ? std::vector<int8_t>{30, 3} : std::vector<int8_t>{};
+            EXPECT_EQ(stompCHECKS, tried);
+        }
+        for (int slot : {3, 10, 30})
+            _PEST[slot].on = _PEST[slot].alive = 0;
+        stompCHECKS.clear();
     });
 }
 

@@ -95,7 +95,7 @@ at 46 act=166
 # him (15 more) and he gets up; the 12-pixel drop trips him into a fall;
 # the 35-pixel drop costs nothing; into the pit he falls at 12, 24, 36, 48
 # and then 48, and 30 ticks after he drops out below the room the life
-# goes and the room starts again.
+# goes and the room starts again, the held control running him at once.
 play "Physics Run" "right*600" 385
 at 26 act=164 speed=0,12 health=100
 at 27 act=164 bottom=196 health=85
@@ -111,11 +111,18 @@ at 350 speed=0,36
 at 351 speed=0,48
 at 352 speed=0,48
 at 384 health=0
-at 385 act=154 bottom=160 health=100
+at 385 act=155 bottom=160 speed=4,0 health=100
+
+# Restarted after that death with no control held, the hero is carried by
+# the belt as at the first start.
+play "Physics Run" "right*360 .*60" 401
+at 385 act=154 left=75 health=100
+at 400 act=154 left=120
+at 401 act=163 frame=0
 
 # A running jump over the pit, then the 88-pixel drop: the landing kills
 # (all the health, not 15 first), the dead hero lies down, and the life
-# goes 30 ticks later: the hero starts again at the belt.
+# goes 30 ticks later: the hero starts again at the belt, running.
 play "Physics Run" "right*324 right+jump right*200" 415
 at 326 act=156 frame=1 speed=25,-5
 at 330 act=157 bottom=235 health=50
@@ -123,7 +130,7 @@ at 378 act=164 health=49
 at 379 act=164 bottom=323 health=0
 at 386 act=165
 at 414 act=165 health=0
-at 415 act=154 bottom=160 health=100
+at 415 act=155 bottom=160 health=100
 
 # Past the first gap: a standing jump under the low ceiling (mask 4, its
 # bottom at 320) pushes the hero's head down out of it, costs 15 and he
