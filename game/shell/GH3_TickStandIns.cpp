@@ -21,6 +21,7 @@
 #include "game/shell/GH3_GameScreen.h"
 #include "game/shell/GH3_GameState.h"
 #include "game/shell/GH3_MainScreen.h"
+#include "game/shell/GH3_Markers.h"
 #include "game/shell/GH3_PlayState.h"
 #include "game/shell/GH3_Resources.h"
 #include "game/shell/GH3_Sound.h"
@@ -56,7 +57,12 @@ void GameOver() {
 
 // ---- The world, the enemies and the story ---------------------------------------------------
 
-void AnimateEnemies() {}
+void AnimateEnemies() {
+    AnimateExtras();
+}
+void AnimateExtras() {
+    AnimateMarker();
+}
 void AnimateTavrin() {}
 // The drawbridge only: it creaks as it starts, slams on its last step but
 // one and then stays down.
@@ -82,7 +88,12 @@ void MoveRopes() {
 }
 void MoveWeapons() {}
 void MoveRocks() {}
-void MoveEnemies() {}
+void MoveEnemies() {
+    MoveExtras();
+}
+void MoveExtras() {
+    MoveMarker();
+}
 void MoveTraps() {}
 void MoveLifts() {}
 void BounceLifts() {}

@@ -8,6 +8,8 @@
 //   MoveRopes records itself in the placement's request log while a room
 //     is placed (GH3_PlaceRequests.h), else does nothing;
 //   AnimateDoor steps the main screen's drawbridge (creak, slam, down);
+//   AnimateEnemies and MoveEnemies run only the extras' steps, and those
+//     (AnimateExtras, MoveExtras) only the markers' (GH3_Markers.h);
 //   every other subsystem's operation the tick names: nothing.
 //
 // Main thread only.
@@ -23,6 +25,7 @@ void GameOver();
 
 // The world, the enemies and the story.
 void AnimateEnemies();
+void AnimateExtras();
 void AnimateTavrin();
 void AnimateDoor();
 void AnimateSwitches();
@@ -35,6 +38,7 @@ void MoveRopes();
 void MoveWeapons();
 void MoveRocks();
 void MoveEnemies();
+void MoveExtras();
 void MoveTraps();
 void MoveLifts();
 void BounceLifts();

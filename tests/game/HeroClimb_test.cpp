@@ -7,6 +7,7 @@
 #include <sstream>
 #include <string>
 
+#include "engine/levels/QN_Frames.h"
 #include "engine/levels/QN_Level.h"
 #include "game/hero/GH3_FrameIds.h"
 #include "game/hero/GH3_HeroActionUp.h"
@@ -235,6 +236,8 @@ TEST_F(HeroClimbTest, TheStairEdgePushesBackOnlyAHeroFacingItsWay) {
 
 TEST_F(HeroClimbTest, AnEntryClimbingUpHoldsTheUpControl) {
     InRoom("Physics Stairs", [] {
+        // The entry keeps the start rectangle's bottom and takes the frame's
+        // height, so the cases give the top the hero has afterwards.
         struct Case {
             int16_t state;
             short top;
@@ -244,7 +247,9 @@ TEST_F(HeroClimbTest, AnEntryClimbingUpHoldsTheUpControl) {
                            {upstairFRAME, 300, 1},
                            {standFRAME, 300, 0}};
         for (const Case& c : cases) {
-            heroSTART.rect = Rect{c.top, 520, short(c.top + 40), 536};
+            const Rect& frame = FrameSetHead(c.state)->frameRect;
+            const short height = short(frame.bottom - frame.top);
+            heroSTART.rect = Rect{c.top, 520, short(c.top + height), 536};
             heroSTART.action = c.state;
             heroSTART.frameIndex = 0;
             ResetHero();

@@ -13,6 +13,7 @@
 #include "game/hero/GH3_HeroHarm.h"
 #include "game/hero/GH3_HeroState.h"
 #include "game/hero/GH3_SideExits.h"
+#include "game/shell/GH3_Markers.h"
 #include "game/shell/GH3_PlayState.h"
 #include "game/shell/GH3_SpriteMoves.h"
 #include "game/shell/ObjectModel.h"
@@ -134,6 +135,87 @@ TEST_F(HeroExitsTest, TheMarkerShowsBesideAnOpenExitOnly) {
         CheckSideExit();
         EXPECT_EQ(exitMARK.animDir, -1); // fading while dizzy
     });
+}
+
+// The marker beside Trouble 3's left exit, the hero standing 60 px inside
+// it and facing it: placed by the side-exit check, then swayed and faded by
+// the per-tick steps alone.
+TEST_F(HeroExitsTest, TheMarkerSwaysAndFadesInFourTicksEachWay) {
+    InRoom("Trouble 3", [] {
+        heroFILE.temporary = 0;
+        At(leftEXIT, short(leftEXIT.left + 60), standFRAME, -1);
+        exitMARK.on = 0;
+        CheckSideExit();
+        ASSERT_EQ(exitMARK.on, 1);
+        EXPECT_EQ(exitMARK.swayLimit, 2);
+        const short home = exitMARK.rect.left;
+        MoveMarker(); // later in the tick that placed it
+        struct Step {
+            bool dizzy; // over the hero in the side-exit check after this step
+            uint8_t on;
+            uint16_t alpha;
+            short sway; // from where it was placed
+        } const steps[] = {
+            {false, 1, 8, 0},  {false, 1, 16, 1}, {false, 1, 24, 3}, {false, 1, 32, 4},
+            {false, 1, 32, 4}, {true, 1, 32, 3},  {false, 1, 24, 1}, {false, 1, 16, 0},
+            {false, 1, 8, 0},  {false, 0, 0, 0}, // the fourth tick of the fade: off
+        };
+        int tick = 0;
+        for (const Step& step : steps) {
+            ++tick;
+            AnimateMarker();
+            EXPECT_EQ(exitMARK.on, step.on) << tick;
+            EXPECT_EQ(exitMARK.tint.a, step.alpha) << tick;
+            EXPECT_EQ(exitMARK.fadeLevel, step.alpha) << tick;
+            if (!step.on)
+                break;
+            EXPECT_EQ(exitMARK.rect.left - home, step.sway) << tick;
+            HERO.dizzy = step.dizzy ? 1 : 0;
+            CheckSideExit(); // a marker already on stays where it sways
+            MoveMarker();
+        }
+        // Back in view of the exit, the next check places it afresh, faded out.
+        CheckSideExit();
+        EXPECT_EQ(exitMARK.on, 1);
+        EXPECT_EQ(exitMARK.rect.left, home);
+        EXPECT_EQ(exitMARK.tint.a, 0);
+    });
+}
+
+TEST_F(HeroExitsTest, NoMarkerShowsWhileTheHeroIsDizzy) {
+    InRoom("Trouble 3", [] {
+        heroFILE.temporary = 0;
+        At(leftEXIT, short(leftEXIT.left + 60), standFRAME, -1);
+        HERO.dizzy = 1;
+        exitMARK.on = 0;
+        for (int tick = 0; tick < 6; ++tick) {
+            AnimateMarker();
+            CheckSideExit();
+            MoveMarker();
+            EXPECT_EQ(exitMARK.animDir, -1);
+            EXPECT_EQ(exitMARK.tint.a, 0) << tick;
+        }
+        AnimateMarker();
+        EXPECT_EQ(exitMARK.on, 0);
+    });
+}
+
+// Through the game's own ticks: the marker fades in over the four ticks
+// after the one that placed it, while the hero stands before the exit.
+TEST_F(HeroExitsTest, TheGameTicksFadeTheMarkerIn) {
+    std::vector<uint16_t> alphas;
+    Play(
+        "Trouble 3", 6,
+        [this] {
+            if (passes != 1)
+                return;
+            heroFILE.temporary = 0;
+            heroFILE.showExitMarker = 1;
+            At(leftEXIT, short(leftEXIT.left + 60), standFRAME, -1);
+            exitMARK.on = 0;
+        },
+        [&alphas] { alphas.push_back(exitMARK.on ? exitMARK.tint.a : uint16_t(999)); });
+    EXPECT_EQ(alphas, (std::vector<uint16_t>{0, 8, 16, 24, 32, 32}));
 }
 
 TEST_F(HeroExitsTest, TheEdgeOpensUpTo64PixelsBeyondAnExit) {

@@ -98,6 +98,13 @@ awk '/^[0-9]/ { split($4, r, /[=,]/); split($7, v, /[=,]/); lead = v[2] + 320 - 
 awk '/^[0-9]/ { split($7, v, /[=,]/); if (v[2] != 0) bad = 1;
       if ($1 <= 12 && v[3] != 80) bad = 1; last = v[3] }
      END { exit bad || last < 300 }' out.txt || fail shaft view
+# Climbing down the shaft's ladder and back up, the view follows the climber
+# vertically (his centre stays about 220 px below its top) and never across.
+"$TOOL" --room "Camera Shaft" --keys "right*17 .*6 down*60 .*3 up*40" --ticks 110 --view >out.txt
+awk '/^[0-9]/ { split($4, r, /[=,]/); split($7, v, /[=,]/); if (v[2] != 0) bad = 1;
+      if ($2 == "act=159") { climbs++; lag = (r[2] + r[4]) / 2 - v[3]; if (lag < 200 || lag > 240) bad = 1 }
+      if ($1 == 84) down = v[3]; last = v[3] }
+     END { exit bad || climbs < 80 || down < 500 || last > down - 100 }' out.txt || fail shaft climb
 
 # Entering as if from another room's exit: the start line comes before the
 # first tick.
