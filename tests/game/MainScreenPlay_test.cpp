@@ -290,12 +290,16 @@ TEST_F(MainScreenTest, TheAttractDemoComesAfter900IdlePassesAndRestartsWhenMissi
 
 TEST_F(MainScreenTest, OnlyRealInputHoldsTheAttractDemoBack) {
     // Game coordinates follow the pointer at the window's scale.
-    const Point a = GetGameMouse();
-    HeadlessMouseMove(100, 0);
-    const Point b = GetGameMouse();
-    HeadlessMouseMove(-100, 0);
-    ASSERT_GT(b.h, a.h);
-    const double scale = 100.0 / (b.h - a.h);
+    double scale = 0;
+    RunMain("", [&](int) {
+        const Point a = GetGameMouse();
+        HeadlessMouseMove(100, 0);
+        const Point b = GetGameMouse();
+        HeadlessMouseMove(-100, 0);
+        scale = b.h > a.h ? 100.0 / (b.h - a.h) : 0;
+        return false;
+    });
+    ASSERT_GT(scale, 0);
     struct Row {
         const char* what;
         std::function<void(int)> input;
@@ -467,16 +471,26 @@ TEST_F(MainScreenTest, TheTestRunRequestSetsTheNamesCutToTheirSizes) {
     EXPECT_EQ(TextOf(testRunFileNAME), "My Levels");
     EXPECT_EQ(TextOf(testRunLevelNAME), std::string(31, 'r'));
     EXPECT_EQ(testRunMODE, 1);
-    // Through the event queue, as the command line sends it: Mac Roman names.
+    // Through the event queue, as the command line sends it: Mac Roman
+    // names, there by the next pass of the main screen.
     testRunMODE = 0;
     run.testRunFile = "Caf\xC3\xA9";
     run.testRunLevel = "Hall";
-    PlatformPostAppleRequest(run);
-    EventRecord event = {};
-    ASSERT_TRUE(GetEvent(everyEvent, &event));
-    EXPECT_EQ(testRunMODE, 1);
-    EXPECT_EQ(TextOf(testRunFileNAME), "Caf\x8E");
-    EXPECT_EQ(TextOf(testRunLevelNAME), "Hall");
+    uint8_t mode = 0;
+    std::string file, room;
+    RunMain("", [&](int n) {
+        if (n == 1)
+            PlatformPostAppleRequest(run);
+        if (n == 2) {
+            mode = testRunMODE;
+            file = TextOf(testRunFileNAME);
+            room = TextOf(testRunLevelNAME);
+        }
+        return n < 2;
+    });
+    EXPECT_EQ(mode, 1);
+    EXPECT_EQ(file, "Caf\x8E");
+    EXPECT_EQ(room, "Hall");
     testRunMODE = 0;
 }
 
