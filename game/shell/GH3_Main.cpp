@@ -91,6 +91,7 @@ void FillApplicationRecord() {
     h.RestoreDemoPrefs = RestoreDemoPrefs;
     h.PrefsDialog = PrefsDialog;
     h.AE_OpenFile = AE_OpenFile;
+    h.InitLocalAppleEvents = InitLocalAppleEvents;
     h.InitInputNeeds = InitInputNeeds;
     h.ResetInputs = ResetInputs;
     h.AnyISInput = AnyHIDInput;

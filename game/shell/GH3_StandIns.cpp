@@ -1,5 +1,7 @@
 #include "game/shell/GH3_StandIns.h"
 
+#include <filesystem>
+
 #include "engine/app/QN_Events.h"
 #include "engine/app/QN_GameWindow.h"
 #include "engine/app/QN_Menus.h"
@@ -12,15 +14,41 @@
 #include "engine/graphics/QN_Ports.h"
 #include "engine/graphics/QN_Present.h"
 #include "engine/platform/QN_Events.h"
+#include "engine/platform/QN_MacRoman.h"
 #include "engine/platform/QN_Offscreen.h"
 #include "engine/platform/QN_Platform.h"
 #include "game/shell/GH3_GameState.h"
 #include "game/shell/GH3_Main.h"
+#include "game/shell/GH3_PlayState.h"
 
 namespace {
 
 bool SameItem(const FSSpec& a, const FSSpec& b) {
     return a.vRefNum == b.vRefNum && a.parID == b.parID && EqualStr(a.name, b.name, true, true);
+}
+
+constexpr MenuID kHeroMenu = 129;
+constexpr MenuID kEditMenu = 130;
+constexpr MenuID kOptionsMenu = 132;
+constexpr unsigned char kDeleteKey = 8;
+constexpr size_t kMaxTestRunFile = 255;
+constexpr size_t kMaxTestRunRoom = 31;
+
+MenuRef MakeMenu(MenuID id, ConstStringPtr title, std::initializer_list<ConstStringPtr> items) {
+    MenuRef menu = NewMenu(id, title);
+    InsertMenu(menu, 0);
+    for (ConstStringPtr item : items)
+        AppendMenuItem(menu, item);
+    return menu;
+}
+
+// UTF-8 text as a length-prefixed Mac Roman string of at most max characters.
+void SetPascal(const std::string& utf8, size_t max, StringPtr out) {
+    std::string text = Utf8ToMacRoman(utf8);
+    if (text.size() > max)
+        text.resize(max);
+    out[0] = static_cast<unsigned char>(text.size());
+    std::copy(text.begin(), text.end(), out + 1);
 }
 
 } // namespace
@@ -32,6 +60,15 @@ void FadeOut_GH(uint8_t) {
 void AssignSpriteTypes() {}
 
 void InitLocalMenus() {
+    MenuRef hero = MakeMenu(kHeroMenu, "Hero"_p,
+                            {"New Hero\xC9/N"_p, "Hero Prefs\xC9/I"_p, "Delete Hero\xC9"_p});
+    SetItemCmd(hero, 3, kDeleteKey);
+    MakeMenu(kEditMenu, "Edit"_p,
+             {"Undo/Z("_p, "-"_p, "Cut/X"_p, "Copy/C"_p, "Paste/V"_p, "Clear"_p, "-"_p,
+              "Preferences\xC9"_p});
+    MenuRef options =
+        MakeMenu(kOptionsMenu, "Options"_p, {"Input Devices\xC9"_p, "Background Events"_p});
+    CheckMenuItem(options, 2, backEVENTS != 0);
     InsertWindowMenu(FreeMenuID());
 }
 
@@ -40,6 +77,19 @@ void CustomEvents() {
         SendScreenEvent();
     if (quitEVENT)
         QuitApplication();
+}
+
+void InitLocalAppleEvents() {
+    if (AEInstallEventHandler(APPL.creator, kAETestRun, AETestRunHandler, 0) != noErr)
+        ErrorDialog("Install Apple Event failed."_p, "'GHQR'"_p, 0, 1);
+}
+
+OSErr AETestRunHandler(const AppleEvent* event, AppleEvent*, intptr_t) {
+    const std::string name = std::filesystem::path(event->testRunFile).filename().string();
+    SetPascal(name, kMaxTestRunFile, testRunFileNAME);
+    SetPascal(event->testRunLevel, kMaxTestRunRoom, testRunLevelNAME);
+    testRunMODE = 1;
+    return noErr;
 }
 
 OSErr AE_OpenFile(FSSpec* spec) {
