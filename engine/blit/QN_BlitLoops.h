@@ -170,10 +170,22 @@ template <typename T, int Which> T* ScratchRow(int32_t width) {
 }
 
 // Gathers a source row through the column map into row, the source pixels
-// in destination order.
+// in destination order. Four at a time: the loop's own count and test
+// otherwise cost as much as the loads.
 template <typename T>
 void ExpandRow(const T* source, const ptrdiff_t* column, int32_t width, T* row) {
-    for (int32_t i = 0; i < width; ++i)
+    int32_t i = 0;
+    for (; i + 4 <= width; i += 4) {
+        const T a = source[column[i]];
+        const T b = source[column[i + 1]];
+        const T c = source[column[i + 2]];
+        const T d = source[column[i + 3]];
+        row[i] = a;
+        row[i + 1] = b;
+        row[i + 2] = c;
+        row[i + 3] = d;
+    }
+    for (; i < width; ++i)
         row[i] = source[column[i]];
 }
 
