@@ -1,6 +1,8 @@
 // The view activation's per-tick scan: ActivateViewSprites(0) in the
-// densest activation zoo room ("Zoo Pests", 40 x 15 cells) as the view
-// scrolls a pixel per call, back and forth across the room. It runs every
+// densest activation zoo rooms ("Zoo Pests", the most markers, and "Zoo
+// Roots", a root cell drawing random numbers in every cell of its columns;
+// 40 x 15 cells each) as the view scrolls a pixel per call, back and forth
+// across the room. It runs every
 // logic tick and allocates nothing; it should stay under 50 us a call (a
 // thousandth of the 66 ms tick). The sample data must have been built.
 #include <benchmark/benchmark.h>
@@ -23,8 +25,6 @@
 
 namespace {
 
-constexpr unsigned char kRoom[] = "\x09Zoo Pests";
-
 benchmark::State* scanState = nullptr;
 
 // Runs the measured loop at the first pass of a game screen, then closes it.
@@ -43,16 +43,25 @@ void MeasureScans(void*) {
     CloseScreen();
 }
 
-void BM_ActivateViewSprites(benchmark::State& state) {
+void ScanRoom(benchmark::State& state, ConstStringPtr room) {
     bench::StartGameOnce();
     heroFILE.New(1);
     heroFILE.temporary = 1;
-    CopyString(kRoom, gotoLevelNAME);
+    CopyString(room, gotoLevelNAME);
     scanState = &state;
     SetGamePassProc(MeasureScans, nullptr);
     OpenScreen(&gameSCREEN, 0);
     scanState = nullptr;
 }
+
+void BM_ActivateViewSprites(benchmark::State& state) {
+    ScanRoom(state, "Zoo Pests"_p);
+}
 BENCHMARK(BM_ActivateViewSprites)->Unit(benchmark::kMicrosecond);
+
+void BM_ActivateViewSprites_Roots(benchmark::State& state) {
+    ScanRoom(state, "Zoo Roots"_p);
+}
+BENCHMARK(BM_ActivateViewSprites_Roots)->Unit(benchmark::kMicrosecond);
 
 } // namespace

@@ -4,7 +4,9 @@
 #include "game/rooms/GH3_PlaceCommon.h"
 #include "game/rooms/GH3_PlaceRequests.h"
 #include "game/shell/ObjectModel.h"
+#include "game/world/GH3_FloorFit.h"
 #include "game/world/GH3_LevelExtra.h"
+#include "game/world/GH3_MaskProbes.h"
 
 namespace {
 
@@ -96,6 +98,10 @@ short NewItem(char kind, short h, short v, uint8_t settle) {
         item->rect = Rect{short(v - kItemSize / 2), short(h - kItemSize / 2),
                           short(v + kItemSize / 2), short(h + kItemSize / 2)};
         item->kind = int8_t(kind);
+        // Lowered onto the floor under it; with no floor below inside the
+        // room it keeps its spawn place.
+        if (settle)
+            AdjustSpriteToFloor(item, 0, kFloorMask, 0);
         item->Activate();
         made = 1;
     }

@@ -84,8 +84,16 @@ OSErr FindRoom(Str255 name, short* id) {
     return err;
 }
 
+// The view scrolls over the room; a room smaller than the view on either
+// axis cannot be shown.
+bool FitsTheView(const Level& room) {
+    return int32_t(room.sizeX) * room.pieceWidth >= viewRECT.right - viewRECT.left &&
+           int32_t(room.sizeY) * room.pieceHeight >= viewRECT.bottom - viewRECT.top;
+}
+
 // Reads a custom room into a scratch level before anything of the current
-// room is touched; false (after the alert) when it cannot be read.
+// room is touched; false (after the alert) when it cannot be read or is
+// smaller than the view.
 bool CustomRoomReadable(ConstStringPtr name, int16_t id) {
     Str255 lookup = {0};
     if (name)
@@ -95,22 +103,29 @@ bool CustomRoomReadable(ConstStringPtr name, int16_t id) {
     short foundID = id;
     if (err == noErr)
         err = FindRoom(lookup, &foundID);
+    bool fits = false;
     if (err == noErr) {
         Level probe;
         probe.SetCryptKey(""_p);
         err = probe.Load_Resource(foundID, 0, 1, nullptr);
+        fits = err == noErr && FitsTheView(probe);
         probe.Dispose();
     }
     PopFile();
-    if (err == noErr)
+    if (fits)
         return true;
     Str255 message = {0};
     CopyString("The room \xD2"_p, message);
     AddString(lookup, message);
     AddString("\xD3 of the custom levels file \xD2"_p, message);
     AddString(levelsFILE.spec.name, message);
-    AddString("\xD3 could not be read."_p, message);
-    ErrorDialog(message, err, 0, 0);
+    if (err == noErr) {
+        AddString("\xD3 is smaller than the game\xD5s view."_p, message);
+        ErrorDialog(message, "go to custom level"_p, 0, 0);
+    } else {
+        AddString("\xD3 could not be read."_p, message);
+        ErrorDialog(message, err, 0, 0);
+    }
     gameOVER = 1;
     return false;
 }

@@ -38,6 +38,7 @@
 #include "game/world/GH3_RoomSpecials.h"
 #include "game/world/GH3_SkyBackProc.h"
 #include "tests/game/PlayFixture.h"
+#include "tests/support/ErrorCapture.h"
 
 extern Level mainLEVEL;
 
@@ -576,6 +577,44 @@ TEST_F(RoomEntryTest, ACustomCasinoKeepsItsStamps) {
         EXPECT_EQ(Name(levelNAME), "Casino");
         EXPECT_TRUE(gameOVER);
         gameOVER = 0;
+        CloseFile(&levelsFILE);
+    });
+    std::filesystem::remove_all(folder);
+}
+
+// A custom room narrower or shorter than the 640 x 440 view: an alert
+// naming the room, the game ends, the current room stays.
+TEST_F(RoomEntryTest, ACustomRoomSmallerThanTheViewIsRefused) {
+    char folder[] = "/tmp/roomentry-XXXXXX";
+    ASSERT_NE(mkdtemp(folder), nullptr);
+    const std::string path = std::string(folder) + "/Test Levels";
+    InGame("Trouble 3", [&path] {
+        WriteTestLevels(path);
+        struct Case {
+            const char* name;
+            short columns, rows;
+        };
+        short id = 301;
+        for (const Case c : {Case{"Short", 20, 13}, Case{"Narrow", 19, 15}}) {
+            SCOPED_TRACE(c.name);
+            Level small;
+            small.Init(c.columns, c.rows, 9, 0);
+            std::memcpy(small.name, P(c.name), size_t(P(c.name)[0]) + 1);
+            PushFile();
+            SwitchFile(&levelsFILE);
+            ASSERT_EQ(small.Save_Resource(id++), noErr);
+            PopFile();
+            small.Dispose();
+            ErrorCapture capture;
+            EXPECT_EQ(GoToLevel(P(c.name), 0, 1), 0);
+            EXPECT_EQ(Name(levelNAME), "Trouble 3");
+            EXPECT_TRUE(gameOVER);
+            ASSERT_EQ(capture.Reports().size(), 1u);
+            EXPECT_NE(capture.Reports()[0].text.find(c.name), std::string::npos);
+            EXPECT_NE(capture.Reports()[0].text.find("smaller than the game"), std::string::npos);
+            EXPECT_FALSE(capture.Reports()[0].fatal);
+            gameOVER = 0;
+        }
         CloseFile(&levelsFILE);
     });
     std::filesystem::remove_all(folder);

@@ -76,7 +76,8 @@ void ExpectSound() {
 class ViewActivationSoak : public PlayTest {};
 
 TEST_F(ViewActivationSoak, EveryZooRoomAtEverySkillStaysWithinItsTables) {
-    for (const char* room : {"Zoo Pests", "Zoo Enemies", "Zoo Small"})
+    for (const char* room : {"Zoo Pests", "Zoo Enemies", "Zoo Small", "Zoo Warps", "Zoo Roots",
+                             "Zoo Sparks", "Zoo Tags"})
         for (int skill = 0; skill <= 3; ++skill) {
             heroFILE.skill = int8_t(skill);
             bool ran = false;

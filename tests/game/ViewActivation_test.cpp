@@ -244,23 +244,39 @@ TEST_F(ViewActivationTest, OneViewPathFromOneSeedGivesTheSameTables) {
     auto run = [&markers](std::vector<std::string>* out) {
         mainSEED = 12345;
         ClearSprites(0);
+        levelEXTRA.holeDelay = levelEXTRA.flyerDelay = grubDelay = 0;
         for (long c = 0; c < long(markers.size()); ++c)
             Room().SetPiece(kMarkers, c, markers[size_t(c)]);
+        RequestRecording recording;
         for (short h = 0; h < 700; h += 7) {
             Room().SetXY(h, short(h / 20));
             ActivateViewSprites(0);
         }
         *out = ListRoomObjects();
+        out->insert(out->end(), placeREQUESTS.begin(), placeREQUESTS.end());
+        out->push_back("seed " + std::to_string(mainSEED));
     };
-    InRoom("Zoo Pests", 3, [&] {
-        for (long c = 0; c < Room().NumPieces(); ++c)
-            markers.push_back(Room().GetPiece(kMarkers, c));
-        std::vector<std::string> first, second;
-        run(&first);
-        run(&second);
-        EXPECT_EQ(first, second);
-        EXPECT_GT(first.size(), 4u);
-    });
+    // The rooms whose markers the sweep meets; in the others the reset's
+    // scan or the placement used them all.
+    struct Case {
+        const char* room;
+        bool sweepMakes;
+    };
+    for (const Case c : {Case{"Zoo Pests", true}, Case{"Zoo Enemies", true},
+                         Case{"Zoo Small", false}, Case{"Zoo Warps", false},
+                         Case{"Zoo Roots", true}, Case{"Zoo Sparks", true}, Case{"Zoo Tags", true}})
+        InRoom(c.room, 3, [&] {
+            markers.clear();
+            for (long cell = 0; cell < Room().NumPieces(); ++cell)
+                markers.push_back(Room().GetPiece(kMarkers, cell));
+            std::vector<std::string> first, second;
+            run(&first);
+            run(&second);
+            EXPECT_EQ(first, second) << c.room;
+            if (c.sweepMakes) {
+                EXPECT_GT(first.size(), 4u) << c.room;
+            }
+        });
 }
 
 TEST_F(ViewActivationTest, MoonGatesFollowTheClock) {
