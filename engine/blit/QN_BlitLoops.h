@@ -87,7 +87,7 @@ template <typename Pixel, int Slot, int Mode, bool Invert> struct PlainRule {
 // The copy walk: width pixels a row, the source following srcStep along a
 // row and srcRowSkip at its end, the stencil one pixel per destination pixel.
 template <class Rule, bool Contiguous, typename Pixel>
-void CopyWalk(const BlitArgs<Pixel>& a, const Rule& rule) {
+[[gnu::always_inline]] inline void CopyWalk(const BlitArgs<Pixel>& a, const Rule& rule) {
     const Pixel* src = a.src;
     Pixel* dst = a.dst;
     const Pixel* mask = a.mask;
@@ -110,6 +110,28 @@ void CopyWalk(const BlitArgs<Pixel>& a, const Rule& rule) {
             mask += a.maskRowPixels;
     } while (dst < a.dstEnd);
 }
+
+#if defined(__x86_64__) && defined(__GNUC__)
+// The contiguous copy walk of the rules without table reads is built a
+// second time for processors with AVX2, which select twice as many pixels
+// a step; the processor at hand picks it, asked once. The first build
+// stays the baseline's, so the program runs on any x86-64.
+constexpr bool kHasWideCopies = true;
+template <class Rule, typename Pixel>
+__attribute__((target("avx2"))) void WideCopyWalk(const BlitArgs<Pixel>& a, const Rule& rule) {
+    CopyWalk<Rule, true>(a, rule);
+}
+inline bool WideCopiesRun() {
+    static const bool wide = __builtin_cpu_supports("avx2");
+    return wide;
+}
+#else
+constexpr bool kHasWideCopies = false;
+template <class Rule, typename Pixel> void WideCopyWalk(const BlitArgs<Pixel>&, const Rule&) {}
+inline bool WideCopiesRun() {
+    return false;
+}
+#endif
 
 inline ptrdiff_t RowAdvance(int32_t rowCode, int32_t rowPixels) {
     switch (rowCode) {
@@ -170,10 +192,22 @@ template <typename T, int Which> T* ScratchRow(int32_t width) {
 }
 
 // Gathers a source row through the column map into row, the source pixels
-// in destination order.
+// in destination order. Four at a time: the loop's own count and test
+// otherwise cost as much as the loads.
 template <typename T>
 void ExpandRow(const T* source, const ptrdiff_t* column, int32_t width, T* row) {
-    for (int32_t i = 0; i < width; ++i)
+    int32_t i = 0;
+    for (; i + 4 <= width; i += 4) {
+        const T a = source[column[i]];
+        const T b = source[column[i + 1]];
+        const T c = source[column[i + 2]];
+        const T d = source[column[i + 3]];
+        row[i] = a;
+        row[i + 1] = b;
+        row[i + 2] = c;
+        row[i + 3] = d;
+    }
+    for (; i < width; ++i)
         row[i] = source[column[i]];
 }
 
@@ -215,9 +249,13 @@ void RunMode(const BlitArgs<Pixel>& a) {
     if constexpr (Scaled) {
         ScaleWalk(a, rule);
     } else {
-        if (a.srcStep == 1)
+        if (a.srcStep == 1) {
+            if constexpr (kHasWideCopies && !Rule::kBranch) {
+                if (WideCopiesRun())
+                    return WideCopyWalk(a, rule);
+            }
             CopyWalk<Rule, true>(a, rule);
-        else
+        } else
             CopyWalk<Rule, false>(a, rule);
     }
 }

@@ -149,11 +149,51 @@ template <int Slot, int Mode, bool Invert, bool Add> struct RGBRule {
     // at most 32 and no added terms: the spread form's result exactly (its
     // red field reads bit 15 as a sixth bit, its fractions fall outside the
     // channels).
+    // Channels of at most 63 by a multiplier of at most 32 stay within 16
+    // bits, so the products are kept in 16-bit lanes.
     uint16_t NarrowBright(uint16_t v) const {
         const auto m = static_cast<int16_t>(brightMult);
-        const auto scale = [m](int v) { return static_cast<int16_t>((v * m) >> 5); };
+        const auto scale = [m](int v) {
+            return static_cast<int16_t>(static_cast<int16_t>(v * m) >> 5);
+        };
         return static_cast<uint16_t>((scale((v >> 10) & 63) & 31) << 10 |
                                      (scale((v >> 5) & 31) & 31) << 5 | (scale(v & 31) & 31));
+    }
+
+    // Blends whose drawn value depends on the source pixel alone (a plain or
+    // darkened pixel, or the fill colour): a scaled blit works the value
+    // out once per source row and blends it into every destination row
+    // drawn from it, while the narrow form holds.
+    static constexpr bool kPreparedBlend = kNarrowBlend && !kLookup && Mode != 3 && kReadsSource;
+
+    // The value a prepared blend draws, in the narrow form.
+    uint16_t NarrowSourceValue(uint16_t s) const {
+        const uint16_t v = kColor ? colorPixel : s;
+        return kBright ? NarrowBright(v) : v;
+    }
+
+    // The blend factor of a pixel, given its alpha byte where there is a map.
+    uint32_t Factor(const uint8_t* alpha) const {
+        if constexpr (kAlpha)
+            return kTrans ? (opacity * *alpha) >> 5 : *alpha;
+        else
+            return opacity;
+    }
+
+    // Apply for a prepared blend in the narrow form, given the source pixel
+    // s and its value w.
+    uint16_t BlendPrepared(uint16_t w, uint16_t s, uint16_t d, uint16_t m,
+                           const uint8_t* alpha) const {
+        bool draw = true;
+        if constexpr (kMask)
+            draw = Invert ? m != K : m == K;
+        if constexpr (Mode == 1)
+            draw = draw && s != K;
+        if constexpr (Mode == 2)
+            draw = draw && s != K && d != K;
+        // Read outside the choice, so that the row runs without branches.
+        const uint32_t factor = Factor(alpha);
+        return draw ? NarrowBlend(d, w, factor) : d;
     }
 
     // Narrow: every blend factor of the pixels given lies within
@@ -194,9 +234,7 @@ template <int Slot, int Mode, bool Invert, bool Add> struct RGBRule {
                 w = static_cast<uint16_t>(Map<false>(v));
             return draw ? w : d;
         } else {
-            uint32_t factor = opacity;
-            if constexpr (kAlpha)
-                factor = kTrans ? (opacity * *alpha) >> 5 : *alpha;
+            const uint32_t factor = Factor(alpha);
             if constexpr (Narrow && kNarrowBlend) {
                 const uint16_t w = kBright ? NarrowBright(v) : v;
                 return draw ? NarrowBlend(d, w, factor) : d;
@@ -283,13 +321,22 @@ template <class Rule, bool Contiguous> void CopyWalk(const RGBBlitArgs& a, const
     } while (dst < a.dstEnd);
 }
 
+// One destination row of a prepared blend in the narrow form.
+template <class Rule>
+void BlendPreparedRow(const Rule& rule, const uint16_t* values, const uint16_t* src, uint16_t* dst,
+                      const uint16_t* mask, const uint8_t* alpha, int32_t width) {
+    for (int32_t i = 0; i < width; ++i)
+        dst[i] = rule.BlendPrepared(values[i], src[i], dst[i], Rule::kMask ? mask[i] : 0,
+                                    Rule::kAlpha ? alpha + i : nullptr);
+}
+
 // The scale walk: each source row (and its alpha row) is gathered once
 // through the column maps into rows of destination width, which every
 // destination row drawn from it then reads like an unscaled row (with the
-// values of source-only rules worked out once per source row); down the
-// rows by the row accumulator. Loops with an alpha map read bare counts
-// from the table, scaled here by each map's own step, and take their row's
-// alpha pointer back from alphStart at each row end.
+// values of source-only rules and prepared blends worked out once per
+// source row); down the rows by the row accumulator. Loops with an alpha
+// map read bare counts from the table, scaled here by each map's own step,
+// and take their row's alpha pointer back from alphStart at each row end.
 template <class Rule> void ScaleWalk(const RGBBlitArgs& a, const Rule& rule) {
     const uint16_t* rowSrc = a.src;
     const uint8_t* rowAlpha = a.alpha;
@@ -303,14 +350,18 @@ template <class Rule> void ScaleWalk(const RGBBlitArgs& a, const Rule& rule) {
         Rule::kAlpha
             ? blitloops::MakeColumnMap(scaleTABLE, width, shrink, a.alphaStep, a.alphaStep, 1)
             : nullptr;
+    // Whether the opacity and brightness allow the narrow form; with an
+    // alpha map each row's alpha values must also allow it.
+    const bool narrowRule = NarrowRow(rule, nullptr, 0);
+    constexpr bool kPrepared = Rule::kSourceOnly || Rule::kPreparedBlend;
     uint16_t* row = blitloops::ScratchRow<uint16_t, 1>(width);
     uint8_t* alphaRow = Rule::kAlpha ? blitloops::ScratchRow<uint8_t, 2>(width) : nullptr;
-    uint16_t* values = Rule::kSourceOnly ? blitloops::ScratchRow<uint16_t, 3>(width) : nullptr;
+    uint16_t* values = kPrepared ? blitloops::ScratchRow<uint16_t, 3>(width) : nullptr;
     const uint16_t* expanded = nullptr;
     const uint8_t* expandedAlpha = nullptr;
+    bool narrow = !Rule::kAlpha && narrowRule;
     const ptrdiff_t rowStep = blitloops::RowAdvance(a.srcRowDir, a.srcRowPixels);
     const ptrdiff_t alphaRowStep = blitloops::RowAdvance(a.srcRowDir, a.alphaRowPixels);
-    const bool narrow = !Rule::kAlpha && NarrowRow(rule, nullptr, width);
     int32_t acc = a.rowAccStart;
     do {
         if (Rule::kReadsSource && rowSrc != expanded) {
@@ -319,20 +370,31 @@ template <class Rule> void ScaleWalk(const RGBBlitArgs& a, const Rule& rule) {
             if constexpr (Rule::kSourceOnly) {
                 for (int32_t i = 0; i < width; ++i)
                     values[i] = rule.SourceValue(row[i]);
+            } else if constexpr (Rule::kPreparedBlend) {
+                if (narrowRule) {
+                    for (int32_t i = 0; i < width; ++i)
+                        values[i] = rule.NarrowSourceValue(row[i]);
+                }
+            }
+        }
+        if constexpr (Rule::kAlpha) {
+            alphStart = rowAlpha;
+            if (rowAlpha != expandedAlpha) {
+                blitloops::ExpandRow(rowAlpha, alphaColumn, width, alphaRow);
+                expandedAlpha = rowAlpha;
+                narrow = narrowRule && NarrowRow(rule, alphaRow, width);
             }
         }
         if constexpr (Rule::kSourceOnly) {
             for (int32_t i = 0; i < width; ++i)
                 dst[i] = rule.ApplyPrepared(values[i], row[i], dst[i], Rule::kMask ? mask[i] : 0);
-        } else if constexpr (Rule::kAlpha) {
-            alphStart = rowAlpha;
-            if (rowAlpha != expandedAlpha) {
-                blitloops::ExpandRow(rowAlpha, alphaColumn, width, alphaRow);
-                expandedAlpha = rowAlpha;
-            }
-            ApplyRow(rule, NarrowRow(rule, alphaRow, width), row, dst, mask, alphaRow, width);
+        } else if constexpr (Rule::kPreparedBlend) {
+            if (narrow)
+                BlendPreparedRow(rule, values, row, dst, mask, alphaRow, width);
+            else
+                ApplyRow(rule, false, row, dst, mask, alphaRow, width);
         } else {
-            ApplyRow(rule, narrow, row, dst, mask, nullptr, width);
+            ApplyRow(rule, narrow, row, dst, mask, alphaRow, width);
         }
         dst += a.dstRowPixels;
         if constexpr (Rule::kMask)

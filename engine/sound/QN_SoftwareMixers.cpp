@@ -260,13 +260,21 @@ void MixChannel(MixerChannel& ch, const Pass<Elem>& pass) {
     ch.started = 0;
 }
 
-// Whether a span of the echo can be mixed in 32-bit arithmetic with the
-// same result: powers are 0 to 256, so echoes within +-2^23 give terms
-// within +-2^31 and, with elements within +-2^29, sums that never reach
-// saturation. Only for echoes that do not read the span itself, which the
-// loop would change under the check.
-bool EchoFitsIn32Bits(const int32_t* out, const int32_t* echo1, const int32_t* echo2,
-                      int32_t span) {
+// power x echo >> 8 with the product wrapping at 32 bits: exact for echoes
+// within +-2^23 and powers of 0 to 256, and defined for any.
+inline uint32_t WrappedTerm(int32_t power, int32_t echo) {
+    return uint32_t(int32_t(uint32_t(power) * uint32_t(echo)) >> 8);
+}
+
+// Mixes a span of the echo in 32-bit arithmetic and answers whether that
+// was exact: powers are 0 to 256, so echoes within +-2^23 give terms within
+// +-2^31 and, with elements within +-2^29, sums that never reach
+// saturation. The ranges are checked in the same pass; when one fails the
+// span is put back as it was (the wrapped sums subtract exactly), for the
+// 64-bit loop. Only for echoes that do not read the span itself, which the
+// loop would change under it.
+bool MixEchoIn32Bits(int32_t* out, const int32_t* echo1, const int32_t* echo2, int32_t span,
+                     int32_t power1, int32_t power2) {
     auto apart = [&](const int32_t* echo) { return echo + span <= out || out + span <= echo; };
     if (!apart(echo1) || !apart(echo2))
         return false;
@@ -277,10 +285,19 @@ bool EchoFitsIn32Bits(const int32_t* out, const int32_t* echo1, const int32_t* e
     uint32_t echoBits = 0;
     uint32_t elementBits = 0;
     for (int32_t k = 0; k < span; ++k) {
-        echoBits |= (uint32_t(echo1[k]) + kEcho) | (uint32_t(echo2[k]) + kEcho);
-        elementBits |= uint32_t(out[k]) + kElement;
+        const int32_t e1 = echo1[k];
+        const int32_t e2 = echo2[k];
+        const uint32_t o = uint32_t(out[k]);
+        echoBits |= (uint32_t(e1) + kEcho) | (uint32_t(e2) + kEcho);
+        elementBits |= o + kElement;
+        out[k] = int32_t(o + WrappedTerm(power1, e1) + WrappedTerm(power2, e2));
     }
-    return echoBits < 2 * kEcho && elementBits < 2 * kElement;
+    if (echoBits < 2 * kEcho && elementBits < 2 * kElement)
+        return true;
+    for (int32_t k = 0; k < span; ++k)
+        out[k] = int32_t(uint32_t(out[k]) - WrappedTerm(power1, echo1[k]) -
+                         WrappedTerm(power2, echo2[k]));
+    return false;
 }
 
 template <typename Elem, bool StereoOut>
@@ -312,9 +329,8 @@ void ApplyEcho(Elem* ring, Elem* slot, int32_t size, const EchoInfo& echo) {
         const Elem* echo2 = ring + read2;
         Elem* out = slot + i;
         if constexpr (sizeof(Elem) == 4) {
-            if (powersFit && EchoFitsIn32Bits(out, echo1, echo2, span)) {
-                for (int32_t k = 0; k < span; ++k)
-                    out[k] += ((power1 * echo1[k]) >> 8) + ((power2 * echo2[k]) >> 8);
+            if (powersFit && MixEchoIn32Bits(out, echo1, echo2, span, power1, power2)) {
+                // Mixed.
             } else if (power2) {
                 for (int32_t k = 0; k < span; ++k) {
                     int64_t v = out[k];

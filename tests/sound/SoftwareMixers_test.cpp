@@ -361,3 +361,48 @@ TEST_F(MixTest, MixingMatchesASumOfScaledSamples) {
         }
     }
 }
+
+// Loud channels drive the ring's elements far past 2^23, where the echo
+// leaves 32-bit arithmetic: every buffer still matches a 64-bit model of
+// the sum, the two echoes and the output's clipping.
+TEST_F(MixTest, EchoesOfLoudSumsMatchAWideModel) {
+    soundECHO = 1;
+    SoundEchoParams(17000, 25, 11000, 15);
+    ASSERT_EQ(s_echoINFO.mixPower1, 64);
+    ASSERT_EQ(s_echoINFO.mixPower2, 38);
+    std::mt19937 random(23);
+    std::uniform_int_distribution<int> sample(-32768, 32767);
+    std::uniform_int_distribution<int> level(28000, 32767);
+    constexpr int kBuffers = 14;
+    constexpr int kChannels = 5;
+    std::vector<SndCommand2> sounds(kChannels);
+    std::vector<std::vector<int16_t>> values(kChannels);
+    std::vector<int32_t> lefts(kChannels), rights(kChannels);
+    for (int c = 0; c < kChannels; ++c) {
+        values[c].resize(size_t(kBuffers) * 1024);
+        for (int16_t& v : values[c])
+            v = int16_t(sample(random));
+        Load(&sounds[c], kRate44, values[c]);
+        lefts[c] = level(random);
+        rights[c] = level(random);
+        PlaySound_StereoLR(&sounds[c], int16_t(lefts[c]), int16_t(rights[c]), sndCHAN[c]);
+    }
+    audioPREFS.soundVol = 192;
+    const std::vector<int16_t> out = MixStream(kBuffers);
+    std::vector<int64_t> elements(out.size());
+    bool beyond = false;
+    for (size_t n = 0; n < out.size(); ++n) {
+        int64_t e = 0;
+        for (int c = 0; c < kChannels; ++c)
+            e += (int64_t(values[c][n / 2]) * (n % 2 ? rights[c] : lefts[c])) >> 8;
+        if (n >= 17000)
+            e += (64 * elements[n - 17000]) >> 8;
+        if (n >= 11000)
+            e += (38 * elements[n - 11000]) >> 8;
+        elements[n] = std::clamp<int64_t>(e, INT32_MIN, INT32_MAX);
+        beyond = beyond || std::abs(elements[n]) >= (1 << 23);
+        const int64_t held = std::clamp<int64_t>(elements[n], -(1 << 23), (1 << 23) - 1);
+        ASSERT_EQ(out[n], std::clamp<int64_t>((192 * held) >> 8, -32768, 32767)) << "element " << n;
+    }
+    EXPECT_TRUE(beyond) << "the sums must leave the 32-bit range to test it";
+}
