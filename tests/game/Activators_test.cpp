@@ -78,17 +78,12 @@ void DigOut(int column) {
 
 class ActivatorsTest : public PlayTest {
 protected:
+    // One tick of "Zoo Tags", its sprites then cleared.
     void InRoom(int skill, std::function<void()> check) {
-        heroFILE.skill = int8_t(skill);
-        bool ran = false;
-        Play("Zoo Tags", 1, {}, [&] {
-            if (ran)
-                return;
-            ran = true;
+        PlayTest::InRoom("Zoo Tags", skill, [&] {
             ClearSprites(0);
             check();
         });
-        EXPECT_TRUE(ran);
     }
 };
 

@@ -77,6 +77,19 @@ protected:
         current = nullptr;
     }
 
+    // Plays one tick of the room at the skill and runs check after it.
+    void InRoom(const char* room, int skill, std::function<void()> check) {
+        heroFILE.skill = int8_t(skill);
+        bool ran = false;
+        Play(room, 1, {}, [&] {
+            if (ran)
+                return;
+            ran = true;
+            check();
+        });
+        EXPECT_TRUE(ran) << room;
+    }
+
     static FakeClock& Clock() { return static_cast<FakeClock&>(CurrentClock()); }
 
     struct Tick {

@@ -67,16 +67,7 @@ int OnCount(const auto& table) {
 
 class PropActivationTest : public PlayTest {
 protected:
-    void InProps(std::function<void()> check) {
-        bool ran = false;
-        Play("Zoo Props", 1, {}, [&] {
-            if (ran)
-                return;
-            ran = true;
-            check();
-        });
-        EXPECT_TRUE(ran);
-    }
+    void InProps(std::function<void()> check) { InRoom("Zoo Props", heroFILE.skill, check); }
 };
 
 // ---- Henchmen ------------------------------------------------------------------------------

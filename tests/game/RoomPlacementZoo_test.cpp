@@ -51,21 +51,7 @@ void Replace(int skill) {
 
 } // namespace
 
-class RoomPlacementZooTest : public PlayTest {
-protected:
-    // Plays one tick of the room at the skill and runs check inside it.
-    void InRoom(const char* room, int skill, std::function<void()> check) {
-        heroFILE.skill = int8_t(skill);
-        bool ran = false;
-        Play(room, 1, {}, [&] {
-            if (ran)
-                return;
-            ran = true;
-            check();
-        });
-        EXPECT_TRUE(ran) << room;
-    }
-};
+class RoomPlacementZooTest : public PlayTest {};
 
 TEST_F(RoomPlacementZooTest, BossSheetsGoToTheFirstTwoBosses) {
     InRoom("Zoo Bosses", 1, [] {

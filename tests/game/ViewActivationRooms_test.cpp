@@ -66,17 +66,13 @@ bool InRootCell(long h, long v, int from, int to) {
 
 class ViewActivationRoomsTest : public PlayTest {
 protected:
+    // One tick of the room, its sprites then cleared so that each check
+    // scans from nothing.
     void InRoom(const char* room, int skill, std::function<void()> check) {
-        heroFILE.skill = int8_t(skill);
-        bool ran = false;
-        Play(room, 1, {}, [&] {
-            if (ran)
-                return;
-            ran = true;
+        PlayTest::InRoom(room, skill, [&] {
             ClearSprites(0);
             check();
         });
-        EXPECT_TRUE(ran) << room;
     }
 };
 

@@ -50,20 +50,7 @@ std::array<short, 4> Sides(const Rect& r) {
 
 } // namespace
 
-class ViewActivationTest : public PlayTest {
-protected:
-    void InRoom(const char* room, int skill, std::function<void()> check) {
-        heroFILE.skill = int8_t(skill);
-        bool ran = false;
-        Play(room, 1, {}, [&] {
-            if (ran)
-                return;
-            ran = true;
-            check();
-        });
-        EXPECT_TRUE(ran) << room;
-    }
-};
+class ViewActivationTest : public PlayTest {};
 
 TEST_F(ViewActivationTest, TheFirstScanMakesTheBatsOfTheActionAreaOnly) {
     InRoom("Zoo Pests", 1, [] {
