@@ -133,8 +133,9 @@ template <int Slot, int Mode, bool Invert, bool Add> struct RGBRule {
             return v;
     }
 
-    // Apply for a source-only rule, given the source pixel s and its value w.
-    uint16_t ApplyPrepared(uint16_t w, uint16_t s, uint16_t d, uint16_t m) const {
+    // Whether a pixel is drawn: the stencil's test, then the key colour in
+    // the source (mode 1) or in source and destination (mode 2).
+    bool Draws(uint16_t s, uint16_t d, uint16_t m) const {
         bool draw = true;
         if constexpr (kMask)
             draw = Invert ? m != K : m == K;
@@ -142,7 +143,12 @@ template <int Slot, int Mode, bool Invert, bool Add> struct RGBRule {
             draw = draw && s != K;
         if constexpr (Mode == 2)
             draw = draw && s != K && d != K;
-        return draw ? w : d;
+        return draw;
+    }
+
+    // Apply for a source-only rule, given the source pixel s and its value w.
+    uint16_t ApplyPrepared(uint16_t w, uint16_t s, uint16_t d, uint16_t m) const {
+        return Draws(s, d, m) ? w : d;
     }
 
     // The brightness stage per channel in 16-bit lanes, for a multiplier of
@@ -184,32 +190,19 @@ template <int Slot, int Mode, bool Invert, bool Add> struct RGBRule {
     // s and its value w.
     uint16_t BlendPrepared(uint16_t w, uint16_t s, uint16_t d, uint16_t m,
                            const uint8_t* alpha) const {
-        bool draw = true;
-        if constexpr (kMask)
-            draw = Invert ? m != K : m == K;
-        if constexpr (Mode == 1)
-            draw = draw && s != K;
-        if constexpr (Mode == 2)
-            draw = draw && s != K && d != K;
         // Read outside the choice, so that the row runs without branches.
         const uint32_t factor = Factor(alpha);
-        return draw ? NarrowBlend(d, w, factor) : d;
+        return Draws(s, d, m) ? NarrowBlend(d, w, factor) : d;
     }
 
     // Narrow: every blend factor of the pixels given lies within
     // kNarrowFactorLimit (see NarrowBlend).
     template <bool Narrow = false>
     uint16_t Apply(const uint16_t* source, uint16_t d, uint16_t m, const uint8_t* alpha) const {
-        bool draw = true;
-        if constexpr (kMask)
-            draw = Invert ? m != K : m == K;
         uint16_t s = 0;
         if constexpr (kReadsSource)
             s = *source;
-        if constexpr (Mode == 1)
-            draw = draw && s != K;
-        if constexpr (Mode == 2)
-            draw = draw && s != K && d != K;
+        const bool draw = Draws(s, d, m);
         // Table reads cost more than a select: skip them for the pixels
         // left out. The others compute every pixel and keep the drawn ones,
         // which the compiler runs on several pixels at once.
