@@ -8,6 +8,7 @@
 #include "game/hero/GH3_HeroActions.h"
 #include "game/hero/GH3_HeroHarm.h"
 #include "game/hero/GH3_HeroMainScreen.h"
+#include "game/hero/GH3_HeroMath.h"
 #include "game/hero/GH3_HeroMotionStandIns.h"
 #include "game/hero/GH3_HeroState.h"
 #include "game/hero/GH3_HeroSteps.h"
@@ -33,17 +34,6 @@ constexpr int kDuckSlot = 5;
 constexpr int16_t kGiveUp = 202;
 constexpr uint8_t kSolidWall = 252;
 constexpr int kStepSounds = 5;
-
-bool In(int16_t state, std::initializer_list<int16_t> states) {
-    for (int16_t s : states)
-        if (s == state)
-            return true;
-    return false;
-}
-
-short CentreH(const Rect& r) {
-    return short(r.left + (r.right - r.left) / 2);
-}
 
 void Reanchor(Hero& hero, HeroAnchorH h = HeroAnchorH::centre,
               HeroAnchorV v = HeroAnchorV::bottom) {

@@ -7,6 +7,7 @@
 #include "engine/levels/QN_SpriteAlign.h"
 #include "game/hero/GH3_FrameIds.h"
 #include "game/hero/GH3_HeroActions.h"
+#include "game/hero/GH3_HeroMath.h"
 #include "game/hero/GH3_HeroState.h"
 #include "game/hero/GH3_Stairs.h"
 #include "game/shell/GH3_SpriteMoves.h"
@@ -26,14 +27,6 @@ bool In(int32_t v, std::initializer_list<int32_t> values) {
         if (x == v)
             return true;
     return false;
-}
-
-short CentreH(const Rect& r) {
-    return short(r.left + (r.right - r.left) / 2);
-}
-
-short CentreV(const Rect& r) {
-    return short(r.top + (r.bottom - r.top) / 2);
 }
 
 uint16_t PieceAt(char layer, short h, short v) {

@@ -10,6 +10,7 @@
 #include "game/hero/GH3_HeroActionUp.h"
 #include "game/hero/GH3_HeroBumps.h"
 #include "game/hero/GH3_HeroHarm.h"
+#include "game/hero/GH3_HeroMath.h"
 #include "game/hero/GH3_HeroMotionStandIns.h"
 #include "game/hero/GH3_HeroRun.h"
 #include "game/hero/GH3_HeroState.h"
@@ -48,17 +49,6 @@ constexpr int8_t kDuckLesson = 5;
 constexpr int8_t kWeaponLesson = 19;
 constexpr uint8_t kLessonNote = 72;
 constexpr int16_t kSecretWayDown = 0x192c;
-
-bool In(int16_t state, std::initializer_list<int16_t> states) {
-    for (int16_t s : states)
-        if (s == state)
-            return true;
-    return false;
-}
-
-short CentreH(const Rect& r) {
-    return short(r.left + (r.right - r.left) / 2);
-}
 
 // The control's key read (always, in the caller's order), then its pad flag.
 bool Down(Control slot, uint8_t padFlag) {

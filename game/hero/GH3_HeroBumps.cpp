@@ -8,6 +8,7 @@
 #include "game/hero/GH3_FrameIds.h"
 #include "game/hero/GH3_HeroActions.h"
 #include "game/hero/GH3_HeroHarm.h"
+#include "game/hero/GH3_HeroMath.h"
 #include "game/hero/GH3_HeroMotionStandIns.h"
 #include "game/hero/GH3_HeroProbes.h"
 #include "game/hero/GH3_HeroState.h"
@@ -34,21 +35,6 @@ constexpr int8_t kBumpDamage = -15;
 constexpr uint8_t kSolidWall = 252;
 constexpr int16_t kMorningStar = 262;
 constexpr int16_t kSecretWait = 30;
-
-bool In(int16_t state, std::initializer_list<int16_t> states) {
-    for (int16_t s : states)
-        if (s == state)
-            return true;
-    return false;
-}
-
-short CentreH(const Rect& r) {
-    return short(r.left + (r.right - r.left) / 2);
-}
-
-short CentreV(const Rect& r) {
-    return short(r.top + (r.bottom - r.top) / 2);
-}
 
 void HeroSound(SndCommand2* sound) {
     PlaySound_GH3(sound, heroCHAN, &HERO.drawRect, 255, kNote, -1, -1);

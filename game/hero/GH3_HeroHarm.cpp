@@ -5,6 +5,7 @@
 #include "engine/sound/QN_MixerChannels.h"
 #include "game/hero/GH3_FrameIds.h"
 #include "game/hero/GH3_HeroActions.h"
+#include "game/hero/GH3_HeroMath.h"
 #include "game/hero/GH3_HeroMotionStandIns.h"
 #include "game/hero/GH3_HeroProbes.h"
 #include "game/hero/GH3_HeroState.h"
@@ -34,21 +35,6 @@ constexpr int16_t kFireballFrame = 307;
 constexpr int16_t kStoneballFrame = 308;
 constexpr int16_t kWreckFrame = 48;
 constexpr int16_t kLostPackFrame = 52;
-
-bool In(int16_t state, std::initializer_list<int16_t> states) {
-    for (int16_t s : states)
-        if (s == state)
-            return true;
-    return false;
-}
-
-short CentreH(const Rect& r) {
-    return short(r.left + (r.right - r.left) / 2);
-}
-
-short CentreV(const Rect& r) {
-    return short(r.top + (r.bottom - r.top) / 2);
-}
 
 bool PackState(int16_t state) {
     return (state >= chopstrapFRAME && state <= chopturnFRAME) || state == chopleanFRAME;

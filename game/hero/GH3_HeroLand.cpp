@@ -7,6 +7,7 @@
 #include "engine/sound/QN_MixerChannels.h"
 #include "game/hero/GH3_FrameIds.h"
 #include "game/hero/GH3_HeroHarm.h"
+#include "game/hero/GH3_HeroMath.h"
 #include "game/hero/GH3_HeroMotionStandIns.h"
 #include "game/hero/GH3_HeroProbes.h"
 #include "game/hero/GH3_HeroState.h"
@@ -29,17 +30,6 @@ constexpr int16_t kCatapultBowl = 330;
 constexpr int8_t kJumpLesson = 9;
 constexpr uint8_t kNote = 60;
 constexpr uint8_t kLessonNote = 72;
-
-bool In(int16_t state, std::initializer_list<int16_t> states) {
-    for (int16_t s : states)
-        if (s == state)
-            return true;
-    return false;
-}
-
-short CentreH(const Rect& r) {
-    return short(r.left + (r.right - r.left) / 2);
-}
 
 int16_t FallHeight() {
     return int16_t(HERO.rect.bottom - HERO.fallStart);

@@ -7,6 +7,7 @@
 #include "game/hero/GH3_HeroBumps.h"
 #include "game/hero/GH3_HeroHarm.h"
 #include "game/hero/GH3_HeroLand.h"
+#include "game/hero/GH3_HeroMath.h"
 #include "game/hero/GH3_HeroMotionStandIns.h"
 #include "game/hero/GH3_HeroState.h"
 #include "game/shell/GH3_Resources.h"
@@ -29,23 +30,12 @@ constexpr uint8_t kRopeEdge = 139;
 constexpr uint8_t kRope = 41;
 constexpr int16_t kShovel = 321;
 
-bool In(int16_t state, std::initializer_list<int16_t> states) {
-    for (int16_t s : states)
-        if (s == state)
-            return true;
-    return false;
-}
-
 bool Holds(const Rect& r, short h, short v) {
     return h >= r.left && h < r.right && v >= r.top && v < r.bottom;
 }
 
 bool Meets(const Rect& a, const Rect& b) {
     return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
-}
-
-short CentreH(const Rect& r) {
-    return short(r.left + (r.right - r.left) / 2);
 }
 
 bool InsideRoom() {

@@ -5,6 +5,7 @@
 #include "engine/levels/QN_Level.h"
 #include "game/hero/GH3_FrameIds.h"
 #include "game/hero/GH3_HeroActions.h"
+#include "game/hero/GH3_HeroMath.h"
 #include "game/hero/GH3_HeroMotionStandIns.h"
 #include "game/hero/GH3_HeroState.h"
 #include "game/hero/GH3_Stairs.h"
@@ -28,17 +29,6 @@ constexpr int16_t kLongJumpDrop = 44;
 constexpr int16_t kTombstone = 276;
 constexpr int16_t kPlankPieceA = 0x928;
 constexpr int16_t kPlankPieceB = 0x929;
-
-bool In(int16_t state, std::initializer_list<int16_t> states) {
-    for (int16_t s : states)
-        if (s == state)
-            return true;
-    return false;
-}
-
-short CentreH(const Rect& r) {
-    return short(r.left + (r.right - r.left) / 2);
-}
 
 void Face(Hero& hero, int8_t dir) {
     hero.facing = dir;

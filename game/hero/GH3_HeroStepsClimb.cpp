@@ -4,6 +4,7 @@
 #include "engine/levels/QN_SpriteAlign.h"
 #include "engine/sound/QN_MixerChannels.h"
 #include "game/hero/GH3_FrameIds.h"
+#include "game/hero/GH3_HeroMath.h"
 #include "game/hero/GH3_HeroProbes.h"
 #include "game/hero/GH3_HeroState.h"
 #include "game/hero/GH3_HeroSteps.h"
@@ -30,14 +31,6 @@ constexpr int16_t kBoat = 314;
 constexpr int16_t kClimbSoundGap = 10;
 constexpr int kOrbPower = 3;
 constexpr int16_t kOrbSaveRoom = 129;
-
-short CentreH(const Rect& r) {
-    return short(r.left + (r.right - r.left) / 2);
-}
-
-short CentreV(const Rect& r) {
-    return short(r.top + (r.bottom - r.top) / 2);
-}
 
 void Move(int16_t h, int16_t v) {
     OffsetSprite_GH(HERO, short(h * HERO.facing), v);

@@ -5,6 +5,7 @@
 #include "engine/sound/QN_MixerChannels.h"
 #include "game/hero/GH3_FrameIds.h"
 #include "game/hero/GH3_HeroHarm.h"
+#include "game/hero/GH3_HeroMath.h"
 #include "game/hero/GH3_HeroMotionStandIns.h"
 #include "game/hero/GH3_HeroProbes.h"
 #include "game/hero/GH3_HeroState.h"
@@ -33,14 +34,6 @@ constexpr int16_t kTrippedMode = 4;
 constexpr int16_t kHayFrame = 315;
 constexpr int16_t kGetUpTicks = 15;
 constexpr int16_t kStunnedGetUpTicks = 5;
-
-short CentreH(const Rect& r) {
-    return short(r.left + (r.right - r.left) / 2);
-}
-
-short CentreV(const Rect& r) {
-    return short(r.top + (r.bottom - r.top) / 2);
-}
 
 void HeroSound(SndCommand2* sound) {
     PlaySound_GH3(sound, heroCHAN, &HERO.drawRect, 255, kNote, -1, -1);

@@ -3,6 +3,7 @@
 #include "engine/sound/QN_MixerChannels.h"
 #include "game/hero/GH3_FrameIds.h"
 #include "game/hero/GH3_HeroHarm.h"
+#include "game/hero/GH3_HeroMath.h"
 #include "game/hero/GH3_HeroMotionStandIns.h"
 #include "game/hero/GH3_HeroState.h"
 #include "game/hero/GH3_HeroSteps.h"
@@ -26,14 +27,6 @@ constexpr int16_t kCasting = 355;
 constexpr int16_t kArmourMode = 12;
 constexpr int16_t kTrippedMode = 4;
 constexpr uint8_t kDizzySoundGap = 12;
-
-short CentreH(const Rect& r) {
-    return short(r.left + (r.right - r.left) / 2);
-}
-
-short CentreV(const Rect& r) {
-    return short(r.top + (r.bottom - r.top) / 2);
-}
 
 // The hero's sounds go to his channel; the prince's to any, a little lower.
 void ReelSound(Hero& hero, SndCommand2* sound) {

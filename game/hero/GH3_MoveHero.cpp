@@ -9,6 +9,7 @@
 #include "game/hero/GH3_FrameIds.h"
 #include "game/hero/GH3_HeroBumps.h"
 #include "game/hero/GH3_HeroHarm.h"
+#include "game/hero/GH3_HeroMath.h"
 #include "game/hero/GH3_HeroMotionStandIns.h"
 #include "game/hero/GH3_HeroProbes.h"
 #include "game/hero/GH3_HeroState.h"
@@ -44,17 +45,6 @@ constexpr int16_t kPressedPlate = 0xa19;
 constexpr int16_t kCheckpoint = 0xc0f;
 constexpr int8_t kBeltPush = 3;
 constexpr uint8_t kNote = 60;
-
-bool In(int16_t state, std::initializer_list<int16_t> states) {
-    for (int16_t s : states)
-        if (s == state)
-            return true;
-    return false;
-}
-
-short CentreH(const Rect& r) {
-    return short(r.left + (r.right - r.left) / 2);
-}
 
 int32_t Sign(int32_t v) {
     return v > 0 ? 1 : (v < 0 ? -1 : 0);

@@ -9,6 +9,7 @@
 #include "engine/sound/QN_MixerChannels.h"
 #include "game/hero/GH3_FrameIds.h"
 #include "game/hero/GH3_HeroHarm.h"
+#include "game/hero/GH3_HeroMath.h"
 #include "game/hero/GH3_HeroMotionStandIns.h"
 #include "game/hero/GH3_HeroState.h"
 #include "game/render/GH3_GameTicks.h"
@@ -44,21 +45,6 @@ constexpr int16_t kEndingRoom = 128;
 constexpr int8_t kExitLesson = 16;
 constexpr uint8_t kLessonNote = 72;
 constexpr int16_t kBeyondEdge = 64;
-
-bool In(int16_t state, std::initializer_list<int16_t> states) {
-    for (int16_t s : states)
-        if (s == state)
-            return true;
-    return false;
-}
-
-short CentreH(const Rect& r) {
-    return short(r.left + (r.right - r.left) / 2);
-}
-
-short CentreV(const Rect& r) {
-    return short(r.top + (r.bottom - r.top) / 2);
-}
 
 int32_t MarkerAt(short h, short v) {
     const Rect& room = mainLEVEL.levelRect;

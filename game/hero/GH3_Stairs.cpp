@@ -4,6 +4,7 @@
 #include "engine/levels/QN_Level.h"
 #include "engine/levels/QN_SpriteAlign.h"
 #include "game/hero/GH3_FrameIds.h"
+#include "game/hero/GH3_HeroMath.h"
 #include "game/hero/GH3_HeroState.h"
 #include "game/shell/GH3_SpriteMoves.h"
 #include "game/shell/ObjectModel.h"
@@ -17,14 +18,6 @@ using namespace FrameId;
 constexpr short kStairLayers[] = {4, 8, 3};
 constexpr uint8_t kRisesRight = 1;
 constexpr uint8_t kRisesLeft = 2;
-
-short CentreH(const Rect& r) {
-    return short(r.left + (r.right - r.left) / 2);
-}
-
-short CentreV(const Rect& r) {
-    return short(r.top + (r.bottom - r.top) / 2);
-}
 
 uint8_t Code(short layer, short h, short v) {
     return mainLEVEL.GetMaskPixel8(h, v, layer, 0);
