@@ -53,21 +53,8 @@ protected:
 
     static std::map<int, TickLine> Sim(const char* room, const char* keys, uint32_t ticks,
                                        std::string* rooms = nullptr) {
-        SimOptions options;
-        options.room = room;
-        options.ticks = ticks;
-        options.efps = 0;
-        std::string error;
-        EXPECT_TRUE(ParseKeyScript(keys, &options.keys, &error)) << error;
-        char* text = nullptr;
-        size_t size = 0;
-        std::FILE* out = open_memstream(&text, &size);
-        EXPECT_EQ(RunSimGame(options, out), kSimOK);
-        std::fclose(out);
         std::map<int, TickLine> lines;
-        std::istringstream in(std::string(text, size));
-        std::free(text);
-        for (std::string line; std::getline(in, line);) {
+        for (const std::string& line : SimLines(room, keys, ticks)) {
             TickLine t;
             int tick = 0;
             if (std::sscanf(line.c_str(), "%d act=%d frame=%d rect=%d,%d,%d,%d", &tick, &t.action,

@@ -46,27 +46,6 @@ protected:
         HERO.viaDoor = 0;
         HERO.dizzy = 0;
     }
-
-    // The lines of a gh3sim game, "tick act=... rect=..." and "# room".
-    static std::vector<std::string> Sim(const char* room, const char* keys, uint32_t ticks) {
-        SimOptions options;
-        options.room = room;
-        options.ticks = ticks;
-        options.efps = 0;
-        std::string error;
-        EXPECT_TRUE(ParseKeyScript(keys, &options.keys, &error)) << error;
-        char* text = nullptr;
-        size_t size = 0;
-        std::FILE* out = open_memstream(&text, &size);
-        EXPECT_EQ(RunSimGame(options, out), kSimOK);
-        std::fclose(out);
-        std::vector<std::string> lines;
-        std::istringstream in(std::string(text, size));
-        std::free(text);
-        for (std::string line; std::getline(in, line);)
-            lines.push_back(line);
-        return lines;
-    }
 };
 
 TEST_F(HeroExitsTest, ARunnerLeavesAtFourPixelsInsideTheExitButNotAtFive) {
@@ -271,7 +250,7 @@ TEST_F(HeroExitsTest, ADropBelowTheRoomReentersItByNameOrEndsTheLife) {
 }
 
 TEST_F(HeroExitsTest, TheHeroRunsThroughTheChainAndBackOnTheSameRow) {
-    const auto lines = Sim("Trouble 3", "left*14 right*8", 22);
+    const auto lines = SimLines("Trouble 3", "left*14 right*8", 22);
     // The exit taken in tick 14 is carried out at the start of tick 15.
     std::vector<std::string> rooms;
     int leftAt = 0;

@@ -23,21 +23,8 @@ class HeroMotionTest : public PlayTest {
 protected:
     // Plays the room with the key script and answers the tick lines by tick.
     std::map<int, TickLine> Run(const char* room, const char* keys, uint32_t ticks) {
-        SimOptions options;
-        options.room = room;
-        options.ticks = ticks;
-        options.efps = 0;
-        std::string error;
-        EXPECT_TRUE(ParseKeyScript(keys, &options.keys, &error)) << error;
-        char* text = nullptr;
-        size_t size = 0;
-        std::FILE* out = open_memstream(&text, &size);
-        EXPECT_EQ(RunSimGame(options, out), kSimOK);
-        std::fclose(out);
         std::map<int, TickLine> lines;
-        std::istringstream in(std::string(text, size));
-        std::free(text);
-        for (std::string line; std::getline(in, line);) {
+        for (const std::string& line : SimLines(room, keys, ticks)) {
             TickLine t;
             int tick = 0;
             if (std::sscanf(line.c_str(),

@@ -5,8 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <functional>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -88,6 +90,28 @@ protected:
             check();
         });
         EXPECT_TRUE(ran) << room;
+    }
+
+    // The output lines of a gh3sim game of the room played with the key
+    // script for the ticks given, one logic tick a pass.
+    static std::vector<std::string> SimLines(const char* room, const char* keys, uint32_t ticks) {
+        SimOptions options;
+        options.room = room;
+        options.ticks = ticks;
+        options.efps = 0;
+        std::string error;
+        EXPECT_TRUE(ParseKeyScript(keys, &options.keys, &error)) << error;
+        char* text = nullptr;
+        size_t size = 0;
+        std::FILE* out = open_memstream(&text, &size);
+        EXPECT_EQ(RunSimGame(options, out), kSimOK);
+        std::fclose(out);
+        std::vector<std::string> lines;
+        std::istringstream in(std::string(text, size));
+        std::free(text);
+        for (std::string line; std::getline(in, line);)
+            lines.push_back(line);
+        return lines;
     }
 
     static FakeClock& Clock() { return static_cast<FakeClock&>(CurrentClock()); }
