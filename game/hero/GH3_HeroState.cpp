@@ -113,15 +113,7 @@ void SetHeroFrameSet(Hero& hero, int16_t id, int8_t step, HeroAnchorH h, HeroAnc
     hero.frameIndex = step;
     hero.animCount = 0;
     hero.DisableParts();
-    const Frame* frame = HeroStepFrame(hero);
-    if (!frame)
-        return;
-    const Rect& sheet = frame->frameRect;
-    if (h != HeroAnchorH::none)
-        ResizeSpan(hero.rect.left, hero.rect.right, int16_t(sheet.right - sheet.left),
-                   AnchorOf(h, hero.facing));
-    if (v != HeroAnchorV::none)
-        ResizeSpan(hero.rect.top, hero.rect.bottom, int16_t(sheet.bottom - sheet.top), AnchorOf(v));
+    ReanchorHero(hero, h, v);
 }
 
 const Frame* HeroStepFrame(SpriteClass& hero) {
