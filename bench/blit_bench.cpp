@@ -295,7 +295,12 @@ BENCHMARK(BM_ScaleRGBVsSdlBlitScaled)
     ->Args({64, 16, 16, 16, 32, 0}) // darker
     ->Args({85, 16, 16, 16, 32, 0})
     ->Args({64, 16, 16, 16, 32, 1}) // darker through the alpha map
+    ->Args({85, 16, 16, 16, 32, 1})
     ->Args({85, 32, 32, 32, 16, 0}) // half opacity
+    ->Args({64, 32, 32, 32, 16, 0})
+    ->Args({64, 31, 24, 12, 32, 0}) // a colour mapping
+    ->Args({85, 31, 24, 12, 32, 0})
+    ->Args({64, 48, 48, 48, 32, 0}) // brighter, with the add term
     ->UseManualTime();
 
 // Loops with no SDL counterpart, timed alone: a colour lookup and an 8-bit

@@ -178,6 +178,11 @@ using RGBBlitLoop = void (*)(const RGBBlitArgs&);
 
 extern const std::array<RGBBlitLoop, 128> CopySpriteRGB16Jump;
 extern const std::array<RGBBlitLoop, 128> ScaleSpriteRGB16Jump;
+// The same scales built for processors with AVX2, in the working slots
+// without table reads; null in the others and on other processors.
+extern const std::array<RGBBlitLoop, 128> ScaleSpriteRGB16WideJump;
+// The scale of the slot that suits the processor at hand.
+RGBBlitLoop ScaleSpriteRGB16Loop(int32_t slot);
 // Every slot holds the generic loop that tests each flag per pixel.
 extern const std::array<RGBBlitLoop, 128> TestSpriteRGB16Jump;
 

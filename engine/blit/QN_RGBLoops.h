@@ -12,6 +12,7 @@
 
 #include "engine/blit/QN_BlitArgs.h"
 #include "engine/blit/QN_BlitLoops.h"
+#include "engine/blit/QN_RowShuffle.h"
 #include "engine/blit/QN_ScaleTable.h"
 
 namespace rgbloops {
@@ -152,18 +153,87 @@ template <int Slot, int Mode, bool Invert, bool Add> struct RGBRule {
     }
 
     // The brightness stage per channel in 16-bit lanes, for a multiplier of
-    // at most 32 and no added terms: the spread form's result exactly (its
-    // red field reads bit 15 as a sixth bit, its fractions fall outside the
-    // channels).
+    // at most 32 and added terms (if any) that NarrowBrightHolds accepts:
+    // the spread form's result exactly. Its red field reads bit 15 as a
+    // sixth bit and its fractions fall outside the channels; with added
+    // terms a red sum past six bits carries into green's fraction and so
+    // adds one to the green product, which the narrow form adds itself.
     // Channels of at most 63 by a multiplier of at most 32 stay within 16
     // bits, so the products are kept in 16-bit lanes.
     uint16_t NarrowBright(uint16_t v) const {
-        const auto m = static_cast<int16_t>(brightMult);
-        const auto scale = [m](int v) {
-            return static_cast<int16_t>(static_cast<int16_t>(v * m) >> 5);
+        const auto m = static_cast<uint16_t>(brightMult);
+        const auto red = static_cast<uint16_t>(((v >> 10) & 63) * m);
+        const auto green = static_cast<uint16_t>(((v >> 5) & 31) * m);
+        const auto blue = static_cast<uint16_t>((v & 31) * m);
+        if constexpr (Add) {
+            const auto redAddTerm = static_cast<uint16_t>((brightAdd >> 10) & 0x7FF);
+            const auto carry = static_cast<uint16_t>((red + (redAddTerm << 5)) >> 11);
+            return static_cast<uint16_t>((((red >> 5) + redAddTerm) & 31) << 10 |
+                                         ((((green + carry) >> 5) + (brightAdd >> 21)) & 31) << 5 |
+                                         (((blue >> 5) + (brightAdd & 0x3FF)) & 31));
+        } else {
+            return static_cast<uint16_t>(((red >> 5) & 31) << 10 | ((green >> 5) & 31) << 5 |
+                                         ((blue >> 5) & 31));
+        }
+    }
+
+    // Whether NarrowBright gives the spread form's result: a multiplier of
+    // at most 32 and added terms of at most 31 a channel (as tints make
+    // them) that leave blue below 32, so that nothing carries out of blue.
+    bool NarrowBrightHolds() const {
+        if (brightMult > 32)
+            return false;
+        if constexpr (Add) {
+            const uint32_t blue = brightAdd & 0x3FF, red = (brightAdd >> 10) & 0x7FF,
+                           green = brightAdd >> 21;
+            if (blue > 31 || red > 31 || green > 31)
+                return false;
+            if ((blue | red << 10 | green << 21) != brightAdd)
+                return false;
+            return (31 * brightMult) / 32 + blue <= 31;
+        }
+        return true;
+    }
+
+    // The mapping stage per channel in 16-bit lanes; with multipliers of at
+    // most 32 and add terms of at most 1024 the sums stay within 16 bits and
+    // blue's term never reaches bit 15, so this is Map<false> exactly.
+    uint16_t NarrowMap(uint16_t v) const {
+        const auto channel = [](uint32_t x, uint32_t mult, uint32_t add) {
+            auto sum = static_cast<uint16_t>(x * mult);
+            if constexpr (Add)
+                sum = static_cast<uint16_t>(sum + add);
+            return static_cast<uint16_t>((sum >> 5) & 31);
         };
-        return static_cast<uint16_t>((scale((v >> 10) & 63) & 31) << 10 |
-                                     (scale((v >> 5) & 31) & 31) << 5 | (scale(v & 31) & 31));
+        return static_cast<uint16_t>(channel((v >> 10) & 31, redMult, redAdd) << 10 |
+                                     channel((v >> 5) & 31, greenMult, greenAdd) << 5 |
+                                     channel(v & 31, blueMult, blueAdd));
+    }
+
+    bool NarrowMapHolds() const {
+        const bool multsHold = redMult <= 32 && greenMult <= 32 && blueMult <= 32;
+        return multsHold && (!Add || (redAdd <= 1024 && greenAdd <= 1024 && blueAdd <= 1024));
+    }
+
+    // Whether the values of a source-only rule may be worked out in 16-bit
+    // lanes (NarrowSourceOnlyValue), asked once per blit.
+    bool NarrowValuesHold() const {
+        if constexpr (kBright)
+            return NarrowBrightHolds();
+        else if constexpr (kMapping)
+            return NarrowMapHolds();
+        else
+            return true;
+    }
+
+    uint16_t NarrowSourceOnlyValue(uint16_t s) const {
+        const uint16_t v = kColor ? colorPixel : s;
+        if constexpr (kBright)
+            return NarrowBright(v);
+        else if constexpr (kMapping)
+            return NarrowMap(v);
+        else
+            return v;
     }
 
     // Blends whose drawn value depends on the source pixel alone (a plain or
@@ -248,7 +318,9 @@ template <int Slot, int Mode, bool Invert, bool Add> struct RGBRule {
 
 // Whether the blends of a row may take the narrow form: the opacity and
 // (with an alpha map) every alpha value of the row within the limit.
-template <class Rule> bool NarrowRow(const Rule& rule, const uint8_t* alphaRow, int32_t width) {
+template <class Rule>
+[[gnu::always_inline]] inline bool NarrowRow(const Rule& rule, const uint8_t* alphaRow,
+                                             int32_t width) {
     if constexpr (!Rule::kNarrowBlend) {
         return false;
     } else {
@@ -268,8 +340,9 @@ template <class Rule> bool NarrowRow(const Rule& rule, const uint8_t* alphaRow, 
 
 // One row of pixels read side by side, in the narrow or the spread form.
 template <class Rule>
-void ApplyRow(const Rule& rule, bool narrow, const uint16_t* src, uint16_t* dst,
-              const uint16_t* mask, const uint8_t* alpha, int32_t width) {
+[[gnu::always_inline]] inline void ApplyRow(const Rule& rule, bool narrow, const uint16_t* src,
+                                            uint16_t* dst, const uint16_t* mask,
+                                            const uint8_t* alpha, int32_t width) {
     if (narrow) {
         for (int32_t i = 0; i < width; ++i)
             dst[i] = rule.template Apply<true>(src + i, dst[i], Rule::kMask ? mask[i] : 0,
@@ -316,11 +389,66 @@ template <class Rule, bool Contiguous> void CopyWalk(const RGBBlitArgs& a, const
 
 // One destination row of a prepared blend in the narrow form.
 template <class Rule>
-void BlendPreparedRow(const Rule& rule, const uint16_t* values, const uint16_t* src, uint16_t* dst,
-                      const uint16_t* mask, const uint8_t* alpha, int32_t width) {
+[[gnu::always_inline]] inline void
+BlendPreparedRow(const Rule& rule, const uint16_t* values, const uint16_t* src, uint16_t* dst,
+                 const uint16_t* mask, const uint8_t* alpha, int32_t width) {
     for (int32_t i = 0; i < width; ++i)
         dst[i] = rule.BlendPrepared(values[i], src[i], dst[i], Rule::kMask ? mask[i] : 0,
                                     Rule::kAlpha ? alpha + i : nullptr);
+}
+
+// Gathers rows through a column map: pixel by pixel, or (in the wide build,
+// where a shuffle plan was made) sixteen bytes at a time.
+template <bool Wide, typename T>
+[[gnu::always_inline]] inline void GatherRow(const T* source, const ptrdiff_t* column,
+                                             int32_t width, const rowshuffle::Plan* plan, T* row) {
+#if defined(__x86_64__) && defined(__GNUC__)
+    if constexpr (Wide) {
+        if (plan)
+            return rowshuffle::Gather(source, column, width, *plan, row);
+    }
+#endif
+    blitloops::ExpandRow(source, column, width, row);
+}
+
+// The shuffle plan of a row read along its own pixels (a step of one
+// either way), made once per blit in the wide build; null otherwise. One
+// plan per use, kept between blits like the column maps (main thread only).
+template <bool Wide, typename T, int Which>
+const rowshuffle::Plan* ShufflePlan(const ptrdiff_t* column, int32_t width, int32_t step) {
+    if constexpr (!Wide) {
+        return nullptr;
+    } else {
+        static rowshuffle::Plan plan;
+        if (step != 1 && step != -1)
+            return nullptr;
+        rowshuffle::MakePlan<T>(column, width, plan);
+        return &plan;
+    }
+}
+
+// The values of a source row for the rules that work them out once per
+// source row: source-only values in 16-bit lanes where they hold (asked
+// once per blit), else in the spread form; prepared blends only where the
+// narrow form holds.
+template <class Rule>
+[[gnu::always_inline]] inline void SourceRowValues(const Rule& rule, bool narrowValues,
+                                                   bool narrowRule, const uint16_t* row,
+                                                   uint16_t* values, int32_t width) {
+    if constexpr (Rule::kSourceOnly) {
+        if (narrowValues) {
+            for (int32_t i = 0; i < width; ++i)
+                values[i] = rule.NarrowSourceOnlyValue(row[i]);
+        } else {
+            for (int32_t i = 0; i < width; ++i)
+                values[i] = rule.SourceValue(row[i]);
+        }
+    } else if constexpr (Rule::kPreparedBlend) {
+        if (narrowRule) {
+            for (int32_t i = 0; i < width; ++i)
+                values[i] = rule.NarrowSourceValue(row[i]);
+        }
+    }
 }
 
 // The scale walk: each source row (and its alpha row) is gathered once
@@ -330,7 +458,9 @@ void BlendPreparedRow(const Rule& rule, const uint16_t* values, const uint16_t* 
 // source row); down the rows by the row accumulator. Loops with an alpha
 // map read bare counts from the table, scaled here by each map's own step,
 // and take their row's alpha pointer back from alphStart at each row end.
-template <class Rule> void ScaleWalk(const RGBBlitArgs& a, const Rule& rule) {
+// Wide: the build for processors with AVX2, whose gathers shuffle.
+template <class Rule, bool Wide>
+[[gnu::always_inline]] inline void ScaleWalk(const RGBBlitArgs& a, const Rule& rule) {
     const uint16_t* rowSrc = a.src;
     const uint8_t* rowAlpha = a.alpha;
     uint16_t* dst = a.dst;
@@ -343,9 +473,14 @@ template <class Rule> void ScaleWalk(const RGBBlitArgs& a, const Rule& rule) {
         Rule::kAlpha
             ? blitloops::MakeColumnMap(scaleTABLE, width, shrink, a.alphaStep, a.alphaStep, 1)
             : nullptr;
+    const rowshuffle::Plan* plan =
+        Rule::kReadsSource ? ShufflePlan<Wide, uint16_t, 0>(column, width, a.srcStep) : nullptr;
+    const rowshuffle::Plan* alphaPlan =
+        Rule::kAlpha ? ShufflePlan<Wide, uint8_t, 1>(alphaColumn, width, a.alphaStep) : nullptr;
     // Whether the opacity and brightness allow the narrow form; with an
     // alpha map each row's alpha values must also allow it.
     const bool narrowRule = NarrowRow(rule, nullptr, 0);
+    const bool narrowValues = rule.NarrowValuesHold();
     constexpr bool kPrepared = Rule::kSourceOnly || Rule::kPreparedBlend;
     uint16_t* row = blitloops::ScratchRow<uint16_t, 1>(width);
     uint8_t* alphaRow = Rule::kAlpha ? blitloops::ScratchRow<uint8_t, 2>(width) : nullptr;
@@ -358,22 +493,14 @@ template <class Rule> void ScaleWalk(const RGBBlitArgs& a, const Rule& rule) {
     int32_t acc = a.rowAccStart;
     do {
         if (Rule::kReadsSource && rowSrc != expanded) {
-            blitloops::ExpandRow(rowSrc, column, width, row);
+            GatherRow<Wide>(rowSrc, column, width, plan, row);
             expanded = rowSrc;
-            if constexpr (Rule::kSourceOnly) {
-                for (int32_t i = 0; i < width; ++i)
-                    values[i] = rule.SourceValue(row[i]);
-            } else if constexpr (Rule::kPreparedBlend) {
-                if (narrowRule) {
-                    for (int32_t i = 0; i < width; ++i)
-                        values[i] = rule.NarrowSourceValue(row[i]);
-                }
-            }
+            SourceRowValues(rule, narrowValues, narrowRule, row, values, width);
         }
         if constexpr (Rule::kAlpha) {
             alphStart = rowAlpha;
             if (rowAlpha != expandedAlpha) {
-                blitloops::ExpandRow(rowAlpha, alphaColumn, width, alphaRow);
+                GatherRow<Wide>(rowAlpha, alphaColumn, width, alphaPlan, alphaRow);
                 expandedAlpha = rowAlpha;
                 narrow = narrowRule && NarrowRow(rule, alphaRow, width);
             }
@@ -404,7 +531,23 @@ template <class Rule> void ScaleWalk(const RGBBlitArgs& a, const Rule& rule) {
     } while (dst < a.dstEnd);
 }
 
-template <bool Scaled, int Slot, int Mode, bool Invert, bool Add>
+#if defined(__x86_64__) && defined(__GNUC__)
+// The scale walk built a second time for processors with AVX2, which work
+// twice as many pixels a step and gather rows by shuffles; the processor at
+// hand picks it, asked once (blitloops::WideCopiesRun). The first build
+// stays the baseline's, so the program runs on any x86-64.
+constexpr bool kHasWideScales = true;
+template <class Rule>
+__attribute__((target("avx2"))) void WideScaleWalk(const RGBBlitArgs& a, const Rule& rule) {
+    ScaleWalk<Rule, true>(a, rule);
+}
+#else
+constexpr bool kHasWideScales = false;
+template <class Rule> void WideScaleWalk(const RGBBlitArgs&, const Rule&) {}
+#endif
+
+// Wide: the build for processors with AVX2 (scales only).
+template <bool Scaled, int Slot, int Mode, bool Invert, bool Add, bool Wide>
 void RunWalk(const RGBBlitArgs& a) {
     using Rule = RGBRule<Slot, Mode, Invert, Add>;
     // A fill colour tested in mode 3 needs a table to test against.
@@ -413,8 +556,10 @@ void RunWalk(const RGBBlitArgs& a) {
             return;
     }
     const Rule rule(a);
-    if constexpr (Scaled) {
-        ScaleWalk(a, rule);
+    if constexpr (Scaled && Wide) {
+        WideScaleWalk(a, rule);
+    } else if constexpr (Scaled) {
+        ScaleWalk<Rule, false>(a, rule);
     } else {
         if (a.srcStep == 1 && (!Rule::kAlpha || a.alphaStep == 1))
             CopyWalk<Rule, true>(a, rule);
@@ -425,7 +570,8 @@ void RunWalk(const RGBBlitArgs& a) {
 
 // The brightness and mapping stages choose once per call whether they add
 // their terms.
-template <bool Scaled, int Slot, int Mode, bool Invert> void RunMode(const RGBBlitArgs& a) {
+template <bool Scaled, int Slot, int Mode, bool Invert, bool Wide>
+void RunMode(const RGBBlitArgs& a) {
     bool add = false;
     if constexpr ((Slot & kRGBBright) != 0)
         add = a.brightAdd != 0;
@@ -433,18 +579,18 @@ template <bool Scaled, int Slot, int Mode, bool Invert> void RunMode(const RGBBl
         add = (a.redAdd | a.greenAdd | a.blueAdd) != 0;
     if constexpr ((Slot & (kRGBBright | kRGBMapping)) != 0) {
         if (add)
-            return RunWalk<Scaled, Slot, Mode, Invert, true>(a);
+            return RunWalk<Scaled, Slot, Mode, Invert, true, Wide>(a);
     }
-    RunWalk<Scaled, Slot, Mode, Invert, false>(a);
+    RunWalk<Scaled, Slot, Mode, Invert, false, Wide>(a);
 }
 
 // One working loop; mode 3 needs a lookup table or a fill colour.
-template <bool Scaled, int Slot> void RGBLoop(const RGBBlitArgs& a) {
+template <bool Scaled, int Slot, bool Wide = false> void RGBLoop(const RGBBlitArgs& a) {
     if (!(a.dst < a.dstEnd))
         return;
     blitloops::ForDrawingMode<(Slot & (kRGBLookup | kRGBColor)) != 0, (Slot & kRGBMask) != 0>(
         a.mode, [&](auto mode, auto invert) {
-            RunMode<Scaled, Slot, decltype(mode)::value, decltype(invert)::value>(a);
+            RunMode<Scaled, Slot, decltype(mode)::value, decltype(invert)::value, Wide>(a);
         });
 }
 
@@ -473,6 +619,24 @@ constexpr std::array<RGBBlitLoop, 128> MakeRGBJump(std::index_sequence<Slots...>
 
 template <bool Scaled> constexpr std::array<RGBBlitLoop, 128> RGBJump() {
     return MakeRGBJump<Scaled>(std::make_index_sequence<128>());
+}
+
+// The scales of the working slots without table reads, built for
+// processors with AVX2; null in the other slots and on other processors.
+template <int Slot> constexpr RGBBlitLoop WideScaleEntry() {
+    if constexpr (!kHasWideScales || IsRGBStubSlot(Slot) || (Slot & kRGBLookup) != 0)
+        return nullptr;
+    else
+        return &RGBLoop<true, Slot, true>;
+}
+
+template <size_t... Slots>
+constexpr std::array<RGBBlitLoop, 128> MakeWideScaleJump(std::index_sequence<Slots...>) {
+    return {WideScaleEntry<static_cast<int>(Slots)>()...};
+}
+
+constexpr std::array<RGBBlitLoop, 128> WideScaleJump() {
+    return MakeWideScaleJump(std::make_index_sequence<128>());
 }
 
 } // namespace rgbloops

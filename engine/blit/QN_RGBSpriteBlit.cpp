@@ -1,7 +1,8 @@
 // The colour-effect dispatchers: the 16-bit ones share the preparation, then
-// run one loop of the copy, scale or reference table; the 8- and 32-bit
-// entries draw nothing, since colour effects exist for 16-bit pixels only;
-// the front-ends pick the entry of the destination's depth.
+// run one loop of the copy, scale (the processor's build) or reference
+// table; the 8- and 32-bit entries draw nothing, since colour effects exist
+// for 16-bit pixels only; the front-ends pick the entry of the
+// destination's depth.
 #include "engine/blit/QN_BlitArgs.h"
 #include "engine/blit/QN_SpriteBlit.h"
 
@@ -33,7 +34,10 @@ void CopySpriteRGB16(QN_RGB_BLIT_PARAMS) {
     Dispatch(CopySpriteRGB16Jump, false, QN_RGB_BLIT_ARGS);
 }
 void ScaleSpriteRGB16(QN_RGB_BLIT_PARAMS) {
-    Dispatch(ScaleSpriteRGB16Jump, true, QN_RGB_BLIT_ARGS);
+    RGBBlitArgs args;
+    int32_t slot = 0;
+    if (PrepareRGBBlit(QN_RGB_BLIT_ARGS, true, &args, &slot))
+        ScaleSpriteRGB16Loop(slot)(args);
 }
 void TestSpriteRGB16(QN_RGB_BLIT_PARAMS) {
     Dispatch(TestSpriteRGB16Jump, false, QN_RGB_BLIT_ARGS);

@@ -3,6 +3,7 @@
 // colour-effect dispatchers and front-ends drawing the tints' examples.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <vector>
 
 #include "engine/blit/QN_BlitArgs.h"
@@ -60,6 +61,7 @@ struct Row {
     std::vector<uint8_t> alpha; // empty: all 32
     std::vector<int32_t> table; // scaled only
     const uint16_t* lookup = nullptr;
+    const std::array<RGBBlitLoop, 128>* scales = &ScaleSpriteRGB16Jump;
 
     std::vector<uint16_t> Draw(bool scaled, int slot, int32_t mode, const Effect& e) {
         std::vector<uint16_t> out = dst;
@@ -94,7 +96,7 @@ struct Row {
             a.shrink = src.size() > out.size();
             a.rowAccStep = 1;
             a.rowAccLimit = 1;
-            ScaleSpriteRGB16Jump[slot](a);
+            (*scales)[slot](a);
         } else {
             EXPECT_EQ(src.size(), out.size());
             CopySpriteRGB16Jump[slot](a);
@@ -283,6 +285,83 @@ TEST(RGBEffectLoops, BlendedRowsFollowTheSpreadFormForEveryFactor) {
                 const uint32_t d = spread(row.dst[i]);
                 ASSERT_EQ(drawn[i], fold(d + (((w - d) * factor) >> 5)))
                     << (scaled ? "scaled" : "copied") << " pixel " << i;
+            }
+        }
+    }
+}
+
+// The tables a scaled row is drawn through: the baseline's, and the AVX2
+// build where the processor runs it.
+std::vector<const std::array<RGBBlitLoop, 128>*> ScaleTables() {
+    std::vector<const std::array<RGBBlitLoop, 128>*> tables = {&ScaleSpriteRGB16Jump};
+    if (ScaleSpriteRGB16WideJump[0] && ScaleSpriteRGB16Loop(0) == ScaleSpriteRGB16WideJump[0])
+        tables.push_back(&ScaleSpriteRGB16WideJump);
+    return tables;
+}
+
+// Every 16-bit pixel (bit 15 included) under every uniform tint, a range
+// of channel mappings and brightness terms built by hand (among them a red
+// sum that carries into green), scaled in one row: the values the scales
+// work out per channel agree with the spread-form arithmetic.
+TEST(RGBEffectLoops, ScaledValuesOfEveryPixelFollowTheSpreadForm) {
+    const auto spread = [](uint32_t p) { return (p & 0xFC1F) | ((p & 0x3E0) << 16); };
+    const auto fold = [](uint32_t x) {
+        x &= kSpreadChannels;
+        return uint16_t(x | (x >> 16));
+    };
+    struct Case {
+        int slot;
+        Effect e;
+    };
+    std::vector<Case> cases = {{kRGBBright, Bright(31, 1 | 31 << 10 | 2 << 21)},
+                               {kRGBBright, Bright(17, 31 << 10)},
+                               {kRGBBright, Bright(20, 5 | 31 << 10 | 7 << 21)},
+                               {kRGBBright, Bright(33)},
+                               {kRGBMapping, Mapping(40, 32, 32, 1100, 0, 0)}};
+    for (int c = 0; c <= 64; ++c) {
+        for (bool uniform : {true, false}) {
+            RGBAColor tint;
+            tint.r = uint16_t(c);
+            tint.g = uniform ? tint.r : uint16_t((c * 5 + 7) % 65);
+            tint.b = uniform ? tint.r : uint16_t(64 - c);
+            tint.a = 32;
+            if (!uniform && tint.r == tint.g && tint.g == tint.b)
+                continue;
+            RGBBlitArgs a;
+            int32_t color = -1;
+            PrepareTint(&tint, &color, &a);
+            Effect e;
+            e.mult[0] = a.redMult, e.mult[1] = a.greenMult, e.mult[2] = a.blueMult;
+            e.add[0] = a.redAdd, e.add[1] = a.greenAdd, e.add[2] = a.blueAdd;
+            e.brightMult = a.brightMult, e.brightAdd = a.brightAdd;
+            cases.push_back({uniform ? kRGBBright : kRGBMapping, e});
+        }
+    }
+    Row row;
+    for (uint32_t v = 0; v <= 0xFFFF; ++v)
+        row.src.push_back(uint16_t(v));
+    row.dst.assign(row.src.size(), 0);
+    for (const auto* scales : ScaleTables()) {
+        row.scales = scales;
+        for (const Case& c : cases) {
+            const Effect& e = c.e;
+            const std::vector<uint16_t> drawn = row.Draw(true, c.slot, 0, e);
+            for (uint32_t v = 0; v <= 0xFFFF; ++v) {
+                uint16_t expected;
+                if (c.slot == kRGBBright) {
+                    expected = fold(((spread(v) * e.brightMult) >> 5) + e.brightAdd);
+                } else {
+                    const uint32_t r = ((v >> 10) & 31) * e.mult[0] + e.add[0];
+                    const uint32_t g = ((v >> 5) & 31) * e.mult[1] + e.add[1];
+                    const uint32_t b = (v & 31) * e.mult[2] + e.add[2];
+                    expected = uint16_t(((b >> 5) & 0x801F) | ((r >> 5) & 31) << 10 |
+                                        ((g >> 5) & 31) << 5);
+                }
+                ASSERT_EQ(drawn[v], expected)
+                    << "slot " << c.slot << " mult " << e.brightMult << "," << e.mult[0] << ","
+                    << e.mult[1] << "," << e.mult[2] << " add " << e.brightAdd << "," << e.add[0]
+                    << "," << e.add[1] << "," << e.add[2] << " pixel " << v
+                    << (scales == &ScaleSpriteRGB16Jump ? " baseline" : " wide");
             }
         }
     }
