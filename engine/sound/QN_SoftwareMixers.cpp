@@ -63,6 +63,34 @@ template <typename Elem> inline Elem Saturate(int64_t value) {
         return int16_t(value);
 }
 
+// The frames, at most most, that can be read from at one after another
+// before the position reaches wrapAt (the loop's end or the data's).
+inline int32_t StraightRun(size_t at, size_t wrapAt, size_t frameBytes, int32_t most) {
+    if (at >= wrapAt)
+        return 0;
+    return int32_t(std::min<size_t>((wrapAt - at - 1) / frameBytes, size_t(most)));
+}
+
+// Adds frames read one after another from the data, each as the stepping
+// loop adds it.
+template <typename Elem, bool StereoOut, int Bits, bool StereoIn>
+void MixStraightRun(Elem* __restrict out, const uint8_t* __restrict data, int32_t frames,
+                    int32_t levelL, int32_t levelR) {
+    constexpr size_t kSampleBytes = Bits / 8;
+    constexpr size_t kFrame = kSampleBytes * (StereoIn ? 2 : 1);
+    for (int32_t k = 0; k < frames; ++k) {
+        const uint8_t* frame = data + size_t(k) * kFrame;
+        const int32_t left = ReadSample<Bits>(frame);
+        const int32_t right = StereoIn ? ReadSample<Bits>(frame + kSampleBytes) : left;
+        if constexpr (StereoOut) {
+            Add(out[2 * k], Contribution<Elem, Bits>(left, levelL));
+            Add(out[2 * k + 1], Contribution<Elem, Bits>(right, levelR));
+        } else {
+            Add(out[k], Contribution<Elem, Bits>(left, levelL));
+        }
+    }
+}
+
 // Steps a channel through the frames of the pass, plain or interpolated.
 // Answers true when the channel reached the end of its data and must stop.
 template <typename Elem, bool StereoOut, int Bits, bool StereoIn, bool Interp>
@@ -86,8 +114,21 @@ bool StepChannel(MixerChannel& ch, const Pass<Elem>& pass, int32_t levelL, int32
     int16_t deltaR = ch.deltaRight;
     Elem* const slot = pass.slot;
     bool stopped = false;
+    // A sound at the output rate moves one frame per frame: between wraps
+    // its frames are mixed as one straight run.
+    const bool straight = !Interp && step == limit && error >= 0 && error < limit;
+    const size_t wrapAt = sustain ? std::min(loopEndAt, endAt) : endAt;
 
     for (int32_t k = 0; k < pass.frames; ++k) {
+        if (straight) {
+            const int32_t run = StraightRun(at, wrapAt, kFrame, pass.frames - k);
+            MixStraightRun<Elem, StereoOut, Bits, StereoIn>(slot + (StereoOut ? 2 : 1) * k,
+                                                            start + at, run, levelL, levelR);
+            k += run;
+            at += size_t(run) * kFrame;
+            if (k == pass.frames)
+                break;
+        }
         int32_t left;
         int32_t right;
         if constexpr (Interp) {
