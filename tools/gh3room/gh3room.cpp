@@ -41,6 +41,7 @@
 #include "game/world/GH3_LevelExtraIO.h"
 #include "game/world/GH3_RoomBuild.h"
 #include "game/world/GH3_Stoppers.h"
+#include "tools/ToolMasks.h"
 #include "tools/ToolText.h"
 
 namespace {
@@ -124,13 +125,7 @@ struct Session {
         }
         if (!o.custom)
             builtInRefNUM = file.refNum;
-        Rect screen = {0, 0, kHeight, kWidth};
-        CreatePixMap(8, &masks, &screen, 1, 0, 1);
-        dataPARAMS.searchAllFiles = 1;
-        dataPARAMS.reportErrors = 0;
-        Str255 maskName;
-        Pascal("\xE2\x80\xA2 Piece Masks", maskName);
-        PlacePicture_Point(FourCC("PICT"), maskName, masks, 0, 0, nullptr, nullptr);
+        tools::LoadPieceMasks(&masks, kWidth, kHeight);
         return true;
     }
 

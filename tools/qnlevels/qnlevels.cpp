@@ -40,6 +40,7 @@
 #include "engine/platform/QN_MacRoman.h"
 #include "engine/platform/QN_PictureCodec.h"
 #include "engine/platform/QN_ResourceStore.h"
+#include "tools/ToolMasks.h"
 #include "tools/ToolText.h"
 
 namespace {
@@ -102,13 +103,7 @@ struct Session {
         }
         if (!o.hasKey)
             builtInRefNUM = file.refNum;
-        Rect screen = {0, 0, kHeight, kWidth};
-        CreatePixMap(8, &masks, &screen, 1, 0, 1);
-        dataPARAMS.searchAllFiles = 1;
-        dataPARAMS.reportErrors = 0;
-        Str255 maskName;
-        Pascal("\xE2\x80\xA2 Piece Masks", maskName);
-        PlacePicture_Point(FourCC("PICT"), maskName, masks, 0, 0, nullptr, nullptr);
+        tools::LoadPieceMasks(&masks, kWidth, kHeight);
         return true;
     }
 
