@@ -12,6 +12,7 @@
 
 #include "engine/blit/QN_BlitArgs.h"
 #include "engine/blit/QN_BlitLoops.h"
+#include "engine/blit/QN_LookupRows.h"
 #include "engine/blit/QN_ScaleTable.h"
 
 namespace rgbloops {
@@ -268,8 +269,9 @@ template <class Rule> bool NarrowRow(const Rule& rule, const uint8_t* alphaRow, 
 
 // One row of pixels read side by side, in the narrow or the spread form.
 template <class Rule>
-void ApplyRow(const Rule& rule, bool narrow, const uint16_t* src, uint16_t* dst,
-              const uint16_t* mask, const uint8_t* alpha, int32_t width) {
+[[gnu::always_inline]] inline void ApplyRow(const Rule& rule, bool narrow, const uint16_t* src,
+                                            uint16_t* dst, const uint16_t* mask,
+                                            const uint8_t* alpha, int32_t width) {
     if (narrow) {
         for (int32_t i = 0; i < width; ++i)
             dst[i] = rule.template Apply<true>(src + i, dst[i], Rule::kMask ? mask[i] : 0,
@@ -283,7 +285,8 @@ void ApplyRow(const Rule& rule, bool narrow, const uint16_t* src, uint16_t* dst,
 
 // The copy walk: width pixels a row; the source and the alpha map follow
 // their pixel steps along a row and their row steps at its end.
-template <class Rule, bool Contiguous> void CopyWalk(const RGBBlitArgs& a, const Rule& rule) {
+template <class Rule, bool Contiguous>
+[[gnu::always_inline]] inline void CopyWalk(const RGBBlitArgs& a, const Rule& rule) {
     const uint16_t* src = a.src;
     uint16_t* dst = a.dst;
     const uint16_t* mask = a.mask;
@@ -404,6 +407,18 @@ template <class Rule> void ScaleWalk(const RGBBlitArgs& a, const Rule& rule) {
     } while (dst < a.dstEnd);
 }
 
+#if defined(__x86_64__) && defined(__GNUC__)
+// The contiguous copy walk of the rules without table reads built a second
+// time for processors with AVX2, as the plain copies are: twice the pixels
+// a step, and the 32-bit products of the spread form in one instruction.
+template <class Rule>
+__attribute__((target("avx2"))) void WideCopyWalk(const RGBBlitArgs& a, const Rule& rule) {
+    CopyWalk<Rule, true>(a, rule);
+}
+#else
+template <class Rule> void WideCopyWalk(const RGBBlitArgs&, const Rule&) {}
+#endif
+
 template <bool Scaled, int Slot, int Mode, bool Invert, bool Add>
 void RunWalk(const RGBBlitArgs& a) {
     using Rule = RGBRule<Slot, Mode, Invert, Add>;
@@ -416,9 +431,17 @@ void RunWalk(const RGBBlitArgs& a) {
     if constexpr (Scaled) {
         ScaleWalk(a, rule);
     } else {
-        if (a.srcStep == 1 && (!Rule::kAlpha || a.alphaStep == 1))
+        if constexpr (Slot == kRGBLookup && Mode == 0) {
+            if (a.srcStep == 1)
+                return LookupWalk(a);
+        }
+        if (a.srcStep == 1 && (!Rule::kAlpha || a.alphaStep == 1)) {
+            if constexpr (blitloops::kHasWideCopies && !Rule::kLookup && Mode != 3) {
+                if (blitloops::WideCopiesRun())
+                    return WideCopyWalk(a, rule);
+            }
             CopyWalk<Rule, true>(a, rule);
-        else
+        } else
             CopyWalk<Rule, false>(a, rule);
     }
 }
