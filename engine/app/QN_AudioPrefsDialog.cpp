@@ -216,18 +216,8 @@ uint8_t AudioPrefsDialog(WindowRef parent) {
         return 0;
     }
 
-    PushPort();
-    if (parent)
-        ShowSheetWindow(window, parent);
-    else
-        ShowWindow(window);
-    SetPort_(window, nullptr);
-    // Nothing can answer the sheet: it ends as cancelled.
-    if (!RunAppModalLoop(window))
-        command = kCommandCancel;
-    // A field left with the focus applies its volume now.
-    ClearKeyboardFocus(window);
-    PopPort();
+    // A field left with the focus applies its volume as the sheet ends.
+    RunSheetOrWindow(window, parent, &command);
 
     if (command == kCommandOK) {
         audioPREFS.Save();

@@ -9,6 +9,7 @@
 #include "engine/app/QN_DialogWindows.h"
 #include "engine/app/QN_Dialogs.h"
 #include "engine/app/QN_Menus.h"
+#include "engine/graphics/QN_Ports.h"
 #include "engine/platform/QN_Clock.h"
 #include "engine/platform/QN_Events.h"
 #include "engine/platform/QN_WaitingTasks.h"
@@ -326,6 +327,19 @@ bool RunAppModalLoop(WindowRef window) {
     }
     EndDialogRun(window);
     return answered;
+}
+
+void RunSheetOrWindow(WindowRef window, WindowRef parent, uint32_t* command) {
+    PushPort();
+    if (parent)
+        ShowSheetWindow(window, parent);
+    else
+        ShowWindow(window);
+    SetPort_(window, nullptr);
+    if (!RunAppModalLoop(window))
+        *command = kCommandCancel;
+    ClearKeyboardFocus(window);
+    PopPort();
 }
 
 void ReportHandlerInstallFailure(OSStatus err) {

@@ -392,6 +392,11 @@ void EndDialogRun(WindowRef window);
 // Answers false when nothing could answer the window any more, which the
 // callers take as a cancel.
 bool RunAppModalLoop(WindowRef window);
+// Shows a window as a sheet on its parent (alone without one), runs its
+// modal loop in its port and clears the keyboard focus, so a field left
+// with the focus applies its value. *command becomes kCommandCancel when
+// nothing could answer the window.
+void RunSheetOrWindow(WindowRef window, WindowRef parent, uint32_t* command);
 // The alert for a window whose event handler could not be installed.
 void ReportHandlerInstallFailure(OSStatus err);
 

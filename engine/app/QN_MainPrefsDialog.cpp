@@ -323,16 +323,7 @@ uint8_t OnlinePrefsDialog(WindowRef parent) {
         return 0;
     }
 
-    PushPort();
-    if (parent)
-        ShowSheetWindow(window, parent);
-    else
-        ShowWindow(window);
-    SetPort_(window, nullptr);
-    if (!RunAppModalLoop(window))
-        command = kCommandCancel;
-    ClearKeyboardFocus(window);
-    PopPort();
+    RunSheetOrWindow(window, parent, &command);
 
     if (command == kCommandOK)
         SaveOnlinePrefs();

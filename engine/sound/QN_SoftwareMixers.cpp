@@ -1,13 +1,13 @@
 #include "engine/sound/QN_SoftwareMixers.h"
 
 #include <algorithm>
-#include <bit>
 #include <cstring>
 #include <mutex>
 
 #include "engine/core/QN_ErrorDialog.h"
 #include "engine/core/QN_Prefs.h"
 #include "engine/core/QN_Strings.h"
+#include "engine/sound/QN_MixLoops.h"
 #include "engine/sound/QN_MixerChannels.h"
 #include "engine/sound/QN_MixerSetup.h"
 #include "engine/sound/QN_MusicBoxSequencer.h"
@@ -63,6 +63,34 @@ template <typename Elem> inline Elem Saturate(int64_t value) {
         return int16_t(value);
 }
 
+// The frames, at most most, that can be read from at one after another
+// before the position reaches wrapAt (the loop's end or the data's).
+inline int32_t StraightRun(size_t at, size_t wrapAt, size_t frameBytes, int32_t most) {
+    if (at >= wrapAt)
+        return 0;
+    return int32_t(std::min<size_t>((wrapAt - at - 1) / frameBytes, size_t(most)));
+}
+
+// Adds frames read one after another from the data, each as the stepping
+// loop adds it.
+template <typename Elem, bool StereoOut, int Bits, bool StereoIn>
+void MixStraightRun(Elem* __restrict out, const uint8_t* __restrict data, int32_t frames,
+                    int32_t levelL, int32_t levelR) {
+    constexpr size_t kSampleBytes = Bits / 8;
+    constexpr size_t kFrame = kSampleBytes * (StereoIn ? 2 : 1);
+    for (int32_t k = 0; k < frames; ++k) {
+        const uint8_t* frame = data + size_t(k) * kFrame;
+        const int32_t left = ReadSample<Bits>(frame);
+        const int32_t right = StereoIn ? ReadSample<Bits>(frame + kSampleBytes) : left;
+        if constexpr (StereoOut) {
+            Add(out[2 * k], Contribution<Elem, Bits>(left, levelL));
+            Add(out[2 * k + 1], Contribution<Elem, Bits>(right, levelR));
+        } else {
+            Add(out[k], Contribution<Elem, Bits>(left, levelL));
+        }
+    }
+}
+
 // Steps a channel through the frames of the pass, plain or interpolated.
 // Answers true when the channel reached the end of its data and must stop.
 template <typename Elem, bool StereoOut, int Bits, bool StereoIn, bool Interp>
@@ -86,8 +114,21 @@ bool StepChannel(MixerChannel& ch, const Pass<Elem>& pass, int32_t levelL, int32
     int16_t deltaR = ch.deltaRight;
     Elem* const slot = pass.slot;
     bool stopped = false;
+    // A sound at the output rate moves one frame per frame: between wraps
+    // its frames are mixed as one straight run.
+    const bool straight = !Interp && step == limit && error >= 0 && error < limit;
+    const size_t wrapAt = sustain ? std::min(loopEndAt, endAt) : endAt;
 
     for (int32_t k = 0; k < pass.frames; ++k) {
+        if (straight) {
+            const int32_t run = StraightRun(at, wrapAt, kFrame, pass.frames - k);
+            MixStraightRun<Elem, StereoOut, Bits, StereoIn>(slot + (StereoOut ? 2 : 1) * k,
+                                                            start + at, run, levelL, levelR);
+            k += run;
+            at += size_t(run) * kFrame;
+            if (k == pass.frames)
+                break;
+        }
         int32_t left;
         int32_t right;
         if constexpr (Interp) {
@@ -260,46 +301,6 @@ void MixChannel(MixerChannel& ch, const Pass<Elem>& pass) {
     ch.started = 0;
 }
 
-// power x echo >> 8 with the product wrapping at 32 bits: exact for echoes
-// within +-2^23 and powers of 0 to 256, and defined for any.
-inline uint32_t WrappedTerm(int32_t power, int32_t echo) {
-    return uint32_t(int32_t(uint32_t(power) * uint32_t(echo)) >> 8);
-}
-
-// Mixes a span of the echo in 32-bit arithmetic and answers whether that
-// was exact: powers are 0 to 256, so echoes within +-2^23 give terms within
-// +-2^31 and, with elements within +-2^29, sums that never reach
-// saturation. The ranges are checked in the same pass; when one fails the
-// span is put back as it was (the wrapped sums subtract exactly), for the
-// 64-bit loop. Only for echoes that do not read the span itself, which the
-// loop would change under it.
-bool MixEchoIn32Bits(int32_t* out, const int32_t* echo1, const int32_t* echo2, int32_t span,
-                     int32_t power1, int32_t power2) {
-    auto apart = [&](const int32_t* echo) { return echo + span <= out || out + span <= echo; };
-    if (!apart(echo1) || !apart(echo2))
-        return false;
-    constexpr uint32_t kEcho = 1u << 23;
-    constexpr uint32_t kElement = 1u << 29;
-    // Offset by its bound, a value in range lies below twice the bound, a
-    // power of two: so all do when their bits together do.
-    uint32_t echoBits = 0;
-    uint32_t elementBits = 0;
-    for (int32_t k = 0; k < span; ++k) {
-        const int32_t e1 = echo1[k];
-        const int32_t e2 = echo2[k];
-        const uint32_t o = uint32_t(out[k]);
-        echoBits |= (uint32_t(e1) + kEcho) | (uint32_t(e2) + kEcho);
-        elementBits |= o + kElement;
-        out[k] = int32_t(o + WrappedTerm(power1, e1) + WrappedTerm(power2, e2));
-    }
-    if (echoBits < 2 * kEcho && elementBits < 2 * kElement)
-        return true;
-    for (int32_t k = 0; k < span; ++k)
-        out[k] = int32_t(uint32_t(out[k]) - WrappedTerm(power1, echo1[k]) -
-                         WrappedTerm(power2, echo2[k]));
-    return false;
-}
-
 template <typename Elem, bool StereoOut>
 void ApplyEcho(Elem* ring, Elem* slot, int32_t size, const EchoInfo& echo) {
     const int64_t ringLength = int64_t(kRingSlots) * size;
@@ -329,7 +330,11 @@ void ApplyEcho(Elem* ring, Elem* slot, int32_t size, const EchoInfo& echo) {
         const Elem* echo2 = ring + read2;
         Elem* out = slot + i;
         if constexpr (sizeof(Elem) == 4) {
-            if (powersFit && MixEchoIn32Bits(out, echo1, echo2, span, power1, power2)) {
+            // The 32-bit loop only for echoes that do not read the span
+            // itself, which it would change under them.
+            auto apart = [&](const Elem* e) { return e + span <= out || out + span <= e; };
+            if (powersFit && apart(echo1) && apart(echo2) &&
+                MixEchoIn32Bits(FastestMixLoopBuild(), out, echo1, echo2, span, power1, power2)) {
                 // Mixed.
             } else if (power2) {
                 for (int32_t k = 0; k < span; ++k) {
@@ -370,29 +375,11 @@ template <typename Elem, bool StereoOut> void Smooth(Elem* ring, Elem* slot, int
     }
 }
 
-// The 16-bit output of 32-bit elements at a volume of 0 to 256, in 32-bit
-// arithmetic the compiler runs on several elements at once. Elements are
-// first held to +-2^23, which keeps volume x element inside 32 bits and
-// changes no output: any element beyond that range saturates at every
-// volume from 1 up, and gives 0 at volume 0, either way.
-void WriteOutput16(const int32_t* __restrict slot, int32_t size, int32_t volume,
-                   uint8_t* __restrict out) {
-    constexpr int32_t kHeld = 1 << 23;
-    for (int32_t i = 0; i < size; ++i) {
-        const int32_t held = std::clamp(slot[i], -kHeld, kHeld - 1);
-        uint16_t s = uint16_t(std::clamp((volume * held) >> 8, -32768, 32767));
-        // Big-endian, as one two-byte store.
-        if constexpr (std::endian::native == std::endian::little)
-            s = uint16_t(s << 8 | s >> 8);
-        std::memcpy(out + 2 * i, &s, 2);
-    }
-}
-
 template <typename Elem>
 void WriteOutput(const Elem* slot, int32_t size, int32_t volume, uint8_t* out) {
     if constexpr (sizeof(Elem) == 4) {
         if (volume >= 0 && volume <= 256)
-            return WriteOutput16(slot, size, volume, out);
+            return WriteOutput16(FastestMixLoopBuild(), slot, size, volume, out);
     }
     for (int32_t i = 0; i < size; ++i) {
         const int64_t v = (int64_t(volume) * slot[i]) >> 8;

@@ -50,13 +50,9 @@ void PlaceSpikes(Rect rect, int32_t cell) {
 }
 
 void PlaceBoulderGenerator(int32_t cell, Rect rect) {
-    Generator* gen = nullptr;
-    for (generNum = kGenerators - 1; generNum >= 0 && !gen; --generNum)
-        if (!_GENER[generNum].active)
-            gen = &_GENER[generNum];
+    Generator* gen = TakeGenerator();
     if (!gen)
         return;
-    ++generNum;
     gen->Reset();
     rect = Stamped(cell, rect);
     const Rect room = Room().levelRect;

@@ -178,13 +178,9 @@ void PlaceCloud(Rect cellRect) {
 }
 
 void PlaceLogGenerator(int32_t cell, Rect cellRect) {
-    Generator* gen = nullptr;
-    for (generNum = kGenerators - 1; generNum >= 0 && !gen; --generNum)
-        if (!_GENER[generNum].active)
-            gen = &_GENER[generNum];
+    Generator* gen = TakeGenerator();
     if (!gen)
         return;
-    ++generNum;
     gen->Reset();
     const Rect r = Stamped(cell, cellRect);
     gen->active = 1;

@@ -174,26 +174,25 @@ void DisposeControlLooks() {
         DestroyPixMap(&controlsPMAP);
 }
 
-void GH3Buttons::DrawButton(short i, short) {
-    Draw(i);
-    if (i != Current())
-        return;
+// The control the keys have reached wears a highlight ring just outside it.
+static void RingCurrent(PixMapHandle picture, Rect bounds) {
     PushPort();
-    SetPort_(dstPixMap, nullptr);
-    Outline(Inset(GetBounds(i), -1), kHighlight);
+    SetPort_(picture, nullptr);
+    Outline(Inset(bounds, -1), kHighlight);
     RGBForeColor(&blackRGB);
     PopPort();
 }
 
+void GH3Buttons::DrawButton(short i, short) {
+    Draw(i);
+    if (i == Current())
+        RingCurrent(dstPixMap, GetBounds(i));
+}
+
 void GH3Radios::DrawRadio(short i, short) {
     Draw(i);
-    if (i != Current())
-        return;
-    PushPort();
-    SetPort_(dstPixMap, nullptr);
-    Outline(Inset(GetBounds(i), -1), kHighlight);
-    RGBForeColor(&blackRGB);
-    PopPort();
+    if (i == Current())
+        RingCurrent(dstPixMap, GetBounds(i));
 }
 
 void GH3Buttons_Base::CheckInputs(Point* edge, uint8_t* confirm) {

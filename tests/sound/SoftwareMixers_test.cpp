@@ -362,6 +362,79 @@ TEST_F(MixTest, MixingMatchesASumOfScaledSamples) {
     }
 }
 
+// Sounds at the output rate move one frame a frame, mixed as runs between
+// their wraps: mono and stereo, 8 and 16 bits, to the end, round a sustain
+// loop (one frame long, or ending at the last frame) or round the whole
+// sound, all at once and clipping, against a model stepping frame by frame.
+TEST_F(MixTest, SoundsAtTheOutputRateMatchAModelSteppingFrameByFrame) {
+    enum class Loop { none, sustain, whole };
+    struct Kind {
+        uint32_t channels;
+        uint16_t bits;
+        Loop loop;
+        uint32_t frames;
+        uint32_t loopStart;
+        uint32_t loopEnd;
+    };
+    const Kind kinds[] = {
+        {1, 16, Loop::none, 1500, 0, 0},      {2, 16, Loop::none, 777, 0, 0},
+        {1, 8, Loop::none, 2100, 0, 0},       {2, 8, Loop::whole, 333, 0, 0},
+        {1, 16, Loop::sustain, 1000, 5, 300}, {2, 16, Loop::sustain, 50, 1, 2},
+        {1, 16, Loop::whole, 1, 0, 0},        {1, 16, Loop::sustain, 400, 100, 400},
+    };
+    constexpr size_t kKinds = std::size(kinds);
+    std::mt19937 random(31);
+    std::uniform_int_distribution<int> byte(0, 255);
+    std::uniform_int_distribution<int> level(0, 256);
+    std::vector<SndCommand2> sounds(kKinds);
+    // Each sound's samples on the scale they add at (8-bit ones x 256).
+    std::vector<std::vector<int32_t>> samples(kKinds);
+    std::vector<int32_t> lefts(kKinds), rights(kKinds);
+    for (size_t c = 0; c < kKinds; ++c) {
+        const Kind& k = kinds[c];
+        std::vector<uint8_t> bytes(size_t(k.frames) * k.channels * k.bits / 8);
+        for (uint8_t& b : bytes)
+            b = uint8_t(byte(random));
+        for (size_t i = 0; i < size_t(k.frames) * k.channels; ++i)
+            samples[c].push_back(k.bits == 16
+                                     ? int16_t(uint16_t(bytes[2 * i] << 8 | bytes[2 * i + 1]))
+                                     : (bytes[i] - 128) * 256);
+        LoadBytes(&sounds[c], SndResource(ExtSound(k.channels, kRate44, k.bits, bytes, k.loopStart,
+                                                   k.loopEnd)));
+        ASSERT_NE(sounds[c].data, nullptr);
+        lefts[c] = level(random);
+        rights[c] = level(random);
+        PlaySound_StereoLR(&sounds[c], int16_t(lefts[c]), int16_t(rights[c]), sndCHAN[c]);
+        sndCHAN[c]->sustain = k.loop == Loop::sustain;
+        sndCHAN[c]->loopWhole = k.loop == Loop::whole;
+    }
+    const std::vector<int16_t> out = MixStream(3);
+    std::vector<uint32_t> at(kKinds, 0);
+    std::vector<bool> playing(kKinds, true);
+    for (size_t f = 0; f < out.size() / 2; ++f) {
+        int64_t sums[2] = {0, 0};
+        for (size_t c = 0; c < kKinds; ++c) {
+            const Kind& k = kinds[c];
+            if (!playing[c])
+                continue;
+            const int32_t left = samples[c][at[c] * k.channels];
+            const int32_t right = samples[c][at[c] * k.channels + k.channels - 1];
+            sums[0] += (left * lefts[c]) >> 8;
+            sums[1] += (right * rights[c]) >> 8;
+            ++at[c];
+            if (k.loop == Loop::sustain && at[c] >= k.loopEnd)
+                at[c] = k.loopStart;
+            if (at[c] >= k.frames) {
+                at[c] = 0;
+                playing[c] = k.loop == Loop::whole;
+            }
+        }
+        for (int side = 0; side < 2; ++side)
+            ASSERT_EQ(out[2 * f + side], std::clamp<int64_t>(sums[side], -32768, 32767))
+                << "frame " << f << " side " << side;
+    }
+}
+
 // Loud channels drive the ring's elements far past 2^23, where the echo
 // leaves 32-bit arithmetic: every buffer still matches a 64-bit model of
 // the sum, the two echoes and the output's clipping.

@@ -41,6 +41,7 @@
 #include "game/world/GH3_LevelExtraIO.h"
 #include "game/world/GH3_RoomBuild.h"
 #include "game/world/GH3_Stoppers.h"
+#include "tools/ToolRooms.h"
 #include "tools/ToolText.h"
 
 namespace {
@@ -124,13 +125,7 @@ struct Session {
         }
         if (!o.custom)
             builtInRefNUM = file.refNum;
-        Rect screen = {0, 0, kHeight, kWidth};
-        CreatePixMap(8, &masks, &screen, 1, 0, 1);
-        dataPARAMS.searchAllFiles = 1;
-        dataPARAMS.reportErrors = 0;
-        Str255 maskName;
-        Pascal("\xE2\x80\xA2 Piece Masks", maskName);
-        PlacePicture_Point(FourCC("PICT"), maskName, masks, 0, 0, nullptr, nullptr);
+        tools::LoadPieceMasks(&masks, kWidth, kHeight);
         return true;
     }
 
@@ -227,43 +222,8 @@ void PrintBuild(Level& level, const LevelExtra& extra) {
 }
 
 bool WritePNG(Level& level, const std::string& path) {
-    Rect view = {0, 0, kHeight, kWidth};
-    PixMapHandle picture = nullptr, back = nullptr;
-    CreatePixMap(16, &picture, &view, 1, 0, 1);
-    CreatePixMap(16, &back, &view, 1, 0, 1);
-    PushPort();
-    SetPort_(back, nullptr);
-    const RGBColor night = {0x1000, 0x1800, 0x4000};
-    RGBForeColor(&night);
-    PaintRect(&view);
-    if (level.skyMap.pict[0])
-        DrawPicture(level.skyMap.pict[0], &view);
-    PopPort();
-    level.SetDestRect(&view);
-    level.SetDestPmap(picture);
-    level.SetBackPmap(back);
-    level.tempLayer = 4;
-    level.SetXY(0, 0);
-    level.PrepareTempPmap(1);
-    for (short l = 0; l <= 7; ++l)
-        level.Draw(l);
-    std::vector<uint8_t> rgb;
-    for (int y = 0; y < kHeight; ++y)
-        for (int x = 0; x < kWidth; ++x) {
-            const uint32_t p = GetPixelValue(*picture, x, y);
-            for (int shift : {10, 5, 0}) {
-                const uint32_t c = (p >> shift) & 31;
-                rgb.push_back(uint8_t(c << 3 | c >> 2));
-            }
-        }
-    DestroyPixMap(&picture);
-    DestroyPixMap(&back);
-    std::vector<uint8_t> png;
-    if (EncodePNG(rgb.data(), kWidth, kHeight, 3, &png) != noErr)
-        return false;
-    std::ofstream out(path, std::ios::binary);
-    out.write(reinterpret_cast<const char*>(png.data()), std::streamsize(png.size()));
-    return bool(out);
+    return tools::WritePNGFile(tools::DrawRoomRGB(level, 0, 0, kWidth, kHeight), kWidth, kHeight,
+                               path);
 }
 
 int Run(const Options& o) {

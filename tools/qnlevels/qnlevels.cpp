@@ -40,6 +40,7 @@
 #include "engine/platform/QN_MacRoman.h"
 #include "engine/platform/QN_PictureCodec.h"
 #include "engine/platform/QN_ResourceStore.h"
+#include "tools/ToolRooms.h"
 #include "tools/ToolText.h"
 
 namespace {
@@ -102,13 +103,7 @@ struct Session {
         }
         if (!o.hasKey)
             builtInRefNUM = file.refNum;
-        Rect screen = {0, 0, kHeight, kWidth};
-        CreatePixMap(8, &masks, &screen, 1, 0, 1);
-        dataPARAMS.searchAllFiles = 1;
-        dataPARAMS.reportErrors = 0;
-        Str255 maskName;
-        Pascal("\xE2\x80\xA2 Piece Masks", maskName);
-        PlacePicture_Point(FourCC("PICT"), maskName, masks, 0, 0, nullptr, nullptr);
+        tools::LoadPieceMasks(&masks, kWidth, kHeight);
         return true;
     }
 
@@ -214,46 +209,8 @@ int Render(const Options& o) {
     Level level;
     if (!s.Open(o) || !s.LoadNamedRoom(level, o))
         return 1;
-    Rect view = {0, 0, kHeight, kWidth};
-    PixMapHandle picture = nullptr, back = nullptr;
-    CreatePixMap(16, &picture, &view, 1, 0, 1);
-    CreatePixMap(16, &back, &view, 1, 0, 1);
-    // The sky's first layer, or night blue without one.
-    PushPort();
-    SetPort_(back, nullptr);
-    const RGBColor night = {0x1000, 0x1800, 0x4000};
-    RGBForeColor(&night);
-    PaintRect(&view);
-    if (level.skyMap.pict[0])
-        DrawPicture(level.skyMap.pict[0], &view);
-    PopPort();
-
-    level.SetDestRect(&view);
-    level.SetDestPmap(picture);
-    level.SetBackPmap(back);
-    level.tempLayer = 4;
-    level.SetXY(o.h, o.v);
-    level.PrepareTempPmap(1);
-    for (short l = 0; l <= 7; ++l)
-        level.Draw(l);
-
-    std::vector<uint8_t> rgb;
-    for (int y = 0; y < kHeight; ++y)
-        for (int x = 0; x < kWidth; ++x) {
-            const uint32_t p = GetPixelValue(*picture, x, y);
-            for (int shift : {10, 5, 0}) {
-                const uint32_t c = (p >> shift) & 31;
-                rgb.push_back(uint8_t(c << 3 | c >> 2));
-            }
-        }
-    std::vector<uint8_t> png;
-    if (EncodePNG(rgb.data(), kWidth, kHeight, 3, &png) != noErr) {
-        std::fprintf(stderr, "qnlevels: cannot encode the picture\n");
-        return 1;
-    }
-    std::ofstream out(o.out, std::ios::binary);
-    out.write(reinterpret_cast<const char*>(png.data()), std::streamsize(png.size()));
-    if (!out) {
+    const std::vector<uint8_t> rgb = tools::DrawRoomRGB(level, o.h, o.v, kWidth, kHeight);
+    if (!tools::WritePNGFile(rgb, kWidth, kHeight, o.out)) {
         std::fprintf(stderr, "qnlevels: cannot write %s\n", o.out.c_str());
         return 1;
     }
@@ -261,8 +218,6 @@ int Render(const Options& o) {
     level.GetXY(&x, &y);
     std::printf("rendered \"%s\" at %d, %d into %s\n", Utf8(level.name).c_str(), x, y,
                 o.out.c_str());
-    DestroyPixMap(&picture);
-    DestroyPixMap(&back);
     return reports ? 1 : 0;
 }
 

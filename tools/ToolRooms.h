@@ -1,0 +1,84 @@
+// What the room tools share besides text: the piece masks, and a room drawn
+// as the game draws its layers, written out as a PNG file.
+#pragma once
+
+#include <cstdint>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "engine/core/QN_ResourceData.h"
+#include "engine/graphics/QN_Pictures.h"
+#include "engine/graphics/QN_PixMaps.h"
+#include "engine/graphics/QN_Ports.h"
+#include "engine/levels/QN_Levels.h"
+#include "engine/platform/QN_Offscreen.h"
+#include "engine/platform/QN_PictureCodec.h"
+#include "tools/ToolText.h"
+
+namespace tools {
+
+// The 8-bit picture "• Piece Masks", looked for in every open file, placed
+// at the top left of a screen-sized pixmap.
+inline void LoadPieceMasks(PixMapHandle* masks, short width, short height) {
+    Rect screen = {0, 0, height, width};
+    CreatePixMap(8, masks, &screen, 1, 0, 1);
+    dataPARAMS.searchAllFiles = 1;
+    dataPARAMS.reportErrors = 0;
+    Str255 maskName;
+    Pascal("\xE2\x80\xA2 Piece Masks", maskName);
+    PlacePicture_Point(FourCC("PICT"), maskName, *masks, 0, 0, nullptr, nullptr);
+}
+
+// Layers 0-7 of the room scrolled to (h, v), over the sky's first layer or
+// night blue without one, as 8-bit RGB rows.
+inline std::vector<uint8_t> DrawRoomRGB(Level& level, short h, short v, short width, short height) {
+    Rect view = {0, 0, height, width};
+    PixMapHandle picture = nullptr, back = nullptr;
+    CreatePixMap(16, &picture, &view, 1, 0, 1);
+    CreatePixMap(16, &back, &view, 1, 0, 1);
+    PushPort();
+    SetPort_(back, nullptr);
+    const RGBColor night = {0x1000, 0x1800, 0x4000};
+    RGBForeColor(&night);
+    PaintRect(&view);
+    if (level.skyMap.pict[0])
+        DrawPicture(level.skyMap.pict[0], &view);
+    PopPort();
+
+    level.SetDestRect(&view);
+    level.SetDestPmap(picture);
+    level.SetBackPmap(back);
+    level.tempLayer = 4;
+    level.SetXY(h, v);
+    level.PrepareTempPmap(1);
+    for (short l = 0; l <= 7; ++l)
+        level.Draw(l);
+
+    std::vector<uint8_t> rgb;
+    rgb.reserve(size_t(width) * size_t(height) * 3);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            const uint32_t p = GetPixelValue(*picture, x, y);
+            for (int shift : {10, 5, 0}) {
+                const uint32_t c = (p >> shift) & 31;
+                rgb.push_back(uint8_t(c << 3 | c >> 2));
+            }
+        }
+    DestroyPixMap(&picture);
+    DestroyPixMap(&back);
+    return rgb;
+}
+
+// Writes RGB rows as a PNG file; false when they cannot be encoded or written.
+inline bool WritePNGFile(const std::vector<uint8_t>& rgb, short width, short height,
+                         const std::string& path) {
+    std::vector<uint8_t> png;
+    if (EncodePNG(rgb.data(), uint32_t(width), uint32_t(height), 3, &png) != noErr)
+        return false;
+    std::ofstream out(path, std::ios::binary);
+    out.write(reinterpret_cast<const char*>(png.data()), std::streamsize(png.size()));
+    return bool(out);
+}
+
+} // namespace tools
