@@ -232,6 +232,9 @@ BENCHMARK(BM_CopyRGBVsSdlColorMod)
     ->Args({48, 48, 48, 32, 0}) // brighter, with the add term
     ->Args({31, 24, 12, 32, 0}) // a colour mapping
     ->Args({32, 32, 32, 16, 0}) // half opacity
+    // The time measured is the engine's, and SDL's side takes 10 to 30
+    // times as long: a short minimum keeps a run within seconds.
+    ->MinTime(0.02)
     ->UseManualTime();
 
 // The alpha-map copy beside SDL's per-pixel alpha: an ARGB8888 sprite

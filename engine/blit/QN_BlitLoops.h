@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "engine/blit/QN_BlitArgs.h"
+#include "engine/blit/QN_MaskedKeyCopy.h"
 #include "engine/blit/QN_ScaleTable.h"
 #include "engine/core/QN_ErrorDialog.h"
 #include "engine/core/QN_StrClasses.h"
@@ -249,6 +250,11 @@ void RunMode(const BlitArgs<Pixel>& a) {
     if constexpr (Scaled) {
         ScaleWalk(a, rule);
     } else {
+        if constexpr (kHasMaskedKeyCopy && std::is_same_v<Pixel, uint16_t> && Slot == 0 &&
+                      Mode == 1) {
+            if (MaskedKeyCopyRuns() && (a.srcStep == 1 || a.srcStep == -1))
+                return a.srcStep == 1 ? MaskedKeyCopyWalk<1>(a) : MaskedKeyCopyWalk<-1>(a);
+        }
         if (a.srcStep == 1) {
             if constexpr (kHasWideCopies && !Rule::kBranch) {
                 if (WideCopiesRun())

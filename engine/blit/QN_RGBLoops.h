@@ -12,6 +12,7 @@
 
 #include "engine/blit/QN_BlitArgs.h"
 #include "engine/blit/QN_BlitLoops.h"
+#include "engine/blit/QN_LookupRows.h"
 #include "engine/blit/QN_RowShuffle.h"
 #include "engine/blit/QN_ScaleTable.h"
 
@@ -356,7 +357,8 @@ template <class Rule>
 
 // The copy walk: width pixels a row; the source and the alpha map follow
 // their pixel steps along a row and their row steps at its end.
-template <class Rule, bool Contiguous> void CopyWalk(const RGBBlitArgs& a, const Rule& rule) {
+template <class Rule, bool Contiguous>
+[[gnu::always_inline]] inline void CopyWalk(const RGBBlitArgs& a, const Rule& rule) {
     const uint16_t* src = a.src;
     uint16_t* dst = a.dst;
     const uint16_t* mask = a.mask;
@@ -541,9 +543,17 @@ template <class Rule>
 __attribute__((target("avx2"))) void WideScaleWalk(const RGBBlitArgs& a, const Rule& rule) {
     ScaleWalk<Rule, true>(a, rule);
 }
+// The contiguous copy walk of the rules without table reads built a second
+// time for processors with AVX2, as the plain copies are: twice the pixels
+// a step, and the 32-bit products of the spread form in one instruction.
+template <class Rule>
+__attribute__((target("avx2"))) void WideCopyWalk(const RGBBlitArgs& a, const Rule& rule) {
+    CopyWalk<Rule, true>(a, rule);
+}
 #else
 constexpr bool kHasWideScales = false;
 template <class Rule> void WideScaleWalk(const RGBBlitArgs&, const Rule&) {}
+template <class Rule> void WideCopyWalk(const RGBBlitArgs&, const Rule&) {}
 #endif
 
 // Wide: the build for processors with AVX2 (scales only).
@@ -561,9 +571,17 @@ void RunWalk(const RGBBlitArgs& a) {
     } else if constexpr (Scaled) {
         ScaleWalk<Rule, false>(a, rule);
     } else {
-        if (a.srcStep == 1 && (!Rule::kAlpha || a.alphaStep == 1))
+        if constexpr (Slot == kRGBLookup && Mode == 0) {
+            if (a.srcStep == 1)
+                return LookupWalk(a);
+        }
+        if (a.srcStep == 1 && (!Rule::kAlpha || a.alphaStep == 1)) {
+            if constexpr (blitloops::kHasWideCopies && !Rule::kLookup && Mode != 3) {
+                if (blitloops::WideCopiesRun())
+                    return WideCopyWalk(a, rule);
+            }
             CopyWalk<Rule, true>(a, rule);
-        else
+        } else
             CopyWalk<Rule, false>(a, rule);
     }
 }
