@@ -43,6 +43,12 @@ protected:
     }
 
     void SetUp() override {
+        // A fixture run earlier in this process may have put the real clock
+        // back; the game plays on a fake one.
+        if (!dynamic_cast<FakeClock*>(&CurrentClock())) {
+            static FakeClock fake;
+            SetClock(&fake);
+        }
         PlatformResetDialogScript();
         heroFILE.New(1);
         heroFILE.temporary = 1;
