@@ -18,6 +18,7 @@
 #include "engine/blit/QN_ScaleTable.h"
 #include "engine/core/QN_ErrorDialog.h"
 #include "engine/core/QN_StrClasses.h"
+#include "engine/platform/QN_Processor.h"
 
 namespace blitloops {
 
@@ -123,8 +124,7 @@ __attribute__((target("avx2"))) void WideCopyWalk(const BlitArgs<Pixel>& a, cons
     CopyWalk<Rule, true>(a, rule);
 }
 inline bool WideCopiesRun() {
-    static const bool wide = __builtin_cpu_supports("avx2");
-    return wide;
+    return ProcessorHasAvx2();
 }
 #else
 constexpr bool kHasWideCopies = false;

@@ -9,6 +9,7 @@
 #include <cstdint>
 
 #include "engine/blit/QN_BlitArgs.h"
+#include "engine/platform/QN_Processor.h"
 
 #if defined(__x86_64__) && defined(__GNUC__)
 #include <immintrin.h>
@@ -20,9 +21,7 @@ namespace blitloops {
 constexpr bool kHasMaskedKeyCopy = true;
 
 inline bool MaskedKeyCopyRuns() {
-    static const bool masked =
-        __builtin_cpu_supports("avx512bw") && __builtin_cpu_supports("avx512vl");
-    return masked;
+    return ProcessorHasAvx512Bw();
 }
 
 // The source pixels of destination pixels i to i + n - 1 (n from 1 to 32)

@@ -4,6 +4,8 @@
 #include <bit>
 #include <cstring>
 
+#include "engine/platform/QN_Processor.h"
+
 #if defined(__x86_64__) && defined(__GNUC__)
 #include <immintrin.h>
 #define QN_MIX_LOOPS_X86 1
@@ -156,10 +158,8 @@ bool MixLoopBuildRuns(MixLoopBuild build) {
 #ifdef QN_MIX_LOOPS_X86
     case MixLoopBuild::sse2:
         return true;
-    case MixLoopBuild::avx2: {
-        static const bool avx2 = __builtin_cpu_supports("avx2");
-        return avx2;
-    }
+    case MixLoopBuild::avx2:
+        return ProcessorHasAvx2();
 #else
     case MixLoopBuild::sse2:
     case MixLoopBuild::avx2:
