@@ -12,9 +12,7 @@
 namespace tools {
 
 inline void Pascal(const std::string& utf8, Str255 out) {
-    const std::string mac = Utf8ToMacRoman(utf8);
-    out[0] = uint8_t(std::min<size_t>(mac.size(), 255));
-    std::copy(mac.begin(), mac.begin() + out[0], out + 1);
+    Utf8ToPascal(utf8, 255, out);
 }
 
 // The reports printed so far.

@@ -62,12 +62,8 @@ void Replace(OSType eventClass, OSType eventID, AEEventHandlerProcPtr ours,
 
 // A document that could not be opened: an alert naming it, and the run goes on.
 void ReportUnopenedDocument(const std::string& path) {
-    std::string name = Utf8ToMacRoman(path);
-    if (name.size() > 255)
-        name.resize(255);
     Str255 text;
-    text[0] = static_cast<unsigned char>(name.size());
-    std::memcpy(text + 1, name.data(), name.size());
+    Utf8ToPascal(path, 255, text);
     // The name goes in as a parameter, so a '^' in it is shown as it is.
     ParamText_(text, nullptr, nullptr, nullptr);
     AlertDialog("Error opening file."_p, "^0"_p, "OK"_p);

@@ -1,6 +1,8 @@
 #include "engine/platform/QN_MacRoman.h"
 
+#include <algorithm>
 #include <cstdint>
+#include <cstring>
 
 namespace {
 
@@ -102,4 +104,11 @@ std::string Utf8ToMacRoman(std::string_view utf8) {
         out += mapped;
     }
     return out;
+}
+
+void Utf8ToPascal(std::string_view utf8, size_t max, StringPtr out) {
+    const std::string mac = Utf8ToMacRoman(utf8);
+    const size_t length = std::min({mac.size(), max, size_t(255)});
+    out[0] = static_cast<unsigned char>(length);
+    std::memcpy(out + 1, mac.data(), length);
 }

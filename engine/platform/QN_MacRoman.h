@@ -15,3 +15,6 @@ std::string PascalToUtf8(ConstStringPtr pascal);
 // Characters without a Mac Roman form become '?'. Malformed UTF-8 bytes
 // are taken one by one as '?'.
 std::string Utf8ToMacRoman(std::string_view utf8);
+// UTF-8 text as a length-prefixed Mac Roman string, cut to at most max
+// characters (and never more than 255).
+void Utf8ToPascal(std::string_view utf8, size_t max, StringPtr out);

@@ -322,11 +322,7 @@ void ResFileName(ResFileRef ref, Str255 name) {
         Answer(resFNotFound);
         return;
     }
-    const std::string macName =
-        Utf8ToMacRoman(std::filesystem::path(file->path).filename().string());
-    const size_t length = std::min<size_t>(macName.size(), 255);
-    name[0] = uint8_t(length);
-    std::memcpy(name + 1, macName.data(), length);
+    Utf8ToPascal(std::filesystem::path(file->path).filename().string(), 255, name);
     Answer(noErr);
 }
 

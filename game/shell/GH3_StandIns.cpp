@@ -42,15 +42,6 @@ MenuRef MakeMenu(MenuID id, ConstStringPtr title, std::initializer_list<ConstStr
     return menu;
 }
 
-// UTF-8 text as a length-prefixed Mac Roman string of at most max characters.
-void SetPascal(const std::string& utf8, size_t max, StringPtr out) {
-    std::string text = Utf8ToMacRoman(utf8);
-    if (text.size() > max)
-        text.resize(max);
-    out[0] = static_cast<unsigned char>(text.size());
-    std::copy(text.begin(), text.end(), out + 1);
-}
-
 } // namespace
 
 void FadeOut_GH(uint8_t) {
@@ -86,8 +77,8 @@ void InitLocalAppleEvents() {
 
 OSErr AETestRunHandler(const AppleEvent* event, AppleEvent*, intptr_t) {
     const std::string name = std::filesystem::path(event->testRunFile).filename().string();
-    SetPascal(name, kMaxTestRunFile, testRunFileNAME);
-    SetPascal(event->testRunLevel, kMaxTestRunRoom, testRunLevelNAME);
+    Utf8ToPascal(name, kMaxTestRunFile, testRunFileNAME);
+    Utf8ToPascal(event->testRunLevel, kMaxTestRunRoom, testRunLevelNAME);
     testRunMODE = 1;
     return noErr;
 }

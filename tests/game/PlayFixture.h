@@ -63,9 +63,7 @@ protected:
     void Play(const char* room, uint32_t maxTicks, std::function<void()> beforePass = {},
               std::function<void()> afterTick = {}) {
         Str255 name;
-        const std::string mac = Utf8ToMacRoman(room);
-        name[0] = uint8_t(mac.size());
-        std::copy(mac.begin(), mac.end(), name + 1);
+        Utf8ToPascal(room, 255, name);
         CopyString(name, gotoLevelNAME);
         // Recordings and playbacks start in the room their information names.
         CopyString(name, demoINFO.levelName);

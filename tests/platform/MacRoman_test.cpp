@@ -32,3 +32,14 @@ TEST(MacRoman, UnmappableAndMalformedBecomeQuestionMarks) {
     EXPECT_EQ(Utf8ToMacRoman("\x80x"), "?x");       // stray continuation byte
     EXPECT_EQ(PascalToUtf8(nullptr), "");
 }
+
+TEST(MacRoman, PascalStringsAreCutInMacRomanCharacters) {
+    Str255 out;
+    Utf8ToPascal("Caf\xC3\xA9", 255, out); // 5 UTF-8 bytes, 4 Mac Roman characters
+    EXPECT_EQ(PascalToUtf8(out), "Caf\xC3\xA9");
+    EXPECT_EQ(out[0], 4);
+    Utf8ToPascal("Great Hall", 5, out);
+    EXPECT_EQ(PascalToUtf8(out), "Great");
+    Utf8ToPascal(std::string(300, 'x'), 1000, out);
+    EXPECT_EQ(out[0], 255);
+}
