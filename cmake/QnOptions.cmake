@@ -7,6 +7,9 @@ if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_L
     target_compile_options(qn_options INTERFACE -Wno-restrict)
 endif()
 target_include_directories(qn_options INTERFACE ${PROJECT_SOURCE_DIR})
+# Objects and debug information name files relative to the checkout, so that
+# a clone in another folder builds the same objects and ccache can reuse them.
+target_compile_options(qn_options INTERFACE -ffile-prefix-map=${PROJECT_SOURCE_DIR}/=)
 
 if(QN_SANITIZE)
     target_compile_options(qn_options INTERFACE

@@ -12,13 +12,13 @@ function(qn_area_library name dir)
     endif()
 endfunction()
 
-# qn_area_tests(AREA LIBS ...): one GoogleTest binary per area from tests/AREA/*.cpp,
+# qn_area_tests(AREA LIBS ...): one GoogleTest binary per area from tests/AREA/ and its folders,
 # labelled with the area. Files named *_thread_test.cpp form a second binary,
 # the only one the ThreadSanitizer build makes.
 function(qn_area_tests area)
     cmake_parse_arguments(ARG "" "" "LIBS" ${ARGN})
-    file(GLOB all_tests CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${area}/*_test.cpp)
-    file(GLOB thread_tests CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${area}/*_thread_test.cpp)
+    file(GLOB_RECURSE all_tests CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${area}/*_test.cpp)
+    file(GLOB_RECURSE thread_tests CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${area}/*_thread_test.cpp)
     set(plain_tests ${all_tests})
     if(thread_tests)
         list(REMOVE_ITEM plain_tests ${thread_tests})

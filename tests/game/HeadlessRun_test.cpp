@@ -13,6 +13,7 @@
 
 #include "tests/support/QuickPrefs.h"
 #include "tests/support/TempFolder.h"
+#include "tests/game/GamePaths.h"
 
 namespace {
 
@@ -24,8 +25,8 @@ struct GameRun {
 GameRun RunGame(const std::string& root, const std::string& options = "") {
     const std::string errors = root + "/stderr.txt";
     const std::string command = "XDG_CONFIG_HOME='" + root + "/config' XDG_DATA_HOME='" + root +
-                                "/share' HOME='" + root + "' '" GH3_BINARY "' --headless --data '" +
-                                GH3_DATA_DIR "' " + options + " 2>'" + errors + "'";
+                                "/share' HOME='" + root + "' '" + kGameBinary + "' --headless --data '" +
+                                kGameDataDir + "' " + options + " 2>'" + errors + "'";
     GameRun run;
     const int raw = std::system(command.c_str());
     run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
@@ -88,11 +89,11 @@ TEST(HeadlessRun, AMissingDataFileEndsWithItsMessageAndStatusOne) {
     TempFolder data("gh3-data");
     ASSERT_FALSE(root.Path().empty());
     const std::string copy =
-        "cp -R '" GH3_DATA_DIR "/.' '" + data.Path() + "' && rm '" + data.Path() + "/GH3 Graphics'";
+        std::string("cp -R '") + kGameDataDir + "/.' '" + data.Path() + "' && rm '" + data.Path() + "/GH3 Graphics'";
     ASSERT_EQ(std::system(copy.c_str()), 0);
     const std::string errors = root.Path() + "/stderr.txt";
     const std::string command = "XDG_CONFIG_HOME='" + root.Path() + "/config' XDG_DATA_HOME='" +
-                                root.Path() + "/share' '" GH3_BINARY "' --headless --data '" +
+                                root.Path() + "/share' '" + kGameBinary + "' --headless --data '" +
                                 data.Path() + "' 2>'" + errors + "'";
     const int raw = std::system(command.c_str());
     EXPECT_TRUE(WIFEXITED(raw) && WEXITSTATUS(raw) == 1);

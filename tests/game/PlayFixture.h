@@ -28,13 +28,14 @@
 #include "game/shell/GH3_TickStandIns.h"
 #include "game/shell/GH3_TickTrace.h"
 #include "tools/gh3sim/GameSim.h"
+#include "tests/game/GamePaths.h"
 
 class PlayTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
         static bool started = false;
         if (!started) {
-            PrepareSimProcess(GH3_DATA_DIR);
+            PrepareSimProcess(kGameDataDir);
             StartSimGame();
             // The orderly shut-down releases what the start-up made.
             std::atexit([] { Shutdown(1); });

@@ -39,6 +39,7 @@
 #include "game/world/GH3_SkyBackProc.h"
 #include "tests/game/PlayFixture.h"
 #include "tests/support/ErrorCapture.h"
+#include "tests/game/GamePaths.h"
 
 extern Level mainLEVEL;
 
@@ -670,7 +671,7 @@ TEST_F(RoomEntryTest, StoryModeStepsTheSkillBelowTheLast) {
     char folder[] = "/tmp/roomentry-XXXXXX";
     ASSERT_NE(mkdtemp(folder), nullptr);
     const std::string copy = std::string(folder) + "/Beginner";
-    std::filesystem::copy_file(std::string(GH3_DATA_DIR) + "/../Test Heroes/Beginner", copy);
+    std::filesystem::copy_file(std::string(kGameDataDir) + "/../Test Heroes/Beginner", copy);
     for (int8_t skill : {int8_t(1), int8_t(3)}) {
         SCOPED_TRACE(int(skill));
         InGame("Trouble 3", [&copy, skill] {

@@ -29,6 +29,7 @@
 #include "game/shell/GH3_SoundList.h"
 #include "game/shell/GH3_TitleScreen.h"
 #include "game/shell/ObjectModel.h"
+#include "tests/game/GamePaths.h"
 
 extern Level mainLEVEL;
 
@@ -164,7 +165,7 @@ void RunWholeProgram(const Setting& s) {
     // The intro's screens wait out their passes on it.
     static FakeClock clock;
     SetClock(&clock);
-    PlatformSetDataFolder(GH3_DATA_DIR);
+    PlatformSetDataFolder(kGameDataDir);
     SetGameStepProc(Spy);
     GameStartup();
     MainProgram();
