@@ -16,11 +16,11 @@
 #include "engine/core/QN_ApplInfo.h"
 #include "engine/core/QN_Strings.h"
 #include "engine/levels/QN_Level.h"
+#include "game/model/GH3_HeroFile.h"
+#include "game/model/GH3_PlayState.h"
 #include "game/rooms/GH3_Activation.h"
 #include "game/shell/GH3_GameScreen.h"
 #include "game/shell/GH3_GameScreens.h"
-#include "game/shell/GH3_HeroFile.h"
-#include "game/shell/GH3_PlayState.h"
 #include "tools/gh3sim/GameSim.h"
 
 namespace {

@@ -14,13 +14,13 @@
 #include "engine/app/QN_Startup.h"
 #include "engine/core/QN_Strings.h"
 #include "engine/levels/QN_Level.h"
+#include "game/model/GH3_HeroFile.h"
+#include "game/model/GH3_PlayState.h"
+#include "game/model/GH3_Prefs.h"
 #include "game/render/GH3_Composition.h"
 #include "game/shell/GH3_GameScreen.h"
 #include "game/shell/GH3_GameScreens.h"
-#include "game/shell/GH3_HeroFile.h"
 #include "game/shell/GH3_LogicTick.h"
-#include "game/shell/GH3_PlayState.h"
-#include "game/shell/GH3_Prefs.h"
 #include "tools/gh3sim/GameSim.h"
 
 extern Level mainLEVEL;

@@ -13,9 +13,9 @@
 #include "bench/SimGame.h"
 #include "engine/app/QN_Screens.h"
 #include "engine/app/QN_Startup.h"
-#include "game/shell/GH3_GameState.h"
+#include "game/model/GH3_GameState.h"
+#include "game/model/GH3_Prefs.h"
 #include "game/shell/GH3_MainScreen.h"
-#include "game/shell/GH3_Prefs.h"
 #include "tools/gh3sim/GameSim.h"
 
 namespace {

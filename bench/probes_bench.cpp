@@ -14,7 +14,7 @@
 #include "engine/graphics/QN_PixMaps.h"
 #include "engine/levels/QN_Levels.h"
 #include "engine/platform/QN_FileSystem.h"
-#include "game/shell/ObjectModel.h"
+#include "game/model/ObjectModel.h"
 #include "game/world/GH3_FloorFit.h"
 #include "game/world/GH3_MaskProbes.h"
 

@@ -17,7 +17,7 @@
 #include "engine/platform/QN_Platform.h"
 #include "engine/platform/QN_ResourceStore.h"
 #include "fuzz/FuzzSupport.h"
-#include "game/shell/GH3_HeroFile.h"
+#include "game/model/GH3_HeroFile.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include "engine/core/QN_PLISTs.h"
 #include "engine/core/QN_TextBuffer.h"
 #include "fuzz/FuzzSupport.h"
-#include "game/shell/GH3_HeroFile.h"
+#include "game/model/GH3_HeroFile.h"
 #include "game/world/GH3_LevelExtra.h"
 #include "game/world/GH3_OptionTags.h"
 

@@ -8,17 +8,17 @@
 #include "engine/graphics/QN_PixMaps.h"
 #include "engine/levels/QN_Frames.h"
 #include "engine/platform/QN_GameWindowState.h"
-#include "game/hero/GH3_FrameIds.h"
 #include "game/hero/GH3_HeroState.h"
+#include "game/model/GH3_FrameIds.h"
+#include "game/model/GH3_Frames.h"
+#include "game/model/GH3_GameState.h"
+#include "game/model/GH3_HeroFile.h"
+#include "game/model/GH3_Resources.h"
+#include "game/model/ObjectModel.h"
 #include "game/render/GH3_DrawTrace.h"
 #include "game/render/GH3_DrawerStandIns.h"
 #include "game/render/GH3_SpriteDraw.h"
-#include "game/shell/GH3_Frames.h"
-#include "game/shell/GH3_GameState.h"
-#include "game/shell/GH3_HeroFile.h"
-#include "game/shell/GH3_Resources.h"
 #include "game/shell/GH3_TickStandIns.h"
-#include "game/shell/ObjectModel.h"
 
 namespace {
 

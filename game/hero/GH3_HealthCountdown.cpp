@@ -3,10 +3,10 @@
 #include "engine/sound/QN_MixerChannels.h"
 #include "game/hero/GH3_HeroHarm.h"
 #include "game/hero/GH3_HeroMotionStandIns.h"
-#include "game/shell/GH3_PlayState.h"
-#include "game/shell/GH3_SoundList.h"
-#include "game/shell/GH3_StatusBar.h"
-#include "game/shell/ObjectModel.h"
+#include "game/model/GH3_PlayState.h"
+#include "game/model/GH3_SoundList.h"
+#include "game/model/GH3_StatusBar.h"
+#include "game/model/ObjectModel.h"
 
 namespace {
 

@@ -3,20 +3,20 @@
 #include <initializer_list>
 
 #include "engine/sound/QN_MixerChannels.h"
-#include "game/hero/GH3_FrameIds.h"
 #include "game/hero/GH3_HeroActions.h"
 #include "game/hero/GH3_HeroMath.h"
 #include "game/hero/GH3_HeroMotionStandIns.h"
 #include "game/hero/GH3_HeroProbes.h"
 #include "game/hero/GH3_HeroState.h"
+#include "game/model/GH3_FrameIds.h"
+#include "game/model/GH3_PlayState.h"
+#include "game/model/GH3_Resources.h"
+#include "game/model/GH3_Sound.h"
+#include "game/model/GH3_SoundList.h"
+#include "game/model/GH3_SpriteMoves.h"
+#include "game/model/GH3_StatusBar.h"
+#include "game/model/ObjectModel.h"
 #include "game/render/GH3_GameTicks.h"
-#include "game/shell/GH3_PlayState.h"
-#include "game/shell/GH3_Resources.h"
-#include "game/shell/GH3_Sound.h"
-#include "game/shell/GH3_SoundList.h"
-#include "game/shell/GH3_SpriteMoves.h"
-#include "game/shell/GH3_StatusBar.h"
-#include "game/shell/ObjectModel.h"
 #include "game/world/GH3_RoomSpecials.h"
 
 extern uint16_t* poisonTABLE;

@@ -1,6 +1,6 @@
 #include "game/hero/GH3_HeroMotionStandIns.h"
 
-#include "game/shell/ObjectModel.h"
+#include "game/model/ObjectModel.h"
 
 bool HeroUsingShield() {
     return false;

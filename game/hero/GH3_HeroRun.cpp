@@ -3,15 +3,15 @@
 #include <initializer_list>
 
 #include "engine/levels/QN_Level.h"
-#include "game/hero/GH3_FrameIds.h"
 #include "game/hero/GH3_HeroActions.h"
 #include "game/hero/GH3_HeroMath.h"
 #include "game/hero/GH3_HeroMotionStandIns.h"
 #include "game/hero/GH3_HeroState.h"
 #include "game/hero/GH3_Stairs.h"
-#include "game/shell/GH3_Input.h"
-#include "game/shell/GH3_SpriteMoves.h"
-#include "game/shell/ObjectModel.h"
+#include "game/model/GH3_FrameIds.h"
+#include "game/model/GH3_Input.h"
+#include "game/model/GH3_SpriteMoves.h"
+#include "game/model/ObjectModel.h"
 #include "game/world/GH3_MaskProbes.h"
 
 extern Level mainLEVEL;

@@ -1,20 +1,20 @@
 // Reeling after a knock, shaking the head clear, getting up after a
 // tumble, standing up out of hay, dusting off and giving up.
 #include "engine/sound/QN_MixerChannels.h"
-#include "game/hero/GH3_FrameIds.h"
 #include "game/hero/GH3_HeroHarm.h"
 #include "game/hero/GH3_HeroMath.h"
 #include "game/hero/GH3_HeroMotionStandIns.h"
 #include "game/hero/GH3_HeroState.h"
 #include "game/hero/GH3_HeroSteps.h"
+#include "game/model/GH3_FrameIds.h"
+#include "game/model/GH3_PlayState.h"
+#include "game/model/GH3_Resources.h"
+#include "game/model/GH3_Sound.h"
+#include "game/model/GH3_SoundList.h"
+#include "game/model/GH3_SpriteMoves.h"
+#include "game/model/ObjectModel.h"
 #include "game/render/GH3_GameTicks.h"
-#include "game/shell/GH3_PlayState.h"
-#include "game/shell/GH3_Resources.h"
-#include "game/shell/GH3_Sound.h"
-#include "game/shell/GH3_SoundList.h"
-#include "game/shell/GH3_SpriteMoves.h"
 #include "game/shell/GH3_TickStandIns.h"
-#include "game/shell/ObjectModel.h"
 
 namespace {
 

@@ -5,9 +5,9 @@
 #include <limits>
 
 #include "engine/levels/QN_Level.h"
-#include "game/hero/GH3_FrameIds.h"
-#include "game/shell/GH3_Resources.h"
-#include "game/shell/ObjectModel.h"
+#include "game/model/GH3_FrameIds.h"
+#include "game/model/GH3_Resources.h"
+#include "game/model/ObjectModel.h"
 #include "game/world/GH3_LevelExtra.h"
 #include "game/world/GH3_RoomEntry.h"
 #include "game/world/GH3_SkyBackProc.h"

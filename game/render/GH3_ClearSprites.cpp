@@ -1,8 +1,8 @@
 #include "game/render/GH3_ClearSprites.h"
 
 #include "engine/graphics/QN_PixMaps.h"
-#include "game/shell/GH3_Resources.h"
-#include "game/shell/ObjectModel.h"
+#include "game/model/GH3_Resources.h"
+#include "game/model/ObjectModel.h"
 
 namespace {
 

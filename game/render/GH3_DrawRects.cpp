@@ -3,9 +3,9 @@
 #include <vector>
 
 #include "engine/levels/QN_Sprites.h"
-#include "game/hero/GH3_FrameIds.h"
+#include "game/model/GH3_FrameIds.h"
+#include "game/model/ObjectModel.h"
 #include "game/shell/GH3_GameScreen.h"
-#include "game/shell/ObjectModel.h"
 
 namespace {
 

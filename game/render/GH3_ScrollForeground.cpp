@@ -2,10 +2,10 @@
 
 #include "engine/levels/QN_Level.h"
 #include "engine/platform/QN_GameWindowState.h"
+#include "game/model/GH3_Resources.h"
 #include "game/render/GH3_DrawTrace.h"
 #include "game/render/GH3_ScrollLayer.h"
 #include "game/render/GH3_SpriteDraw.h"
-#include "game/shell/GH3_Resources.h"
 #include "game/world/GH3_LevelExtra.h"
 
 extern Level mainLEVEL;

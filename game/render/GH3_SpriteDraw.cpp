@@ -4,12 +4,12 @@
 #include "engine/levels/QN_Level.h"
 #include "engine/platform/QN_GameWindowState.h"
 #include "game/hero/GH3_DrawHero.h"
+#include "game/model/GH3_Frames.h"
+#include "game/model/GH3_Prefs.h"
+#include "game/model/GH3_Resources.h"
+#include "game/model/ObjectModel.h"
 #include "game/render/GH3_DrawTrace.h"
 #include "game/render/GH3_DrawerStandIns.h"
-#include "game/shell/GH3_Frames.h"
-#include "game/shell/GH3_Prefs.h"
-#include "game/shell/GH3_Resources.h"
-#include "game/shell/ObjectModel.h"
 #include "game/world/GH3_RoomSpecials.h"
 
 extern Level mainLEVEL;

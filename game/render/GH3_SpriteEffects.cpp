@@ -6,11 +6,11 @@
 #include "engine/graphics/QN_ColorTypes.h"
 #include "engine/graphics/QN_PixMaps.h"
 #include "engine/platform/QN_GameWindowState.h"
-#include "game/hero/GH3_FrameIds.h"
+#include "game/model/GH3_FrameIds.h"
+#include "game/model/GH3_Frames.h"
+#include "game/model/GH3_Resources.h"
+#include "game/model/ObjectModel.h"
 #include "game/render/GH3_SpriteDraw.h"
-#include "game/shell/GH3_Frames.h"
-#include "game/shell/GH3_Resources.h"
-#include "game/shell/ObjectModel.h"
 
 namespace {
 

@@ -4,12 +4,12 @@
 // both slots on or both sheets in use nothing is made and the marker stays.
 #include "engine/levels/QN_Level.h"
 #include "engine/levels/QN_SpriteAlign.h"
+#include "game/model/GH3_HelpSystem.h"
+#include "game/model/GH3_Resources.h"
+#include "game/model/ObjectModel.h"
 #include "game/render/GH3_GameTicks.h"
 #include "game/rooms/GH3_Activation.h"
 #include "game/rooms/GH3_PlaceCommon.h"
-#include "game/shell/GH3_HelpSystem.h"
-#include "game/shell/GH3_Resources.h"
-#include "game/shell/ObjectModel.h"
 #include "game/world/GH3_FloorFit.h"
 #include "game/world/GH3_OptionTags.h"
 

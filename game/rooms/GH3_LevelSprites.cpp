@@ -3,11 +3,11 @@
 #include "engine/levels/QN_Frames.h"
 #include "engine/levels/QN_Level.h"
 #include "engine/levels/QN_SpriteAlign.h"
+#include "game/model/GH3_SpriteMoves.h"
+#include "game/model/ObjectModel.h"
 #include "game/rooms/GH3_Activation.h"
 #include "game/rooms/GH3_PlaceCommon.h"
 #include "game/rooms/GH3_RectOverlap.h"
-#include "game/shell/GH3_SpriteMoves.h"
-#include "game/shell/ObjectModel.h"
 #include "game/world/GH3_LevelExtra.h"
 
 using placement::CentreH;

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "game/model/ObjectModel.h"
 #include "game/rooms/GH3_PlaceRequests.h"
-#include "game/shell/ObjectModel.h"
 
 namespace {
 

@@ -4,9 +4,9 @@
 #include "engine/core/QN_Files.h"
 #include "engine/levels/QN_Level.h"
 #include "engine/levels/QN_SpriteAlign.h"
+#include "game/model/GH3_DataFiles.h"
+#include "game/model/GH3_HeroFile.h"
 #include "game/rooms/GH3_Placement.h"
-#include "game/shell/GH3_DataFiles.h"
-#include "game/shell/GH3_HeroFile.h"
 #include "game/world/GH3_Stamps.h"
 
 namespace placement {

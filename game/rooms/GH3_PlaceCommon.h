@@ -9,7 +9,7 @@
 
 #include "engine/levels/QN_Frames.h"
 #include "engine/platform/QN_MacTypes.h"
-#include "game/shell/ObjectModel.h"
+#include "game/model/ObjectModel.h"
 
 class Level;
 

@@ -5,10 +5,10 @@
 // to its start angle. Only the chandelier is reset first: the others keep
 // what their last use left, as their movers expect.
 #include "engine/levels/QN_Level.h"
+#include "game/model/GH3_Resources.h"
+#include "game/model/GH3_Sound.h"
 #include "game/rooms/GH3_PlaceCommon.h"
 #include "game/rooms/GH3_Placement.h"
-#include "game/shell/GH3_Resources.h"
-#include "game/shell/GH3_Sound.h"
 
 using namespace placement;
 

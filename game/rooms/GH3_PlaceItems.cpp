@@ -5,11 +5,11 @@
 #include "engine/levels/QN_Level.h"
 #include "engine/levels/QN_PieceSet.h"
 #include "engine/levels/QN_SpriteAlign.h"
+#include "game/model/GH3_HeroFile.h"
+#include "game/model/GH3_Resources.h"
+#include "game/model/GH3_RoomIdentity.h"
 #include "game/rooms/GH3_PlaceCommon.h"
 #include "game/rooms/GH3_Placement.h"
-#include "game/shell/GH3_HeroFile.h"
-#include "game/shell/GH3_Resources.h"
-#include "game/shell/GH3_RoomIdentity.h"
 #include "game/world/GH3_FloorFit.h"
 
 using namespace placement;

@@ -3,8 +3,8 @@
 #include "engine/core/QN_ApplInfo.h"
 #include "engine/levels/QN_Frames.h"
 #include "engine/levels/QN_Level.h"
-#include "game/shell/GH3_RoomIdentity.h"
-#include "game/shell/ObjectModel.h"
+#include "game/model/GH3_RoomIdentity.h"
+#include "game/model/ObjectModel.h"
 
 std::vector<std::string> placeREQUESTS;
 

@@ -3,12 +3,12 @@
 // flag, the storm cloud and the floating logs' generator.
 #include "engine/core/QN_Random.h"
 #include "engine/levels/QN_Level.h"
+#include "game/model/GH3_GameClock.h"
+#include "game/model/GH3_Resources.h"
+#include "game/model/GH3_SpriteMoves.h"
 #include "game/rooms/GH3_PlaceCommon.h"
 #include "game/rooms/GH3_PlaceRequests.h"
 #include "game/rooms/GH3_Placement.h"
-#include "game/shell/GH3_GameClock.h"
-#include "game/shell/GH3_Resources.h"
-#include "game/shell/GH3_SpriteMoves.h"
 #include "game/world/GH3_MaskProbes.h"
 
 using namespace placement;

@@ -17,7 +17,7 @@
 
 #include "engine/platform/QN_MacTypes.h"
 #include "engine/platform/QN_Offscreen.h"
-#include "game/shell/GH3_Resources.h" // bossRECT
+#include "game/model/GH3_Resources.h" // bossRECT
 
 // ---- Room parameters the placement sets ---------------------------------------------------
 

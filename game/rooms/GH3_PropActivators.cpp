@@ -2,12 +2,12 @@
 // glow over an orb pedestal, the hand weapons lying on the floor or hanging
 // on a rack, and the row boat.
 #include "engine/levels/QN_Level.h"
+#include "game/model/GH3_SpriteMoves.h"
+#include "game/model/ObjectModel.h"
 #include "game/rooms/GH3_Activation.h"
 #include "game/rooms/GH3_ActivationStandIns.h"
 #include "game/rooms/GH3_PlaceCommon.h"
 #include "game/rooms/GH3_RectOverlap.h"
-#include "game/shell/GH3_SpriteMoves.h"
-#include "game/shell/ObjectModel.h"
 #include "game/world/GH3_FloorFit.h"
 #include "game/world/GH3_RoomReset.h"
 

@@ -17,13 +17,13 @@
 #include "engine/platform/QN_Offscreen.h"
 #include "engine/platform/QN_Window.h"
 #include "engine/sound/QN_MixerChannels.h"
-#include "game/hero/GH3_FrameIds.h"
+#include "game/model/GH3_DataFiles.h"
+#include "game/model/GH3_FrameIds.h"
+#include "game/model/GH3_Resources.h"
+#include "game/model/GH3_SpriteMoves.h"
+#include "game/model/ObjectModel.h"
 #include "game/render/GH3_GameTicks.h"
 #include "game/render/GH3_GameView.h"
-#include "game/shell/GH3_DataFiles.h"
-#include "game/shell/GH3_Resources.h"
-#include "game/shell/GH3_SpriteMoves.h"
-#include "game/shell/ObjectModel.h"
 
 uint8_t mainScreenMode = 0;
 

@@ -9,15 +9,15 @@
 #include "engine/core/QN_Strings.h"
 #include "engine/graphics/QN_ColorTables.h"
 #include "engine/sound/QN_MixerChannels.h"
-#include "game/shell/GH3_Frames.h"
-#include "game/shell/GH3_HeroFile.h"
+#include "game/model/GH3_Frames.h"
+#include "game/model/GH3_HeroFile.h"
+#include "game/model/GH3_Prefs.h"
+#include "game/model/GH3_Resources.h"
+#include "game/model/GH3_Sound.h"
+#include "game/model/GH3_SoundList.h"
 #include "game/shell/GH3_HeroStandIns.h"
 #include "game/shell/GH3_Lists.h"
 #include "game/shell/GH3_MainScreen.h"
-#include "game/shell/GH3_Prefs.h"
-#include "game/shell/GH3_Resources.h"
-#include "game/shell/GH3_Sound.h"
-#include "game/shell/GH3_SoundList.h"
 
 FileClass heroFOLD;
 

@@ -6,13 +6,13 @@
 #include "engine/core/QN_StrClasses.h"
 #include "engine/core/QN_Strings.h"
 #include "engine/sound/QN_Sounds.h"
-#include "game/shell/GH3_HeroFile.h"
+#include "game/model/GH3_HeroFile.h"
+#include "game/model/GH3_PlayState.h"
+#include "game/model/GH3_Prefs.h"
+#include "game/model/ObjectModel.h"
 #include "game/shell/GH3_HeroRoster.h"
 #include "game/shell/GH3_Lists.h"
 #include "game/shell/GH3_MainScreen.h"
-#include "game/shell/GH3_PlayState.h"
-#include "game/shell/GH3_Prefs.h"
-#include "game/shell/ObjectModel.h"
 
 int16_t HelpBox(ConstStringPtr text, uint8_t, uint8_t, int16_t) {
     if (confirmQuit) {

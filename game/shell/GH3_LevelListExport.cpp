@@ -3,7 +3,7 @@
 #include "engine/core/QN_ErrorDialog.h"
 #include "engine/core/QN_Files.h"
 #include "engine/core/QN_TextBuffer.h"
-#include "game/shell/GH3_DataFiles.h"
+#include "game/model/GH3_DataFiles.h"
 #include "game/shell/GH3_Extras.h"
 
 namespace {

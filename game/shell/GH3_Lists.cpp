@@ -3,7 +3,7 @@
 #include "engine/app/QN_Startup.h"
 #include "engine/core/QN_Strings.h"
 #include "engine/graphics/QN_ColorTables.h"
-#include "game/shell/GH3_HeroFile.h"
+#include "game/model/GH3_HeroFile.h"
 
 HeroList heroLIST;
 

@@ -16,7 +16,7 @@
 #include "engine/graphics/QN_ColorTypes.h"
 #include "engine/platform/QN_MacTypes.h"
 #include "engine/platform/QN_Offscreen.h"
-#include "game/shell/GH3_GameClock.h"
+#include "game/model/GH3_GameClock.h"
 
 struct SndCommand2;
 

@@ -12,11 +12,11 @@
 #include "engine/platform/QN_GameWindowState.h"
 #include "engine/platform/QN_Mouse.h"
 #include "engine/platform/QN_Text.h"
+#include "game/model/GH3_Frames.h"
+#include "game/model/GH3_Resources.h"
+#include "game/model/ObjectModel.h"
 #include "game/render/GH3_DrawTrace.h"
-#include "game/shell/GH3_Frames.h"
 #include "game/shell/GH3_Lists.h"
-#include "game/shell/GH3_Resources.h"
-#include "game/shell/ObjectModel.h"
 
 PixMapHandle controlsPMAP = nullptr;
 

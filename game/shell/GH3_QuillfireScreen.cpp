@@ -19,10 +19,10 @@
 #include "engine/sound/QN_MixerChannels.h"
 #include "engine/sound/QN_SoundHeaders.h"
 #include "engine/sound/QN_Sounds.h"
+#include "game/model/GH3_Resources.h"
+#include "game/model/GH3_Sound.h"
 #include "game/render/GH3_GameView.h"
 #include "game/shell/GH3_Extras.h"
-#include "game/shell/GH3_Resources.h"
-#include "game/shell/GH3_Sound.h"
 
 QFLogoState qfLOGO;
 

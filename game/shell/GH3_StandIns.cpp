@@ -17,9 +17,9 @@
 #include "engine/platform/QN_MacRoman.h"
 #include "engine/platform/QN_Offscreen.h"
 #include "engine/platform/QN_Platform.h"
-#include "game/shell/GH3_GameState.h"
+#include "game/model/GH3_GameState.h"
+#include "game/model/GH3_PlayState.h"
 #include "game/shell/GH3_Main.h"
-#include "game/shell/GH3_PlayState.h"
 
 namespace {
 

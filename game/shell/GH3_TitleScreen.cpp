@@ -28,12 +28,12 @@
 #include "engine/sound/QN_MixerSetup.h"
 #include "engine/sound/QN_Music.h"
 #include "engine/sound/QN_Sounds.h"
+#include "game/model/GH3_DataFiles.h"
+#include "game/model/GH3_Resources.h"
+#include "game/model/GH3_Sound.h"
+#include "game/model/GH3_SoundList.h"
 #include "game/render/GH3_GameView.h"
 #include "game/render/GH3_ScrollLayer.h"
-#include "game/shell/GH3_DataFiles.h"
-#include "game/shell/GH3_Resources.h"
-#include "game/shell/GH3_Sound.h"
-#include "game/shell/GH3_SoundList.h"
 #include "game/world/GH3_LevelMusic.h"
 
 Rect headPict[kTitleFrames];

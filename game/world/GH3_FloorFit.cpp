@@ -3,8 +3,8 @@
 #include "engine/core/QN_ApplInfo.h"
 #include "engine/levels/QN_Level.h"
 #include "engine/levels/QN_SpriteAlign.h"
-#include "game/shell/GH3_SpriteMoves.h"
-#include "game/shell/ObjectModel.h"
+#include "game/model/GH3_SpriteMoves.h"
+#include "game/model/ObjectModel.h"
 #include "game/world/GH3_Lifts.h"
 #include "game/world/GH3_MaskProbes.h"
 

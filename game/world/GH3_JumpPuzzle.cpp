@@ -9,8 +9,8 @@
 #include "engine/core/QN_Strings.h"
 #include "engine/levels/QN_Level.h"
 #include "engine/platform/QN_Events.h"
-#include "game/shell/GH3_HeroFile.h"
-#include "game/shell/ObjectModel.h"
+#include "game/model/GH3_HeroFile.h"
+#include "game/model/ObjectModel.h"
 #include "game/world/GH3_BuildCells.h"
 
 uint32_t jumpPuzzleSeed = 0;

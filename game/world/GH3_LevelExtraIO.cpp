@@ -13,10 +13,10 @@
 #include "engine/platform/QN_BigEndian.h"
 #include "engine/platform/QN_Memory.h"
 #include "engine/platform/QN_ResourceStore.h"
-#include "game/shell/GH3_DataFiles.h"
+#include "game/model/GH3_DataFiles.h"
+#include "game/model/GH3_Resources.h"
+#include "game/model/GH3_RoomIdentity.h"
 #include "game/shell/GH3_Main.h"
-#include "game/shell/GH3_Resources.h"
-#include "game/shell/GH3_RoomIdentity.h"
 #include "game/world/GH3_LevelExtra.h"
 
 namespace {

@@ -9,8 +9,8 @@
 #include "engine/platform/QN_Clock.h"
 #include "engine/platform/QN_Events.h"
 #include "engine/sound/QN_Music.h"
+#include "game/model/GH3_RoomIdentity.h"
 #include "game/shell/GH3_LogicTick.h"
-#include "game/shell/GH3_RoomIdentity.h"
 
 Music mainMUSIC;
 Music altMUSIC;

@@ -1,6 +1,6 @@
 #include "game/world/GH3_Lifts.h"
 
-#include "game/shell/ObjectModel.h"
+#include "game/model/ObjectModel.h"
 
 namespace {
 

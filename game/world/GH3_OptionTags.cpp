@@ -4,8 +4,8 @@
 #include <cstdio>
 
 #include "engine/core/QN_PLISTs.h"
+#include "game/model/GH3_HeroFile.h"
 #include "game/render/GH3_GameTicks.h"
-#include "game/shell/GH3_HeroFile.h"
 #include "game/world/GH3_LevelExtra.h"
 
 namespace {

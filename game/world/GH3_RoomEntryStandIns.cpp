@@ -1,7 +1,7 @@
 #include "game/world/GH3_RoomEntryStandIns.h"
 
 #include "engine/levels/QN_Level.h"
-#include "game/shell/GH3_PlayState.h"
+#include "game/model/GH3_PlayState.h"
 #include "game/world/GH3_RoomEntry.h"
 
 uint8_t mgStartStory = 0;

@@ -2,7 +2,7 @@
 
 #include "engine/core/QN_ApplInfo.h"
 #include "engine/levels/QN_Level.h"
-#include "game/shell/ObjectModel.h"
+#include "game/model/ObjectModel.h"
 #include "game/world/GH3_BuildCells.h"
 #include "game/world/GH3_Stamps.h"
 

@@ -1,9 +1,9 @@
 #include "game/world/GH3_WallsLadders.h"
 
 #include "engine/levels/QN_Level.h"
-#include "game/shell/GH3_DataFiles.h"
-#include "game/shell/GH3_HeroFile.h"
-#include "game/shell/ObjectModel.h"
+#include "game/model/GH3_DataFiles.h"
+#include "game/model/GH3_HeroFile.h"
+#include "game/model/ObjectModel.h"
 #include "game/world/GH3_BuildCells.h"
 #include "game/world/GH3_LevelExtra.h"
 #include "game/world/GH3_OptionTags.h"

@@ -8,13 +8,13 @@
 
 #include "engine/core/QN_ApplInfo.h"
 #include "engine/levels/QN_Level.h"
+#include "game/model/GH3_HeroFile.h"
+#include "game/model/GH3_PlayState.h"
+#include "game/model/ObjectModel.h"
 #include "game/render/GH3_ClearSprites.h"
 #include "game/rooms/GH3_Activation.h"
 #include "game/rooms/GH3_ActivationStandIns.h"
 #include "game/rooms/GH3_PlaceCommon.h"
-#include "game/shell/GH3_HeroFile.h"
-#include "game/shell/GH3_PlayState.h"
-#include "game/shell/ObjectModel.h"
 #include "tests/game/PlayFixture.h"
 
 using placement::CentreH;

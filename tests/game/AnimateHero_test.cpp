@@ -5,9 +5,9 @@
 
 #include "engine/levels/QN_Frames.h"
 #include "game/hero/GH3_AnimateHero.h"
-#include "game/hero/GH3_FrameIds.h"
 #include "game/hero/GH3_HeroState.h"
-#include "game/shell/ObjectModel.h"
+#include "game/model/GH3_FrameIds.h"
+#include "game/model/ObjectModel.h"
 #include "tests/game/PlayFixture.h"
 
 namespace {

@@ -5,10 +5,10 @@
 
 #include "engine/core/QN_ApplInfo.h"
 #include "engine/levels/QN_Level.h"
-#include "game/hero/GH3_FrameIds.h"
+#include "game/model/GH3_FrameIds.h"
+#include "game/model/GH3_Resources.h"
+#include "game/model/ObjectModel.h"
 #include "game/render/GH3_Camera.h"
-#include "game/shell/GH3_Resources.h"
-#include "game/shell/ObjectModel.h"
 #include "game/world/GH3_LevelExtra.h"
 #include "game/world/GH3_RoomEntry.h"
 

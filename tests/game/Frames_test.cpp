@@ -4,8 +4,8 @@
 #include <string>
 
 #include "engine/core/QN_ApplInfo.h"
-#include "game/shell/GH3_Frames.h"
-#include "game/shell/ObjectModel.h"
+#include "game/model/GH3_Frames.h"
+#include "game/model/ObjectModel.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // Setting up, moving and turning free rectangles.
 #include <gtest/gtest.h>
 
-#include "game/shell/GH3_FreeRect.h"
+#include "game/model/GH3_FreeRect.h"
 
 namespace {
 

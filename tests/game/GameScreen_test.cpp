@@ -8,11 +8,11 @@
 #include "engine/platform/QN_GameWindowState.h"
 #include "engine/platform/QN_Offscreen.h"
 #include "engine/platform/QN_Window.h"
-#include "game/shell/GH3_GameState.h"
-#include "game/shell/GH3_HelpSystem.h"
-#include "game/shell/GH3_Input.h"
-#include "game/shell/GH3_Prefs.h"
-#include "game/shell/GH3_Resources.h"
+#include "game/model/GH3_GameState.h"
+#include "game/model/GH3_HelpSystem.h"
+#include "game/model/GH3_Input.h"
+#include "game/model/GH3_Prefs.h"
+#include "game/model/GH3_Resources.h"
 #include "tests/game/PlayFixture.h"
 
 extern Level mainLEVEL;

@@ -1,7 +1,7 @@
 // The hero's health countdown: its pace, the killing point and the beeps.
 #include "game/hero/GH3_HealthCountdown.h"
-#include "game/shell/GH3_PlayState.h"
-#include "game/shell/ObjectModel.h"
+#include "game/model/GH3_PlayState.h"
+#include "game/model/ObjectModel.h"
 #include "tests/game/PlayFixture.h"
 
 namespace {

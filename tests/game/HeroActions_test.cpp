@@ -1,14 +1,14 @@
 // The hero's controls read once a tick: the jump delay counted outside the
 // jump states, one warp per press and its refusal, and the states in which
 // nothing acts. Driven by the pad record inside a game in "Physics Gaps".
-#include "game/hero/GH3_FrameIds.h"
 #include "game/hero/GH3_HeroActions.h"
 #include "game/hero/GH3_HeroState.h"
-#include "game/shell/GH3_HelpSystem.h"
-#include "game/shell/GH3_Input.h"
-#include "game/shell/GH3_PlayState.h"
-#include "game/shell/GH3_Resources.h"
-#include "game/shell/ObjectModel.h"
+#include "game/model/GH3_FrameIds.h"
+#include "game/model/GH3_HelpSystem.h"
+#include "game/model/GH3_Input.h"
+#include "game/model/GH3_PlayState.h"
+#include "game/model/GH3_Resources.h"
+#include "game/model/ObjectModel.h"
 #include "tests/game/PlayFixture.h"
 
 namespace {

@@ -5,8 +5,8 @@
 
 #include "engine/core/QN_ApplInfo.h"
 #include "engine/graphics/QN_ColorTypes.h"
-#include "game/shell/GH3_HeroColors.h"
-#include "game/shell/GH3_HeroFile.h"
+#include "game/model/GH3_HeroColors.h"
+#include "game/model/GH3_HeroFile.h"
 
 namespace {
 

@@ -5,14 +5,14 @@
 #include <vector>
 
 #include "engine/levels/QN_Level.h"
-#include "game/hero/GH3_FrameIds.h"
 #include "game/hero/GH3_HeroBumps.h"
 #include "game/hero/GH3_HeroHarm.h"
 #include "game/hero/GH3_HeroState.h"
 #include "game/hero/GH3_HeroSteps.h"
-#include "game/shell/GH3_PlayState.h"
-#include "game/shell/GH3_SpriteMoves.h"
-#include "game/shell/ObjectModel.h"
+#include "game/model/GH3_FrameIds.h"
+#include "game/model/GH3_PlayState.h"
+#include "game/model/GH3_SpriteMoves.h"
+#include "game/model/ObjectModel.h"
 #include "tests/game/PlayFixture.h"
 
 extern Level mainLEVEL;

@@ -7,9 +7,9 @@
 
 #include "engine/platform/QN_Events.h"
 #include "engine/platform/headless/QN_HeadlessEvents.h"
-#include "game/shell/GH3_HelpSystem.h"
-#include "game/shell/GH3_Input.h"
-#include "game/shell/ObjectModel.h"
+#include "game/model/GH3_HelpSystem.h"
+#include "game/model/GH3_Input.h"
+#include "game/model/ObjectModel.h"
 #include "tests/game/PlayFixture.h"
 
 namespace {

@@ -1,8 +1,8 @@
 // Landings: what the fall's height, hay and poison make of the hero.
-#include "game/hero/GH3_FrameIds.h"
 #include "game/hero/GH3_HeroLand.h"
 #include "game/hero/GH3_HeroState.h"
-#include "game/shell/ObjectModel.h"
+#include "game/model/GH3_FrameIds.h"
+#include "game/model/ObjectModel.h"
 #include "tests/game/PlayFixture.h"
 
 namespace {

@@ -11,8 +11,8 @@
 #include "engine/app/QN_Demo.h"
 #include "engine/platform/QN_Events.h"
 #include "engine/platform/headless/QN_HeadlessEvents.h"
-#include "game/shell/GH3_HelpSystem.h"
-#include "game/shell/ObjectModel.h"
+#include "game/model/GH3_HelpSystem.h"
+#include "game/model/ObjectModel.h"
 #include "tests/game/PlayFixture.h"
 
 namespace {

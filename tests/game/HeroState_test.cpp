@@ -2,11 +2,11 @@
 // resting states, and the collision rectangle.
 #include <vector>
 
-#include "game/hero/GH3_FrameIds.h"
 #include "game/hero/GH3_HeroMotionStandIns.h"
 #include "game/hero/GH3_HeroState.h"
-#include "game/shell/GH3_Frames.h"
-#include "game/shell/ObjectModel.h"
+#include "game/model/GH3_FrameIds.h"
+#include "game/model/GH3_Frames.h"
+#include "game/model/ObjectModel.h"
 #include "tests/game/PlayFixture.h"
 
 namespace {

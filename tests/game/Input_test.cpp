@@ -5,7 +5,7 @@
 #include <deque>
 
 #include "engine/app/QN_InputDevices.h"
-#include "game/shell/GH3_Input.h"
+#include "game/model/GH3_Input.h"
 
 namespace {
 

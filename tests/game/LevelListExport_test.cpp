@@ -13,7 +13,7 @@
 
 #include "engine/core/QN_Files.h"
 #include "engine/platform/QN_ResourceStore.h"
-#include "game/shell/GH3_DataFiles.h"
+#include "game/model/GH3_DataFiles.h"
 #include "game/shell/GH3_Extras.h"
 #include "tests/game/PlayFixture.h"
 #include "tests/support/ErrorCapture.h"

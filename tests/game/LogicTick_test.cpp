@@ -6,7 +6,7 @@
 #include "engine/app/QN_Demo.h"
 #include "engine/core/QN_ApplInfo.h"
 #include "engine/levels/QN_Level.h"
-#include "game/shell/ObjectModel.h"
+#include "game/model/ObjectModel.h"
 #include "game/world/GH3_LevelExtra.h"
 #include "tests/game/PlayFixture.h"
 

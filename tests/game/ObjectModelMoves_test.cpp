@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "game/shell/GH3_SpriteMoves.h"
+#include "game/model/GH3_SpriteMoves.h"
 #include "tests/game/GameFixtures.h"
 
 namespace {

@@ -5,11 +5,11 @@
 #include <limits>
 
 #include "engine/graphics/QN_PixMaps.h"
+#include "game/model/GH3_Resources.h"
+#include "game/model/GH3_RoomIdentity.h"
+#include "game/model/ObjectModel.h"
 #include "game/render/GH3_ClearSprites.h"
 #include "game/render/GH3_GameTicks.h"
-#include "game/shell/GH3_Resources.h"
-#include "game/shell/GH3_RoomIdentity.h"
-#include "game/shell/ObjectModel.h"
 #include "tests/game/GameFixtures.h"
 #include "tests/support/Pascal.h"
 

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "game/shell/ObjectModel.h"
+#include "game/model/ObjectModel.h"
 #include "tests/game/GameFixtures.h"
 
 namespace {

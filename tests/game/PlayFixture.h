@@ -18,17 +18,17 @@
 #include "engine/platform/QN_Clock.h"
 #include "engine/platform/QN_MacRoman.h"
 #include "engine/platform/QN_PlatformDialogs.h"
+#include "game/model/GH3_HeroFile.h"
+#include "game/model/GH3_PlayState.h"
+#include "game/model/GH3_Prefs.h"
 #include "game/render/GH3_GameView.h"
 #include "game/shell/GH3_GameScreen.h"
 #include "game/shell/GH3_GameScreens.h"
-#include "game/shell/GH3_HeroFile.h"
 #include "game/shell/GH3_LogicTick.h"
-#include "game/shell/GH3_PlayState.h"
-#include "game/shell/GH3_Prefs.h"
 #include "game/shell/GH3_TickStandIns.h"
 #include "game/shell/GH3_TickTrace.h"
-#include "tools/gh3sim/GameSim.h"
 #include "tests/game/GamePaths.h"
+#include "tools/gh3sim/GameSim.h"
 
 class PlayTest : public ::testing::Test {
 protected:

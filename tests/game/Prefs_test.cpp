@@ -10,8 +10,8 @@
 #include "engine/core/QN_Prefs.h"
 #include "engine/platform/QN_Platform.h"
 #include "engine/platform/QN_PlatformDialogs.h"
+#include "game/model/GH3_Prefs.h"
 #include "game/shell/GH3_MainNib.h"
-#include "game/shell/GH3_Prefs.h"
 #include "tests/support/TempFolder.h"
 
 namespace fs = std::filesystem;

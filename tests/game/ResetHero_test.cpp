@@ -1,15 +1,15 @@
 // The hero's reset to the room's entry snapshot: health and rocks, the
 // flags, the input, the pack on a flying entry, and a snapshot that the
 // room's clearing switched off.
-#include "game/hero/GH3_FrameIds.h"
 #include "game/hero/GH3_HeroState.h"
+#include "game/model/GH3_FrameIds.h"
+#include "game/model/GH3_Input.h"
+#include "game/model/GH3_PlayState.h"
+#include "game/model/GH3_Resources.h"
+#include "game/model/GH3_Sound.h"
+#include "game/model/GH3_SoundList.h"
+#include "game/model/ObjectModel.h"
 #include "game/render/GH3_ClearSprites.h"
-#include "game/shell/GH3_Input.h"
-#include "game/shell/GH3_PlayState.h"
-#include "game/shell/GH3_Resources.h"
-#include "game/shell/GH3_Sound.h"
-#include "game/shell/GH3_SoundList.h"
-#include "game/shell/ObjectModel.h"
 #include "game/world/GH3_RoomSpecials.h"
 #include "tests/game/PlayFixture.h"
 

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/QN_Random.h"
-#include "game/shell/GH3_DataFiles.h"
+#include "game/model/GH3_DataFiles.h"
 #include "game/world/GH3_LevelExtraIO.h"
 #include "game/world/GH3_RoomBuild.h"
 #include "game/world/GH3_Stoppers.h"

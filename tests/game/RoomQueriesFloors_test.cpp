@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "game/shell/ObjectModel.h"
+#include "game/model/ObjectModel.h"
 #include "game/world/GH3_FloorFit.h"
 #include "game/world/GH3_Lifts.h"
 #include "game/world/GH3_MaskProbes.h"

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "game/shell/ObjectModel.h"
+#include "game/model/ObjectModel.h"
 #include "game/world/GH3_RopeProbes.h"
 #include "tests/game/RoomQueriesFixture.h"
 

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "engine/core/QN_TextBuffer.h"
-#include "game/shell/GH3_HeroFile.h"
+#include "game/model/GH3_HeroFile.h"
 #include "game/world/GH3_LevelExtra.h"
 #include "game/world/GH3_OptionTags.h"
 #include "tests/game/RoomQueriesFixture.h"

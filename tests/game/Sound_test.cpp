@@ -2,9 +2,9 @@
 
 #include "engine/sound/QN_MixerChannels.h"
 #include "engine/sound/QN_Sounds.h"
-#include "game/shell/GH3_GameState.h"
-#include "game/shell/GH3_HeroFile.h"
-#include "game/shell/GH3_Sound.h"
+#include "game/model/GH3_GameState.h"
+#include "game/model/GH3_HeroFile.h"
+#include "game/model/GH3_Sound.h"
 
 namespace {
 

@@ -22,13 +22,13 @@
 #include "engine/platform/QN_Platform.h"
 #include "engine/platform/headless/QN_HeadlessEvents.h"
 #include "engine/sound/QN_SoundHeaders.h"
-#include "game/shell/GH3_GameState.h"
+#include "game/model/GH3_GameState.h"
+#include "game/model/GH3_Prefs.h"
+#include "game/model/GH3_Resources.h"
+#include "game/model/GH3_SoundList.h"
+#include "game/model/ObjectModel.h"
 #include "game/shell/GH3_Main.h"
-#include "game/shell/GH3_Prefs.h"
-#include "game/shell/GH3_Resources.h"
-#include "game/shell/GH3_SoundList.h"
 #include "game/shell/GH3_TitleScreen.h"
-#include "game/shell/ObjectModel.h"
 #include "tests/game/GamePaths.h"
 
 extern Level mainLEVEL;

@@ -6,10 +6,10 @@
 #include "engine/graphics/QN_ColorTables.h"
 #include "engine/platform/QN_GameWindowState.h"
 #include "engine/platform/QN_Offscreen.h"
-#include "game/shell/GH3_HelpSystem.h"
-#include "game/shell/GH3_Resources.h"
-#include "game/shell/GH3_StatusBar.h"
-#include "game/shell/ObjectModel.h"
+#include "game/model/GH3_HelpSystem.h"
+#include "game/model/GH3_Resources.h"
+#include "game/model/GH3_StatusBar.h"
+#include "game/model/ObjectModel.h"
 #include "tests/game/PlayFixture.h"
 
 namespace {

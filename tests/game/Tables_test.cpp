@@ -4,9 +4,9 @@
 #include "engine/core/QN_ApplInfo.h"
 #include "engine/graphics/QN_ColorTables.h"
 #include "engine/platform/QN_Offscreen.h"
-#include "game/shell/GH3_DataFiles.h"
-#include "game/shell/GH3_Resources.h"
-#include "game/world/GH3_ShadowTable.h"
+#include "game/model/GH3_DataFiles.h"
+#include "game/model/GH3_Resources.h"
+#include "game/model/GH3_ShadowTable.h"
 
 namespace {
 

@@ -20,7 +20,7 @@
 #include "engine/sound/QN_MixerChannels.h"
 #include "engine/sound/QN_MixerSetup.h"
 #include "engine/sound/QN_Music.h"
-#include "game/shell/GH3_Resources.h"
+#include "game/model/GH3_Resources.h"
 #include "game/shell/GH3_TitleScreen.h"
 #include "game/world/GH3_LevelMusic.h"
 #include "tests/game/PlayFixture.h"

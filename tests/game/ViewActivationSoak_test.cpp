@@ -6,8 +6,8 @@
 
 #include "engine/core/QN_ApplInfo.h"
 #include "engine/levels/QN_Level.h"
+#include "game/model/ObjectModel.h"
 #include "game/rooms/GH3_Activation.h"
-#include "game/shell/ObjectModel.h"
 #include "tests/game/PlayFixture.h"
 
 namespace {

@@ -11,8 +11,8 @@
 #include "engine/levels/QN_Level.h"
 #include "engine/platform/QN_Events.h"
 #include "engine/platform/headless/QN_HeadlessEvents.h"
-#include "game/shell/GH3_Input.h"
-#include "game/shell/ObjectModel.h"
+#include "game/model/GH3_Input.h"
+#include "game/model/ObjectModel.h"
 #include "tests/game/PlayFixture.h"
 
 extern Level mainLEVEL;

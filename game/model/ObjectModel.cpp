@@ -1,6 +1,6 @@
 // The game's global objects. Their order here is the order of the sprite
 // list: keep every sprite global of the game in this file.
-#include "game/shell/ObjectModel.h"
+#include "game/model/ObjectModel.h"
 
 #include "game/shell/GH3_MainScreen.h"
 #include "game/shell/GH3_StandIns.h"

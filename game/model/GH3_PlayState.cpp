@@ -1,4 +1,4 @@
-#include "game/shell/GH3_PlayState.h"
+#include "game/model/GH3_PlayState.h"
 
 uint8_t gameOVER = 0;
 uint8_t gameQUIT = 0;

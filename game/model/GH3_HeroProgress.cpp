@@ -7,7 +7,7 @@
 #include "engine/app/QN_Menus.h"
 #include "engine/core/QN_StrClasses.h"
 #include "engine/core/QN_Strings.h"
-#include "game/shell/GH3_HeroFile.h"
+#include "game/model/GH3_HeroFile.h"
 
 namespace {
 

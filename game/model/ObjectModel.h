@@ -179,10 +179,10 @@
 #include "engine/levels/QN_Sprites.h"
 #include "engine/platform/QN_MacTypes.h"
 #include "engine/platform/QN_Offscreen.h"
-#include "game/shell/GH3_FreeRect.h"
+#include "game/model/GH3_FreeRect.h"
+#include "game/model/GH3_HelpSystem.h"
+#include "game/model/GH3_HeroFile.h"
 #include "game/shell/GH3_GameScreens.h"
-#include "game/shell/GH3_HelpSystem.h"
-#include "game/shell/GH3_HeroFile.h"
 
 class Weapon;
 struct MixerChannel;

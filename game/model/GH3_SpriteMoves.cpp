@@ -1,4 +1,4 @@
-#include "game/shell/GH3_SpriteMoves.h"
+#include "game/model/GH3_SpriteMoves.h"
 
 #include "engine/levels/QN_SpriteRects.h"
 

@@ -1,9 +1,9 @@
-#include "game/shell/GH3_RoomIdentity.h"
+#include "game/model/GH3_RoomIdentity.h"
 
 #include "engine/core/QN_ApplInfo.h"
 #include "engine/core/QN_Strings.h"
 #include "engine/levels/QN_Level.h"
-#include "game/shell/ObjectModel.h"
+#include "game/model/ObjectModel.h"
 
 unsigned char IsLevel(ConstStringPtr name) {
     const Level* level = APPL.mainLevel;

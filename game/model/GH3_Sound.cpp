@@ -1,4 +1,4 @@
-#include "game/shell/GH3_Sound.h"
+#include "game/model/GH3_Sound.h"
 
 #include <mutex>
 #include <string>
@@ -8,8 +8,8 @@
 #include "engine/levels/QN_Level.h"
 #include "engine/sound/QN_MixerChannels.h"
 #include "engine/sound/QN_Sounds.h"
-#include "game/shell/GH3_GameState.h"
-#include "game/shell/GH3_HeroFile.h"
+#include "game/model/GH3_GameState.h"
+#include "game/model/GH3_HeroFile.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
-#include "game/shell/GH3_GameClock.h"
+#include "game/model/GH3_GameClock.h"
 
 #include "engine/graphics/QN_Ports.h"
 #include "engine/levels/QN_Level.h"
-#include "game/shell/GH3_Resources.h"
+#include "game/model/GH3_Resources.h"
 
 extern Level mainLEVEL;
 

@@ -1,6 +1,6 @@
-#include "game/shell/GH3_HelpSystem.h"
+#include "game/model/GH3_HelpSystem.h"
 
-#include "game/shell/ObjectModel.h"
+#include "game/model/ObjectModel.h"
 
 // The help box's check list does not exist yet, so there is no "Skip Help
 // Screens" box to untick.

@@ -1,7 +1,7 @@
 // Resets of the game's sprite classes and records, and the weapon link.
 #include "engine/core/QN_ApplInfo.h"
 #include "engine/levels/QN_Level.h"
-#include "game/shell/ObjectModel.h"
+#include "game/model/ObjectModel.h"
 
 void SpriteBaseGH::Reset() {
     SpriteClass::Reset();

@@ -1,5 +1,5 @@
 // The pad hooks, the bound-key reads and the two small key helpers.
-#include "game/shell/GH3_Input.h"
+#include "game/model/GH3_Input.h"
 
 #include <cstring>
 
@@ -7,7 +7,7 @@
 #include "engine/app/QN_InputDevices.h"
 #include "engine/core/QN_ApplInfo.h"
 #include "engine/platform/QN_BigEndian.h"
-#include "game/shell/GH3_HeroFile.h"
+#include "game/model/GH3_HeroFile.h"
 
 InputData heroINPUT;
 InputData tavrinINPUT;

@@ -1,9 +1,9 @@
-#include "game/shell/GH3_Markers.h"
+#include "game/objects/GH3_Markers.h"
 
 #include <cstdint>
 
-#include "game/shell/GH3_SpriteMoves.h"
-#include "game/shell/ObjectModel.h"
+#include "game/model/GH3_SpriteMoves.h"
+#include "game/model/ObjectModel.h"
 
 namespace {
 

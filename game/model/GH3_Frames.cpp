@@ -1,12 +1,12 @@
-#include "game/shell/GH3_Frames.h"
+#include "game/model/GH3_Frames.h"
 
 #include "engine/core/QN_StrClasses.h"
 #include "engine/core/QN_Strings.h"
-#include "game/shell/ObjectModel.h"
+#include "game/model/ObjectModel.h"
 
 #define GH3_FRAME(name, count) Frame name[count];
 #define GH3_FRAME2(name, rows, columns) Frame name[rows][columns];
-#include "game/shell/GH3_FrameList.h"
+#include "game/model/GH3_FrameList.h"
 #undef GH3_FRAME
 #undef GH3_FRAME2
 
@@ -58,7 +58,7 @@ template <class A> void Register(A& frames, const char* name) {
 void RegisterFrameSets() {
 #define GH3_FRAME(name, count) Register(name, #name);
 #define GH3_FRAME2(name, rows, columns) Register(name, #name);
-#include "game/shell/GH3_FrameList.h"
+#include "game/model/GH3_FrameList.h"
 #undef GH3_FRAME
 #undef GH3_FRAME2
 }

@@ -1,4 +1,4 @@
-#include "game/shell/GH3_DataFiles.h"
+#include "game/model/GH3_DataFiles.h"
 
 #include <deque>
 #include <string>

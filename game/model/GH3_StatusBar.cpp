@@ -1,4 +1,4 @@
-#include "game/shell/GH3_StatusBar.h"
+#include "game/model/GH3_StatusBar.h"
 
 #include <cstdio>
 #include <cstring>
@@ -17,14 +17,14 @@
 #include "engine/platform/QN_Offscreen.h"
 #include "engine/platform/QN_Text.h"
 #include "engine/sound/QN_MixerChannels.h"
-#include "game/shell/GH3_DataFiles.h"
-#include "game/shell/GH3_Frames.h"
-#include "game/shell/GH3_PlayState.h"
-#include "game/shell/GH3_Resources.h"
-#include "game/shell/GH3_Sound.h"
-#include "game/shell/GH3_SoundList.h"
+#include "game/model/GH3_DataFiles.h"
+#include "game/model/GH3_Frames.h"
+#include "game/model/GH3_PlayState.h"
+#include "game/model/GH3_Resources.h"
+#include "game/model/GH3_Sound.h"
+#include "game/model/GH3_SoundList.h"
+#include "game/model/ObjectModel.h"
 #include "game/shell/GH3_TickStandIns.h"
-#include "game/shell/ObjectModel.h"
 
 extern Level mainLEVEL;
 

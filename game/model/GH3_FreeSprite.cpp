@@ -4,7 +4,7 @@
 #include "engine/graphics/QN_PixMaps.h"
 #include "engine/levels/QN_Level.h"
 #include "engine/levels/QN_SpriteRects.h"
-#include "game/shell/GH3_FreeRect.h"
+#include "game/model/GH3_FreeRect.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
-#include "game/shell/GH3_HeroColors.h"
+#include "game/model/GH3_HeroColors.h"
 
 #include <algorithm>
 
 #include "engine/graphics/QN_ColorTypes.h"
-#include "game/shell/GH3_HeroFile.h"
+#include "game/model/GH3_HeroFile.h"
 
 uint16_t* origTable = nullptr;
 

@@ -17,7 +17,7 @@
 
 #define GH3_FRAME(name, count) extern Frame name[count];
 #define GH3_FRAME2(name, rows, columns) extern Frame name[rows][columns];
-#include "game/shell/GH3_FrameList.h"
+#include "game/model/GH3_FrameList.h"
 #undef GH3_FRAME
 #undef GH3_FRAME2
 
@@ -25,7 +25,7 @@
 constexpr int16_t kFrameSetCount = 0
 #define GH3_FRAME(name, count) +1
 #define GH3_FRAME2(name, rows, columns) +1
-#include "game/shell/GH3_FrameList.h"
+#include "game/model/GH3_FrameList.h"
 #undef GH3_FRAME
 #undef GH3_FRAME2
     ;

@@ -1,5 +1,5 @@
-#include "game/shell/GH3_Resources.h"
-#include "game/shell/GH3_StatusBar.h"
+#include "game/model/GH3_Resources.h"
+#include "game/model/GH3_StatusBar.h"
 
 #include "engine/app/QN_GameWindow.h"
 #include "engine/app/QN_Startup.h"
@@ -15,10 +15,10 @@
 #include "engine/graphics/QN_ProgramUtils.h"
 #include "engine/levels/QN_Layouts.h"
 #include "engine/sound/QN_MixerChannels.h"
-#include "game/shell/GH3_DataFiles.h"
-#include "game/shell/GH3_SoundList.h"
-#include "game/shell/ObjectModel.h"
-#include "game/world/GH3_ShadowTable.h"
+#include "game/model/GH3_DataFiles.h"
+#include "game/model/GH3_ShadowTable.h"
+#include "game/model/GH3_SoundList.h"
+#include "game/model/ObjectModel.h"
 
 Rect viewRECT;
 Rect viewWaterRECT;

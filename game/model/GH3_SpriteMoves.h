@@ -2,7 +2,7 @@
 // in-between frames of the doubled frame rate draw half a move back.
 #pragma once
 
-#include "game/shell/ObjectModel.h"
+#include "game/model/ObjectModel.h"
 
 // The rectangle and every part that is on move by (dh, dv); the deltas grow.
 void OffsetSprite_GH(SpriteBaseGH& s, short dh, short dv);

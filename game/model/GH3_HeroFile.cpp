@@ -1,4 +1,4 @@
-#include "game/shell/GH3_HeroFile.h"
+#include "game/model/GH3_HeroFile.h"
 
 #include <cstring>
 
@@ -10,11 +10,11 @@
 #include "engine/graphics/QN_ColorTables.h"
 #include "engine/levels/QN_Level.h"
 #include "engine/platform/QN_Memory.h"
-#include "game/shell/GH3_GameState.h"
+#include "game/model/GH3_GameState.h"
+#include "game/model/GH3_Prefs.h"
+#include "game/model/ObjectModel.h"
 #include "game/shell/GH3_HeroStandIns.h"
 #include "game/shell/GH3_Main.h"
-#include "game/shell/GH3_Prefs.h"
-#include "game/shell/ObjectModel.h"
 
 HeroFile heroFILE;
 

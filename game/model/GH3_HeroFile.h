@@ -18,7 +18,7 @@
 #include "engine/core/QN_PLISTs.h"
 #include "engine/core/QN_TextBuffer.h"
 #include "engine/platform/QN_MacTypes.h"
-#include "game/shell/GH3_GameClock.h"
+#include "game/model/GH3_GameClock.h"
 
 struct MenuInfo;
 using MenuRef = MenuInfo*;

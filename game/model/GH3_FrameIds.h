@@ -9,7 +9,7 @@ namespace FrameId {
 enum : int16_t {
 #define GH3_FRAME(name, count) name,
 #define GH3_FRAME2(name, rows, columns) name,
-#include "game/shell/GH3_FrameList.h"
+#include "game/model/GH3_FrameList.h"
 #undef GH3_FRAME
 #undef GH3_FRAME2
 };

@@ -1,11 +1,11 @@
-#include "game/shell/GH3_Prefs.h"
+#include "game/model/GH3_Prefs.h"
 
 #include <string>
 
 #include "engine/app/QN_Dialogs.h"
 #include "engine/core/QN_Prefs.h"
 #include "engine/core/QN_Strings.h"
-#include "game/shell/GH3_GameState.h"
+#include "game/model/GH3_GameState.h"
 #include "game/shell/GH3_MainNib.h"
 
 Preferences PREFS;

@@ -1,4 +1,4 @@
-#include "game/world/GH3_ShadowTable.h"
+#include "game/model/GH3_ShadowTable.h"
 
 #include <algorithm>
 #include <new>

@@ -1,7 +1,7 @@
-#include "game/shell/GH3_SoundList.h"
+#include "game/model/GH3_SoundList.h"
 
 #include "engine/core/QN_ResourceData.h"
-#include "game/shell/GH3_Sound.h"
+#include "game/model/GH3_Sound.h"
 
 SndCommand2 shieldSND;
 SndCommand2 stepSND[5];
