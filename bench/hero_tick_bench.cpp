@@ -30,7 +30,6 @@
 #include "game/shell/GH3_GameScreen.h"
 #include "game/shell/GH3_GameScreens.h"
 #include "game/world/GH3_MaskProbes.h"
-#include "game/world/GH3_RoomEntryStandIns.h"
 #include "tools/gh3sim/GameSim.h"
 
 namespace {

@@ -8,7 +8,7 @@
 #include "game/hero/GH3_HeroHarm.h"
 #include "game/hero/GH3_HeroMainScreen.h"
 #include "game/hero/GH3_HeroMath.h"
-#include "game/hero/GH3_HeroMotionStandIns.h"
+#include "game/hero/GH3_HeroStandIns.h"
 #include "game/hero/GH3_HeroState.h"
 #include "game/hero/GH3_HeroSteps.h"
 #include "game/model/GH3_FrameIds.h"
@@ -19,6 +19,7 @@
 #include "game/model/GH3_SoundList.h"
 #include "game/model/GH3_SpriteMoves.h"
 #include "game/model/ObjectModel.h"
+#include "game/objects/GH3_ObjectsStandIns.h"
 #include "game/world/GH3_MaskProbes.h"
 
 namespace {

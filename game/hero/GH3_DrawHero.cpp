@@ -8,6 +8,7 @@
 #include "engine/graphics/QN_PixMaps.h"
 #include "engine/levels/QN_Frames.h"
 #include "engine/platform/QN_GameWindowState.h"
+#include "game/hero/GH3_HeroStandIns.h"
 #include "game/hero/GH3_HeroState.h"
 #include "game/model/GH3_FrameIds.h"
 #include "game/model/GH3_Frames.h"
@@ -16,9 +17,8 @@
 #include "game/model/GH3_Resources.h"
 #include "game/model/ObjectModel.h"
 #include "game/render/GH3_DrawTrace.h"
-#include "game/render/GH3_DrawerStandIns.h"
+#include "game/render/GH3_RenderStandIns.h"
 #include "game/render/GH3_SpriteDraw.h"
-#include "game/shell/GH3_TickStandIns.h"
 
 namespace {
 

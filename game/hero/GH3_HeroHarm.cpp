@@ -3,10 +3,11 @@
 #include <initializer_list>
 
 #include "engine/sound/QN_MixerChannels.h"
+#include "game/enemies/GH3_EnemiesStandIns.h"
 #include "game/hero/GH3_HeroActions.h"
 #include "game/hero/GH3_HeroMath.h"
-#include "game/hero/GH3_HeroMotionStandIns.h"
 #include "game/hero/GH3_HeroProbes.h"
+#include "game/hero/GH3_HeroStandIns.h"
 #include "game/hero/GH3_HeroState.h"
 #include "game/model/GH3_FrameIds.h"
 #include "game/model/GH3_PlayState.h"
@@ -16,7 +17,9 @@
 #include "game/model/GH3_SpriteMoves.h"
 #include "game/model/GH3_StatusBar.h"
 #include "game/model/ObjectModel.h"
+#include "game/objects/GH3_ObjectsStandIns.h"
 #include "game/render/GH3_GameTicks.h"
+#include "game/render/GH3_RenderStandIns.h"
 #include "game/world/GH3_RoomSpecials.h"
 
 extern uint16_t* poisonTABLE;
@@ -299,4 +302,15 @@ void HeroRollStairs() {
         OffsetSprite_GH(HERO, 0, -10);
         HERO.nextAction = rollFRAME;
     }
+}
+
+void HeroLoseLife() {
+    if (HERO.alive || helpSYST.active)
+        return;
+    if (heroFILE.info.lives > 0) {
+        --heroFILE.info.lives;
+        DisplayLives(0);
+        return;
+    }
+    GameOver();
 }

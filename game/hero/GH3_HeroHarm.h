@@ -21,6 +21,8 @@ uint8_t HeroStun(int8_t dir, int8_t damage);
 void HeroShock(int8_t kind);
 // Starts the death countdown (30 ticks, 7 on the last life) unless it runs.
 void HeroDeath();
+// A dead hero (outside training) loses a life; with none left the game is over.
+void HeroLoseLife();
 void HeroStone();
 void HeroSquash();
 // kind 1 a poison item, 2 lasting poison.

@@ -11,14 +11,13 @@
 #include "game/model/GH3_FrameIds.h"
 #include "game/model/GH3_PlayState.h"
 #include "game/model/GH3_Resources.h"
+#include "game/model/GH3_ShellLink.h"
 #include "game/model/GH3_Sound.h"
 #include "game/model/GH3_SoundList.h"
 #include "game/model/GH3_SpriteMoves.h"
 #include "game/model/ObjectModel.h"
 #include "game/render/GH3_GameView.h"
-#include "game/shell/GH3_GameScreens.h"
-#include "game/shell/GH3_HeroExits.h"
-#include "game/shell/GH3_StandIns.h"
+#include "game/render/GH3_RenderStandIns.h"
 
 namespace {
 
@@ -39,6 +38,10 @@ constexpr uint8_t kBridgeShade = 20;
 constexpr int16_t kRunInEnd = 48;
 constexpr int16_t kSilentFrom = 40;
 constexpr int32_t kFullScale = 100;
+constexpr uint8_t kFullBright = 32;
+// The 16-bit field after index: the footstep volume of the run.
+constexpr int16_t kFullVolume = 255;
+constexpr int16_t kNudge = 4;
 // The run off to training fades from this right edge.
 constexpr int16_t kFadeEdge = 128;
 
@@ -68,7 +71,7 @@ void ChooseStanceTarget() {
 
 void OpenGameAt(ConstStringPtr room) {
     CopyString(room, gotoLevelNAME);
-    OpenScreen(&gameSCREEN, 0);
+    LinkOpenGameScreen();
 }
 
 void EndRunIn() {
@@ -133,7 +136,31 @@ void RunInPath() {
     CalculateMoveDelta(HERO);
 }
 
+// The frame's width centred on the old centre, its height on the old bottom.
+void FitToFirstFrame(Hero& hero) {
+    const Frame* frame = hero.GetFrame(0);
+    if (!frame)
+        return;
+    const Rect& sheet = frame->frameRect;
+    const int16_t w = int16_t(sheet.right - sheet.left);
+    const int16_t centre = int16_t(hero.rect.left + (hero.rect.right - hero.rect.left) / 2);
+    hero.rect.left = int16_t(centre - w / 2);
+    hero.rect.right = int16_t(hero.rect.left + w);
+    hero.rect.top = int16_t(hero.rect.bottom - (sheet.bottom - sheet.top));
+}
+
+void StartExitFrames(int16_t id) {
+    HERO.prevAction = HERO.action;
+    HERO.SetFrame(FrameSetHead(id));
+    HERO.action = id;
+    HERO.frameIndex = 0;
+    HERO.animCount = 0;
+    HERO.DisableParts();
+}
+
 } // namespace
+
+uint8_t mainScreenMode = 0;
 
 void AnimateHero_Stance() {
     ChooseStanceTarget();
@@ -184,4 +211,35 @@ bool RunOffToTraining(Hero& hero) {
     helpSYST.StartTraining();
     OpenGameAt("Holvik's House"_p);
     return true;
+}
+
+void EnterCastle() {
+    StartExitFrames(FrameId::runenterFRAME);
+    FitToFirstFrame(HERO);
+    HERO.facing = -1;
+    HERO.animDir = 1;
+    OffsetSprite(HERO, kNudge, 0);
+    HERO.fadeLevel = kFullBright;
+    HERO.stepVolume = kFullVolume;
+    HERO.restFlag = 1;
+    HERO.index = 0;
+    HERO.homeH = int32_t(HERO.rect.left + (HERO.rect.right - HERO.rect.left) / 2) * 256;
+    HERO.homeV = int32_t(HERO.rect.top + (HERO.rect.bottom - HERO.rect.top) / 2) * 256;
+    HERO.sizeScale = kFullScale;
+    FitToFirstFrame(HERO);
+    OffsetSprite(HERO, -kNudge, 0);
+    mainScreenMode = 1;
+}
+
+void EnterTraining() {
+    StartExitFrames(FrameId::runFRAME);
+    HERO.flipH = 1;
+    HERO.facing = -1;
+    OffsetSprite(HERO, kNudge, 0);
+    HERO.fadeLevel = kFullBright;
+    HERO.stepVolume = kFullVolume;
+    HERO.restFlag = 2;
+    FitToFirstFrame(HERO);
+    OffsetSprite(HERO, -kNudge, 0);
+    mainScreenMode = 2;
 }

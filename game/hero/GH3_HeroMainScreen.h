@@ -6,7 +6,17 @@
 // Main thread only, once per stepped logic tick of the main screen.
 #pragma once
 
+#include <cstdint>
+
 class Hero;
+
+// The main screen's walk: 1 into the castle, 2 to training.
+extern uint8_t mainScreenMode;
+
+// The hero starts the run-in (frame set 233) where he stands.
+void EnterCastle();
+// The hero starts the run off to training (frame set 155).
+void EnterTraining();
 
 // Frame set 232: the stance steps 0 to 4, drifting back to 2 and now and
 // then out to 0 or 4; starts the walk the player chose (restFlag).

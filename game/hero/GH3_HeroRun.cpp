@@ -3,9 +3,9 @@
 #include <initializer_list>
 
 #include "engine/levels/QN_Level.h"
+#include "game/ending/GH3_EndingStandIns.h"
 #include "game/hero/GH3_HeroActions.h"
 #include "game/hero/GH3_HeroMath.h"
-#include "game/hero/GH3_HeroMotionStandIns.h"
 #include "game/hero/GH3_HeroState.h"
 #include "game/hero/GH3_Stairs.h"
 #include "game/model/GH3_FrameIds.h"

@@ -5,12 +5,12 @@
 
 #include "engine/core/QN_ErrorDialog.h"
 #include "engine/levels/QN_SpriteAlign.h"
-#include "game/hero/GH3_HeroMotionStandIns.h"
 #include "game/model/GH3_FrameIds.h"
 #include "game/model/GH3_Frames.h"
 #include "game/model/GH3_Resources.h"
 #include "game/model/GH3_SpriteMoves.h"
 #include "game/model/ObjectModel.h"
+#include "game/pests/GH3_PestsStandIns.h"
 
 extern uint16_t* poisonTABLE;
 

@@ -5,7 +5,6 @@
 #include "engine/sound/QN_MixerChannels.h"
 #include "game/hero/GH3_HeroHarm.h"
 #include "game/hero/GH3_HeroMath.h"
-#include "game/hero/GH3_HeroMotionStandIns.h"
 #include "game/hero/GH3_HeroProbes.h"
 #include "game/hero/GH3_HeroState.h"
 #include "game/hero/GH3_HeroSteps.h"
@@ -16,7 +15,7 @@
 #include "game/model/GH3_SpriteMoves.h"
 #include "game/model/GH3_StatusBar.h"
 #include "game/model/ObjectModel.h"
-#include "game/shell/GH3_TickStandIns.h"
+#include "game/objects/GH3_ObjectsStandIns.h"
 #include "game/world/GH3_Belts.h"
 #include "game/world/GH3_MaskProbes.h"
 

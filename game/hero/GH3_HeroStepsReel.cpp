@@ -3,7 +3,6 @@
 #include "engine/sound/QN_MixerChannels.h"
 #include "game/hero/GH3_HeroHarm.h"
 #include "game/hero/GH3_HeroMath.h"
-#include "game/hero/GH3_HeroMotionStandIns.h"
 #include "game/hero/GH3_HeroState.h"
 #include "game/hero/GH3_HeroSteps.h"
 #include "game/model/GH3_FrameIds.h"
@@ -13,8 +12,8 @@
 #include "game/model/GH3_SoundList.h"
 #include "game/model/GH3_SpriteMoves.h"
 #include "game/model/ObjectModel.h"
+#include "game/objects/GH3_ObjectsStandIns.h"
 #include "game/render/GH3_GameTicks.h"
-#include "game/shell/GH3_TickStandIns.h"
 
 namespace {
 

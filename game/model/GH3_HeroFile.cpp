@@ -12,9 +12,9 @@
 #include "engine/platform/QN_Memory.h"
 #include "game/model/GH3_GameState.h"
 #include "game/model/GH3_Prefs.h"
+#include "game/model/GH3_RoomIdentity.h"
+#include "game/model/GH3_ShellLink.h"
 #include "game/model/ObjectModel.h"
-#include "game/shell/GH3_HeroStandIns.h"
-#include "game/shell/GH3_Main.h"
 
 HeroFile heroFILE;
 
@@ -475,7 +475,7 @@ void HeroFile::AnnounceGains() {
             AddString(keyName, text);
             AddString(" key to use the shield."_p, text);
         }
-        HelpBox(text, 0, 0, 0);
+        LinkHelpBox(text, 0, 0, 0);
         SaveHint(PStr(a.title), kAnnouncementHint, text);
     }
 
@@ -488,7 +488,7 @@ void HeroFile::AnnounceGains() {
                     "screen...",
                     kSkillNames[skill]),
                 text);
-        HelpBox(text, 0, 0, MORGRATH.on ? 60 : 0);
+        LinkHelpBox(text, 0, 0, MORGRATH.on ? 60 : 0);
         SaveHint(PStr(Str("100%% %s", kSkillNames[skill])), kAnnouncementHint, text);
         dict->SetBoolean("100%", 1);
     }

@@ -2,11 +2,9 @@
 
 #include <string>
 
-#include "engine/app/QN_Dialogs.h"
 #include "engine/core/QN_Prefs.h"
 #include "engine/core/QN_Strings.h"
 #include "game/model/GH3_GameState.h"
-#include "game/shell/GH3_MainNib.h"
 
 Preferences PREFS;
 Str255 prevHERO = {0};
@@ -37,13 +35,6 @@ constexpr OptionKey kOptionKeys[Preferences::kOptionCount] = {
 
 constexpr const char* kPreviousHero = "Previous Hero";
 constexpr const char* kPreviousLevel = "Previous Level";
-
-// The pane's check boxes, by command, for options 0 to 6.
-constexpr OSType kPaneCommands[] = {FourCC("30fp"), FourCC("skip"), FourCC("sfps"), FourCC("smot"),
-                                    FourCC("shad"), FourCC("sobj"), FourCC("intr")};
-
-constexpr int32_t kPaneOK = 32;
-constexpr int32_t kPaneCancel = 33;
 
 std::string Text(ConstStringPtr s) {
     return std::string(reinterpret_cast<const char*>(s + 1), s[0]);
@@ -83,20 +74,4 @@ void SaveCustomPrefs() {
     root.SetString(kPreviousHero, Text(prevHERO).c_str());
     root.SetString(kPreviousLevel, Text(prevLEVEL).c_str());
     SavePrefsTree(root);
-}
-
-int32_t PrefsDialog(WindowRef parent) {
-    WindowRef window = GetNibWindow(mainNIB, "Game Prefs");
-    if (!window)
-        return kPaneCancel;
-    for (int i = 0; i < int(std::size(kPaneCommands)); ++i)
-        SetControlValue(GetControlByCommand(window, kPaneCommands[i]), PREFS.option[i]);
-    const OSType result = RunStandardDialog(window, parent, parent ? 1 : 0);
-    if (result == kCommandOK)
-        for (int i = 0; i < int(std::size(kPaneCommands)); ++i)
-            PREFS.option[i] = GetControlValueByCommand(window, kPaneCommands[i]) ? 1 : 0;
-    if (parent)
-        HideSheetWindow(window);
-    DisposeWindow(window);
-    return result == kCommandOK ? kPaneOK : kPaneCancel;
 }

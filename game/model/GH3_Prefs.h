@@ -1,6 +1,6 @@
 // The game's preferences: eleven options, kept in the engine's preferences
-// file beside its own keys, with the names of the last hero and room, and
-// the game's pane of the engine's preferences window.
+// file beside its own keys, with the names of the last hero and room. The
+// game's pane of the engine's preferences window is GH3_PrefsDialog.h.
 //
 // Main thread only.
 #pragma once
@@ -8,9 +8,6 @@
 #include <cstdint>
 
 #include "engine/platform/QN_MacTypes.h"
-
-struct OpaqueWindowPtr;
-using WindowRef = OpaqueWindowPtr*;
 
 // The options, 1 on and 0 off.
 struct Preferences {
@@ -48,8 +45,3 @@ extern Str255 prevLEVEL;
 void NewCustomPrefs();
 void LoadCustomPrefs();
 void SaveCustomPrefs();
-
-// The game's pane, "Game Prefs" of the game's interface description: its
-// seven check boxes set options 0 to 6 when it is closed with OK. 32 for OK,
-// 33 otherwise. The options are written by the engine's window.
-int32_t PrefsDialog(WindowRef parent);

@@ -5,7 +5,15 @@
 #include "engine/levels/QN_Level.h"
 #include "game/model/ObjectModel.h"
 
+Level mainLEVEL;
+
 unsigned char IsLevel(ConstStringPtr name) {
     const Level* level = APPL.mainLevel;
     return level && level->builtIn && EqualStr(name, levelNAME, true, true) ? 1 : 0;
+}
+
+bool IsLevel(int16_t n) {
+    // The current room, as the name form reads it.
+    const Level* level = APPL.mainLevel;
+    return level && level->builtIn && levelNUM == uint16_t(n);
 }

@@ -6,6 +6,7 @@
 SndCommand2 shieldSND;
 SndCommand2 stepSND[5];
 SndCommand2 crawlSND;
+SndCommand2 dbridgeSND[2];
 SndCommand2 rungSND;
 SndCommand2 rockSND[2];
 SndCommand2 oughSND;

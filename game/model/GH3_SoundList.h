@@ -11,6 +11,8 @@
 extern SndCommand2 shieldSND;
 extern SndCommand2 stepSND[5];
 extern SndCommand2 crawlSND;
+// The main screen's drawbridge: its creak and slam (the main screen loads them).
+extern SndCommand2 dbridgeSND[2];
 extern SndCommand2 rungSND;
 extern SndCommand2 rockSND[2];
 extern SndCommand2 oughSND;

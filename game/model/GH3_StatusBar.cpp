@@ -24,7 +24,6 @@
 #include "game/model/GH3_Sound.h"
 #include "game/model/GH3_SoundList.h"
 #include "game/model/ObjectModel.h"
-#include "game/shell/GH3_TickStandIns.h"
 
 extern Level mainLEVEL;
 
@@ -483,17 +482,6 @@ void HeroHealth(int8_t delta) {
 }
 
 // ---- Lives and score ----------------------------------------------------------------------
-
-void HeroLoseLife() {
-    if (HERO.alive || helpSYST.active)
-        return;
-    if (heroFILE.info.lives > 0) {
-        --heroFILE.info.lives;
-        DisplayLives(0);
-        return;
-    }
-    GameOver();
-}
 
 void CheckLives() {
     const int8_t before = heroFILE.MaxLives();

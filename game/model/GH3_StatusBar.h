@@ -46,7 +46,6 @@ void DisplayWeapon();
 void HeroHealth(int8_t delta);
 // Each of red, green and blue: a + num x (b - a) / den, truncated.
 void BlendRGBColors(const RGBColor* a, const RGBColor* b, RGBColor* out, int16_t num, int16_t den);
-void HeroLoseLife();
 void CheckLives();
 void CheckScore(uint8_t withSound);
 void StatusPower(int8_t n, uint8_t gain);

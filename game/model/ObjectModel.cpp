@@ -2,9 +2,6 @@
 // list: keep every sprite global of the game in this file.
 #include "game/model/ObjectModel.h"
 
-#include "game/shell/GH3_MainScreen.h"
-#include "game/shell/GH3_StandIns.h"
-
 Hero HERO;
 Hero heroSTART;
 Hero TAVRIN;
@@ -55,9 +52,6 @@ SpriteGH _SPEC[kSpecials];
 HelpSystem helpSYST;
 Str31 levelNAME = {0};
 uint16_t levelNUM = 0;
-MainScreen mainSCREEN;
-GameScreen gameSCREEN;
-EndScreen endSCREEN;
 
 LinkedList<Stopper*> stopLIST("( unnamed list )"_p);
 

@@ -182,7 +182,6 @@
 #include "game/model/GH3_FreeRect.h"
 #include "game/model/GH3_HelpSystem.h"
 #include "game/model/GH3_HeroFile.h"
-#include "game/shell/GH3_GameScreens.h"
 
 class Weapon;
 struct MixerChannel;

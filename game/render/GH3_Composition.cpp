@@ -8,7 +8,10 @@
 #include "engine/graphics/QN_RectUtils.h"
 #include "engine/levels/QN_Level.h"
 #include "engine/platform/QN_GameWindowState.h"
+#include "game/bosses/GH3_BossesStandIns.h"
+#include "game/ending/GH3_EndingStandIns.h"
 #include "game/hero/GH3_DrawHero.h"
+#include "game/model/GH3_FrameClock.h"
 #include "game/model/GH3_Frames.h"
 #include "game/model/GH3_HeroFile.h"
 #include "game/model/GH3_PlayState.h"
@@ -18,11 +21,10 @@
 #include "game/render/GH3_Camera.h"
 #include "game/render/GH3_DrawRects.h"
 #include "game/render/GH3_DrawTrace.h"
-#include "game/render/GH3_DrawerStandIns.h"
 #include "game/render/GH3_GameView.h"
+#include "game/render/GH3_RenderStandIns.h"
 #include "game/render/GH3_ScrollForeground.h"
 #include "game/render/GH3_SpriteDraw.h"
-#include "game/shell/GH3_GameScreen.h"
 #include "game/world/GH3_RoomEntry.h"
 
 extern Level mainLEVEL;

@@ -3,9 +3,9 @@
 #include <vector>
 
 #include "engine/levels/QN_Sprites.h"
+#include "game/model/GH3_FrameClock.h"
 #include "game/model/GH3_FrameIds.h"
 #include "game/model/ObjectModel.h"
-#include "game/shell/GH3_GameScreen.h"
 
 namespace {
 

@@ -7,10 +7,10 @@
 #include "engine/graphics/QN_ProgramUtils.h"
 #include "engine/platform/QN_GameWindowState.h"
 #include "engine/platform/QN_Text.h"
+#include "game/model/GH3_FrameClock.h"
 #include "game/model/GH3_GameState.h"
 #include "game/model/GH3_HeroFile.h"
 #include "game/model/GH3_Prefs.h"
-#include "game/shell/GH3_GameScreen.h"
 
 namespace {
 

@@ -3,13 +3,15 @@
 #include "engine/blit/QN_SpriteBlit.h"
 #include "engine/levels/QN_Level.h"
 #include "engine/platform/QN_GameWindowState.h"
+#include "game/bosses/GH3_BossesStandIns.h"
+#include "game/ending/GH3_EndingStandIns.h"
 #include "game/hero/GH3_DrawHero.h"
 #include "game/model/GH3_Frames.h"
 #include "game/model/GH3_Prefs.h"
 #include "game/model/GH3_Resources.h"
 #include "game/model/ObjectModel.h"
 #include "game/render/GH3_DrawTrace.h"
-#include "game/render/GH3_DrawerStandIns.h"
+#include "game/render/GH3_RenderStandIns.h"
 #include "game/world/GH3_RoomSpecials.h"
 
 extern Level mainLEVEL;

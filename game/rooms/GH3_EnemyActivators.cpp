@@ -2,12 +2,12 @@
 // gang, the warthog and hopping buckets.
 #include "engine/core/QN_Random.h"
 #include "engine/levels/QN_Level.h"
+#include "game/enemies/GH3_EnemiesStandIns.h"
 #include "game/model/GH3_HeroFile.h"
 #include "game/model/GH3_Resources.h"
 #include "game/model/ObjectModel.h"
 #include "game/render/GH3_GameTicks.h"
 #include "game/rooms/GH3_Activation.h"
-#include "game/rooms/GH3_ActivationStandIns.h"
 #include "game/rooms/GH3_PlaceCommon.h"
 #include "game/world/GH3_FloorFit.h"
 #include "game/world/GH3_MaskProbes.h"

@@ -3,11 +3,11 @@
 // keep coming.
 #include "engine/core/QN_Random.h"
 #include "engine/levels/QN_Level.h"
+#include "game/enemies/GH3_EnemiesStandIns.h"
 #include "game/model/GH3_SpriteMoves.h"
 #include "game/model/ObjectModel.h"
 #include "game/render/GH3_GameTicks.h"
 #include "game/rooms/GH3_Activation.h"
-#include "game/rooms/GH3_ActivationStandIns.h"
 #include "game/rooms/GH3_PlaceCommon.h"
 #include "game/world/GH3_FloorFit.h"
 #include "game/world/GH3_LevelExtra.h"

@@ -29,6 +29,7 @@
 #include "engine/platform/QN_Window.h"
 #include "engine/sound/QN_MixerChannels.h"
 #include "engine/sound/QN_SoftwareMixers.h"
+#include "game/bosses/GH3_BossesStandIns.h"
 #include "game/hero/GH3_HeroState.h"
 #include "game/model/GH3_DataFiles.h"
 #include "game/model/GH3_Frames.h"
@@ -46,27 +47,19 @@
 #include "game/render/GH3_ClearSprites.h"
 #include "game/render/GH3_Composition.h"
 #include "game/render/GH3_GameView.h"
+#include "game/render/GH3_RenderStandIns.h"
 #include "game/shell/GH3_GameScreens.h"
 #include "game/shell/GH3_LogicTick.h"
 #include "game/shell/GH3_MainScreen.h"
-#include "game/shell/GH3_StandIns.h"
-#include "game/shell/GH3_TickStandIns.h"
+#include "game/shell/GH3_ShellStandIns.h"
 #include "game/shell/GH3_TickTrace.h"
 #include "game/world/GH3_LevelExtra.h"
 #include "game/world/GH3_RoomEntry.h"
 #include "game/world/GH3_RoomReset.h"
+#include "game/world/GH3_WorldStandIns.h"
 
 extern Level mainLEVEL;
 
-double curTimer = 0;
-double prevTimer = 0;
-int32_t timerLag = 0;
-uint8_t fpsInterpolate = 0;
-double grafxTimer = 0;
-double fpsTimer = 0;
-int32_t currentFps = 0;
-Str255 fpsSTR = {0};
-int8_t recordBlink = 0;
 // The clothing table with the poison tint, made with each game.
 uint16_t* poisonTABLE = nullptr;
 
@@ -254,11 +247,6 @@ void PresentWithShake() {
 
 // ---- The clock -----------------------------------------------------------------------------
 
-void ResetFPSTimer() {
-    curTimer = prevTimer = LocalMilliseconds();
-    timerLag = 0;
-}
-
 void PaceLoop(uint64_t* nextTime) {
     Clock& clock = CurrentClock();
     if (*nextTime != 0) {
@@ -346,6 +334,9 @@ void GraphicsLoop() {
 }
 
 // ---- The screen ---------------------------------------------------------------------------
+
+GameScreen gameSCREEN;
+EndScreen endSCREEN;
 
 GameScreen::GameScreen() {
     normalEvents = 1;

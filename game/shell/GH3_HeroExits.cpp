@@ -25,18 +25,11 @@
 #include "game/render/GH3_GameTicks.h"
 #include "game/render/GH3_GameView.h"
 
-uint8_t mainScreenMode = 0;
-
 namespace {
 
 constexpr int16_t kVideoFadeTicks = 50;
 constexpr uint8_t kLogoStep = 8;
 constexpr int16_t kChannelFade = 10;
-constexpr uint8_t kFullBright = 32;
-// The 16-bit field after index: the footstep volume of the run.
-constexpr int16_t kFullVolume = 255;
-constexpr int16_t kNudge = 4;
-constexpr int32_t kFullScale = 100;
 
 // The half-bright grey copy of the start-up colour table.
 CTabHandle grayClut = nullptr;
@@ -58,28 +51,6 @@ void MakeGrayClut() {
         hsv.value = uint16_t(hsv.value / 2);
         HSV2RGB(&hsv, &(**grayClut).ctTable[i].rgb);
     }
-}
-
-// The frame's width centred on the old centre, its height on the old bottom.
-void FitToFirstFrame(Hero& hero) {
-    const Frame* frame = hero.GetFrame(0);
-    if (!frame)
-        return;
-    const Rect& sheet = frame->frameRect;
-    const int16_t w = int16_t(sheet.right - sheet.left);
-    const int16_t centre = int16_t(hero.rect.left + (hero.rect.right - hero.rect.left) / 2);
-    hero.rect.left = int16_t(centre - w / 2);
-    hero.rect.right = int16_t(hero.rect.left + w);
-    hero.rect.top = int16_t(hero.rect.bottom - (sheet.bottom - sheet.top));
-}
-
-void StartExitFrames(int16_t id) {
-    HERO.prevAction = HERO.action;
-    HERO.SetFrame(FrameSetHead(id));
-    HERO.action = id;
-    HERO.frameIndex = 0;
-    HERO.animCount = 0;
-    HERO.DisableParts();
 }
 
 bool LogoInterrupted() {
@@ -170,35 +141,4 @@ void VideoFadeIn() {
     MakeGrayClut();
     SetGammaColor(&blackRGB, mainDEVICE);
     FadeGammaTable(nullptr, kVideoFadeTicks, mainDEVICE);
-}
-
-void EnterCastle() {
-    StartExitFrames(FrameId::runenterFRAME);
-    FitToFirstFrame(HERO);
-    HERO.facing = -1;
-    HERO.animDir = 1;
-    OffsetSprite(HERO, kNudge, 0);
-    HERO.fadeLevel = kFullBright;
-    HERO.stepVolume = kFullVolume;
-    HERO.restFlag = 1;
-    HERO.index = 0;
-    HERO.homeH = int32_t(HERO.rect.left + (HERO.rect.right - HERO.rect.left) / 2) * 256;
-    HERO.homeV = int32_t(HERO.rect.top + (HERO.rect.bottom - HERO.rect.top) / 2) * 256;
-    HERO.sizeScale = kFullScale;
-    FitToFirstFrame(HERO);
-    OffsetSprite(HERO, -kNudge, 0);
-    mainScreenMode = 1;
-}
-
-void EnterTraining() {
-    StartExitFrames(FrameId::runFRAME);
-    HERO.flipH = 1;
-    HERO.facing = -1;
-    OffsetSprite(HERO, kNudge, 0);
-    HERO.fadeLevel = kFullBright;
-    HERO.stepVolume = kFullVolume;
-    HERO.restFlag = 2;
-    FitToFirstFrame(HERO);
-    OffsetSprite(HERO, -kNudge, 0);
-    mainScreenMode = 2;
 }

@@ -1,7 +1,7 @@
 // The edges of play: the developer logo (no movie on Linux; the still
-// variant), the fade hooks the engine calls around the game window, and
-// the two operations that send the hero from the main screen into the
-// castle or off to the training ground.
+// variant) and the fade hooks the engine calls around the game window. The
+// two operations that send the hero from the main screen into the castle or
+// off to the training ground are the hero's (GH3_HeroMainScreen.h).
 //
 // Main thread only.
 #pragma once
@@ -9,9 +9,6 @@
 #include <cstdint>
 
 #include "engine/platform/QN_MacTypes.h"
-
-// The main screen's walk: 1 into the castle, 2 to training.
-extern uint8_t mainScreenMode;
 
 // Returns at once: there is no movie player on Linux.
 void TDRLMovie();
@@ -27,7 +24,3 @@ void VideoFadeOut();
 // Nothing before the start-up colour table is known; else from black back
 // to the start-up gamma over 50 ticks.
 void VideoFadeIn();
-// The hero starts the run-in (frame set 233) where he stands.
-void EnterCastle();
-// The hero starts the run off to training (frame set 155).
-void EnterTraining();

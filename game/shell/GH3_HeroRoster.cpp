@@ -15,7 +15,6 @@
 #include "game/model/GH3_Resources.h"
 #include "game/model/GH3_Sound.h"
 #include "game/model/GH3_SoundList.h"
-#include "game/shell/GH3_HeroStandIns.h"
 #include "game/shell/GH3_Lists.h"
 #include "game/shell/GH3_MainScreen.h"
 

@@ -1,4 +1,5 @@
 #include "game/shell/GH3_LogicTick.h"
+#include "game/hero/GH3_HeroHarm.h"
 
 #include "engine/app/QN_Demo.h"
 #include "engine/app/QN_Events.h"
@@ -12,30 +13,35 @@
 #include "engine/platform/QN_GameWindowState.h"
 #include "engine/platform/QN_Window.h"
 #include "engine/sound/QN_MixerChannels.h"
+#include "game/combat/GH3_CombatStandIns.h"
+#include "game/ending/GH3_EndingStandIns.h"
 #include "game/hero/GH3_AnimateHero.h"
 #include "game/hero/GH3_HealthCountdown.h"
 #include "game/hero/GH3_HeroActions.h"
+#include "game/hero/GH3_HeroStandIns.h"
 #include "game/hero/GH3_HeroState.h"
 #include "game/hero/GH3_MoveHero.h"
 #include "game/hero/GH3_SideExits.h"
+#include "game/mechanisms/GH3_MechanismsStandIns.h"
 #include "game/model/GH3_Frames.h"
 #include "game/model/GH3_GameState.h"
 #include "game/model/GH3_HeroFile.h"
 #include "game/model/GH3_Input.h"
 #include "game/model/GH3_PlayState.h"
 #include "game/model/GH3_Resources.h"
+#include "game/model/GH3_RoomIdentity.h"
 #include "game/model/GH3_Sound.h"
 #include "game/model/GH3_SoundList.h"
 #include "game/model/GH3_StatusBar.h"
 #include "game/model/ObjectModel.h"
+#include "game/objects/GH3_ObjectsStandIns.h"
 #include "game/render/GH3_GameTicks.h"
 #include "game/render/GH3_GameView.h"
+#include "game/render/GH3_RenderStandIns.h"
 #include "game/rooms/GH3_Activation.h"
 #include "game/shell/GH3_GameScreen.h"
 #include "game/shell/GH3_GameScreens.h"
-#include "game/shell/GH3_HeroStandIns.h"
-#include "game/shell/GH3_StandIns.h"
-#include "game/shell/GH3_TickStandIns.h"
+#include "game/shell/GH3_ShellStandIns.h"
 #include "game/shell/GH3_TickTrace.h"
 #include "game/world/GH3_LevelExtra.h"
 #include "game/world/GH3_RoomEntry.h"
@@ -275,12 +281,6 @@ template <typename T> void PassField(T* field) {
 }
 
 } // namespace
-
-bool IsLevel(int16_t n) {
-    // The current room, as the name form reads it.
-    const Level* level = APPL.mainLevel;
-    return level && level->builtIn && levelNUM == uint16_t(n);
-}
 
 uint32_t GameClockTicks() {
     return gamePLAY ? logicTICKS * kClockTicksPerLogicTick : PlatformTickCount();

@@ -14,10 +14,6 @@
 void AnimationLoop();
 void GameLoop();
 
-// True when the current room is the built-in room with that 'levl' number;
-// a custom room never matches.
-bool IsLevel(int16_t n);
-
 // Logic ticks run since the game screen opened.
 extern uint32_t logicTICKS;
 // The count the game clock steps by, in 1/60 s: logic ticks x 4 while a

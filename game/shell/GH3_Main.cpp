@@ -28,23 +28,23 @@
 #include "game/model/GH3_Input.h"
 #include "game/model/GH3_Prefs.h"
 #include "game/model/GH3_Resources.h"
+#include "game/model/GH3_RoomIdentity.h"
+#include "game/model/GH3_ShellLink.h"
 #include "game/model/GH3_Sound.h"
 #include "game/model/ObjectModel.h"
+#include "game/objects/GH3_ObjectsStandIns.h"
+#include "game/render/GH3_RenderStandIns.h"
+#include "game/shell/GH3_GameScreens.h"
 #include "game/shell/GH3_HeroExits.h"
 #include "game/shell/GH3_MainNib.h"
 #include "game/shell/GH3_MainScreen.h"
 #include "game/shell/GH3_Padwright.h"
-#include "game/shell/GH3_StandIns.h"
+#include "game/shell/GH3_PrefsDialog.h"
+#include "game/shell/GH3_ShellStandIns.h"
 #include "game/shell/GH3_TitleScreen.h"
 #include "game/world/GH3_LevelExtraIO.h"
 
-uint8_t gamePLAY = 0;
-uint8_t gamePAUSE = 0;
-uint8_t applQUIT = 0;
-uint8_t testRunMODE = 0;
-
 // The main level: the room the game shows.
-Level mainLEVEL;
 
 namespace {
 
@@ -155,7 +155,21 @@ void SetGameStepProc(GameStepProc proc) {
     stepProc = proc;
 }
 
+namespace {
+
+void OpenGameScreen() {
+    OpenScreen(&gameSCREEN, 0);
+}
+
+} // namespace
+
+void LinkShell() {
+    shellLINK.HelpBox = HelpBox;
+    shellLINK.OpenGameScreen = OpenGameScreen;
+}
+
 void GameStartup() {
+    LinkShell();
     Step("ToolBoxInit");
     ToolBoxInit();
     CheckMainDate();

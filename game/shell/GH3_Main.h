@@ -8,11 +8,9 @@
 
 #include <cstdint>
 
-class Level;
-
-// The main level: the room being played.
-extern Level mainLEVEL;
-
+// Fills the table of the calls that go up to the shell (GH3_ShellLink.h);
+// GameStartup does it first.
+void LinkShell();
 // main, steps 1 to 17: everything up to MainProgram.
 void GameStartup();
 // The intro (when "Show Intros" is on and no test run is pending), the main

@@ -34,14 +34,13 @@
 #include "game/model/ObjectModel.h"
 #include "game/render/GH3_GameTicks.h"
 #include "game/render/GH3_GameView.h"
+#include "game/render/GH3_RenderStandIns.h"
 #include "game/shell/GH3_GameScreens.h"
 #include "game/shell/GH3_HeroRoster.h"
 #include "game/shell/GH3_Lists.h"
 #include "game/shell/GH3_MainNib.h"
 #include "game/shell/GH3_MainScreen.h"
-#include "game/shell/GH3_MainStandIns.h"
-#include "game/shell/GH3_StandIns.h"
-#include "game/shell/GH3_TickStandIns.h"
+#include "game/shell/GH3_ShellStandIns.h"
 #include "game/world/GH3_LevelMusic.h"
 
 namespace {

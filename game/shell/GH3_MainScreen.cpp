@@ -35,6 +35,8 @@
 #include "engine/sound/QN_Music.h"
 #include "game/hero/GH3_AnimateHero.h"
 #include "game/hero/GH3_DrawHero.h"
+#include "game/hero/GH3_HeroMainScreen.h"
+#include "game/mechanisms/GH3_MechanismsStandIns.h"
 #include "game/model/GH3_DataFiles.h"
 #include "game/model/GH3_FrameIds.h"
 #include "game/model/GH3_Frames.h"
@@ -47,18 +49,18 @@
 #include "game/model/GH3_Sound.h"
 #include "game/model/GH3_SoundList.h"
 #include "game/model/ObjectModel.h"
+#include "game/objects/GH3_ObjectsStandIns.h"
 #include "game/render/GH3_DrawRects.h"
 #include "game/render/GH3_GameTicks.h"
 #include "game/render/GH3_GameView.h"
+#include "game/render/GH3_RenderStandIns.h"
 #include "game/render/GH3_SpriteDraw.h"
 #include "game/shell/GH3_GameScreen.h"
 #include "game/shell/GH3_GameScreens.h"
 #include "game/shell/GH3_HeroExits.h"
 #include "game/shell/GH3_HeroRoster.h"
 #include "game/shell/GH3_Lists.h"
-#include "game/shell/GH3_MainStandIns.h"
-#include "game/shell/GH3_StandIns.h"
-#include "game/shell/GH3_TickStandIns.h"
+#include "game/shell/GH3_ShellStandIns.h"
 #include "game/shell/GH3_TickTrace.h"
 #include "game/world/GH3_LevelMusic.h"
 #include "game/world/GH3_RoomEntry.h"
@@ -84,7 +86,6 @@ Rect logoRect = {0, 0, 0, 0};
 SndCommand2 windSnd;
 SndCommand2 trashSnd;
 SndCommand2 animalSnd[2];
-SndCommand2 dbridgeSND[2];
 
 Rect waterPict = {360, 384, 480, 640};
 Rect reflectPict = {360, 128, 480, 384};
@@ -471,6 +472,8 @@ void CheckDateModes() {
     if (mainDATE.month == 10 && mainDATE.day >= 25)
         halloweenMODE = 1;
 }
+
+MainScreen mainSCREEN;
 
 MainScreen::MainScreen() {
     normalEvents = 1;

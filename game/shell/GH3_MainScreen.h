@@ -73,7 +73,6 @@ extern Rect logoRect;
 extern SndCommand2 windSnd;
 extern SndCommand2 trashSnd;
 extern SndCommand2 animalSnd[2];
-extern SndCommand2 dbridgeSND[2]; // the drawbridge's creak and slam
 
 // The scene's geometry (game coordinates), set once by Initialize.
 extern Rect waterPict;   // the water picture in otherPMAP

@@ -16,7 +16,6 @@
 #include "game/model/GH3_DataFiles.h"
 #include "game/model/GH3_Resources.h"
 #include "game/model/GH3_RoomIdentity.h"
-#include "game/shell/GH3_Main.h"
 #include "game/world/GH3_LevelExtra.h"
 
 namespace {

@@ -10,7 +10,6 @@
 #include "engine/platform/QN_Events.h"
 #include "engine/sound/QN_Music.h"
 #include "game/model/GH3_RoomIdentity.h"
-#include "game/shell/GH3_LogicTick.h"
 
 Music mainMUSIC;
 Music altMUSIC;

@@ -11,7 +11,6 @@
 #include "game/model/GH3_HeroFile.h"
 #include "game/model/GH3_RoomIdentity.h"
 #include "game/model/ObjectModel.h"
-#include "game/shell/GH3_LogicTick.h"
 #include "game/world/GH3_BuildCells.h"
 #include "game/world/GH3_RoomBuild.h"
 #include "game/world/GH3_RoomBuildSteps.h"

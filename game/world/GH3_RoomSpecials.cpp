@@ -15,6 +15,7 @@
 #include "engine/platform/QN_GameWindowState.h"
 #include "engine/sound/QN_Music.h"
 #include "engine/sound/QN_Sounds.h"
+#include "game/bosses/GH3_BossesStandIns.h"
 #include "game/model/GH3_DataFiles.h"
 #include "game/model/GH3_GameClock.h"
 #include "game/model/GH3_PlayState.h"
@@ -23,12 +24,9 @@
 #include "game/model/GH3_Sound.h"
 #include "game/model/ObjectModel.h"
 #include "game/render/GH3_ScrollLayer.h"
-#include "game/shell/GH3_LogicTick.h"
-#include "game/shell/GH3_TickStandIns.h"
 #include "game/world/GH3_LevelExtra.h"
 #include "game/world/GH3_LevelMusic.h"
 #include "game/world/GH3_RoomEntry.h"
-#include "game/world/GH3_RoomEntryStandIns.h"
 #include "game/world/GH3_SkyBackProc.h"
 
 extern Level mainLEVEL;

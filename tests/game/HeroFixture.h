@@ -22,6 +22,7 @@
 #include "game/model/GH3_GameState.h"
 #include "game/model/GH3_HeroFile.h"
 #include "game/model/GH3_Prefs.h"
+#include "game/model/GH3_RoomIdentity.h"
 #include "game/shell/GH3_HeroRoster.h"
 #include "game/shell/GH3_Lists.h"
 #include "game/shell/GH3_Main.h"
@@ -46,6 +47,8 @@ protected:
         heroLIST.Init(0);
         heroLIST.sortMode = 0;
         heroFOLD.Init();
+        // The profile's announcements come in the shell's help box.
+        LinkShell();
     }
 
     void TearDown() override {

@@ -1,0 +1,26 @@
+// Stand-ins for routines of the bosses that later work builds, each named as
+// the real routine so that its definition takes the place of the stand-in
+// (delete the stand-in here when it lands). GH3_BossesStandIns.cpp says what
+// each stands for and does until then.
+//
+// Main thread only.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "engine/platform/QN_MacTypes.h"
+
+void DisableEyes();
+void DrawMorgrath_Sitting();
+void DrawMorgrath_Back();
+void DrawMorgrath();
+void DrawMugs();
+void DrawMGHealth();
+void PlaceMorgrathArmor();
+void LoadMorgrath();
+void LoadMGThrone();
+void DisposeMGThrone();
+extern uint8_t mgStartStory;
+extern uint8_t mgEndStory;
+void DisposeMorgrath();

@@ -1,0 +1,21 @@
+// Stand-ins for routines of the story and the ending that later work builds,
+// each named as the real routine so that its definition takes the place of the
+// stand-in (delete the stand-in here when it lands). GH3_EndingStandIns.cpp
+// says what each stands for and does until then.
+//
+// Main thread only.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "engine/platform/QN_MacTypes.h"
+
+void TavrinStand();
+void DrawTavrin();
+void DrawLetterbox();
+void SetupEndWater();
+void PlaceTavrin(short h, short v);
+void ClearStoryText();
+void AnimateTavrin();
+void AnimateStoryText();

@@ -1,0 +1,46 @@
+// Stand-ins for routines of the hero that later work builds, each named as the
+// real routine so that its definition takes the place of the stand-in (delete
+// the stand-in here when it lands). GH3_HeroStandIns.cpp says what each stands
+// for and does until then.
+//
+// Main thread only.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "engine/platform/QN_MacTypes.h"
+
+class Hero;
+class SpriteGH;
+
+bool HeroUsingShield();
+uint8_t HeroCheckRopes(Hero* hero);
+uint8_t HeroCheckGraveDirt(uint8_t kill);
+int8_t ChopSinkOffset();
+void HeroEnterHaySide();
+void CheckChopperHazard();
+void AdjustRopeStoppers();
+void CheckTombstone();
+void HeroPackTouchdown();
+bool PackBroken();
+void ChopperNoGas();
+void CountDownStatsDelay();
+void HeroAimMouse();
+void HeroActions_();
+void ToggleWeapon();
+void HeroTeleport();
+bool HeroCatchSwing();
+bool HeroFallContacts();
+void CheckPackHazards();
+void CrashFallingPack();
+void PackCheckpoints();
+void HeroGrabBar();
+void HeroDuckDropWeapon();
+void AnimateHeroParts();
+void ChopperTumble(int16_t h, int16_t v, int16_t frameSet);
+// Lines the held weapon up with the hero's hand.
+void HeroAlignWeapon();
+void CheckHeroStats();
+void AlignChopperParts_Fly(SpriteGH* hero);
+void RefillLives();

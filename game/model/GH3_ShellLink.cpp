@@ -1,0 +1,13 @@
+#include "game/model/GH3_ShellLink.h"
+
+ShellLink shellLINK;
+
+int16_t LinkHelpBox(ConstStringPtr text, uint8_t trainingCheckbox, uint8_t placeText,
+                    int16_t inputDelay) {
+    return shellLINK.HelpBox ? shellLINK.HelpBox(text, trainingCheckbox, placeText, inputDelay) : 0;
+}
+
+void LinkOpenGameScreen() {
+    if (shellLINK.OpenGameScreen)
+        shellLINK.OpenGameScreen();
+}

@@ -1,0 +1,26 @@
+// The few calls that go up from the model and the features to the shell's
+// screens. The shell fills the table once at start-up (LinkShell); until
+// then each call does what its comment says.
+//
+// Main thread only.
+#pragma once
+
+#include <cstdint>
+
+#include "engine/platform/QN_MacTypes.h"
+
+struct ShellLink {
+    // The game's message box; the index of the button chosen (0 first).
+    int16_t (*HelpBox)(ConstStringPtr text, uint8_t trainingCheckbox, uint8_t placeText,
+                       int16_t inputDelay) = nullptr;
+    // Opens the game screen for the room named in gotoLevelNAME.
+    void (*OpenGameScreen)() = nullptr;
+};
+
+extern ShellLink shellLINK;
+
+// The message box; 0 (its first button) while the slot is empty.
+int16_t LinkHelpBox(ConstStringPtr text, uint8_t trainingCheckbox, uint8_t placeText,
+                    int16_t inputDelay);
+// Nothing while the slot is empty.
+void LinkOpenGameScreen();

@@ -1,0 +1,289 @@
+#include "game/render/GH3_RenderStandIns.h"
+#include "engine/app/QN_Events.h"
+#include "engine/app/QN_GameWindow.h"
+#include "engine/app/QN_Menus.h"
+#include "engine/app/QN_Startup.h"
+#include "engine/app/QN_WidgetSupport.h"
+#include "engine/blit/QN_SpriteBlit.h"
+#include "engine/core/QN_ErrorDialog.h"
+#include "engine/core/QN_Files.h"
+#include "engine/core/QN_StartupGlobals.h"
+#include "engine/core/QN_Strings.h"
+#include "engine/core/QN_Time.h"
+#include "engine/graphics/QN_GLFader.h"
+#include "engine/graphics/QN_GammaFades.h"
+#include "engine/graphics/QN_Pictures.h"
+#include "engine/graphics/QN_PixMaps.h"
+#include "engine/graphics/QN_Ports.h"
+#include "engine/graphics/QN_Present.h"
+#include "engine/levels/QN_Frames.h"
+#include "engine/levels/QN_Level.h"
+#include "engine/platform/QN_Events.h"
+#include "engine/platform/QN_GameWindowState.h"
+#include "engine/platform/QN_MacRoman.h"
+#include "engine/platform/QN_Mouse.h"
+#include "engine/platform/QN_Offscreen.h"
+#include "engine/platform/QN_Platform.h"
+#include "engine/platform/QN_Text.h"
+#include "engine/sound/QN_MixerChannels.h"
+#include "game/model/GH3_DataFiles.h"
+#include "game/model/GH3_FrameIds.h"
+#include "game/model/GH3_Frames.h"
+#include "game/model/GH3_GameState.h"
+#include "game/model/GH3_PlayState.h"
+#include "game/model/GH3_Resources.h"
+#include "game/model/GH3_Sound.h"
+#include "game/model/GH3_StatusBar.h"
+#include "game/model/ObjectModel.h"
+#include "game/objects/GH3_Markers.h"
+#include "game/render/GH3_Camera.h"
+#include "game/render/GH3_DrawTrace.h"
+#include "game/render/GH3_GameView.h"
+#include "game/render/GH3_SpriteDraw.h"
+#include "game/rooms/GH3_PlaceRequests.h"
+#include <filesystem>
+
+namespace {
+
+constexpr int16_t kFadeStep = 16;
+
+void CopyStatusBarOut() {
+    const Rect& bar = statusBAR.barRect;
+    CopyBits(statusPMAP, backPMAP, &bar, &bar, 0, nullptr);
+    CopyBits(backPMAP, buildPMAP, &bar, &bar, 0, nullptr);
+}
+
+void DrawSprite(SpriteClass& s, const Rect* clip, PixMapHandle alpha) {
+    const Frame* frame = s.GetFrame(s.frameIndex);
+    if (!s.on || !frame || !s.pixMap)
+        return;
+    s.SetDrawRect();
+    CopySpriteRGB(s.pixMap, buildPMAP, nullptr, &frame->frameRect, &s.drawRect, clip, 1, -1,
+                  nullptr, nullptr, uint8_t(s.flipH), 0, 0, nullptr, alpha, nullptr);
+}
+
+} // namespace
+
+// Stand-in: treasure, items, fireplace, sparks, lights, t.
+void DrawFireplace_A() {
+    TraceDraw("DrawFireplace_A");
+}
+
+// Stand-in: treasure, items, fireplace, sparks, lights, t.
+void DrawFireplace_B() {
+    TraceDraw("DrawFireplace_B");
+}
+
+// Stand-in: game view composition.
+void DrawRopeWinch() {
+    TraceDraw("DrawRopeWinch");
+}
+
+// Stand-in: object drawers.
+void DrawChandelier() {
+    TraceDraw("DrawChandelier");
+}
+
+// Stand-in: enemy and boss drawers.
+void DrawWizard() {
+    TraceDraw("DrawWizard");
+}
+
+// Stand-in: object drawers.
+void DrawBarrier() {
+    TraceDraw("DrawBarrier");
+}
+
+// Stand-in: switches and clocks.
+void DrawSwitch() {
+    TraceDraw("DrawSwitch");
+}
+
+// Stand-in: object drawers.
+void DrawClouds() {
+    TraceDraw("DrawClouds");
+}
+
+// Stand-in: enemy and boss drawers.
+void DrawSkullJaw() {
+    TraceDraw("DrawSkullJaw");
+}
+
+// Stand-in: object drawers.
+void DrawWeaponsA() {
+    TraceDraw("DrawWeaponsA");
+}
+
+// Stand-in: object drawers.
+void DrawWeaponsB() {
+    TraceDraw("DrawWeaponsB");
+}
+
+// Stand-in: object drawers.
+void DrawLifts() {
+    TraceDraw("DrawLifts");
+}
+
+// Stand-in: enemy and boss drawers.
+void DrawHenchmen() {
+    TraceDraw("DrawHenchmen");
+}
+
+// Stand-in: enemy and boss drawers.
+void DrawEnemies() {
+    TraceDraw("DrawEnemies");
+}
+
+// Stand-in: enemy and boss drawers.
+void DrawGuards() {
+    TraceDraw("DrawGuards");
+}
+
+// Stand-in: enemy and boss drawers.
+void DrawMutants() {
+    TraceDraw("DrawMutants");
+}
+
+// Stand-in: object drawers.
+void DrawBoulders() {
+    TraceDraw("DrawBoulders");
+}
+
+// Stand-in: enemy and boss drawers.
+void DrawGargoyle() {
+    TraceDraw("DrawGargoyle");
+}
+
+// Stand-in: trap and effect drawers.
+void DrawExtras() {
+    TraceDraw("DrawExtras");
+}
+
+// Stand-in: enemy and boss drawers.
+void DrawEyes() {
+    TraceDraw("DrawEyes");
+}
+
+// Stand-in: object drawers.
+void DrawWater() {
+    TraceDraw("DrawWater");
+}
+
+// Stand-in: object drawers.
+void DrawRocks() {
+    TraceDraw("DrawRocks");
+}
+
+// Stand-in: treasure, items, fireplace, sparks, lights, t.
+void DrawLights() {
+    TraceDraw("DrawLights");
+}
+
+// Stand-in: treasure, items, fireplace, sparks, lights, t.
+void DrawSparks() {
+    TraceDraw("DrawSparks");
+}
+
+// Stand-in: treasure, items, fireplace, sparks, lights, t.
+void DrawSkyClouds() {
+    TraceDraw("DrawSkyClouds");
+}
+
+// Stand-in: tower clock and laboratory door labels.
+void DrawTowerClock() {
+    TraceDraw("DrawTowerClock");
+}
+
+// Stand-in: object drawers.
+void DrawRock() {
+    TraceDraw("DrawRock");
+}
+
+// Stand-in: treasure, items, fireplace, sparks, lights, t.
+// The back and front rows (0 and 1) are told apart in the trace.
+void DrawTreasure(uint8_t front) {
+    TraceDraw(front ? "DrawTreasure(1)" : "DrawTreasure(0)");
+}
+
+// Stand-in: treasure, items, fireplace, sparks, lights, t.
+void DrawItems(uint8_t front) {
+    TraceDraw(front ? "DrawItems(1)" : "DrawItems(0)");
+}
+
+// Stand-in: trap and effect drawers.
+void DrawTraps(uint8_t front) {
+    TraceDraw(front ? "DrawTraps(1)" : "DrawTraps(0)");
+}
+
+// Stand-in: object drawers.
+void DrawRopes() {
+    TraceDraw("DrawRopes");
+    DrawMarker();
+}
+
+// Stand-in: free-sprite drawing.
+void DrawFreeSprite(FreeSprite*, uint8_t) {
+    TraceDraw("DrawFreeSprite");
+}
+
+// Stand-in: treasure, items, fireplace, sparks, lights, t.
+void DrawDizzyStars(SpriteGH*) {
+    TraceDraw("DrawDizzyStars");
+}
+
+// Stand-in: game over.
+void GameOver() {
+    heroFILE.Restore();
+    if (!heroFILE.special[kDemoComplete])
+        gameQUIT = 1;
+    gameOVER = 1;
+}
+
+// Stand-in: fades, zoom and pause.
+void FadeIn_GH() {
+    FadeIn_GL(kFadeStep);
+}
+
+// Stand-in: fades, zoom and pause.
+void ZoomFadeOut() {
+    FadeOut_GL(kFadeStep);
+    DrawStatusBar();
+}
+
+// Stand-in: fades, zoom and pause.
+void ZoomFadeIn() {
+    DrawStatusBar();
+    FadeIn_GL(kFadeStep);
+}
+
+// Stand-in: fades, zoom and pause.
+void SetupGameView() {
+    CheckHeroScroll(1);
+    UpdateScrollView(1);
+    CopyStatusBarOut();
+    DrawStatusBar();
+}
+
+// Stand-in: fades, zoom and pause.
+void FadeOut_GH(uint8_t) {
+    FadeOut_GL(16);
+}
+
+// Stand-in: sky, sun and moon.
+void DrawSunMoon() {
+    TraceDraw("DrawSunMoon");
+}
+
+// Stand-in: object drawers.
+void DrawDoor() {
+    TraceDraw("DrawDoor");
+    // The drawbridge's sheet has no alpha of its own: its key colour is clear.
+    DrawSprite(DOOR, &mainRECT, nullptr);
+}
+
+// Stand-in: treasure, items, fireplace, sparks, lights, t.
+void DrawTorches(const Rect* area) {
+    TraceDraw("DrawTorches");
+    for (SpriteGH& torch : _TORCH)
+        DrawSprite(torch, area, torch.alphaMap);
+}

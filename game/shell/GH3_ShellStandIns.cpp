@@ -1,0 +1,470 @@
+#include "game/shell/GH3_ShellStandIns.h"
+#include "engine/app/QN_Dialogs.h"
+#include "engine/app/QN_Events.h"
+#include "engine/app/QN_GameWindow.h"
+#include "engine/app/QN_Menus.h"
+#include "engine/app/QN_Startup.h"
+#include "engine/app/QN_WidgetSupport.h"
+#include "engine/blit/QN_SpriteBlit.h"
+#include "engine/core/QN_ErrorDialog.h"
+#include "engine/core/QN_Files.h"
+#include "engine/core/QN_StartupGlobals.h"
+#include "engine/core/QN_StrClasses.h"
+#include "engine/core/QN_Strings.h"
+#include "engine/core/QN_Time.h"
+#include "engine/graphics/QN_GLFader.h"
+#include "engine/graphics/QN_GammaFades.h"
+#include "engine/graphics/QN_Pictures.h"
+#include "engine/graphics/QN_PixMaps.h"
+#include "engine/graphics/QN_Ports.h"
+#include "engine/graphics/QN_Present.h"
+#include "engine/levels/QN_Frames.h"
+#include "engine/levels/QN_Level.h"
+#include "engine/platform/QN_Events.h"
+#include "engine/platform/QN_GameWindowState.h"
+#include "engine/platform/QN_MacRoman.h"
+#include "engine/platform/QN_Mouse.h"
+#include "engine/platform/QN_Offscreen.h"
+#include "engine/platform/QN_Platform.h"
+#include "engine/platform/QN_Text.h"
+#include "engine/sound/QN_MixerChannels.h"
+#include "engine/sound/QN_Sounds.h"
+#include "game/model/GH3_DataFiles.h"
+#include "game/model/GH3_FrameIds.h"
+#include "game/model/GH3_Frames.h"
+#include "game/model/GH3_GameState.h"
+#include "game/model/GH3_HeroFile.h"
+#include "game/model/GH3_PlayState.h"
+#include "game/model/GH3_Prefs.h"
+#include "game/model/GH3_Resources.h"
+#include "game/model/GH3_Sound.h"
+#include "game/model/GH3_StatusBar.h"
+#include "game/model/ObjectModel.h"
+#include "game/objects/GH3_Markers.h"
+#include "game/render/GH3_Camera.h"
+#include "game/render/GH3_DrawTrace.h"
+#include "game/render/GH3_GameView.h"
+#include "game/rooms/GH3_PlaceRequests.h"
+#include "game/shell/GH3_GameScreen.h"
+#include "game/shell/GH3_HeroRoster.h"
+#include "game/shell/GH3_Lists.h"
+#include "game/shell/GH3_Main.h"
+#include "game/shell/GH3_MainScreen.h"
+#include <filesystem>
+
+namespace {
+
+bool SameItem(const FSSpec& a, const FSSpec& b) {
+    return a.vRefNum == b.vRefNum && a.parID == b.parID && EqualStr(a.name, b.name, true, true);
+}
+
+constexpr MenuID kHeroMenu = 129;
+
+constexpr MenuID kEditMenu = 130;
+
+constexpr MenuID kOptionsMenu = 132;
+
+constexpr unsigned char kDeleteKey = 8;
+
+constexpr size_t kMaxTestRunFile = 255;
+
+constexpr size_t kMaxTestRunRoom = 31;
+
+MenuRef MakeMenu(MenuID id, ConstStringPtr title, std::initializer_list<ConstStringPtr> items) {
+    MenuRef menu = NewMenu(id, title);
+    InsertMenu(menu, 0);
+    for (ConstStringPtr item : items)
+        AppendMenuItem(menu, item);
+    return menu;
+}
+
+constexpr RGBColor kButtonFace = {0x6000, 0x4000, 0x2000};
+
+constexpr RGBColor kButtonEdge = {0x2000, 0x1400, 0x0800};
+
+constexpr RGBColor kLabel = {0xFFFF, 0xF000, 0xC000};
+
+constexpr RGBColor kRadioFace = {0xE000, 0xD400, 0xA800};
+
+constexpr RGBColor kInk = {0x1000, 0x0800, 0x0000};
+
+constexpr RGBColor kHighlight = {0xFFFF, 0xE000, 0x2000};
+
+constexpr RGBColor kSelection = {0x8000, 0x2000, 0x1000};
+
+constexpr int16_t kMark = 16;
+
+constexpr int16_t kRowHeight = 20;
+
+constexpr int16_t kTitleHeight = 36;
+
+constexpr int16_t kListMargin = 20;
+
+constexpr int16_t kFontSize = 12;
+
+Rect Inset(Rect r, int16_t by) {
+    r.top = int16_t(r.top + by);
+    r.left = int16_t(r.left + by);
+    r.bottom = int16_t(r.bottom - by);
+    r.right = int16_t(r.right - by);
+    return r;
+}
+
+void Outline(const Rect& r, const RGBColor& color) {
+    RGBForeColor(&color);
+    const Rect edges[4] = {{r.top, r.left, int16_t(r.top + 1), r.right},
+                           {int16_t(r.bottom - 1), r.left, r.bottom, r.right},
+                           {r.top, r.left, r.bottom, int16_t(r.left + 1)},
+                           {r.top, int16_t(r.right - 1), r.bottom, r.right}};
+    for (const Rect& e : edges)
+        PaintRect(&e);
+}
+
+void Label(ConstStringPtr text, int16_t h, int16_t baseline, const RGBColor& color) {
+    RGBForeColor(&color);
+    MoveTo(h, baseline);
+    DrawString(text);
+}
+
+void DrawButtonLook(const Rect& r, ConstStringPtr text) {
+    RGBForeColor(&kButtonFace);
+    PaintRect(&r);
+    Outline(r, kButtonEdge);
+    Label(text, int16_t((r.left + r.right) / 2 - StringWidth(text) / 2),
+          int16_t((r.top + r.bottom) / 2 + 4), kLabel);
+}
+
+void DrawRadioMarks() {
+    const Rect off = {0, 0, kMark, kMark};
+    const Rect on = {0, kMark, kMark, 2 * kMark};
+    RGBForeColor(&kRadioFace);
+    PaintRect(&off);
+    PaintRect(&on);
+    RGBForeColor(&kInk);
+    FrameOval(&off);
+    FrameOval(&on);
+    const Rect dot = Inset(on, 4);
+    PaintRect(&dot);
+}
+
+void DrawRadioLook(const Rect& r, ConstStringPtr text) {
+    RGBForeColor(&kRadioFace);
+    PaintRect(&r);
+    Label(text, int16_t(r.left + kMark + 4), int16_t(r.bottom - 4), kInk);
+}
+
+void EnsureControlsMap() {
+    if (controlsPMAP)
+        return;
+    Rect bounds = {0, 0, 480, 640};
+    CreatePixMap(16, &controlsPMAP, &bounds, 1, 0, 1);
+}
+
+int16_t VisibleRows(const GH3List& list) {
+    return list.rows > 0 ? list.rows : 0;
+}
+
+} // namespace
+
+// Stand-in: training lessons.
+void TrainingProcess() {}
+
+// Stand-in: the demo files.
+DemoInfo demoINFO;
+
+// Stand-in: the demo files.
+void SetupDemo() {}
+
+// Stand-in: application hooks, menus and Apple events.
+void InitLocalMenus() {
+    MenuRef hero = MakeMenu(kHeroMenu, "Hero"_p,
+                            {"New Hero\xC9/N"_p, "Hero Prefs\xC9/I"_p, "Delete Hero\xC9"_p});
+    SetItemCmd(hero, 3, kDeleteKey);
+    MakeMenu(kEditMenu, "Edit"_p,
+             {"Undo/Z("_p, "-"_p, "Cut/X"_p, "Copy/C"_p, "Paste/V"_p, "Clear"_p, "-"_p,
+              "Preferences\xC9"_p});
+    MenuRef options =
+        MakeMenu(kOptionsMenu, "Options"_p, {"Input Devices\xC9"_p, "Background Events"_p});
+    CheckMenuItem(options, 2, backEVENTS != 0);
+    InsertWindowMenu(FreeMenuID());
+}
+
+// Stand-in: application hooks, menus and Apple events.
+void CustomEvents() {
+    if (!gamePLAY || gamePAUSE)
+        SendScreenEvent();
+    if (quitEVENT)
+        QuitApplication();
+}
+
+// Stand-in: application hooks, menus and Apple events.
+void InitLocalAppleEvents() {
+    if (AEInstallEventHandler(APPL.creator, kAETestRun, AETestRunHandler, 0) != noErr)
+        ErrorDialog("Install Apple Event failed."_p, "'GHQR'"_p, 0, 1);
+}
+
+// Stand-in: application hooks, menus and Apple events.
+OSErr AETestRunHandler(const AppleEvent* event, AppleEvent*, intptr_t) {
+    const std::string name = std::filesystem::path(event->testRunFile).filename().string();
+    Utf8ToPascal(name, kMaxTestRunFile, testRunFileNAME);
+    Utf8ToPascal(event->testRunLevel, kMaxTestRunRoom, testRunLevelNAME);
+    testRunMODE = 1;
+    return noErr;
+}
+
+// Stand-in: application hooks, menus and Apple events.
+OSErr AE_OpenFile(FSSpec* spec) {
+    // The home file is open already, and closing it would end the program.
+    if (homeFILE.isOpen && SameItem(*spec, homeFILE.spec))
+        return noErr;
+    FileClass document;
+    document.spec = *spec;
+    PushFile();
+    const OSErr err = OpenFile(&document, 0, 0, 0);
+    if (err == noErr)
+        CloseFile(&document);
+    PopFile();
+    return err;
+}
+
+// Stand-in: help box.
+int16_t HelpBox(ConstStringPtr text, uint8_t, uint8_t, int16_t) {
+    if (confirmQuit) {
+        CopyString("Quit"_p, dlogPARAMS.okString);
+        CopyString("Cancel"_p, dlogPARAMS.cancelString);
+        return ConfirmDialog(text, 0) == kCommandOK ? 0 : 1;
+    }
+    AlertDialog(text, ""_p, "OK"_p);
+    return 0;
+}
+
+// Stand-in: the hero configuration screen.
+void HeroFile::Configure(int8_t mode, uint8_t) {
+    if (mode != 1)
+        return;
+    Str255 name;
+    CopyString(spec.name, name);
+    dlogPARAMS.charLimit = 1;
+    if (InputDialog("Enter your hero's name:"_p, name, nullptr) != kCommandOK)
+        return;
+    Str255 used = {0};
+    if (NewHeroFile(this, name, 1, used) != noErr)
+        return;
+    heroLIST.SelectEntryString(used, 1);
+    SelectHero(heroLIST.selection);
+}
+
+// Stand-in: the themed controls' looks.
+PixMapHandle controlsPMAP = nullptr;
+
+// Stand-in: the themed controls.
+void DrawControlLooks(GH3Buttons* buttons, GH3Radios* radios) {
+    EnsureControlsMap();
+    PushPort();
+    SetPort_(controlsPMAP, nullptr);
+    TextFont(genevaFONT);
+    TextSize(kFontSize);
+    DrawRadioMarks();
+    Str31 text;
+    for (short i = 0; buttons && i < buttons->Size(); ++i) {
+        buttons->GetText(i, text);
+        DrawButtonLook(buttons->GetBounds(i), text);
+    }
+    for (short i = 0; radios && i < radios->Size(); ++i) {
+        radios->GetText(i, text);
+        DrawRadioLook(radios->GetBounds(i), text);
+    }
+    RGBForeColor(&blackRGB);
+    PopPort();
+    for (ButtonList* list : {static_cast<ButtonList*>(buttons), static_cast<ButtonList*>(radios)}) {
+        if (!list)
+            continue;
+        list->srcPixMap = controlsPMAP;
+        list->copyPixMap = controlsPMAP;
+    }
+    if (radios) {
+        radios->markPixMap = controlsPMAP;
+        radios->markPict[0] = {0, 0, kMark, kMark};
+        radios->markPict[1] = {0, kMark, kMark, 2 * kMark};
+    }
+}
+
+// Stand-in: the themed controls.
+void DisposeControlLooks() {
+    if (controlsPMAP)
+        DestroyPixMap(&controlsPMAP);
+}
+
+// Stand-in: the themed controls.
+// The control the keys have reached wears a highlight ring just outside it.
+static void RingCurrent(PixMapHandle picture, Rect bounds) {
+    PushPort();
+    SetPort_(picture, nullptr);
+    Outline(Inset(bounds, -1), kHighlight);
+    RGBForeColor(&blackRGB);
+    PopPort();
+}
+
+// Stand-in: the themed controls.
+void GH3Buttons::DrawButton(short i, short) {
+    Draw(i);
+    if (i == Current())
+        RingCurrent(dstPixMap, GetBounds(i));
+}
+
+// Stand-in: the themed controls.
+void GH3Radios::DrawRadio(short i, short) {
+    Draw(i);
+    if (i == Current())
+        RingCurrent(dstPixMap, GetBounds(i));
+}
+
+// Stand-in: the themed controls.
+void GH3Buttons_Base::CheckInputs(Point* edge, uint8_t* confirm) {
+    *edge = {0, 0};
+    (void)confirm;
+}
+
+// Stand-in: the themed controls.
+void GH3Radios::CheckInputs(Point* edge, uint8_t* confirm) {
+    *edge = {0, 0};
+    (void)confirm;
+}
+
+// Stand-in: the themed controls.
+void GH3Buttons_Base::AlignMouse() {}
+
+// Stand-in: the themed controls.
+void GH3Radios::AlignMouse() {}
+
+// Stand-in: the scrolling list widget.
+void GH3List::SetupRects(uint8_t) {
+    const int16_t inner = int16_t(frameRect.bottom - frameRect.top - kTitleHeight - kListMargin);
+    rows = int8_t(inner > 0 ? inner / kRowHeight : 0);
+    entryRect.ManualInit(uint32_t(VisibleRows(*this)));
+    for (int16_t r = 0; r < VisibleRows(*this); ++r) {
+        const int16_t top = int16_t(frameRect.top + kTitleHeight + r * kRowHeight);
+        entryRect[r] = {top, int16_t(frameRect.left + kListMargin), int16_t(top + kRowHeight),
+                        int16_t(frameRect.right - kListMargin)};
+    }
+}
+
+// Stand-in: the scrolling list widget.
+bool GH3List::HandleEvents(int16_t* clickCount, uint8_t, EventRecord* event) {
+    if (scrollDelta != 0) {
+        const int16_t lastTop = int16_t(count > rows ? count - rows : 0);
+        int32_t next = top + (scrollDelta > 0 ? -1 : 1);
+        top = int16_t(next < 0 ? 0 : (next > lastTop ? lastTop : next));
+        scrollDelta = 0;
+    }
+    int16_t h = 0, v = 0;
+    if (!event || !ClickEvent(&h, &v))
+        return false;
+    for (int16_t r = 0; r < VisibleRows(*this); ++r) {
+        const int16_t position = int16_t(top + r);
+        if (position >= count || !PointInRect(Point{v, h}, entryRect[r]))
+            continue;
+        const bool again = position == lastClickRow && event->when - lastClickTime <= GetDblTime();
+        selection = position;
+        lastClickRow = position;
+        lastClickTime = event->when;
+        if (clickCount)
+            *clickCount = again ? 2 : 1;
+        return true;
+    }
+    return false;
+}
+
+// Stand-in: the scrolling list widget.
+void GH3List::CheckInputs(Point* edge) {
+    *edge = {0, 0};
+}
+
+// Stand-in: the scrolling list widget.
+void GH3List::GoToLast() {
+    cursorRow = int16_t(count - 1);
+}
+
+// Stand-in: the scrolling list widget.
+void GH3List::AlignMouse() {}
+
+// Stand-in: the scrolling list widget.
+void GH3List::ScrollToSelection(uint8_t) {
+    if (selection < 0 || rows <= 0)
+        return;
+    if (selection < top)
+        top = selection;
+    else if (selection >= top + rows)
+        top = int16_t(selection - rows + 1);
+}
+
+// Stand-in: the scrolling list widget.
+void GH3List::DrawTitle(PixMapHandle map) {
+    PushPort();
+    SetPort_(map, nullptr);
+    TextFont(genevaFONT);
+    TextSize(kFontSize);
+    Label(title, int16_t((frameRect.left + frameRect.right) / 2 - StringWidth(title) / 2),
+          int16_t(frameRect.top + kTitleHeight - 12), kInk);
+    RGBForeColor(&blackRGB);
+    PopPort();
+}
+
+// Stand-in: the scrolling list widget.
+void GH3List::DrawArrows() {}
+
+// Stand-in: the scrolling list widget.
+void GH3List::DrawEntries() {
+    if (VisibleRows(*this) == 0 || !drawMap)
+        return; // no rows set up: not on a screen
+    PushPort();
+    SetPort_(drawMap, nullptr);
+    TextFont(genevaFONT);
+    TextSize(kFontSize);
+    for (int16_t r = 0; r < VisibleRows(*this); ++r) {
+        const int16_t position = int16_t(top + r);
+        if (position >= count)
+            break;
+        const Rect& row = entryRect[r];
+        if (position == selection) {
+            RGBForeColor(&kSelection);
+            PaintRect(&row);
+        }
+        const short entry = sortMode ? sort[position] : position;
+        Label(entryStr[entry], int16_t(row.left + 4), int16_t(row.bottom - 5),
+              position == selection ? kLabel : kInk);
+    }
+    RGBForeColor(&blackRGB);
+    PopPort();
+}
+
+// Stand-in: the scrolling list widget.
+void HeroList::DrawEntries() {
+    GH3List::DrawEntries();
+}
+
+// Stand-in: handbook.
+uint8_t ShowHandbook(int16_t, uint8_t) {
+    return 0;
+}
+
+// Stand-in: demo chooser and custom-levels chooser.
+uint8_t ChooseDemo(uint8_t*, void*) {
+    return 0;
+}
+
+// Stand-in: the demo files.
+void PlayDemo() {}
+
+// Stand-in: the demo files.
+void OpenDemoFolder() {}
+
+// Stand-in: demo files.
+uint8_t OpenDemoFile(ConstStringPtr) {
+    return 0;
+}
+
+// Stand-in: room choice dialog.
+uint8_t GoToLevelDialog(StringPtr) {
+    return 0;
+}

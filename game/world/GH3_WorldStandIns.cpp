@@ -1,0 +1,56 @@
+#include "game/world/GH3_WorldStandIns.h"
+#include "engine/blit/QN_SpriteBlit.h"
+#include "engine/core/QN_ErrorDialog.h"
+#include "engine/core/QN_Files.h"
+#include "engine/core/QN_StartupGlobals.h"
+#include "engine/core/QN_Strings.h"
+#include "engine/graphics/QN_GLFader.h"
+#include "engine/graphics/QN_Pictures.h"
+#include "engine/graphics/QN_Ports.h"
+#include "engine/levels/QN_Level.h"
+#include "engine/platform/QN_GameWindowState.h"
+#include "engine/platform/QN_Offscreen.h"
+#include "engine/sound/QN_MixerChannels.h"
+#include "game/model/GH3_DataFiles.h"
+#include "game/model/GH3_FrameIds.h"
+#include "game/model/GH3_Frames.h"
+#include "game/model/GH3_GameState.h"
+#include "game/model/GH3_PlayState.h"
+#include "game/model/GH3_Resources.h"
+#include "game/model/GH3_Sound.h"
+#include "game/model/GH3_StatusBar.h"
+#include "game/model/ObjectModel.h"
+#include "game/objects/GH3_Markers.h"
+#include "game/render/GH3_Camera.h"
+#include "game/render/GH3_GameView.h"
+#include "game/rooms/GH3_PlaceRequests.h"
+#include "game/world/GH3_RoomEntry.h"
+
+namespace {
+
+void LoadStubRoom(ConstStringPtr name) {
+    inMAZE = 0;
+    inLABY = 0;
+    LoadBuiltInRoomByName(name);
+}
+
+} // namespace
+
+// Stand-in: hedge maze layout and generation.
+void GoToHedgeMaze(uint8_t) {
+    LoadStubRoom("Hedge Maze"_p);
+}
+
+// Stand-in: labyrinth generation.
+void LoadLabyrinth(uint8_t west) {
+    LoadStubRoom(west ? "West Labyrinth"_p : "East Labyrinth"_p);
+}
+
+// Stand-in: hedge maze layout and generation.
+void RestoreStamps() {}
+
+// Stand-in: hedge maze slices and the giant tree.
+void ActivateGiantTree() {}
+
+// Stand-in: labyrinth generation.
+void ExitLabyrinth() {}

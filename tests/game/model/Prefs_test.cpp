@@ -1,0 +1,118 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "engine/app/QN_Dialogs.h"
+#include "engine/core/QN_ApplInfo.h"
+#include "engine/core/QN_Files.h"
+#include "engine/core/QN_Prefs.h"
+#include "engine/platform/QN_Platform.h"
+#include "engine/platform/QN_PlatformDialogs.h"
+#include "game/model/GH3_Prefs.h"
+#include "game/shell/GH3_MainNib.h"
+#include "game/shell/GH3_PrefsDialog.h"
+#include "tests/support/TempFolder.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// The game's keys in a preferences file of a temporary home.
+class GamePrefsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_FALSE(home.Root().empty());
+        Close();
+        APPL.SetName("Gravenhold 3"_p, "GH3"_p);
+        APPL.hooks = ApplHooks{};
+        APPL.hooks.NewCustomPrefs = NewCustomPrefs;
+        APPL.hooks.LoadCustomPrefs = LoadCustomPrefs;
+        APPL.hooks.SaveCustomPrefs = SaveCustomPrefs;
+        prevHERO[0] = 0;
+        prevLEVEL[0] = 0;
+    }
+    void TearDown() override {
+        Close();
+        APPL.hooks = ApplHooks{};
+    }
+    static void Close() {
+        if (prefsFILE.isOpen)
+            CloseFile(&prefsFILE);
+        prefsFILE.Init();
+        prefsFOLD.Init();
+        _prefsLoaded = 0;
+    }
+
+    std::string Path() const { return home.Root() + "/config/gravenhold3/GH3 Prefs.plist"; }
+    void Write(const std::string& body) const {
+        fs::create_directories(home.Root() + "/config/gravenhold3");
+        std::ofstream(Path(), std::ios::binary) << "<dict>\r" << body << "</dict>";
+    }
+    std::string Text() const {
+        std::ifstream in(Path(), std::ios::binary);
+        std::stringstream text;
+        text << in.rdbuf();
+        return text.str();
+    }
+
+    TempHome home{"gh3-prefs"};
+};
+
+TEST_F(GamePrefsTest, AFileWithoutGameKeysGivesTheDefaults) {
+    Write("");
+    OpenPrefsFile();
+    for (uint8_t& o : PREFS.option)
+        o = 7;
+    LoadCustomPrefs();
+    const uint8_t defaults[] = {1, 0, 0, 1, 1, 1, 1, 0, 0, 0, 0};
+    for (int i = 0; i < Preferences::kOptionCount; ++i)
+        EXPECT_EQ(PREFS.option[i], defaults[i]) << i;
+}
+
+TEST_F(GamePrefsTest, AKeyOfAnotherTypeIsIgnored) {
+    Write("\t<key>Show Intros</key>\r\t<integer>0</integer>\r"
+          "\t<key>Show FPS</key>\r\t<true/>\r");
+    OpenPrefsFile();
+    LoadCustomPrefs();
+    EXPECT_EQ(PREFS.option[Preferences::kShowIntros], 1);
+    EXPECT_EQ(PREFS.option[Preferences::kShowFPS], 1);
+}
+
+TEST_F(GamePrefsTest, SavedKeysComeBackInOrderWithAnEmptyHero) {
+    Write("");
+    OpenPrefsFile();
+    PREFS.Reset();
+    PREFS.option[Preferences::kSepiaUnlock] = 1;
+    SaveCustomPrefs();
+    const std::string text = Text();
+    EXPECT_LT(text.find("Grayscale Unlock"), text.find("Sepia Unlock"));
+    EXPECT_LT(text.find("Sepia Unlock"), text.find("BlackWhite Unlock"));
+    EXPECT_LT(text.find("Mirror Unlock"), text.find("Previous Hero"));
+    PREFS.Reset();
+    prevHERO[0] = 3;
+    LoadCustomPrefs();
+    EXPECT_EQ(PREFS.option[Preferences::kSepiaUnlock], 1);
+    EXPECT_EQ(prevHERO[0], 0);
+}
+
+TEST(GamePrefsPane, CancelLeavesTheOptionsAndOKStoresThem) {
+    PlatformSelectBackend(PlatformBackend::Headless);
+    RegisterNib(&kMainNib);
+    ASSERT_EQ(CreateNibReference("Main", &mainNIB), noErr);
+    PREFS.Reset();
+    PlatformQueueDialogAnswer(
+        {DialogStep::SetCommandValue(FourCC("sfps"), 1), DialogStep::ClickCommand(FourCC("not!"))});
+    EXPECT_EQ(PrefsDialog(nullptr), 33);
+    EXPECT_EQ(PREFS.option[Preferences::kShowFPS], 0);
+    PlatformQueueDialogAnswer({DialogStep::SetCommandValue(FourCC("sfps"), 1),
+                               DialogStep::SetCommandValue(FourCC("intr"), 0),
+                               DialogStep::ClickCommand(FourCC("ok  "))});
+    EXPECT_EQ(PrefsDialog(nullptr), 32);
+    EXPECT_EQ(PREFS.option[Preferences::kShowFPS], 1);
+    EXPECT_EQ(PREFS.option[Preferences::kShowIntros], 0);
+    PlatformResetDialogScript();
+}
+
+} // namespace

@@ -1,0 +1,234 @@
+// The logic tick's own rules: the quit question and where it is not asked,
+// the end of a game, the hero's death countdown and where a zap sends him,
+// and the fireplace of the witch's cave.
+#include <algorithm>
+
+#include "engine/app/QN_Demo.h"
+#include "engine/core/QN_ApplInfo.h"
+#include "engine/levels/QN_Level.h"
+#include "game/hero/GH3_HeroHarm.h"
+#include "game/model/GH3_RoomIdentity.h"
+#include "game/model/ObjectModel.h"
+#include "game/world/GH3_LevelExtra.h"
+#include "tests/game/PlayFixture.h"
+
+extern Level mainLEVEL;
+
+namespace {
+
+class LogicTickTest : public PlayTest {
+protected:
+    bool Called(const char* call) const {
+        for (const Tick& t : ticks)
+            if (std::find(t.calls.begin(), t.calls.end(), call) != t.calls.end())
+                return true;
+        return false;
+    }
+    // The ticks (from 1) whose calls include call.
+    std::vector<uint32_t> TicksCalling(const char* call) const {
+        std::vector<uint32_t> found;
+        for (size_t i = 0; i < ticks.size(); ++i)
+            if (std::find(ticks[i].calls.begin(), ticks[i].calls.end(), call) !=
+                ticks[i].calls.end())
+                found.push_back(uint32_t(i + 1));
+        return found;
+    }
+};
+
+struct QuitCase {
+    const char* name;
+    const char* room;
+    bool temporary;
+    int16_t levelNum; // put in place of the room's number (0: the room's own)
+    bool custom;      // the room counts as a custom room
+    bool recording;
+    const char* answer; // the button clicked when asked
+    bool asked;
+    bool ends;
+};
+
+TEST_F(LogicTickTest, QuittingAsksOnlyASavedHeroOutsideTheSaveRooms) {
+    const QuitCase cases[] = {
+        {"temporary hero", "Trouble 3", true, 0, false, false, "Quit", false, true},
+        {"saved hero, Quit", "Trouble 3", false, 0, false, false, "Quit", true, true},
+        {"saved hero, Cancel", "Trouble 3", false, 0, false, false, "Cancel", true, false},
+        {"save room 129", "Ante Room ll", false, 0, false, false, "Quit", false, true},
+        {"save room 160", "Trouble 3", false, 160, false, false, "Quit", false, true},
+        {"save room 172", "Trouble 3", false, 172, false, false, "Quit", false, true},
+        {"custom room 129", "Ante Room ll", false, 0, true, false, "Cancel", true, false},
+        {"recording", "Trouble 3", false, 0, false, true, "Cancel", false, true},
+    };
+    for (const QuitCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        heroFILE.temporary = c.temporary ? 1 : 0;
+        PlatformQueueDialogAnswer({DialogStep::ClickTitle(c.answer)});
+        if (c.recording)
+            mainDEMO.Record();
+        Play(c.room, 10, [this, &c] {
+            if (passes == 2) {
+                if (c.levelNum)
+                    levelNUM = uint16_t(c.levelNum);
+                if (c.custom)
+                    mainLEVEL.builtIn = 0;
+                gameQUIT = 1;
+            }
+        });
+        if (c.recording) {
+            mainDEMO.Stop();
+            mainDEMO.Reset();
+        }
+        EXPECT_EQ(PlatformShownDialogs().size(), c.asked ? 1u : 0u);
+        EXPECT_EQ(Called("HelpBox"), c.asked);
+        EXPECT_EQ(ticks.size() < 10, c.ends);
+        EXPECT_EQ(gameQUIT, 0);
+        if (c.asked) {
+            const DialogFrame& frame = PlatformShownDialogs()[0].first;
+            bool question = false;
+            for (const DialogItem& item : frame.items)
+                question = question || item.text.find("quit without saving?") != std::string::npos;
+            EXPECT_TRUE(question);
+        }
+    }
+}
+
+TEST_F(LogicTickTest, QuittingAfterTheFinalBossReturnsToTheMainScreenNotTheEnd) {
+    Play("Trouble 3", 10, [this] {
+        if (passes == 2) {
+            morgrathDEFEAT = 1;
+            gameQUIT = 1;
+        }
+    });
+    EXPECT_EQ(morgrathDEFEAT, 0);
+    EXPECT_TRUE(Called("CloseScreen"));
+    EXPECT_FALSE(Called("OpenScreen"));
+}
+
+TEST_F(LogicTickTest, ADeathOnABeltIsLengthenedOnceTo75Ticks) {
+    struct Case {
+        const char* name;
+        int8_t belt;
+        int16_t action;
+    } cases[] = {{"on a belt", 1, 0}, {"rolling off", 0, 211}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        Play("Trouble 3", 120, {}, [&c] {
+            if (logicTICKS == 2 || logicTICKS == 77) {
+                HERO.alive = 0;
+                HERO.deathCount = 30;
+                HERO.conveyorH = c.belt;
+                if (c.action)
+                    HERO.action = c.action;
+            }
+        });
+        // 75 ticks the first time, 30 the second: deathExtend stays set.
+        EXPECT_EQ(TicksCalling("HeroLoseLife"), (std::vector<uint32_t>{77, 107}));
+        EXPECT_EQ(heroFILE.info.lives, 1);
+        deathExtend = 0;
+    }
+}
+
+TEST_F(LogicTickTest, ATeleportOrZapDeathMovesTheHeroWithoutLosingALife) {
+    struct Case {
+        const char* name;
+        int16_t action;
+        int16_t mode;
+        bool demoComplete;
+        const char* room;
+    } cases[] = {
+        {"teleport, new hero", 255, 0, false, "Trouble 3"},
+        {"zap, new hero", 154, 356, false, "Trouble 3"},
+        {"teleport, hero who saved", 255, 0, true, "Ante Room ll"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        heroFILE.special[kDemoComplete] = c.demoComplete ? 1 : 0;
+        Play("Great Hall", 4, {}, [&c] {
+            if (logicTICKS == 2) {
+                HERO.alive = 0;
+                HERO.deathCount = 1;
+                HERO.action = c.action;
+                HERO.mode = c.mode;
+            }
+            if (logicTICKS == 3) {
+                EXPECT_EQ(PascalToUtf8(levelNAME), c.room);
+            }
+        });
+        EXPECT_EQ(TicksCalling("GoToLevel"), (std::vector<uint32_t>{3}));
+        EXPECT_FALSE(Called("HeroLoseLife"));
+        EXPECT_EQ(heroFILE.info.lives, heroFILE.MaxLives());
+    }
+}
+
+TEST_F(LogicTickTest, AFireplaceBurnsFrom12To80In68TicksAndOpensOnTheNext) {
+    Play("Trouble 3", 2, [] {
+        const uint16_t cell = uint16_t(5 * mainLEVEL.sizeX + 5);
+        Rect flame = {0, 0, 32, 32};
+        int8_t heat = 12, step = 0;
+        heroFILE.special[kWitchCaveOpen] = 0;
+        for (int tick = 0; tick < 68; ++tick)
+            FireplaceTick(&heat, &step, &flame, cell);
+        EXPECT_EQ(heat, 80);
+        EXPECT_EQ(mainLEVEL.GetPiece(4, cell), 0);
+        FireplaceTick(&heat, &step, &flame, cell);
+        EXPECT_EQ(heat, 0);
+        EXPECT_EQ(heroFILE.special[kWitchCaveOpen], 1);
+        const long row = mainLEVEL.sizeX;
+        EXPECT_EQ(mainLEVEL.GetPiece(4, cell - row), 8809);
+        EXPECT_EQ(mainLEVEL.GetPiece(4, cell), 9065);
+        for (long other : {cell + 1 - row, long(cell) + 1, long(cell) + 2})
+            EXPECT_EQ(mainLEVEL.GetPiece(4, other), 0);
+
+        // Below 12 it cools a unit every second tick.
+        heat = 11;
+        step = 0;
+        std::vector<int> heats;
+        for (int tick = 0; tick < 4; ++tick) {
+            FireplaceTick(&heat, &step, &flame, cell);
+            heats.push_back(heat);
+        }
+        EXPECT_EQ(heats, (std::vector<int>{10, 10, 9, 9}));
+        CloseScreen();
+    });
+}
+
+TEST_F(LogicTickTest, TheTickRunsTheRoomsFireplace) {
+    uint16_t cell = 0;
+    Play(
+        "Trouble 3", 70,
+        [this, &cell] {
+            if (passes != 1)
+                return;
+            cell = uint16_t(5 * mainLEVEL.sizeX + 5);
+            levelEXTRA.fireLevel = 12;
+            levelEXTRA.fireDelay = 0;
+            levelEXTRA.fireCell = int16_t(cell);
+        },
+        [&cell] {
+            if (logicTICKS == 69) {
+                EXPECT_EQ(mainLEVEL.GetPiece(4, cell), 9065);
+            }
+        });
+    EXPECT_EQ(TicksCalling("DoSmallFlames").size(), 69u);
+    EXPECT_EQ(levelEXTRA.fireLevel, 0);
+}
+
+TEST(LogicTick, IsLevelMatchesBuiltInRoomsOnly) {
+    const uint16_t savedNum = levelNUM;
+    const uint8_t savedBuiltIn = mainLEVEL.builtIn;
+    Level* const savedMain = APPL.mainLevel;
+    APPL.mainLevel = &mainLEVEL;
+    levelNUM = 129;
+    mainLEVEL.builtIn = 1;
+    EXPECT_TRUE(IsLevel(129));
+    EXPECT_FALSE(IsLevel(160));
+    mainLEVEL.builtIn = 0;
+    EXPECT_FALSE(IsLevel(129));
+    levelNUM = savedNum;
+    mainLEVEL.builtIn = savedBuiltIn;
+    APPL.mainLevel = savedMain;
+}
+
+} // namespace

@@ -1,0 +1,547 @@
+// The main screen opened in the test process on the sample data: its menus,
+// the attract demo's countdown, the Option key's "Record", the hidden video
+// modes, the Training button, the mouse wheel and the level editor's test
+// run. Heroes live in a scratch data folder.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+
+#include "engine/app/QN_AppleEvents.h"
+#include "engine/app/QN_ButtonList.h"
+#include "engine/app/QN_Events.h"
+#include "engine/app/QN_Menus.h"
+#include "engine/app/QN_WidgetSupport.h"
+#include "engine/core/QN_Files.h"
+#include "engine/platform/QN_AppleSingle.h"
+#include "engine/platform/QN_Mouse.h"
+#include "engine/platform/headless/QN_HeadlessEvents.h"
+#include "game/model/GH3_DataFiles.h"
+#include "game/model/GH3_GameState.h"
+#include "game/model/ObjectModel.h"
+#include "game/shell/GH3_HeroRoster.h"
+#include "game/shell/GH3_Lists.h"
+#include "game/shell/GH3_MainScreen.h"
+#include "game/shell/GH3_ShellStandIns.h"
+#include "tests/game/PlayFixture.h"
+#include "tests/support/ErrorCapture.h"
+#include "tests/support/TempFolder.h"
+
+namespace {
+
+// Key codes.
+constexpr uint8_t kKeyCodeG = 5;
+constexpr uint8_t kKeyCodeH = 4;
+constexpr uint8_t kKeyCodeOption = 0x3A;
+constexpr uint8_t kKeyCodeCapsLock = 0x39;
+constexpr uint8_t kKeyCodeEscape = 0x35;
+
+std::string TextOf(ConstStringPtr text) {
+    return std::string(reinterpret_cast<const char*>(text + 1), text[0]);
+}
+
+// A length-prefixed copy of a short text.
+struct Pascal {
+    explicit Pascal(const std::string& text) {
+        bytes[0] = uint8_t(text.size());
+        std::copy(text.begin(), text.end(), bytes + 1);
+    }
+    operator ConstStringPtr() const { return bytes; }
+    Str255 bytes = {0};
+};
+
+std::vector<std::string> DialogTitles() {
+    std::vector<std::string> titles;
+    for (const DialogRecord& record : PlatformShownDialogs())
+        titles.push_back(record.first.title);
+    return titles;
+}
+
+class MainScreenTest : public PlayTest {
+protected:
+    void SetUp() override {
+        PlayTest::SetUp();
+        ASSERT_FALSE(data.Path().empty());
+        env.Set("XDG_DATA_HOME", data.Path());
+        ASSERT_EQ(SetupCustomLevelsFolder(), noErr);
+        CloseFile(&heroFILE);
+        heroFILE.Init();
+        prevHERO[0] = 0;
+        mainSkill = 1;
+        testRunMODE = 0;
+        PREFS.option[Preferences::kGrayscaleUnlock] = 0;
+        PREFS.option[Preferences::kSepiaUnlock] = 0;
+        PREFS.option[Preferences::kBlackWhiteUnlock] = 0;
+        PREFS.option[Preferences::kMirrorUnlock] = 0;
+        HeadlessSetFrontmost(true);
+    }
+
+    void TearDown() override {
+        SetMainPassProc(nullptr, nullptr);
+        CloseFile(&heroFILE);
+        heroFILE.Init();
+        prevHERO[0] = 0;
+        testRunMODE = 0;
+        HeadlessSetFrontmost(true);
+    }
+
+    // A hero file made with the defaults, as the new-hero dialog makes it.
+    void AddHero(const char* name) {
+        HeroFile hero;
+        hero.New(1);
+        Str255 used = {0};
+        ASSERT_EQ(NewHeroFile(&hero, Pascal(name), 1, used), noErr);
+        CloseFile(&hero);
+    }
+
+    // Opens the main screen with hero as the previous one (none: empty);
+    // pass(n) runs before each pass from 1 and answers false to quit.
+    void RunMain(const char* hero, std::function<bool(int)> pass, int maxPasses = 4000) {
+        CopyString(Pascal(hero), prevHERO);
+        pass_ = std::move(pass);
+        passNumber_ = 0;
+        maxPasses_ = maxPasses;
+        current_ = this;
+        SetMainPassProc(BeforeMainPass, nullptr);
+        OpenScreen(&mainSCREEN, 0);
+        SetMainPassProc(nullptr, nullptr);
+        current_ = nullptr;
+    }
+
+    // Moves the pointer to a point of the game picture, through the
+    // window's scale.
+    static void PointerTo(Point target) {
+        const Point a = GetGameMouse();
+        HeadlessMouseMove(100, 100);
+        const Point b = GetGameMouse();
+        const double sh = 100.0 / std::max(1, b.h - a.h);
+        const double sv = 100.0 / std::max(1, b.v - a.v);
+        HeadlessMouseMove(int((target.h - b.h) * sh), int((target.v - b.v) * sv));
+    }
+
+    static std::string ButtonText(short i) {
+        Str255 text = {0};
+        mainButtons->GetText(i, text);
+        return TextOf(text);
+    }
+
+    TempFolder data{"gh3-main"};
+    EnvironmentOverride env;
+    ErrorCapture errors;
+
+private:
+    static void BeforeMainPass(void*) {
+        MainScreenTest& t = *current_;
+        ++t.passNumber_;
+        if (t.passNumber_ > t.maxPasses_ || !t.pass_(t.passNumber_))
+            applQUIT = 1;
+    }
+
+    static inline MainScreenTest* current_ = nullptr;
+    std::function<bool(int)> pass_;
+    int passNumber_ = 0;
+    int maxPasses_ = 0;
+};
+
+// ---- Menus ------------------------------------------------------------------------------------
+
+TEST_F(MainScreenTest, TheLocalMenusHoldTheItemsTheScreenCarriesOut) {
+    struct Row {
+        MenuID menu;
+        int16_t items;
+        int16_t named;
+        const char* text;
+    };
+    const Row rows[] = {{129, 3, 1, "New Hero\xC9"},
+                        {129, 3, 3, "Delete Hero\xC9"},
+                        {130, 8, 7, "-"},
+                        {130, 8, 8, "Preferences\xC9"},
+                        {132, 2, 1, "Input Devices\xC9"},
+                        {132, 2, 2, "Background Events"}};
+    for (const Row& row : rows) {
+        MenuRef menu = GetMenuHandle(row.menu);
+        ASSERT_NE(menu, nullptr) << row.menu;
+        EXPECT_EQ(CountMenuItems(menu), row.items) << row.menu;
+        Str255 text = {0};
+        GetMenuItemText(menu, row.named, text);
+        EXPECT_EQ(TextOf(text), row.text) << row.menu << "/" << row.named;
+    }
+    EXPECT_TRUE(GetMenuHandle(130)->items[6].divider);
+    // The hero items' keys; Delete is Command-Backspace.
+    EXPECT_EQ(GetItemCmd(GetMenuHandle(129), 1), 'N');
+    EXPECT_EQ(GetItemCmd(GetMenuHandle(129), 2), 'I');
+    EXPECT_EQ(GetItemCmd(GetMenuHandle(129), 3), 8);
+    EXPECT_NE(GetMenuHandle(windowMenuID), nullptr);
+    EXPECT_EQ(windowMenuID, 131);
+}
+
+TEST_F(MainScreenTest, MainMenusCarriesOutItsTable) {
+    AddHero("Alda");
+    struct Row {
+        int16_t menu, item;
+        bool hero;
+        const char* shows; // part of a text of the dialog or alert shown; null: none
+    };
+    // Hero Prefs opens the hero configuration, which does not show yet:
+    // Delete shows that the hero items wait for a hero.
+    const Row rows[] = {
+        {129, 1, false, "Enter your hero's name:"},
+        {129, 3, false, nullptr},
+        {129, 3, true, "Are you sure you want to delete the hero \"Alda?\""},
+        {130, 8, false, "Play in full screen"},
+        {132, 1, false, "Game pads:"},
+        {130, 1, false, nullptr},
+        {131, 1, false, nullptr},
+        {128, 2, false, nullptr},
+    };
+    for (const Row& row : rows) {
+        PlatformResetDialogScript();
+        const size_t reported = errors.Reports().size();
+        // Every dialog is cancelled: nothing is created, changed or deleted.
+        PlatformQueueDialogAnswer({DialogStep::Press(kKeyCodeEscape)});
+        // Headless, the input devices' window is a listing on stderr.
+        testing::internal::CaptureStderr();
+        RunMain(row.hero ? "Alda" : "", [&](int n) {
+            if (n == 2) {
+                theMENU = row.menu;
+                theITEM = row.item;
+                menuCLICKED = 1;
+                MainMenus();
+                menuCLICKED = 0;
+            }
+            return n < 3;
+        });
+        std::vector<std::string> shown;
+        if (std::string out = testing::internal::GetCapturedStderr(); !out.empty())
+            shown.push_back(out);
+        for (const DialogRecord& record : PlatformShownDialogs())
+            for (const DialogItem& item : record.first.items)
+                shown.push_back(item.text);
+        for (size_t i = reported; i < errors.Reports().size(); ++i)
+            shown.push_back(errors.Reports()[i].text);
+        if (!row.shows) {
+            EXPECT_TRUE(shown.empty()) << row.menu << "/" << row.item << ": " << shown[0];
+        } else {
+            const auto has = [&](const std::string& text) {
+                return text.find(row.shows) != std::string::npos;
+            };
+            EXPECT_TRUE(std::any_of(shown.begin(), shown.end(), has))
+                << row.menu << "/" << row.item << (shown.empty() ? "" : ": " + shown.front());
+        }
+    }
+    EXPECT_TRUE(std::filesystem::exists(data.Path() + "/gravenhold3/GH3 Heroes/Alda"));
+}
+
+TEST_F(MainScreenTest, TheBackgroundEventsItemTogglesItsMarkAndIsSaved) {
+    const uint8_t before = backEVENTS;
+    RunMain("", [&](int n) {
+        if (n == 2 || n == 3) {
+            theMENU = 132;
+            theITEM = 2;
+            menuCLICKED = 1;
+            MainMenus();
+            menuCLICKED = 0;
+            EXPECT_EQ(backEVENTS, n == 2 ? !before : before);
+            EXPECT_EQ(IsMenuItemChecked(GetMenuHandle(132), 2), backEVENTS != 0);
+        }
+        return n < 3;
+    });
+    EXPECT_EQ(backEVENTS, before);
+}
+
+// ---- The attract demo
+// ----------------------------------------------------------------------------
+
+TEST_F(MainScreenTest, TheAttractDemoComesAfter900IdlePassesAndRestartsWhenMissing) {
+    // 900 passes are 30 s at the enhanced pace and 60 s at the plain one.
+    struct Row {
+        uint8_t efps;
+        double seconds;
+    };
+    for (const Row row : {Row{1, 30}, Row{0, 60}}) {
+        PREFS.option[Preferences::kEnhancedFPS] = row.efps;
+        int32_t atOpen = 0;
+        int restartedAt = 0;
+        int32_t previous = -1;
+        uint64_t start = 0, tenth = 0;
+        RunMain("", [&](int n) {
+            if (n == 1)
+                atOpen = demoTime;
+            if (n == 2)
+                start = Clock().Microseconds();
+            if (n == 12) {
+                tenth = Clock().Microseconds();
+                demoTime = 5; // the rest of the countdown
+            }
+            // The stand-in finds no "Classic Demo": the count starts again.
+            if (previous == 0 && demoTime == 900 && !restartedAt)
+                restartedAt = n - 1;
+            previous = demoTime;
+            return restartedAt == 0 && n < 40;
+        });
+        EXPECT_EQ(atOpen, 900) << int(row.efps);
+        // Five passes count 5 down to 0, the sixth looks for the demo: from
+        // 900, the 901st pass.
+        EXPECT_EQ(restartedAt, 17) << int(row.efps);
+        EXPECT_NEAR(double(tenth - start) / 10 * 900 / 1e6, row.seconds, 1.0) << int(row.efps);
+    }
+}
+
+TEST_F(MainScreenTest, OnlyRealInputHoldsTheAttractDemoBack) {
+    // Game coordinates follow the pointer at the window's scale.
+    double scale = 0;
+    RunMain("", [&](int) {
+        const Point a = GetGameMouse();
+        HeadlessMouseMove(100, 0);
+        const Point b = GetGameMouse();
+        HeadlessMouseMove(-100, 0);
+        scale = b.h > a.h ? 100.0 / (b.h - a.h) : 0;
+        return false;
+    });
+    ASSERT_GT(scale, 0);
+    struct Row {
+        const char* what;
+        std::function<void(int)> input;
+        bool holds;
+    };
+    auto move = [&](int pixels) {
+        return [=](int n) {
+            const int global = int(pixels * scale + 0.5);
+            HeadlessMouseMove((n % 2) ? global : -global, 0);
+        };
+    };
+    const Row rows[] = {
+        {"2-pixel moves", move(2), false},
+        {"3-pixel moves", move(3), true},
+        {"Caps Lock",
+         [](int n) {
+             if (n == 3)
+                 HeadlessKeyDown(kKeyCodeCapsLock);
+         },
+         true},
+        {"background",
+         [](int n) {
+             if (n == 3)
+                 HeadlessSetFrontmost(false);
+         },
+         true},
+    };
+    for (const Row& row : rows) {
+        int32_t first = 0, last = 0;
+        RunMain("", [&](int n) {
+            row.input(n);
+            if (n == 5)
+                first = demoTime;
+            last = demoTime;
+            return n < 25;
+        });
+        HeadlessKeyUp(kKeyCodeCapsLock);
+        HeadlessSetFrontmost(true);
+        if (row.holds)
+            EXPECT_GE(last, first) << row.what;
+        else
+            EXPECT_EQ(last, first - 20) << row.what;
+    }
+}
+
+// ---- Keys and buttons -------------------------------------------------------------------------
+
+TEST_F(MainScreenTest, OptionShowsRecordDisabledOnlyWithoutAHero) {
+    AddHero("Alda");
+    for (const char* hero : {"", "Alda"}) {
+        std::string held, released;
+        uint8_t enabledHeld = 0, enabledReleased = 0;
+        RunMain(hero, [&](int n) {
+            if (n == 3)
+                HeadlessKeyDown(kKeyCodeOption);
+            if (n == 5) {
+                held = ButtonText(kDemoButton);
+                enabledHeld = mainButtons->Enabled(kDemoButton);
+                HeadlessKeyUp(kKeyCodeOption);
+            }
+            if (n == 7) {
+                released = ButtonText(kDemoButton);
+                enabledReleased = mainButtons->Enabled(kDemoButton);
+            }
+            return n < 7;
+        });
+        EXPECT_EQ(held, "Record") << hero;
+        EXPECT_EQ(enabledHeld, hero[0] ? 1 : 0) << hero;
+        EXPECT_EQ(released, "Demo") << hero;
+        EXPECT_EQ(enabledReleased, 1) << hero;
+    }
+}
+
+TEST_F(MainScreenTest, GAndHOpenTheVideoModesOncePerHoldWithAHeroAndAnUnlock) {
+    AddHero("Alda");
+    struct Row {
+        bool hero, unlock;
+        size_t dialogs;
+    };
+    for (const Row row : {Row{true, true, 2}, Row{false, true, 0}, Row{true, false, 0}}) {
+        PREFS.option[Preferences::kSepiaUnlock] = row.unlock ? 1 : 0;
+        PlatformResetDialogScript();
+        RunMain(row.hero ? "Alda" : "", [&](int n) {
+            // Two holds of several passes each.
+            if (n == 3 || n == 12) {
+                HeadlessKeyDown(kKeyCodeG);
+                HeadlessKeyDown(kKeyCodeH);
+            }
+            if (n == 8)
+                HeadlessKeyUp(kKeyCodeH);
+            if (n == 16) {
+                HeadlessKeyUp(kKeyCodeG);
+                HeadlessKeyUp(kKeyCodeH);
+            }
+            return n < 18;
+        });
+        const std::vector<std::string> titles = DialogTitles();
+        EXPECT_EQ(titles.size(), row.dialogs) << row.hero << row.unlock;
+        for (const std::string& title : titles)
+            EXPECT_EQ(title, "Video Modes");
+    }
+    PREFS.option[Preferences::kSepiaUnlock] = 0;
+}
+
+TEST_F(MainScreenTest, TrainingWithoutAHeroMakesOneAndWalksOff) {
+    PlatformQueueDialogAnswer({DialogStep::ClickCommand(FourCC("ok  "))});
+    int8_t walk = 0;
+    RunMain("", [&](int n) {
+        if (n == 3) {
+            const Rect r = mainButtons->GetBounds(kTrainingButton);
+            PointerTo({int16_t((r.top + r.bottom) / 2), int16_t((r.left + r.right) / 2)});
+            HeadlessMouseDown();
+            // The button tracks the press: the release comes while it polls.
+            HeadlessSetPumpHook(
+                [](void*) {
+                    HeadlessMouseUp();
+                    HeadlessSetPumpHook(nullptr, nullptr);
+                },
+                nullptr);
+        }
+        if (n > 3 && HERO.restFlag) {
+            walk = HERO.restFlag;
+            return false;
+        }
+        return n < 10;
+    });
+    EXPECT_EQ(DialogTitles().size(), 1u);
+    EXPECT_EQ(walk, 2);
+    EXPECT_TRUE(std::filesystem::exists(data.Path() + "/gravenhold3/GH3 Heroes/Holvik"));
+}
+
+TEST_F(MainScreenTest, TheWheelScrollsTheRosterOnlyVertically) {
+    struct Row {
+        int32_t axis;
+        bool overRoster;
+        int32_t change;
+    };
+    const Row rows[] = {{kWheelAxisVertical, true, -3},
+                        {kWheelAxisHorizontal, true, 0},
+                        {kWheelAxisVertical, false, 0}};
+    for (const Row& row : rows) {
+        int32_t before = 0, after = 0;
+        RunMain("", [&](int n) {
+            if (n == 2) {
+                const Rect& frame = heroLIST.frameRect;
+                const Point target =
+                    row.overRoster ? Point{int16_t((frame.top + frame.bottom) / 2),
+                                           int16_t((frame.left + frame.right) / 2)}
+                                   : Point{int16_t(frame.bottom + 40), int16_t(frame.left - 200)};
+                PointerTo(target);
+                before = heroLIST.scrollDelta;
+                HeadlessMouseWheel(row.axis, 3);
+                after = heroLIST.scrollDelta;
+            }
+            return n < 2;
+        });
+        EXPECT_EQ(after - before, row.change) << row.axis << row.overRoster;
+    }
+}
+
+// ---- The level editor's test run ------------------------------------------------------------
+
+TEST_F(MainScreenTest, TheTestRunRequestSetsTheNamesCutToTheirSizes) {
+    AppleRequest run = MakeAppleRequest(AppleRequestKind::TestRun);
+    run.testRunFile = "/somewhere/My Levels";
+    run.testRunLevel = std::string(40, 'r');
+    AppleRequest reply;
+    EXPECT_EQ(AETestRunHandler(&run, &reply, 0), noErr);
+    EXPECT_EQ(TextOf(testRunFileNAME), "My Levels");
+    EXPECT_EQ(TextOf(testRunLevelNAME), std::string(31, 'r'));
+    EXPECT_EQ(testRunMODE, 1);
+    // Through the event queue, as the command line sends it: Mac Roman
+    // names, there by the next pass of the main screen.
+    testRunMODE = 0;
+    run.testRunFile = "Caf\xC3\xA9";
+    run.testRunLevel = "Hall";
+    uint8_t mode = 0;
+    std::string file, room;
+    RunMain("", [&](int n) {
+        if (n == 1)
+            PlatformPostAppleRequest(run);
+        if (n == 2) {
+            mode = testRunMODE;
+            file = TextOf(testRunFileNAME);
+            room = TextOf(testRunLevelNAME);
+        }
+        return n < 2;
+    });
+    EXPECT_EQ(mode, 1);
+    EXPECT_EQ(file, "Caf\x8E");
+    EXPECT_EQ(room, "Hall");
+    testRunMODE = 0;
+}
+
+TEST_F(MainScreenTest, ATestRunThatCannotStartIsReportedAndTheScreenStays) {
+    AddHero("Alda");
+    const std::string custom = data.Path() + "/gravenhold3/GH3 Custom Levels";
+    // A custom levels file whose resource fork is no resource file.
+    AppleFileParts parts;
+    parts.hasFinderInfo = true;
+    parts.type = FourCC("CUST");
+    parts.creator = FourCC("GH3E");
+    parts.hasResourceFork = true;
+    const std::string junk = "not a resource map, and short";
+    parts.resourceFork.assign(junk.begin(), junk.end());
+    const std::vector<uint8_t> bytes = WriteAppleContainer(AppleContainer::AppleSingle, parts);
+    {
+        std::ofstream out(custom + "/Broken Levels", std::ios::binary);
+        out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+    }
+    struct Row {
+        const char* hero;
+        const char* file;
+        const char* alert; // null: none
+    };
+    const Row rows[] = {
+        {"", "Broken Levels",
+         "Please select a hero before doing a test run from the Level Editor."},
+        {"Alda", "Broken Levels", "The file \"Broken Levels\" could not be opened."},
+        {"Alda", "Missing Levels", nullptr},
+    };
+    for (const Row& row : rows) {
+        const size_t reported = errors.Reports().size();
+        int passes = 0;
+        RunMain(row.hero, [&](int n) {
+            if (n == 2) {
+                CopyString(Pascal(row.file), testRunFileNAME);
+                CopyString("Hall"_p, testRunLevelNAME);
+                testRunMODE = 1;
+            }
+            passes = n;
+            return n < 5;
+        });
+        EXPECT_EQ(passes, 5) << row.file;
+        EXPECT_EQ(testRunMODE, 0) << row.file;
+        if (row.alert) {
+            ASSERT_EQ(errors.Reports().size(), reported + 1) << row.file;
+            EXPECT_EQ(errors.Reports().back().text, row.alert);
+        } else {
+            EXPECT_EQ(errors.Reports().size(), reported) << row.file;
+        }
+    }
+}
+
+} // namespace
