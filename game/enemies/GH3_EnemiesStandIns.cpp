@@ -1,11 +1,7 @@
 #include "game/enemies/GH3_EnemiesStandIns.h"
-#include "game/model/ObjectModel.h"
-#include "game/rooms/GH3_Activation.h"
+
 #include "game/rooms/GH3_PlaceCommon.h"
 #include "game/rooms/GH3_PlaceRequests.h"
-#include "game/world/GH3_FloorFit.h"
-#include "game/world/GH3_LevelExtra.h"
-#include "game/world/GH3_MaskProbes.h"
 
 namespace {
 
