@@ -26,6 +26,7 @@
 #include "engine/levels/QN_Frames.h"
 #include "engine/levels/QN_Level.h"
 #include "engine/levels/QN_SpriteRects.h"
+#include "engine/platform/QN_AppleEvents.h"
 #include "engine/platform/QN_Clock.h"
 #include "engine/platform/QN_GameWindowState.h"
 #include "engine/platform/QN_Platform.h"
@@ -50,6 +51,7 @@
 #include "game/shell/GH3_HeroFile.h"
 #include "game/shell/GH3_HeroRoster.h"
 #include "game/shell/GH3_Lists.h"
+#include "game/shell/GH3_LogicTick.h"
 #include "game/shell/GH3_MainStandIns.h"
 #include "game/shell/GH3_PlayState.h"
 #include "game/shell/GH3_Prefs.h"
@@ -586,12 +588,19 @@ void MainScreen::OpenEffect() {
 void MainScreen::Main() {
     if (passProc)
         passProc(passUser);
+    // A quit signal, or a game ended on Quit after the window's close, quits
+    // the program from here, with the Quit button's look and the fade.
+    if (PlatformQuitSignalled() || quitAfterGAME) {
+        quitAfterGAME = 0;
+        applQUIT = 1;
+    }
     const uint32_t opened = openings;
-    CountDownToDemo();
+    if (!applQUIT)
+        CountDownToDemo();
     if (opened != openings)
         return;
     ShowRecordMode();
-    if (testRunMODE)
+    if (testRunMODE && !applQUIT)
         StartTestRun();
     if (opened != openings)
         return;
