@@ -144,7 +144,10 @@ TEST_F(GameScreenTest, AQuitRequestAsksAndEndsTheProgramAndASignalDoesNotAsk) {
         EXPECT_EQ(PlatformShownDialogs().size(), c.answer ? 1u : 0u);
         EXPECT_EQ(ticks.size() < 10, c.gameEnds);
         EXPECT_EQ(quitAfterGAME != 0, c.programEnds);
+        // Nothing of this quit reaches the next test.
         PlatformForgetQuitSignal();
+        PlatformClearAppleRequests();
+        applQUIT = quitEVENT = 0;
     }
     quitAfterGAME = 0;
     RemoveEventType({kEventClassAppleEvent, kEventAppleEvent});

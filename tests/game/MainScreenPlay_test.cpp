@@ -565,6 +565,7 @@ TEST_F(MainScreenTest, AQuitSignalOrAGameQuitByTheWindowsCloseQuitsFromTheMainSc
         EXPECT_LT(passes, 100);
         EXPECT_EQ(quitAfterGAME, 0);
         PlatformForgetQuitSignal();
+        PlatformClearAppleRequests();
     }
     std::signal(SIGTERM, SIG_DFL);
     std::signal(SIGINT, SIG_DFL);
