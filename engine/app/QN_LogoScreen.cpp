@@ -19,6 +19,7 @@
 #include "engine/graphics/QN_Ports.h"
 #include "engine/graphics/QN_Present.h"
 #include "engine/graphics/QN_Ripple.h"
+#include "engine/platform/QN_AppleEvents.h"
 #include "engine/platform/QN_Events.h"
 #include "engine/platform/QN_Text.h"
 
@@ -278,7 +279,8 @@ void QNLogoScreen() {
         StartTicks();
         GetEvent(kInputEvents);
         HandleInputs();
-        if (theEVENT.what == kMouseDownKind || theEVENT.what == kKeyDownKind || AnySprocketInput(0))
+        if (theEVENT.what == kMouseDownKind || theEVENT.what == kKeyDownKind ||
+            AnySprocketInput(0) || PlatformQuitSignalled())
             ending = true;
 
         if (!ending) {

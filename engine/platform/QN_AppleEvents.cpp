@@ -17,6 +17,8 @@ std::deque<AppleRequest>& Requests() {
 }
 
 volatile std::sig_atomic_t gQuitSignal = 0;
+// The signal's one quit request is posted.
+bool gQuitSignalPosted = false;
 
 extern "C" void OnQuitSignal(int) {
     gQuitSignal = 1;
@@ -80,16 +82,25 @@ void PlatformInstallQuitSignals() {
     struct sigaction action = {};
     action.sa_handler = OnQuitSignal;
     sigemptyset(&action.sa_mask);
-    // The handler is taken down as it runs: a second signal, while the
-    // first quit request goes unanswered, ends the program as usual.
-    action.sa_flags = SA_RESETHAND;
+    // The handler stays: a second signal, while the program quits, must not
+    // end it before the preferences are saved.
+    action.sa_flags = SA_RESTART;
     sigaction(SIGTERM, &action, nullptr);
     sigaction(SIGINT, &action, nullptr);
 }
 
-void AppleRequestsTakeSignal() {
-    if (gQuitSignal == 0)
-        return;
+bool PlatformQuitSignalled() {
+    return gQuitSignal != 0;
+}
+
+void PlatformForgetQuitSignal() {
     gQuitSignal = 0;
+    gQuitSignalPosted = false;
+}
+
+void AppleRequestsTakeSignal() {
+    if (gQuitSignal == 0 || gQuitSignalPosted)
+        return;
+    gQuitSignalPosted = true;
     PlatformPostAppleRequest(MakeAppleRequest(AppleRequestKind::Quit));
 }

@@ -58,5 +58,12 @@ size_t PlatformPendingAppleRequests();
 void PlatformClearAppleRequests();
 
 // SIGTERM and SIGINT set a flag (nothing else is safe in a signal handler);
-// the next event fetch turns it into one quit request.
+// the next event fetch turns the first into one quit request, and later
+// ones add nothing. The handler stays installed, so a signal never ends the
+// program before its orderly shut-down.
 void PlatformInstallQuitSignals();
+// A quit signal arrived: the program quits from whatever screen shows.
+// Stays true for the rest of the run.
+bool PlatformQuitSignalled();
+// Forgets a signal that arrived (tests).
+void PlatformForgetQuitSignal();

@@ -82,3 +82,6 @@ struct PwrtNeedBinding {
     std::string binding;
 };
 std::vector<PwrtNeedBinding> PwrtBindings();
+// The passes the configuration window has been drawn in since the program
+// started (tests).
+uint32_t PlatformPadConfigurationPasses();

@@ -20,6 +20,7 @@
 #include "engine/graphics/QN_PixMaps.h"
 #include "engine/graphics/QN_Ports.h"
 #include "engine/levels/QN_Level.h"
+#include "engine/platform/QN_AppleEvents.h"
 #include "engine/platform/QN_Clock.h"
 #include "engine/platform/QN_Events.h"
 #include "engine/platform/QN_GameWindowState.h"
@@ -304,7 +305,7 @@ void EventLoop() {
     if (recorder == kDemoPlaying) {
         int16_t h = 0, v = 0;
         if (ClickEvent(&h, &v) || AnySprocketInput(0) || applQUIT || gameOVER || KeyEvent(-1, -1) ||
-            AnyKey()) {
+            AnyKey() || PlatformQuitSignalled()) {
             mainDEMO.Reset();
             gameOVER = 1;
             inputsLOCK = 1;
@@ -314,7 +315,7 @@ void EventLoop() {
     if (recorder == kDemoRecording)
         return;
     if (DemoKey(kEscapeKeyIndex) || KeyEvent(kCommandQ, cmdKey) || KeyEvent(kEscapeKey, -1) ||
-        quitEVENT || heroINPUT.escape)
+        quitEVENT || heroINPUT.escape || PlatformQuitSignalled())
         gameQUIT = 1;
 }
 

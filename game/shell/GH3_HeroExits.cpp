@@ -13,6 +13,7 @@
 #include "engine/graphics/QN_Pictures.h"
 #include "engine/graphics/QN_Ports.h"
 #include "engine/levels/QN_SpriteRects.h"
+#include "engine/platform/QN_AppleEvents.h"
 #include "engine/platform/QN_GameWindowState.h"
 #include "engine/platform/QN_Offscreen.h"
 #include "engine/platform/QN_Window.h"
@@ -57,7 +58,7 @@ bool LogoInterrupted() {
     GetEvent(everyEvent, nullptr);
     HandleInputs();
     int16_t h = 0, v = 0;
-    return ClickEvent(&h, &v) || KeyEvent(-1, -1) || AnySprocketInput(0);
+    return ClickEvent(&h, &v) || KeyEvent(-1, -1) || AnySprocketInput(0) || PlatformQuitSignalled();
 }
 
 void FadeChannels() {

@@ -9,6 +9,7 @@
 #include "engine/graphics/QN_Ports.h"
 #include "engine/graphics/QN_RectUtils.h"
 #include "engine/levels/QN_Level.h"
+#include "engine/platform/QN_AppleEvents.h"
 #include "engine/platform/QN_Clock.h"
 #include "engine/platform/QN_GameWindowState.h"
 #include "engine/platform/QN_Window.h"
@@ -50,6 +51,7 @@
 extern Level mainLEVEL;
 
 uint32_t logicTICKS = 0;
+uint8_t quitAfterGAME = 0;
 TimeInfo timeINFO;
 
 namespace {
@@ -91,13 +93,17 @@ bool InSaveRoom() {
 }
 
 void ConfirmQuit(int16_t recorder) {
+    // The window's close or a quit signal asks to quit the program, not only
+    // the game; a signal is not asked about.
+    const bool programQuit = quitEVENT || PlatformQuitSignalled();
     if (recorder == kDemoRecording) {
         TraceCall("ApplInfo::SaveDemo");
         APPL.SaveDemo();
     }
     CopyBits(buildPMAP, savePMAP, &mainRECT, &mainRECT, srcCopy, nullptr);
     confirmQuit = 1;
-    if (heroFILE.temporary || InSaveRoom() || recorder == kDemoRecording) {
+    if (heroFILE.temporary || InSaveRoom() || recorder == kDemoRecording ||
+        PlatformQuitSignalled()) {
         gameOVER = 1;
     } else {
         TraceCall("HelpBox");
@@ -109,6 +115,8 @@ void ConfirmQuit(int16_t recorder) {
     confirmQuit = 0;
     if (gameQUIT && gameOVER)
         morgrathDEFEAT = 0;
+    if (gameOVER && programQuit)
+        quitAfterGAME = 1;
     oldMazePict = Rect{0, 0, 0, 0};
     CopyBits(savePMAP, buildPMAP, &mainRECT, &mainRECT, srcCopy, nullptr);
     TraceCall("FlushToScreen_GH");

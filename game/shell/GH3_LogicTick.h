@@ -14,6 +14,10 @@
 void AnimationLoop();
 void GameLoop();
 
+// Set when a game ends on Quit after the window's close or a quit signal
+// asked for it: the main screen, open again, then quits the program.
+extern uint8_t quitAfterGAME;
+
 // Logic ticks run since the game screen opened.
 extern uint32_t logicTICKS;
 // The count the game clock steps by, in 1/60 s: logic ticks x 4 while a

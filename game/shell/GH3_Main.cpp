@@ -20,6 +20,7 @@
 #include "engine/graphics/QN_GammaFades.h"
 #include "engine/graphics/QN_PixMaps.h"
 #include "engine/levels/QN_Level.h"
+#include "engine/platform/QN_AppleEvents.h"
 #include "engine/sound/QN_MixerSetup.h"
 #include "engine/sound/QN_MusicTimer.h"
 #include "game/model/GH3_DataFiles.h"
@@ -123,8 +124,11 @@ void PlayIntro() {
         return;
     Step("Intro");
     TDRLMovie();
-    QNLogoScreen();
-    TitleScreen();
+    // A quit signal ends the screen it arrives on and the rest of the intro.
+    if (!PlatformQuitSignalled())
+        QNLogoScreen();
+    if (!PlatformQuitSignalled())
+        TitleScreen();
 }
 
 } // namespace
@@ -217,7 +221,8 @@ void MainProgram() {
     Step("PrepareMainLevel");
     PrepareMainLevel();
     Step("MainScreen");
-    OpenScreen(&mainSCREEN, 0);
+    if (!PlatformQuitSignalled())
+        OpenScreen(&mainSCREEN, 0);
     Step("SavePrefs");
     SavePrefs();
     if (IsFrontProcess()) {

@@ -6,8 +6,10 @@ namespace {
 
 constexpr OSType kNone = 0;
 
+// The windows' check boxes toggle themselves when clicked, as the engine's
+// own windows' do: the callers only read their values after OK.
 constexpr NibControl CheckBox(int16_t top, const char* title, OSType command) {
-    return {kControlCheckBoxProc,
+    return {kControlCheckBoxAutoToggleProc,
             {top, 20, int16_t(top + 18), 300},
             title,
             0,

@@ -26,6 +26,7 @@
 #include "engine/levels/QN_Frames.h"
 #include "engine/levels/QN_Level.h"
 #include "engine/levels/QN_SpriteRects.h"
+#include "engine/platform/QN_AppleEvents.h"
 #include "engine/platform/QN_Clock.h"
 #include "engine/platform/QN_GameWindowState.h"
 #include "engine/platform/QN_Platform.h"
@@ -60,6 +61,7 @@
 #include "game/shell/GH3_HeroExits.h"
 #include "game/shell/GH3_HeroRoster.h"
 #include "game/shell/GH3_Lists.h"
+#include "game/shell/GH3_LogicTick.h"
 #include "game/shell/GH3_ShellStandIns.h"
 #include "game/shell/GH3_TickTrace.h"
 #include "game/world/GH3_LevelMusic.h"
@@ -589,12 +591,19 @@ void MainScreen::OpenEffect() {
 void MainScreen::Main() {
     if (passProc)
         passProc(passUser);
+    // A quit signal, or a game ended on Quit after the window's close, quits
+    // the program from here, with the Quit button's look and the fade.
+    if (PlatformQuitSignalled() || quitAfterGAME) {
+        quitAfterGAME = 0;
+        applQUIT = 1;
+    }
     const uint32_t opened = openings;
-    CountDownToDemo();
+    if (!applQUIT)
+        CountDownToDemo();
     if (opened != openings)
         return;
     ShowRecordMode();
-    if (testRunMODE)
+    if (testRunMODE && !applQUIT)
         StartTestRun();
     if (opened != openings)
         return;

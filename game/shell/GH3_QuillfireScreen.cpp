@@ -10,6 +10,7 @@
 #include "engine/graphics/QN_GLFader.h"
 #include "engine/graphics/QN_PixMaps.h"
 #include "engine/graphics/QN_Ports.h"
+#include "engine/platform/QN_AppleEvents.h"
 #include "engine/platform/QN_BigEndian.h"
 #include "engine/platform/QN_Events.h"
 #include "engine/platform/QN_Memory.h"
@@ -245,7 +246,7 @@ void QuillfireScreen() {
         GetEvent(everyEvent);
         HandleInputs();
         if (theEVENT.what == mouseDown || theEVENT.what == keyDown || AnySprocketInput(0) ||
-            !logo.Playing())
+            !logo.Playing() || PlatformQuitSignalled())
             exiting = true;
         if (exiting) {
             LowerChannels(amplitude);

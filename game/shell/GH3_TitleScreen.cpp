@@ -21,6 +21,7 @@
 #include "engine/graphics/QN_PixMaps.h"
 #include "engine/graphics/QN_Ports.h"
 #include "engine/graphics/QN_ProgramUtils.h"
+#include "engine/platform/QN_AppleEvents.h"
 #include "engine/platform/QN_Events.h"
 #include "engine/platform/QN_Platform.h"
 #include "engine/platform/QN_Text.h"
@@ -695,7 +696,7 @@ void TitleScreen() {
         const int32_t t = clock.QuarterSeconds();
         HandleInputs();
         if (theEVENT.what == mouseDown || theEVENT.what == keyDown || AnySprocketInput(0) ||
-            exitCountdown == 1)
+            exitCountdown == 1 || PlatformQuitSignalled())
             leaving = true;
         if (flashing) {
             flashPass = !flashPass;

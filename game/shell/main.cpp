@@ -6,10 +6,12 @@
 // the developer's and the publisher's logo screens before the intro;
 // --export-level-list writes the names of the built-in rooms to the
 // desktop and quits; --version prints the version. A fatal error ends the program with exit status
-// 1 after the orderly shut-down; a normal quit ends it with 0.
+// 1 after the orderly shut-down; a normal quit ends it with 0. Without
+// --headless and without a display it says so and ends with 1.
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "engine/app/QN_Events.h"
 #include "engine/app/QN_Screens.h"
@@ -17,6 +19,7 @@
 #include "engine/platform/QN_AppleEvents.h"
 #include "engine/platform/QN_CommandLine.h"
 #include "engine/platform/QN_Platform.h"
+#include "engine/platform/QN_PlatformDisplays.h"
 #include "game/shell/GH3_Extras.h"
 #include "game/shell/GH3_HeroExits.h"
 #include "game/shell/GH3_Main.h"
@@ -51,6 +54,14 @@ int main(int argc, char** argv) {
         return 2;
     }
     PlatformSelectBackend(commandLine.headless ? PlatformBackend::Headless : PlatformBackend::SDL);
+    // Without a display the window could not open, and the display checks
+    // would blame the monitor's size.
+    std::vector<uint32_t> displays;
+    if (!commandLine.headless && (!PlatformActiveDisplays(&displays) || displays.empty())) {
+        std::fprintf(stderr, "gravenhold3: no display found: the game needs a display (X11 or "
+                             "Wayland), or --headless to run without a window\n");
+        return 1;
+    }
     if (!commandLine.dataFolder.empty())
         PlatformSetDataFolder(commandLine.dataFolder);
     PlatformInstallQuitSignals();

@@ -6,13 +6,18 @@
 
 #include <SDL2/SDL.h>
 
+#include <atomic>
+#include <chrono>
 #include <cstdlib>
+#include <cstring>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/app/QN_Dialogs.h"
 #include "engine/app/QN_Events.h"
 #include "engine/app/QN_GameWindow.h"
+#include "engine/app/QN_InputDevices.h"
 #include "engine/app/QN_Menus.h"
 #include "engine/app/QN_PrefsDialogs.h"
 #include "engine/app/QN_StandIns.h"
@@ -21,8 +26,10 @@
 #include "engine/core/QN_Prefs.h"
 #include "engine/graphics/QN_Ports.h"
 #include "engine/graphics/QN_Present.h"
+#include "engine/platform/QN_BigEndian.h"
 #include "engine/platform/QN_Clock.h"
 #include "engine/platform/QN_Events.h"
+#include "engine/platform/QN_GamePads.h"
 #include "engine/platform/QN_Platform.h"
 #include "engine/platform/QN_PlatformDialogs.h"
 #include "engine/platform/QN_Window.h"
@@ -322,6 +329,60 @@ TEST_F(SdlWindow, TheMainPreferencesWithTheAudioSheetAreDrawnOverTheGamePicture)
     EXPECT_GT(coverage.inside, 0.9) << "the window covers its rectangle";
     // The game picture shows below the window.
     EXPECT_EQ(pixels[size_t(height - 4) * size_t(width) + 4], 0x0000FFu);
+    ForgetHomeFile();
+    PlatformSetDataFolder("");
+}
+
+// The preferences' "Inputs" button, pressed while the window runs in its
+// modal loop, opens the game pads' window over it; Escape closes it.
+TEST_F(SdlWindow, TheInputsButtonOfThePreferencesOpensTheGamePadsWindow) {
+    PlatformSetDataFolder(SampleDataFolder());
+    ForgetHomeFile();
+    SetUpHomeFile();
+    ASSERT_TRUE(homeFileSetup);
+    LoadQNEngineNib();
+    soundtest::SetAudioPrefs(16, soundtest::kRate44, 1);
+    audioPREFS.soundOn = 0;
+    audioPREFS.musicOn = 0;
+    InitGameWindow();
+    ASSERT_TRUE(PlatformWindowIsOpen());
+    PaintGamePicture();
+    DialogsOn dialogs;
+    ASSERT_EQ(PwrtStartup(nullptr), noErr);
+    std::vector<uint8_t> need(kPwrtNeedSize, 0);
+    need[0] = 4;
+    std::memcpy(&need[1], "Jump", 4);
+    uint8_t* kind = &need[68];
+    PutU32(kind, kPwrtButtonKind);
+    PutU32(kind, FourCC("fire"));
+    PwrtElementRef element = 0;
+    ASSERT_EQ(PwrtInit(1, need.data(), &element, APPL.creator, 1, 0, 128, 0), noErr);
+    ispREADY = 1;
+
+    PlatformQueueDialogAnswer({DialogStep::Wait(1), DialogStep::ClickCommand(FourCC("inpu")),
+                               DialogStep::ClickCommand(kCommandCancel)});
+    // The pads' window answers the user alone: Escape, typed through the
+    // server once it has shown, closes it.
+    std::atomic<bool> finished{false};
+    std::thread typist([&finished] {
+        while (!finished) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(300));
+            if (!finished && PlatformPadConfigurationPasses() > 0)
+                std::system((std::string("xdotool search --name '") + kTitle +
+                             "' windowfocus key Escape >/dev/null 2>&1")
+                                .c_str());
+        }
+    });
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(MainPrefsDialog(0), kCommandCancel);
+    const std::string errors = testing::internal::GetCapturedStderr();
+    finished = true;
+    typist.join();
+    EXPECT_GT(PlatformPadConfigurationPasses(), 0u) << "the window was never shown\n" << errors;
+    EXPECT_EQ(errors.find("Game pads:"), std::string::npos) << errors;
+
+    PwrtShutdown();
+    ispREADY = 0;
     ForgetHomeFile();
     PlatformSetDataFolder("");
 }

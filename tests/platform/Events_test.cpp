@@ -330,10 +330,13 @@ TEST_F(HeadlessEvents, RequestsArriveAsHighLevelEventsInOrder) {
     EXPECT_FALSE(PlatformTakeAppleRequest(&request));
 }
 
-TEST_F(HeadlessEvents, TermSignalBecomesOneQuitRequestOnTheNextFetch) {
+TEST_F(HeadlessEvents, QuitSignalsBecomeOneQuitRequestAndTheHandlerStays) {
+    PlatformForgetQuitSignal();
     PlatformInstallQuitSignals();
+    EXPECT_FALSE(PlatformQuitSignalled());
     std::raise(SIGTERM);
     EXPECT_EQ(PlatformPendingAppleRequests(), 0u); // nothing happens in the handler
+    EXPECT_TRUE(PlatformQuitSignalled());
 
     EventRecord event;
     ASSERT_TRUE(PlatformGetNextEvent(everyEvent, &event));
@@ -347,11 +350,14 @@ TEST_F(HeadlessEvents, TermSignalBecomesOneQuitRequestOnTheNextFetch) {
     EXPECT_EQ(request.eventID, kAEQuitApplication);
     EXPECT_FALSE(PlatformTakeAppleRequest(&request));
 
-    // The handler took itself down; installing again catches the next one.
-    PlatformInstallQuitSignals();
+    // The handler is still installed (a default action would end the test
+    // binary here), and the program is quitting already: no second request.
     std::raise(SIGINT);
+    std::raise(SIGTERM);
     PlatformFlushEvents(0);
-    EXPECT_EQ(PlatformPendingAppleRequests(), 1u);
+    EXPECT_EQ(PlatformPendingAppleRequests(), 0u);
+    EXPECT_TRUE(PlatformQuitSignalled());
+    PlatformForgetQuitSignal();
     signal(SIGTERM, SIG_DFL);
     signal(SIGINT, SIG_DFL);
 }

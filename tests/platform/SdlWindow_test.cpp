@@ -127,3 +127,30 @@ TEST_F(SdlWindow, SwitchesFullScreenCaptureAndMovesThePointer) {
     PlatformSetCaptureMode(false);
     EXPECT_EQ(SDL_GetRelativeMouseMode(), SDL_FALSE);
 }
+
+TEST_F(SdlWindow, CaptureLetsThePointerGoWhileAnotherWindowHasTheFocus) {
+    ASSERT_TRUE(PlatformOpenWindow({50, 50, 50 + 240, 50 + 320}, "QN window test"_p));
+    PlatformShowWindow();
+    PlatformPresentFrame();
+    EventRecord event;
+    PlatformWaitNextEvent(0, &event, 6);
+    PlatformSetCaptureMode(true);
+    ASSERT_EQ(SDL_GetRelativeMouseMode(), SDL_TRUE);
+
+    // What the window manager sends when the user switches windows.
+    auto focus = [&event](Uint8 change) {
+        SDL_Event sdl = {};
+        sdl.type = SDL_WINDOWEVENT;
+        sdl.window.event = change;
+        SDL_PushEvent(&sdl);
+        PlatformWaitNextEvent(0, &event, 1);
+    };
+    focus(SDL_WINDOWEVENT_FOCUS_LOST);
+    EXPECT_EQ(SDL_GetRelativeMouseMode(), SDL_FALSE);
+    EXPECT_TRUE(PlatformIsCaptureMode()) << "the game still owns input when it comes back";
+    focus(SDL_WINDOWEVENT_FOCUS_GAINED);
+    EXPECT_EQ(SDL_GetRelativeMouseMode(), SDL_TRUE);
+    PlatformSetCaptureMode(false);
+    focus(SDL_WINDOWEVENT_FOCUS_GAINED);
+    EXPECT_EQ(SDL_GetRelativeMouseMode(), SDL_FALSE);
+}

@@ -40,6 +40,9 @@ void SdlSizeWindow(int16_t width, int16_t height);
 Rect SdlWindowBounds();
 bool SdlSetFullScreen(bool on);
 void SdlSetCaptureMode(bool on);
+// The window gained or lost the focus: capture mode lets the pointer and the
+// keys go while another window has it, and takes them back after.
+void SdlWindowFocusChanged(bool focused);
 void SdlShowCursor(bool show);
 // Keeps the screen saver and display sleep away (hold) or lets them work.
 void SdlHoldScreenSaver(bool hold);

@@ -84,9 +84,11 @@ void TakeWindowEvent(const SDL_WindowEvent& window) {
     switch (window.event) {
     case SDL_WINDOWEVENT_FOCUS_GAINED:
         EventQueueSetFrontmost(true);
+        SdlWindowFocusChanged(true);
         break;
     case SDL_WINDOWEVENT_FOCUS_LOST:
         EventQueueSetFrontmost(false);
+        SdlWindowFocusChanged(false);
         break;
     case SDL_WINDOWEVENT_MINIMIZED:
         EventQueueSetMinimised(true);

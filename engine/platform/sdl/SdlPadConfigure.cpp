@@ -14,6 +14,8 @@
 
 namespace {
 
+uint32_t gPasses = 0;
+
 struct Configuration {
     bool done = false;
     int waiting = -1;      // the need waiting for an input
@@ -92,6 +94,10 @@ void Build(void* user) {
 
 } // namespace
 
+uint32_t PlatformPadConfigurationPasses() {
+    return gPasses;
+}
+
 bool SdlRunPadConfiguration() {
     if (!SdlImGuiBegin())
         return false;
@@ -99,6 +105,7 @@ bool SdlRunPadConfiguration() {
     while (!config.done && PlatformWindowIsOpen()) {
         if (!SdlImGuiPass(Build, &config, true, nullptr))
             break;
+        ++gPasses;
         PlatformServeWaitingTasks();
     }
     SdlImGuiEnd();

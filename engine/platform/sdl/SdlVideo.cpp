@@ -116,12 +116,32 @@ bool SdlSetFullScreen(bool on) {
     return SDL_SetWindowFullscreen(gWindow, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) == 0;
 }
 
-void SdlSetCaptureMode(bool on) {
+namespace {
+
+// The engine's capture mode; it holds the pointer and the keys only while
+// the window has the focus.
+bool gCaptureWanted = false;
+
+void ApplyCapture(bool on) {
     // Relative mode hides the cursor and holds it still while motion keeps
     // arriving as deltas; the grab keeps the desktop's shortcuts out.
     SDL_SetRelativeMouseMode(on ? SDL_TRUE : SDL_FALSE);
     if (gWindow != nullptr)
         SDL_SetWindowKeyboardGrab(gWindow, on ? SDL_TRUE : SDL_FALSE);
+}
+
+} // namespace
+
+void SdlSetCaptureMode(bool on) {
+    gCaptureWanted = on;
+    ApplyCapture(on);
+}
+
+void SdlWindowFocusChanged(bool focused) {
+    // Another window took the focus: the pointer is the user's again, so the
+    // window manager's close box and other windows can be reached.
+    if (gCaptureWanted)
+        ApplyCapture(focused);
 }
 
 void SdlShowCursor(bool show) {

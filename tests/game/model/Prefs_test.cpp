@@ -1,10 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <vector>
 
 #include "engine/app/QN_Dialogs.h"
+#include "engine/app/QN_PrefsDialogs.h"
+#include "engine/app/QN_Startup.h"
 #include "engine/core/QN_ApplInfo.h"
 #include "engine/core/QN_Files.h"
 #include "engine/core/QN_Prefs.h"
@@ -13,6 +17,7 @@
 #include "game/model/GH3_Prefs.h"
 #include "game/shell/GH3_MainNib.h"
 #include "game/shell/GH3_PrefsDialog.h"
+#include "tests/support/HomeFile.h"
 #include "tests/support/TempFolder.h"
 
 namespace fs = std::filesystem;
@@ -112,6 +117,69 @@ TEST(GamePrefsPane, CancelLeavesTheOptionsAndOKStoresThem) {
     EXPECT_EQ(PrefsDialog(nullptr), 32);
     EXPECT_EQ(PREFS.option[Preferences::kShowFPS], 1);
     EXPECT_EQ(PREFS.option[Preferences::kShowIntros], 0);
+    PlatformResetDialogScript();
+}
+
+// A player's clicks: each box of the game's pane, opened from the main
+// preferences window, changes when clicked, and OK writes the file.
+TEST_F(GamePrefsTest, EachBoxOfTheGamePaneTogglesWhenClickedAndOkWritesIt) {
+    PlatformSelectBackend(PlatformBackend::Headless);
+    PlatformSetDataFolder(SampleDataFolder());
+    ForgetHomeFile();
+    SetUpHomeFile();
+    ASSERT_TRUE(homeFileSetup);
+    LoadQNEngineNib();
+    RegisterNib(&kMainNib);
+    ASSERT_EQ(CreateNibReference("Main", &mainNIB), noErr);
+    APPL.gamePane = 1;
+    APPL.hooks.PrefsDialog = PrefsDialog;
+    Write("");
+    OpenPrefsFile();
+    PREFS.Reset();
+
+    const OSType boxes[] = {FourCC("30fp"), FourCC("skip"), FourCC("sfps"), FourCC("smot"),
+                            FourCC("shad"), FourCC("sobj"), FourCC("intr")};
+    std::vector<DialogStep> pane;
+    for (OSType box : boxes)
+        pane.push_back(DialogStep::ClickCommand(box));
+    pane.push_back(DialogStep::ClickCommand(FourCC("ok  ")));
+    PlatformQueueDialogAnswer(
+        {DialogStep::ClickCommand(FourCC("game")), DialogStep::ClickCommand(FourCC("ok  "))});
+    PlatformQueueDialogAnswer(pane);
+    EXPECT_EQ(MainPrefsDialog(0), FourCC("ok  "));
+    PlatformResetDialogScript();
+
+    const std::string text = Text();
+    const struct {
+        const char* key;
+        const char* value;
+    } expected[] = {{"Enhanced FPS", "false"},   {"Skip Frames", "true"},
+                    {"Show FPS", "true"},        {"Smooth Scaling", "false"},
+                    {"Sprite Shadows", "false"}, {"Sky Objects", "false"},
+                    {"Show Intros", "false"}};
+    for (const auto& row : expected) {
+        const size_t key = text.find(std::string("<key>") + row.key + "</key>");
+        ASSERT_NE(key, std::string::npos) << row.key << "\n" << text;
+        const size_t value = text.find_first_of("<", text.find("</key>", key) + 6);
+        EXPECT_EQ(text.compare(value + 1, std::strlen(row.value), row.value), 0) << row.key << "\n"
+                                                                                 << text;
+    }
+    APPL.gamePane = 0;
+    ForgetHomeFile();
+    PlatformSetDataFolder("");
+}
+
+TEST(VideoModesWindow, TheMirrorBoxTogglesWhenClicked) {
+    PlatformSelectBackend(PlatformBackend::Headless);
+    RegisterNib(&kMainNib);
+    ASSERT_EQ(CreateNibReference("Main", &mainNIB), noErr);
+    WindowRef window = GetNibWindow(mainNIB, "Video Modes");
+    ASSERT_NE(window, nullptr);
+    PlatformQueueDialogAnswer(
+        {DialogStep::ClickCommand(FourCC("mirr")), DialogStep::ClickCommand(FourCC("ok  "))});
+    EXPECT_EQ(RunStandardDialog(window, nullptr, 0), FourCC("ok  "));
+    EXPECT_EQ(GetControlValueByCommand(window, FourCC("mirr")), 1);
+    DisposeWindow(window);
     PlatformResetDialogScript();
 }
 

@@ -1,10 +1,13 @@
 // The game screen's pass: the pacing of logic ticks against passes, the
 // frame rate, the drawing while paused and the screen shake, and the order
 // of a logic tick's calls.
+#include <csignal>
 #include <vector>
 
 #include "engine/app/QN_Demo.h"
+#include "engine/app/QN_Events.h"
 #include "engine/levels/QN_Level.h"
+#include "engine/platform/QN_AppleEvents.h"
 #include "engine/platform/QN_GameWindowState.h"
 #include "engine/platform/QN_Offscreen.h"
 #include "engine/platform/QN_Window.h"
@@ -93,6 +96,63 @@ TEST_F(GameScreenTest, APausedTickReadsInputRunsTrainingAndAsksToQuit) {
     EXPECT_EQ(ticks[2].calls, (std::vector<std::string>{"HelpBox", "FlushToScreen_GH",
                                                         "CloseScreen", "HandleInputs"}));
     ASSERT_EQ(PlatformShownDialogs().size(), 1u);
+}
+
+// How a quit reaches a game with a saved hero, and what it ends: Escape
+// ends the game alone; the window's close asks the question and its Quit
+// ends the program too; a quit signal ends both without asking.
+TEST_F(GameScreenTest, AQuitRequestAsksAndEndsTheProgramAndASignalDoesNotAsk) {
+    enum class From { Escape, CloseRequest, Signal };
+    struct Case {
+        const char* name;
+        From from;
+        const char* answer; // the question's button; null: no question
+        bool gameEnds;
+        bool programEnds;
+    };
+    const Case cases[] = {
+        {"Escape, Quit", From::Escape, "Quit", true, false},
+        {"close, Cancel", From::CloseRequest, "Cancel", false, false},
+        {"close, Quit", From::CloseRequest, "Quit", true, true},
+        {"signal", From::Signal, nullptr, true, true},
+    };
+    // As the game binary does: requests reach a game while it owns input.
+    AddEventType({kEventClassAppleEvent, kEventAppleEvent});
+    PlatformInstallQuitSignals();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        heroFILE.temporary = 0;
+        quitAfterGAME = 0;
+        PlatformResetDialogScript();
+        if (c.answer)
+            PlatformQueueDialogAnswer({DialogStep::ClickTitle(c.answer)});
+        Play("Trouble 3", 10, [this, &c] {
+            if (passes != 3)
+                return;
+            switch (c.from) {
+            case From::Escape:
+                gameQUIT = 1;
+                break;
+            case From::CloseRequest:
+                PlatformPostAppleRequest(MakeAppleRequest(AppleRequestKind::Quit));
+                break;
+            case From::Signal:
+                std::raise(SIGTERM);
+                break;
+            }
+        });
+        EXPECT_EQ(PlatformShownDialogs().size(), c.answer ? 1u : 0u);
+        EXPECT_EQ(ticks.size() < 10, c.gameEnds);
+        EXPECT_EQ(quitAfterGAME != 0, c.programEnds);
+        // Nothing of this quit reaches the next test.
+        PlatformForgetQuitSignal();
+        PlatformClearAppleRequests();
+        applQUIT = quitEVENT = 0;
+    }
+    quitAfterGAME = 0;
+    RemoveEventType({kEventClassAppleEvent, kEventAppleEvent});
+    std::signal(SIGTERM, SIG_DFL);
+    std::signal(SIGINT, SIG_DFL);
 }
 
 struct PacingCase {

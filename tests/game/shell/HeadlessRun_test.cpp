@@ -2,14 +2,19 @@
 // a temporary place: start-up, the main screen and the quit (intros off).
 #include <gtest/gtest.h>
 
+#include <signal.h>
+#include <spawn.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <thread>
 
 #include "tests/game/GamePaths.h"
 #include "tests/support/QuickPrefs.h"
@@ -101,6 +106,119 @@ TEST(HeadlessRun, AMissingDataFileEndsWithItsMessageAndStatusOne) {
     const std::string text = ReadFile(errors);
     EXPECT_NE(text.find("The file \"GH3 Graphics\" could not be found."), std::string::npos)
         << text;
+}
+
+TEST(HeadlessRun, WithoutADisplaySaysADisplayOrHeadlessIsNeeded) {
+    TempFolder root("gh3-run");
+    ASSERT_FALSE(root.Path().empty());
+    for (const char* options : {"", "--export-level-list"}) {
+        SCOPED_TRACE(options);
+        const std::string errors = root.Path() + "/stderr.txt";
+        const std::string command =
+            "env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=x11 XDG_CONFIG_HOME='" +
+            root.Path() + "/config' XDG_DATA_HOME='" + root.Path() + "/share' HOME='" +
+            root.Path() + "' '" + kGameBinary + "' --data '" + kGameDataDir + "' " + options +
+            " 2>'" + errors + "'";
+        const int raw = std::system(command.c_str());
+        EXPECT_TRUE(WIFEXITED(raw) && WEXITSTATUS(raw) == 1);
+        const std::string text = ReadFile(errors);
+        EXPECT_NE(text.find("needs a display"), std::string::npos) << text;
+        EXPECT_NE(text.find("--headless"), std::string::npos) << text;
+        EXPECT_EQ(text.find("monitor"), std::string::npos) << text;
+    }
+}
+
+// The game binary started in the background.
+class RunningGame {
+public:
+    explicit RunningGame(const std::string& root) : root_(root) {
+        const std::string command = "exec env XDG_CONFIG_HOME='" + root +
+                                    "/config' XDG_DATA_HOME='" + root + "/share' HOME='" + root +
+                                    "' '" + kGameBinary + "' --headless --data '" + kGameDataDir +
+                                    "' 2>'" + root + "/stderr.txt'";
+        const char* argv[] = {"/bin/sh", "-c", command.c_str(), nullptr};
+        if (posix_spawn(&pid_, "/bin/sh", nullptr, nullptr, const_cast<char**>(argv), environ) != 0)
+            pid_ = -1;
+    }
+    ~RunningGame() {
+        if (pid_ > 0 && status_ == -1) {
+            kill(pid_, SIGKILL);
+            waitpid(pid_, nullptr, 0);
+        }
+    }
+
+    bool Started() const { return pid_ > 0; }
+
+    // True once the file exists, within seconds, while the run goes on.
+    bool WaitForFile(const std::string& path, int seconds) {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+        while (std::chrono::steady_clock::now() < deadline && !Ended()) {
+            if (std::filesystem::exists(path))
+                return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        return false;
+    }
+
+    void Signal(int number) const { kill(pid_, number); }
+
+    // The exit status once the run ends within seconds; -1 when it did not
+    // end (it is then killed), -2 when it died of a signal.
+    int WaitForExit(int seconds) {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+        while (std::chrono::steady_clock::now() < deadline && !Ended())
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        return status_;
+    }
+
+    std::string Errors() const { return ReadFile(root_ + "/stderr.txt"); }
+
+private:
+    bool Ended() {
+        if (status_ >= 0 || status_ == -2)
+            return true;
+        int raw = 0;
+        if (waitpid(pid_, &raw, WNOHANG) != pid_)
+            return false;
+        status_ = WIFEXITED(raw) ? WEXITSTATUS(raw) : -2;
+        return true;
+    }
+
+    std::string root_;
+    pid_t pid_ = -1;
+    int status_ = -1;
+};
+
+// SIGTERM and SIGINT quit from the screen they arrive on: early in the
+// intro (the logo screen, or the end of the start-up on a slow machine) and
+// late in it (the title). The run fades out, saves the preferences and ends
+// with 0 long before the intro's 89 s; a second signal during the shut-down
+// changes nothing. The main screen and a game are tested in the process
+// (MainScreenPlay_test, GameScreen_test), where their passes can be seen.
+TEST(HeadlessRun, AQuitSignalDuringTheIntroQuitsSavingThePreferences) {
+    struct Case {
+        const char* when;
+        int secondsIn; // after the preferences file is first written
+        int signal;
+    };
+    const Case cases[] = {{"early", 2, SIGTERM}, {"late", 20, SIGINT}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.when);
+        TempFolder root("gh3-run");
+        ASSERT_FALSE(root.Path().empty());
+        const std::string prefs = root.Path() + "/config/gravenhold3/GH3 Prefs.plist";
+        RunningGame game(root.Path());
+        ASSERT_TRUE(game.Started());
+        ASSERT_TRUE(game.WaitForFile(prefs, 120)) << game.Errors();
+        std::this_thread::sleep_for(std::chrono::seconds(c.secondsIn));
+        std::filesystem::remove(prefs);
+        game.Signal(c.signal);
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        game.Signal(c.signal);
+        EXPECT_EQ(game.WaitForExit(40), 0) << game.Errors();
+        EXPECT_EQ(game.Errors().find("Error"), std::string::npos) << game.Errors();
+        EXPECT_NE(ReadFile(prefs).find("<key>Show Intros</key>"), std::string::npos);
+    }
 }
 
 } // namespace

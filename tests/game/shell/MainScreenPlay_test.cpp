@@ -4,6 +4,7 @@
 // run. Heroes live in a scratch data folder.
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -14,6 +15,7 @@
 #include "engine/app/QN_Menus.h"
 #include "engine/app/QN_WidgetSupport.h"
 #include "engine/core/QN_Files.h"
+#include "engine/platform/QN_AppleEvents.h"
 #include "engine/platform/QN_AppleSingle.h"
 #include "engine/platform/QN_Mouse.h"
 #include "engine/platform/headless/QN_HeadlessEvents.h"
@@ -542,6 +544,31 @@ TEST_F(MainScreenTest, ATestRunThatCannotStartIsReportedAndTheScreenStays) {
             EXPECT_EQ(errors.Reports().size(), reported) << row.file;
         }
     }
+}
+
+TEST_F(MainScreenTest, AQuitSignalOrAGameQuitByTheWindowsCloseQuitsFromTheMainScreen) {
+    PlatformInstallQuitSignals();
+    for (const bool signalled : {true, false}) {
+        SCOPED_TRACE(signalled ? "signal" : "game ended on the close request's Quit");
+        int passes = 0;
+        RunMain(
+            "",
+            [&](int n) {
+                if (n == 2 && signalled)
+                    std::raise(SIGTERM);
+                if (n == 2 && !signalled)
+                    quitAfterGAME = 1;
+                passes = n;
+                return true;
+            },
+            400);
+        EXPECT_LT(passes, 100);
+        EXPECT_EQ(quitAfterGAME, 0);
+        PlatformForgetQuitSignal();
+        PlatformClearAppleRequests();
+    }
+    std::signal(SIGTERM, SIG_DFL);
+    std::signal(SIGINT, SIG_DFL);
 }
 
 } // namespace
