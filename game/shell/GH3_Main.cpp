@@ -45,8 +45,6 @@
 #include "game/shell/GH3_TitleScreen.h"
 #include "game/world/GH3_LevelExtraIO.h"
 
-// The main level: the room the game shows.
-
 namespace {
 
 // The henchman slots' own colour tables, held for the whole run.
