@@ -57,6 +57,7 @@
 #include "game/world/GH3_LevelExtra.h"
 #include "game/world/GH3_RoomEntry.h"
 #include "game/world/GH3_RoomReset.h"
+#include "game/world/GH3_Stoppers.h"
 #include "game/world/GH3_WorldStandIns.h"
 
 extern Level mainLEVEL;
@@ -468,6 +469,8 @@ void GameScreen::Dispose() {
     if (inLABY)
         ExitLabyrinth();
     mainLEVEL.Dispose();
+    // The room's stoppers go with it; the next room builds its own.
+    DisposeStoppers();
     soundECHO = 0;
     PlatformFlushEvents(kInputEventsMask);
     PlatformHoldScreenSaver(false);

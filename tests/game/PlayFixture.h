@@ -74,6 +74,7 @@ protected:
         ticks.clear();
         passes = 0;
         current = this;
+        SetPicturesDrawn(drawPictures);
         SetTickTraceProc(Collect, nullptr);
         SetGamePassProc(BeforePass, nullptr);
         SetLogicTickProc(AfterTick, nullptr);
@@ -81,6 +82,7 @@ protected:
         SetTickTraceProc(nullptr, nullptr);
         SetGamePassProc(nullptr, nullptr);
         SetLogicTickProc(nullptr, nullptr);
+        SetPicturesDrawn(true);
         current = nullptr;
     }
 
@@ -127,6 +129,9 @@ protected:
     };
     std::vector<Tick> ticks;
     uint32_t passes = 0;
+    // Play's passes compose and present pictures: on only for the tests
+    // that look at them (drawing changes nothing the game plays).
+    bool drawPictures = false;
 
 private:
     static void Collect(const char* call, void*) { current->pending_.emplace_back(call); }

@@ -1,5 +1,6 @@
 #include "tools/gh3sim/GameSim.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -136,7 +137,7 @@ struct Session {
     // The room's objects as the run left them (--objects).
     std::vector<std::string> objects;
     bool objectsTaken = false;
-    std::vector<uint32_t> picture;
+    std::vector<uint16_t> picture;
     // The exit the hero left fromRoom by: the room's id, the marker's cell
     // there, the id of the room entered.
     int16_t fromId = 0;
@@ -150,14 +151,24 @@ void CollectCall(const char* call, void*) {
     session->calls.emplace_back(call);
 }
 
+// The picture as presented: buildPMAP's 16-bit rows, copied row by row.
 void KeepPicture(void*) {
     const PixMap* map = buildPMAP ? *buildPMAP : nullptr;
-    if (!map)
+    if (!map || !map->baseAddr || map->pixelSize != 16)
         return;
+    const int width = std::min(kWidth, map->bounds.right - map->bounds.left);
+    const int height = std::min(kHeight, map->bounds.bottom - map->bounds.top);
     session->picture.assign(size_t(kWidth) * kHeight, 0);
-    for (int y = 0; y < kHeight; ++y)
-        for (int x = 0; x < kWidth; ++x)
-            session->picture[size_t(y) * kWidth + size_t(x)] = GetPixelValue(map, x, y);
+    const auto* base = reinterpret_cast<const uint8_t*>(map->baseAddr);
+    for (int y = 0; y < height; ++y)
+        std::memcpy(&session->picture[size_t(y) * kWidth],
+                    base + size_t(y) * size_t(PixMapRowBytes(map)), size_t(width) * 2);
+}
+
+// A picture is composed and presented on every pass with --draw; with
+// --png alone only on the pass of the last tick.
+bool PictureWanted() {
+    return !session->options->png.empty() || session->options->draw;
 }
 
 // Holds the keys the tick names and releases the others.
@@ -320,6 +331,9 @@ void AfterTick(void*) {
     PressKeysOfTick(s.tick + 1);
     if (s.tick >= s.options->ticks) {
         s.endedByTicks = true;
+        // The pass of the last tick draws the picture --png writes.
+        if (!s.options->png.empty())
+            SetPicturesDrawn(true);
         TakeObjects(s);
         // A game opened from the main screen ends, and then the main screen.
         if (s.options->mainScreen)
@@ -343,7 +357,7 @@ bool WritePicture(const std::string& path) {
         return false;
     std::vector<uint8_t> rgb;
     rgb.reserve(size_t(kWidth) * kHeight * 3);
-    for (uint32_t p : session->picture)
+    for (uint16_t p : session->picture)
         for (int shift : {10, 5, 0}) {
             const uint32_t c = (p >> shift) & 31;
             rgb.push_back(uint8_t(c << 3 | c >> 2));
@@ -474,9 +488,11 @@ int RunSimMain(Session& s) {
     SetLogicTickProc(AfterTick, nullptr);
     SetMainPassProc(BeforeMainPass, nullptr);
     SetMainTickProc(AfterMainTick, nullptr);
-    SetPresentedFrameProc(KeepPicture, nullptr);
+    SetPresentedFrameProc(PictureWanted() ? KeepPicture : nullptr, nullptr);
+    SetPicturesDrawn(options.draw);
     PressKeysOfTick(1);
     OpenScreen(&mainSCREEN, 0);
+    SetPicturesDrawn(true);
     SetTickTraceProc(nullptr, nullptr);
     SetGamePassProc(nullptr, nullptr);
     SetLogicTickProc(nullptr, nullptr);
@@ -551,8 +567,8 @@ bool ParseSimArgs(int argc, char** argv, SimOptions* o, std::string* error) {
     bool hasSkill = false;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
-        const bool takesValue =
-            arg != "--trace" && arg != "--view" && arg != "--objects" && arg != "--main";
+        const bool takesValue = arg != "--trace" && arg != "--view" && arg != "--objects" &&
+                                arg != "--main" && arg != "--draw";
         if (takesValue && i + 1 >= argc) {
             *error = arg + " needs a value";
             return false;
@@ -590,6 +606,8 @@ bool ParseSimArgs(int argc, char** argv, SimOptions* o, std::string* error) {
             o->view = true;
         } else if (arg == "--objects") {
             o->objects = true;
+        } else if (arg == "--draw") {
+            o->draw = true;
         } else if (arg == "--main") {
             o->mainScreen = true;
         } else if (arg == "--png") {
@@ -710,11 +728,13 @@ int RunSimGame(const SimOptions& options, std::FILE* out) {
     SetTickTraceProc(CollectCall, nullptr);
     SetGamePassProc(BeforePass, nullptr);
     SetLogicTickProc(AfterTick, nullptr);
-    SetPresentedFrameProc(KeepPicture, nullptr);
+    SetPresentedFrameProc(PictureWanted() ? KeepPicture : nullptr, nullptr);
+    SetPicturesDrawn(options.draw);
     // The first tick's keys are held as the game opens, which drops the
     // events of keys pressed before it.
     PressKeysOfTick(1);
     OpenScreen(&gameSCREEN, 0);
+    SetPicturesDrawn(true);
     SetTickTraceProc(nullptr, nullptr);
     SetGamePassProc(nullptr, nullptr);
     SetLogicTickProc(nullptr, nullptr);

@@ -13,6 +13,8 @@
 // --from, before the first tick: "# start TOP LEFT BOTTOM RIGHT FACING
 // ACTION" (heroSTART as entry left it). With --objects, after the ticks
 // and before "# end", the "obj" and "req" lines of ListRoomObjects.
+// Pictures are composed and presented only with --draw (all of them) or
+// --png (the last one); the lines are the same either way.
 //
 // With --main the run starts at the main screen instead (intros off) and
 // ends when it closes; ticks count on across the screens: the main screen's
@@ -55,7 +57,11 @@ struct SimOptions {
     // After the run, the room's objects and the placement's requests (see
     // GH3_ObjectListing.h), before "# end".
     bool objects = false;
+    // The last picture is composed, presented and written there as a PNG.
     std::string png;
+    // Every picture is composed and presented (--draw); without it and
+    // --png the game plays without drawing.
+    bool draw = false;
     // The hero enters room as if he had left the room fromRoom by the exit
     // or door marker exitMarker (2048-2057 or 1792-1799).
     std::string fromRoom;

@@ -3,7 +3,7 @@
 //
 //   gh3sim [--data DIR] (--room NAME | --main) [--hero NAME | --skill N] [--seed N]
 //          [--efps 0|1] [--skip 0|1] [--keys SCRIPT] [--answer BUTTON[=TEXT]]...
-//          [--ticks N] [--view] [--trace] [--objects] [--png FILE]
+//          [--ticks N] [--view] [--trace] [--objects] [--draw] [--png FILE]
 //          [--from ROOM --exit MARKER]
 #include <cstdio>
 #include <string>
@@ -16,7 +16,7 @@ namespace {
 constexpr const char* kUsage =
     "usage: gh3sim [--data DIR] (--room NAME | --main) [--hero NAME | --skill N] [--seed N]\n"
     "              [--efps 0|1] [--skip 0|1] [--keys SCRIPT] [--answer BUTTON[=TEXT]]...\n"
-    "              [--ticks N] [--view] [--trace] [--objects] [--png FILE]\n"
+    "              [--ticks N] [--view] [--trace] [--objects] [--draw] [--png FILE]\n"
     "              [--from ROOM --exit MARKER]\n";
 
 } // namespace

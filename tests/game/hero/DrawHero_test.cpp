@@ -33,6 +33,7 @@ class DrawHeroTest : public PlayTest {
 protected:
     void SetUp() override {
         PlayTest::SetUp();
+        drawPictures = true;
         saved_ = heroFILE.colorTable;
         heroFILE.colorTable = ownColors_;
         gamePLAY = 1;

@@ -67,6 +67,7 @@ class StatusBarTest : public PlayTest {
 protected:
     void SetUp() override {
         PlayTest::SetUp();
+        drawPictures = true;
         statPOW.on = 0;
         for (SpriteGH& icon : statARMOR)
             icon.on = 0;

@@ -93,6 +93,10 @@ Lines ExpectedFrame() {
 
 class GameViewTest : public PlayTest {
 protected:
+    void SetUp() override {
+        PlayTest::SetUp();
+        drawPictures = true;
+    }
     void TearDown() override {
         SetDrawTraceProc(nullptr, nullptr);
         holvikEndSTAGE = 0;

@@ -121,7 +121,13 @@ TEST_F(SpriteDrawTest, OddTurnsCopyWhenWidthAndHeightAreExchanged) {
     }
 }
 
-class ShadowPixelsTest : public PlayTest {};
+class ShadowPixelsTest : public PlayTest {
+protected:
+    void SetUp() override {
+        PlayTest::SetUp();
+        drawPictures = true;
+    }
+};
 
 // In the hall the back wall (layer 1) takes a shadow; the floor's bricks
 // (layer 3, mask code 140) and the sky do not.
@@ -188,6 +194,11 @@ TEST_F(ShadowPixelsTest, TheForestStripFollowsTheScrollAFasterThird) {
 
 class SpriteEffectsTest : public PlayTest {
 protected:
+    void SetUp() override {
+        PlayTest::SetUp();
+        drawPictures = true;
+    }
+
     void TearDown() override {
         shadowMode = 0;
         _ITEM[0].Reset();

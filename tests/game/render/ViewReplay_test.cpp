@@ -40,15 +40,13 @@ class ViewReplayTest : public PlayTest {
 protected:
     void SetUp() override {
         PlayTest::SetUp();
+        drawPictures = true;
         // Played as from the main screen: every control enabled.
         helpSYST.EnableAll();
         helpSYST.EndTraining();
     }
 
-    void TearDown() override {
-        SetPicturesDrawn(true);
-        mainDEMO.Reset();
-    }
+    void TearDown() override { mainDEMO.Reset(); }
 
     void Options(uint8_t enhanced, uint8_t shadows, uint8_t skip) {
         PREFS.option[Preferences::kEnhancedFPS] = enhanced;
@@ -123,7 +121,7 @@ TEST_F(ViewReplayTest, ADemoReplaysTheSameWithoutInBetweenPicturesShadowsOrDrawi
     EXPECT_EQ(Replay(4), recorded) << "late passes caught up";
 
     Options(1, 1, 0);
-    SetPicturesDrawn(false);
+    drawPictures = false;
     EXPECT_EQ(Replay(), recorded) << "no pictures";
 }
 

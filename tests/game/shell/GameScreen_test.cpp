@@ -16,6 +16,7 @@
 #include "game/model/GH3_Input.h"
 #include "game/model/GH3_Prefs.h"
 #include "game/model/GH3_Resources.h"
+#include "game/model/ObjectModel.h"
 #include "tests/game/PlayFixture.h"
 
 extern Level mainLEVEL;
@@ -61,6 +62,10 @@ constexpr uint64_t kPeriodUs = 66666;
 
 class GameScreenTest : public PlayTest {
 protected:
+    void SetUp() override {
+        PlayTest::SetUp();
+        drawPictures = true;
+    }
     void TearDown() override { SetPresentedFrameProc(nullptr, nullptr); }
 
     // Logic ticks run in each of the first n passes.
@@ -193,6 +198,17 @@ TEST_F(GameScreenTest, TheScreenSaverIsHeldOffWhileTheGameIsPlayed) {
     Play("Trouble 3", 2, {}, [&held] { held = PlatformScreenSaverHeld(); });
     EXPECT_TRUE(held);
     EXPECT_FALSE(PlatformScreenSaverHeld());
+}
+
+TEST_F(GameScreenTest, TheLastRoomsStoppersGoWhenTheGameCloses) {
+    for (int skill = 1; skill <= 3; ++skill) {
+        SCOPED_TRACE(skill);
+        heroFILE.skill = int8_t(skill);
+        long inRoom = 0;
+        Play("Walls and Ladders", 3, {}, [&inRoom] { inRoom = stopLIST.Count(); });
+        EXPECT_GT(inRoom, 0);
+        EXPECT_EQ(stopLIST.Count(), 0);
+    }
 }
 
 TEST_F(GameScreenTest, TheFirstPassDoesNotWaitAndLaterOnesComeAPeriodApart) {
