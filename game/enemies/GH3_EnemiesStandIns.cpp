@@ -6,25 +6,8 @@
 namespace {
 
 constexpr int16_t kGuardWalk = 78;
-
 constexpr int16_t kCrowFly = 149;
-
 constexpr int16_t kCrowSit = 148;
-
-// The stand-in creation every creator shares: the highest free slot, its
-// frame set centred on (h, v), on; 1 when made.
-template <typename T, int N>
-short Create(T (&table)[N], int8_t& cursor, int16_t frameSet, int8_t kind, short h, short v) {
-    T* s = placement::TakeSlot(table, cursor);
-    if (!s)
-        return 0;
-    s->Reset();
-    placement::StartFrameSet(*s, frameSet);
-    placement::CentreOn(*s, h, v);
-    s->kind = kind;
-    s->Activate();
-    return 1;
-}
 
 } // namespace
 
@@ -36,14 +19,14 @@ void HitEnemy_Stone(SpriteGH*, uint8_t, SpriteGH*) {}
 
 // Stand-in: mutant spawning and falling.
 short NewMutant(short h, short v, short generator, int16_t frameSet, uint8_t onFloor) {
-    const short made = Create(_MUTANT, mutantNum, frameSet, 0, h, v);
+    const short made = placement::CreateInSlot(_MUTANT, mutantNum, frameSet, 0, h, v);
     LogRequest("NewMutant", {h, v, generator, frameSet, onFloor, made});
     return made;
 }
 
 // Stand-in: guard spawning and doors.
 short NewGuard(short h, short v, short generator, uint8_t armoured) {
-    const short made = Create(_GUARD, guardNum, kGuardWalk, 0, h, v);
+    const short made = placement::CreateInSlot(_GUARD, guardNum, kGuardWalk, 0, h, v);
     LogRequest("NewGuard", {h, v, generator, armoured, made});
     return made;
 }
@@ -51,7 +34,7 @@ short NewGuard(short h, short v, short generator, uint8_t armoured) {
 // Stand-in: crows.
 short NewCrow(short h, short v, short generator, int16_t frameSet, uint8_t perched) {
     const int16_t set = frameSet ? frameSet : perched ? kCrowSit : kCrowFly;
-    const short made = Create(_CROW, crowNum, set, 0, h, v);
+    const short made = placement::CreateInSlot(_CROW, crowNum, set, 0, h, v);
     LogRequest("NewCrow", {h, v, generator, frameSet, perched, made});
     return made;
 }

@@ -7,33 +7,12 @@
 namespace {
 
 constexpr int16_t kSpiderSet = 141;
-
 constexpr int16_t kRatWalk = 109;
-
 constexpr int16_t kSnakeSet = 96;
-
 constexpr int16_t kGrubSet = 151;
-
 constexpr int16_t kMosquitoSet = 111;
-
 constexpr int16_t kKillBirdSet = 122;
-
 constexpr int16_t kWhiteBirdSet = 131;
-
-// The stand-in creation every creator shares: the highest free slot, its
-// frame set centred on (h, v), on; 1 when made.
-template <typename T, int N>
-short Create(T (&table)[N], int8_t& cursor, int16_t frameSet, int8_t kind, short h, short v) {
-    T* s = placement::TakeSlot(table, cursor);
-    if (!s)
-        return 0;
-    s->Reset();
-    placement::StartFrameSet(*s, frameSet);
-    placement::CentreOn(*s, h, v);
-    s->kind = kind;
-    s->Activate();
-    return 1;
-}
 
 } // namespace
 
@@ -48,28 +27,28 @@ uint8_t CheckPestStomp(uint8_t) {
 
 // Stand-in: pest spawning.
 short NewSpider(short h, short v, short generator) {
-    const short made = Create(_PEST, pestNum, kSpiderSet, 10, h, v);
+    const short made = placement::CreateInSlot(_PEST, pestNum, kSpiderSet, 10, h, v);
     LogRequest("NewSpider", {h, v, generator, made});
     return made;
 }
 
 // Stand-in: pest spawning.
 short NewRat(short h, short v, short generator, uint8_t perched, char kind) {
-    const short made = Create(_PEST, pestNum, kRatWalk, int8_t(kind), h, v);
+    const short made = placement::CreateInSlot(_PEST, pestNum, kRatWalk, int8_t(kind), h, v);
     LogRequest("NewRat", {h, v, generator, perched, kind, made});
     return made;
 }
 
 // Stand-in: pest spawning.
 short NewSnake(short h, short v, short generator, uint8_t perched) {
-    const short made = Create(_PEST, pestNum, kSnakeSet, 4, h, v);
+    const short made = placement::CreateInSlot(_PEST, pestNum, kSnakeSet, 4, h, v);
     LogRequest("NewSnake", {h, v, generator, perched, made});
     return made;
 }
 
 // Stand-in: pest spawning.
 short NewGrub(short h, short v, short generator, uint8_t perched) {
-    const short made = Create(_PEST, pestNum, kGrubSet, 11, h, v);
+    const short made = placement::CreateInSlot(_PEST, pestNum, kGrubSet, 11, h, v);
     LogRequest("NewGrub", {h, v, generator, perched, made});
     return made;
 }
@@ -79,7 +58,7 @@ short NewMosquitoBird(char kind, short h, short v) {
     const int16_t set = kind == 3                 ? kMosquitoSet
                         : levelEXTRA.birdKinds[2] ? kWhiteBirdSet
                                                   : kKillBirdSet;
-    const short made = Create(_PEST, pestNum, set, int8_t(kind), h, v);
+    const short made = placement::CreateInSlot(_PEST, pestNum, set, int8_t(kind), h, v);
     LogRequest("NewMosquitoBird", {kind, h, v, made});
     return made;
 }

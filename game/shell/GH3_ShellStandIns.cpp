@@ -25,15 +25,10 @@ bool SameItem(const FSSpec& a, const FSSpec& b) {
 }
 
 constexpr MenuID kHeroMenu = 129;
-
 constexpr MenuID kEditMenu = 130;
-
 constexpr MenuID kOptionsMenu = 132;
-
 constexpr unsigned char kDeleteKey = 8;
-
 constexpr size_t kMaxTestRunFile = 255;
-
 constexpr size_t kMaxTestRunRoom = 31;
 
 MenuRef MakeMenu(MenuID id, ConstStringPtr title, std::initializer_list<ConstStringPtr> items) {
@@ -45,27 +40,16 @@ MenuRef MakeMenu(MenuID id, ConstStringPtr title, std::initializer_list<ConstStr
 }
 
 constexpr RGBColor kButtonFace = {0x6000, 0x4000, 0x2000};
-
 constexpr RGBColor kButtonEdge = {0x2000, 0x1400, 0x0800};
-
 constexpr RGBColor kLabel = {0xFFFF, 0xF000, 0xC000};
-
 constexpr RGBColor kRadioFace = {0xE000, 0xD400, 0xA800};
-
 constexpr RGBColor kInk = {0x1000, 0x0800, 0x0000};
-
 constexpr RGBColor kHighlight = {0xFFFF, 0xE000, 0x2000};
-
 constexpr RGBColor kSelection = {0x8000, 0x2000, 0x1000};
-
 constexpr int16_t kMark = 16;
-
 constexpr int16_t kRowHeight = 20;
-
 constexpr int16_t kTitleHeight = 36;
-
 constexpr int16_t kListMargin = 20;
-
 constexpr int16_t kFontSize = 12;
 
 Rect Inset(Rect r, int16_t by) {
