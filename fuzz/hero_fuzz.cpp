@@ -71,6 +71,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         return 0;
     }
     Require(hero.temporary == 1);
+    // Play indexes four-entry tables by the skill.
+    Require(hero.SkillLevel() >= 0 && hero.SkillLevel() < kSkillLevels);
     Require(hero.MaxLives() >= 2 && hero.MaxLives() <= 9);
     Require(hero.keyChars.Size() == kBoundKeys && hero.keyNums.Size() == kBoundKeys);
     // The record answers its queries and can be written out.

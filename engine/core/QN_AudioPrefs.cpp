@@ -172,7 +172,10 @@ void AudioPrefs::Save() {
         return;
     PrefsTree root;
     if (PrefsTreeWritable(LoadPrefsTree(root))) {
-        PlistTag* audio = root.FindDictionary(kAudioKey, 1);
+        PlistTag* audio = PrefsDictionary(&root, kAudioKey);
+        ClaimPrefsKey(audio, "integer", "Sample Size");
+        ClaimPrefsKey(audio, "integer", "Sample Rate");
+        ClaimPrefsKey(audio, "boolean", "Stereo");
         // The device's limits lower the sample size, the rate and stereo in
         // memory only: where a limit explains the value in memory, the file
         // keeps the valid value it holds, for a device that can play it.
@@ -181,23 +184,23 @@ void AudioPrefs::Save() {
         unsigned char storedStereo = 2;
         audio->GetBoolean("Stereo", &storedStereo, 0);
         const bool stereoLimited = !stereoSupported && stereo == 0;
-        audio->NewBoolean("Sound On", soundOn);
-        audio->NewBoolean("Music On", musicOn);
-        audio->NewShort("Sound Volume", soundVol);
-        audio->NewShort("Music Volume", musicVol);
+        SetPrefsBoolean(audio, "Sound On", soundOn);
+        SetPrefsBoolean(audio, "Music On", musicOn);
+        SetPrefsNumber(audio, "Sound Volume", soundVol);
+        SetPrefsNumber(audio, "Music Volume", musicVol);
         if (!sizeLimited || !HoldsValid(audio, "Sample Size", IsSampleSize))
-            audio->NewChar("Sample Size", static_cast<signed char>(sampSize));
+            SetPrefsNumber(audio, "Sample Size", static_cast<signed char>(sampSize));
         if (!rateLimited || !HoldsValid(audio, "Sample Rate", IsSampleRate))
-            audio->NewLong("Sample Rate", static_cast<int32_t>(sampRate));
+            SetPrefsNumber(audio, "Sample Rate", static_cast<int32_t>(sampRate));
         if (!stereoLimited || storedStereo > 1)
-            audio->NewBoolean("Stereo", stereo);
-        audio->NewChar("Num Channels", static_cast<signed char>(numChans));
-        audio->NewBoolean("Interpolation", interpFilter);
-        audio->NewBoolean("Smoothing", smoothFilter);
-        audio->NewBoolean("Sound Echos", soundEchos);
-        audio->NewBoolean("Music Echos", musicEchos);
-        audio->NewBoolean("Fake Stereo", fakeStereo);
-        audio->NewChar("Preset", static_cast<signed char>(preset));
+            SetPrefsBoolean(audio, "Stereo", stereo);
+        SetPrefsNumber(audio, "Num Channels", static_cast<signed char>(numChans));
+        SetPrefsBoolean(audio, "Interpolation", interpFilter);
+        SetPrefsBoolean(audio, "Smoothing", smoothFilter);
+        SetPrefsBoolean(audio, "Sound Echos", soundEchos);
+        SetPrefsBoolean(audio, "Music Echos", musicEchos);
+        SetPrefsBoolean(audio, "Fake Stereo", fakeStereo);
+        SetPrefsNumber(audio, "Preset", static_cast<signed char>(preset));
         SavePrefsTree(root);
     }
     Backup();

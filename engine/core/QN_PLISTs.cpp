@@ -512,12 +512,21 @@ void PlistTag::DeleteChildren() {
 }
 
 void PlistTag::Cleanup() {
-    for (uint32_t i = child.Size(); i > 0; --i) {
-        PlistTag* node = child[i - 1];
+    // The children that stay close up in one pass, so a node with many
+    // empty containers is not copied once for each.
+    uint32_t kept = 0;
+    for (uint32_t i = 0; i < child.Size(); ++i) {
+        PlistTag* node = child[i];
         node->Cleanup();
-        if ((Same(node->type, "dict") || Same(node->type, "array")) && node->child.Size() == 0)
-            node->Delete();
+        if ((Same(node->type, "dict") || Same(node->type, "array")) && node->child.Size() == 0) {
+            node->parent = nullptr;
+            DeleteSubtree(node);
+        } else {
+            child[kept++] = node;
+        }
     }
+    if (kept != child.Size())
+        child.Resize(kept);
 }
 
 void PlistTag::CopyTo(PlistTag* dest) {

@@ -24,6 +24,9 @@ constexpr short plistDamagedErr = -2; // the text is not a property list the rea
 // children are at depth 1). Deeper text is refused as damaged; the writer
 // indents each level by one TAB in a 255-character string.
 constexpr int kMaxPlistDepth = 255;
+// The most children the reader gives one node (NumChildren answers 16 bits);
+// a container with more is read as damaged, cut after this many.
+constexpr uint32_t kMaxPlistChildren = 65535;
 
 // The writer's indentation and its root marker: one tree is written at a time.
 extern Str255 tabsStr;
@@ -141,12 +144,12 @@ public:
     // text after its first whole-word "<dict>". 0, plistNoDictErr, or
     // plistDamagedErr for text the reader refuses: a keyed element in an
     // array, a text that ends before the root's "</dict>", nesting deeper
-    // than kMaxPlistDepth, more than 65535 children in one node, an
+    // than kMaxPlistDepth, more than kMaxPlistChildren in one node, an
     // element that is not closed by '>', or a value whose closing element
     // does not follow it. On damage the node keeps what was read before it:
     // every value whose element was read whole, in the containers opened so
     // far; a value cut short is left out. The buffer keeps the reader's skip
-    // characters.
+    // characters. The read takes time linear in the text.
     short LoadBuffer(TextBuffer* buffer);
     // The same through the whole data fork of a file open on it (see
     // QN_PlistFiles.cpp). LoadFile answers the file's error or LoadBuffer's.

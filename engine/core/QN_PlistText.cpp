@@ -6,6 +6,10 @@
 // as "&lt;", "&gt;" and "&amp;", and ';' and TAB, which would end a value,
 // as "&#59;" and "&#9;"; the reader decodes all five.
 #include <cstring>
+#include <string>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
 
 #include "engine/core/QN_ErrorDialog.h"
 #include "engine/core/QN_PLISTs.h"
@@ -18,8 +22,6 @@ namespace {
 
 constexpr unsigned char kCR = '\r';
 constexpr unsigned char kLF = '\n';
-// A node holds at most this many children: NumChildren answers 16 bits.
-constexpr uint32_t kMaxChildren = 65535;
 // The reader keeps at most this many characters of a value.
 constexpr int kMaxValueLength = 254;
 
@@ -168,6 +170,173 @@ bool IsContainer(ConstStringPtr type) {
     return Same(type, "dict") || Same(type, "array");
 }
 
+// The children of the containers one read has met, by container, type and
+// key: a value finds the child it replaces without a walk of its siblings,
+// so a read takes time linear in its text however many keys a dictionary
+// holds.
+class ChildIndex {
+public:
+    PlistTag* Find(const PlistTag* node, ConstStringPtr type, ConstStringPtr key) {
+        const auto found = children.find(Key(node, type, key));
+        return found == children.end() ? nullptr : found->second;
+    }
+    void Add(PlistTag* node) { children.emplace(Key(node->parent, node->type, node->name), node); }
+    // Indexes the children a container held before the read met it, once
+    // per read; a container made by the read starts indexed.
+    void Enter(PlistTag* node) {
+        if (!entered.insert(node).second)
+            return;
+        // The first of two children with one type and key is the one found.
+        for (uint32_t i = 0; i < node->child.Size(); ++i)
+            Add(node->child[i]);
+    }
+    void Made(const PlistTag* node) { entered.insert(node); }
+
+private:
+    static std::string Key(const PlistTag* node, ConstStringPtr type, ConstStringPtr key) {
+        std::string text(reinterpret_cast<const char*>(&node), sizeof node);
+        text.append(reinterpret_cast<const char*>(type), size_t(type[0]) + 1);
+        text.append(reinterpret_cast<const char*>(key), size_t(key[0]) + 1);
+        return text;
+    }
+
+    std::unordered_map<std::string, PlistTag*> children;
+    std::unordered_set<const PlistTag*> entered;
+};
+
+short ReadContainer(PlistTag* node, TextBuffer* buffer, int depth, ChildIndex& index);
+
+// Reads the elements of node up to its closing element. New children are
+// collected in added and joined to the node's list in one step by the
+// caller, as the list grows by a copy of itself.
+short ReadElements(PlistTag* node, TextBuffer* buffer, int depth, ChildIndex& index,
+                   std::vector<PlistTag*>& added) {
+    // The key of the next value; it stays until the next key element.
+    Str255 key = {0};
+    const bool isArray = Same(node->type, "array");
+    for (;;) {
+        // A text that ends before this level's closing element is damaged.
+        if (buffer->FindChar('<', 1) < 0)
+            return plistDamagedErr;
+        if (AtChar(buffer, '/')) {
+            buffer->OffsPos(1);
+            Str255 closing;
+            buffer->ReadText(closing, 0);
+            if (!AtChar(buffer, '>'))
+                return plistDamagedErr;
+            if (Same(closing, node->type))
+                return 0;
+            continue; // other closing elements carry nothing
+        }
+
+        Str255 element;
+        buffer->ReadText(element, 0);
+        if (element[0] == 0 || element[0] > 31 || !AtChar(buffer, '>'))
+            return plistDamagedErr;
+        buffer->OffsPos(1);
+
+        // "<x/>" is an empty element x; "<true/>" and "<false/>" are booleans.
+        Str31 elementType;
+        Str255 elementValue = {0};
+        bool empty = false;
+        if (Same(element, "true/") || Same(element, "false/")) {
+            CopyString("boolean"_p, elementType);
+            CopyString(element, elementValue);
+            empty = true;
+        } else {
+            if (element[element[0]] == '/') {
+                --element[0];
+                empty = true;
+                if (element[0] == 0 || element[element[0]] == '/')
+                    return plistDamagedErr;
+            }
+            CopyString(element, elementType);
+        }
+
+        if (Same(elementType, "key")) {
+            key[0] = 0;
+            if (!empty)
+                ReadEscaped(buffer, key, kMaxValueLength);
+            if (key[0] > 31)
+                key[0] = 31; // the tree's keys hold 31 characters
+            continue;
+        }
+        if (isArray && key[0])
+            return plistDamagedErr; // array elements have no keys
+        if (depth >= kMaxPlistDepth)
+            return plistDamagedErr;
+
+        const bool container = IsContainer(elementType);
+        // A value is read whole before it goes into the tree, so damage
+        // inside it leaves the tree as it was.
+        Ptr dataText = nullptr;
+        if (!empty && !container) {
+            if (!AtChar(buffer, '<')) {
+                if (Same(elementType, "data"))
+                    dataText = ReadDataText(buffer);
+                else
+                    ReadEscaped(buffer, elementValue, kMaxValueLength);
+            }
+            if (!ClosingElementFollows(buffer)) {
+                ReleaseBlock(dataText);
+                return plistDamagedErr;
+            }
+        }
+
+        // A dictionary has one child per type and key: a second value
+        // replaces the first one's and keeps its place.
+        PlistTag* child = isArray ? nullptr : index.Find(node, elementType, key);
+        if (!child) {
+            if (node->child.Size() + added.size() >= kMaxPlistChildren) {
+                ReleaseBlock(dataText);
+                return plistDamagedErr;
+            }
+            child = new PlistTag;
+            child->parent = node;
+            CopyString(elementType, child->type);
+            CopyString(key, child->name);
+            added.push_back(child);
+            index.Made(child);
+            if (!isArray)
+                index.Add(child);
+        }
+        CopyString(elementValue, child->value);
+        if (Same(elementType, "data") && !empty) {
+            ReleaseBlock(child->data);
+            child->data = dataText;
+        }
+
+        // A container cut short keeps the elements read whole before the cut.
+        if (!empty && container) {
+            const short result = ReadContainer(child, buffer, depth + 1, index);
+            if (result != 0)
+                return result;
+        }
+    }
+}
+
+short ReadContainer(PlistTag* node, TextBuffer* buffer, int depth, ChildIndex& index) {
+    index.Enter(node);
+    std::vector<PlistTag*> added;
+    const short result = ReadElements(node, buffer, depth, index, added);
+    if (added.empty())
+        return result;
+    const uint32_t kept = node->child.Size();
+    node->child.Resize(kept + uint32_t(added.size()));
+    if (node->child.Size() != kept + added.size()) {
+        // The allocation failure has been reported; the node keeps what it
+        // held before.
+        for (PlistTag* child : added) {
+            child->DeleteChildren();
+            delete child;
+        }
+        return plistDamagedErr;
+    }
+    for (size_t i = 0; i < added.size(); ++i)
+        node->child[kept + uint32_t(i)] = added[i];
+    return result;
+}
+
 } // namespace
 
 void PlistTag::SaveBuffer(TextBuffer* buffer) {
@@ -263,104 +432,6 @@ short PlistTag::LoadBuffer(TextBuffer* buffer) {
 }
 
 short PlistTag::ReadTag(TextBuffer* buffer, int depth) {
-    // The key of the next value; it stays until the next key element.
-    Str255 key = {0};
-    const bool isArray = Same(type, "array");
-    for (;;) {
-        // A text that ends before this level's closing element is damaged.
-        if (buffer->FindChar('<', 1) < 0)
-            return plistDamagedErr;
-        if (AtChar(buffer, '/')) {
-            buffer->OffsPos(1);
-            Str255 closing;
-            buffer->ReadText(closing, 0);
-            if (!AtChar(buffer, '>'))
-                return plistDamagedErr;
-            if (Same(closing, type))
-                return 0;
-            continue; // other closing elements carry nothing
-        }
-
-        Str255 element;
-        buffer->ReadText(element, 0);
-        if (element[0] == 0 || element[0] > 31 || !AtChar(buffer, '>'))
-            return plistDamagedErr;
-        buffer->OffsPos(1);
-
-        // "<x/>" is an empty element x; "<true/>" and "<false/>" are booleans.
-        Str31 elementType;
-        Str255 elementValue = {0};
-        bool empty = false;
-        if (Same(element, "true/") || Same(element, "false/")) {
-            CopyString("boolean"_p, elementType);
-            CopyString(element, elementValue);
-            empty = true;
-        } else {
-            if (element[element[0]] == '/') {
-                --element[0];
-                empty = true;
-                if (element[0] == 0 || element[element[0]] == '/')
-                    return plistDamagedErr;
-            }
-            CopyString(element, elementType);
-        }
-
-        if (Same(elementType, "key")) {
-            key[0] = 0;
-            if (!empty)
-                ReadEscaped(buffer, key, kMaxValueLength);
-            if (key[0] > 31)
-                key[0] = 31; // the tree's keys hold 31 characters
-            continue;
-        }
-        if (isArray && key[0])
-            return plistDamagedErr; // array elements have no keys
-        if (depth >= kMaxPlistDepth)
-            return plistDamagedErr;
-
-        const bool container = IsContainer(elementType);
-        // A value is read whole before it goes into the tree, so damage
-        // inside it leaves the tree as it was.
-        Ptr dataText = nullptr;
-        if (!empty && !container) {
-            if (!AtChar(buffer, '<')) {
-                if (Same(elementType, "data"))
-                    dataText = ReadDataText(buffer);
-                else
-                    ReadEscaped(buffer, elementValue, kMaxValueLength);
-            }
-            if (!ClosingElementFollows(buffer)) {
-                ReleaseBlock(dataText);
-                return plistDamagedErr;
-            }
-        }
-
-        // A dictionary has one child per type and key: a second value
-        // replaces the first one's and keeps its place.
-        PlistTag* node = isArray ? nullptr : FindChild(elementType, key);
-        if (!node) {
-            if (child.Size() >= kMaxChildren)
-                node = nullptr;
-            else
-                node = AppendChild();
-            if (!node) {
-                ReleaseBlock(dataText);
-                return plistDamagedErr;
-            }
-            CopyString(elementType, node->type);
-            CopyString(key, node->name);
-        }
-        CopyString(elementValue, node->value);
-        if (Same(elementType, "data") && !empty) {
-            ReleaseBlock(node->data);
-            node->data = dataText;
-        }
-
-        // A container cut short keeps the elements read whole before the cut.
-        if (!empty && container) {
-            const short result = node->ReadTag(buffer, depth + 1);
-            if (result != 0)
-                return result;
-        }
-    }
+    ChildIndex index;
+    return ReadContainer(this, buffer, depth, index);
 }

@@ -1,12 +1,18 @@
 // The preferences file, the display settings and the online section.
 #include "engine/core/QN_Prefs.h"
 
+#include <cstring>
+#include <filesystem>
+#include <functional>
 #include <string>
+#include <string_view>
+#include <system_error>
 #include <vector>
 
 #include "engine/core/QN_ApplInfo.h"
 #include "engine/core/QN_ErrorDialog.h"
 #include "engine/core/QN_Files.h"
+#include "engine/core/QN_TextBuffer.h"
 #include "engine/platform/QN_FileIO.h"
 #include "engine/platform/QN_FileSystem.h"
 #include "engine/platform/QN_PlatformDialogs.h"
@@ -31,9 +37,41 @@ constexpr OSErr afpVolLocked = -5031;
 bool savesStopped = false;
 // The read failure has been reported during this run.
 bool readFailureShown = false;
-// The file was read as damaged and no save has replaced it yet: the first
-// save keeps the original beside it.
-bool damagedOriginalKept = true;
+
+// The bytes of a file, told apart by their size and a hash.
+struct Fingerprint {
+    size_t size = 0;
+    size_t hash = 0;
+    bool operator==(const Fingerprint&) const = default;
+};
+
+Fingerprint FingerprintOf(const uint8_t* bytes, size_t size) {
+    const std::string_view text(reinterpret_cast<const char*>(bytes), size);
+    return {size, std::hash<std::string_view>{}(text)};
+}
+
+// What the last save of this run wrote, and what was last copied to
+// "<name>.damaged": neither is copied (again) when a read finds it damaged,
+// so the copy keeps the user's original.
+Fingerprint ownWrite;
+Fingerprint keptCopy;
+
+// What became of the damaged file the last read found.
+enum class DamageCopy {
+    kept,    // "<name>.damaged" holds it
+    nothing, // it was empty, or the game's own save: nothing to keep
+    failed,  // the copy failed: no save may replace the file
+};
+DamageCopy damageCopy = DamageCopy::nothing;
+OSErr damageCopyErr = noErr;
+
+// The deepest container the game writes: a dictionary in the root. Deeper
+// ones in what is salvaged from damaged text are dropped.
+constexpr int kDeepestContainer = 1;
+// Each container salvaged from damaged text keeps at most this many
+// children, so that with the keys the writers add the file the game writes
+// reads back whole.
+constexpr uint32_t kSalvagedChildren = kMaxPlistChildren - 1024;
 
 // A refusal to write: the run goes on without the file (or read-only).
 // permErr is how Linux refuses a user access to a folder or file.
@@ -82,18 +120,72 @@ void ReadMain(PlistTag& root) {
     root.GetBoolean("Graphics Mode", &mainPREFS.graphicsMode, 0);
 }
 
-// Copies the file as it is now to "<name>.damaged" beside it, replacing an
-// older copy: the user keeps what the reader could not make sense of.
-OSErr KeepDamagedOriginal() {
-    std::string path;
-    OSErr err = FSSpecToPath(prefsFILE.spec, &path);
+// Copies the damaged file as it is now to "<name>.damaged" beside it,
+// replacing an older copy: the user keeps what the reader could not make
+// sense of. An empty file holds nothing to keep; the game's own save is not
+// the user's original, and one already kept is not copied again.
+void KeepDamagedOriginal() {
+    damageCopy = DamageCopy::failed;
     std::vector<uint8_t> bytes;
-    if (err == noErr)
-        err = ReadWholeFile(path, bytes);
-    // A file just created is empty: it holds nothing to keep.
-    if (err == noErr && !bytes.empty())
-        err = WriteFileAtomically(path + ".damaged", bytes.data(), bytes.size());
-    return err;
+    damageCopyErr = prefsFILE.ReadDataFork(&bytes);
+    if (damageCopyErr != noErr)
+        return;
+    const Fingerprint file = FingerprintOf(bytes.data(), bytes.size());
+    if (bytes.empty() || file == ownWrite) {
+        damageCopy = DamageCopy::nothing;
+        return;
+    }
+    if (file == keptCopy) {
+        damageCopy = DamageCopy::kept;
+        return;
+    }
+    std::string path;
+    damageCopyErr = FSSpecToPath(prefsFILE.spec, &path);
+    if (damageCopyErr == noErr)
+        damageCopyErr = WriteFileAtomically(path + ".damaged", bytes.data(), bytes.size());
+    if (damageCopyErr != noErr)
+        return;
+    keptCopy = file;
+    damageCopy = DamageCopy::kept;
+}
+
+// Exact equality of two length-prefixed texts, as the tree matches keys.
+bool SameText(ConstStringPtr a, ConstStringPtr b) {
+    return a[0] == b[0] && std::memcmp(a + 1, b + 1, a[0]) == 0;
+}
+
+bool IsContainerTag(const PlistTag* node) {
+    return EqualStr(node->type, "dict") || EqualStr(node->type, "array");
+}
+
+// Drops from a salvaged tree the containers deeper than the game writes
+// and the children past kSalvagedChildren, closing up each list once.
+void PruneSalvaged(PlistTag* node, int depth) {
+    uint32_t kept = 0;
+    for (uint32_t i = 0; i < node->child.Size(); ++i) {
+        PlistTag* child = node->child[i];
+        if (kept >= kSalvagedChildren || (IsContainerTag(child) && depth >= kDeepestContainer)) {
+            child->parent = nullptr;
+            child->DeleteChildren();
+            delete child;
+            continue;
+        }
+        PruneSalvaged(child, depth + 1);
+        node->child[kept++] = child;
+    }
+    if (kept != node->child.Size())
+        node->child.Resize(kept);
+}
+
+// The size of the file in bytes; fsDataTooBigErr past kMaxPrefsFileSize. A
+// size that cannot be learnt is left to the read.
+OSErr CheckPrefsSize() {
+    std::string path;
+    if (FSSpecToPath(prefsFILE.spec, &path) != noErr)
+        return noErr;
+    std::error_code error;
+    const uintmax_t size = std::filesystem::file_size(path, error);
+    return !error && size > kMaxPrefsFileSize ? fsDataTooBigErr : noErr;
 }
 
 bool IsDamage(OSErr err) {
@@ -112,20 +204,30 @@ OSErr LoadPrefsTree(PlistTag& root) {
     root.DeleteChildren();
     if (!prefsFILE.isOpen)
         return fnOpnErr;
-    const OSErr err = root.LoadFile(&prefsFILE);
+    OSErr err = CheckPrefsSize();
+    if (err == noErr)
+        err = root.LoadFile(&prefsFILE);
     // What the reader salvaged from damaged text is used; nothing else of a
     // file that failed.
     if (err != noErr && !IsDamage(err))
         root.DeleteChildren();
-    if (IsDamage(err))
-        damagedOriginalKept = false;
+    damageCopy = DamageCopy::nothing;
+    if (IsDamage(err)) {
+        KeepDamagedOriginal();
+        PruneSalvaged(&root, 0);
+    }
     if (!PrefsTreeWritable(err)) {
         if (!_prefsLoaded)
             savesStopped = true;
         if (!readFailureShown) {
             readFailureShown = true;
-            ReportPrefsFile(
-                "The file \"^0\" could not be read, so settings cannot be saved to it."_p, err);
+            if (err == fsDataTooBigErr)
+                ReportPrefsFile("The file \"^0\" is larger than 4 MB, far more than settings take, "
+                                "so it is not read and settings cannot be saved to it."_p,
+                                err);
+            else
+                ReportPrefsFile(
+                    "The file \"^0\" could not be read, so settings cannot be saved to it."_p, err);
         }
     }
     return err;
@@ -136,14 +238,87 @@ OSErr SavePrefsTree(PlistTag& root) {
         return fnOpnErr;
     if (savesStopped)
         return ioErr;
-    if (!damagedOriginalKept) {
-        // Without the copy the save would destroy the user's file.
-        const OSErr err = KeepDamagedOriginal();
-        if (err != noErr)
-            return err;
-        damagedOriginalKept = true;
+    // Without the copy the save would destroy the user's file.
+    if (damageCopy == DamageCopy::failed)
+        return damageCopyErr;
+    TextBuffer text;
+    root.SaveBuffer(&text);
+    const OSErr err = text.SaveFile(&prefsFILE);
+    if (err == noErr)
+        ownWrite =
+            FingerprintOf(reinterpret_cast<const uint8_t*>(text.Start()), size_t(text.DataSize()));
+    return err;
+}
+
+PlistTag* ClaimPrefsKey(PlistTag* dict, const char* type, const char* key) {
+    Str31 t;
+    Str31 k;
+    CToPStr(type, t);
+    CToPStr(key, k);
+    auto underKey = [&](const PlistTag* child) { return SameText(child->name, k); };
+    // The child that stays: the first of the type, else the first of all;
+    // it takes the first one's place.
+    uint32_t first = dict->child.Size();
+    PlistTag* keeper = nullptr;
+    for (uint32_t i = 0; i < dict->child.Size(); ++i) {
+        PlistTag* child = dict->child[i];
+        if (!underKey(child))
+            continue;
+        if (first == dict->child.Size())
+            first = i;
+        if (SameText(child->type, t)) {
+            keeper = child;
+            break;
+        }
     }
-    return root.SaveFile(&prefsFILE);
+    if (first == dict->child.Size())
+        return nullptr;
+    if (!keeper)
+        keeper = dict->child[first];
+    // One pass closes up the list; nothing is written past the child read.
+    uint32_t kept = 0;
+    for (uint32_t i = 0; i < dict->child.Size(); ++i) {
+        PlistTag* child = dict->child[i];
+        if (i == first)
+            dict->child[kept++] = keeper;
+        else if (!underKey(child))
+            dict->child[kept++] = child;
+        if (underKey(child) && child != keeper) {
+            child->parent = nullptr;
+            child->DeleteChildren();
+            delete child;
+        }
+    }
+    if (kept != dict->child.Size())
+        dict->child.Resize(kept);
+    if (!SameText(keeper->type, t)) {
+        keeper->DeleteChildren();
+        keeper->Init();
+        keeper->parent = dict;
+        CopyString(t, keeper->type);
+        CopyString(k, keeper->name);
+    }
+    return keeper;
+}
+
+PlistTag* PrefsDictionary(PlistTag* dict, const char* key) {
+    ClaimPrefsKey(dict, "dict", key);
+    return dict->FindDictionary(key, 1);
+}
+
+void SetPrefsNumber(PlistTag* dict, const char* key, int32_t n) {
+    ClaimPrefsKey(dict, "integer", key);
+    dict->SetNumber(key, n);
+}
+
+void SetPrefsBoolean(PlistTag* dict, const char* key, unsigned char flag) {
+    ClaimPrefsKey(dict, "boolean", key);
+    dict->SetBoolean(key, flag);
+}
+
+void SetPrefsString(PlistTag* dict, const char* key, const char* text) {
+    ClaimPrefsKey(dict, "string", key);
+    dict->SetString(key, text);
 }
 
 // ---- The file ---------------------------------------------------------------------------
@@ -176,7 +351,8 @@ OSErr FindPrefsFolder(FileClass* folder) {
 void OpenPrefsFile() {
     savesStopped = false;
     readFailureShown = false;
-    damagedOriginalKept = true;
+    ownWrite = keptCopy = Fingerprint{};
+    damageCopy = DamageCopy::nothing;
     Str255 fileName = {0};
     CopyString(APPL.prefsName, fileName);
     AddString(".plist"_p, fileName);
@@ -237,9 +413,16 @@ void LoadPrefs() {
     if (prefsFILE.isOpen) {
         PrefsTree root;
         const OSErr err = LoadPrefsTree(root);
-        if (IsDamage(err))
+        if (IsDamage(err) && damageCopy == DamageCopy::kept)
             ReportPrefsFile("The file \"^0\" is damaged.  The settings it still holds are used, "
                             "and the damaged file is kept as \"^0.plist.damaged\"."_p,
+                            err);
+        else if (IsDamage(err) && damageCopy == DamageCopy::failed)
+            ReportPrefsFile("The file \"^0\" is damaged.  The settings it still holds are used, "
+                            "but it could not be kept aside, so settings cannot be saved to it."_p,
+                            damageCopyErr);
+        else if (IsDamage(err))
+            ReportPrefsFile("The file \"^0\" is damaged.  The settings it still holds are used."_p,
                             err);
         ReadMain(root);
         if (APPL.onlinePane)
@@ -261,9 +444,9 @@ void SavePrefs() {
         return;
     PrefsTree root;
     if (PrefsTreeWritable(LoadPrefsTree(root))) {
-        root.NewChar("Monitor Mode", monitorMODE);
-        root.NewBoolean("Full Screen", mainPREFS.fullScreen);
-        root.NewBoolean("Graphics Mode", mainPREFS.graphicsMode);
+        SetPrefsNumber(&root, "Monitor Mode", monitorMODE);
+        SetPrefsBoolean(&root, "Full Screen", mainPREFS.fullScreen);
+        SetPrefsBoolean(&root, "Graphics Mode", mainPREFS.graphicsMode);
         SavePrefsTree(root);
     }
     if (APPL.onlinePane)
@@ -284,7 +467,7 @@ void SaveOnlinePrefs() {
     PrefsTree root;
     if (!PrefsTreeWritable(LoadPrefsTree(root)))
         return;
-    root.FindDictionary("Online Prefs", 1);
+    PrefsDictionary(&root, "Online Prefs");
     SavePrefsTree(root);
 }
 

@@ -16,10 +16,13 @@
 // The file is the user's: it never ends the program. A missing folder is
 // created; a file that cannot be created or opened leaves the run without
 // one (every save then does nothing); from damaged text the values the
-// reader salvages are used, the damage is reported, and the first save keeps
-// the damaged file as "<name>.damaged" (one copy, the newest) before it
-// writes the values in memory; a file that exists but cannot be read is
-// never written over.
+// reader salvages are used (without containers deeper than the game writes,
+// and cut to leave room for the game's keys, so the file the game writes
+// reads back whole), the damage is reported, and the damaged file is kept
+// as "<name>.damaged" (one copy, the newest) when it is read, before any
+// save writes the values in memory; the game's own file is never copied
+// there. A file that exists but cannot be read, or is larger than
+// kMaxPrefsFileSize, is never written over.
 #pragma once
 
 #include <cstdint>
@@ -28,6 +31,10 @@
 #include "engine/platform/QN_MacTypes.h"
 
 class FileClass;
+
+// The largest preferences file read: far more than the game writes (under
+// 2 KB). A larger one is refused as unreadable.
+constexpr uintmax_t kMaxPrefsFileSize = 4u << 20;
 
 // The display settings.
 struct MainPrefs {
@@ -152,17 +159,31 @@ public:
 
 // The whole preferences file as a tree (root is emptied first). 0; fnfErr
 // when the file is gone; plistNoDictErr or plistDamagedErr for damaged text
-// (root holds what the reader salvaged); fnOpnErr without a file; another error
-// when the file could not be read, reported once per run. A read failure
-// during the start-up load stops every later save, so settings that were
-// never read are not written over the file.
+// (root holds what the reader salvaged, and the file has been copied to
+// "<name>.damaged" unless it is empty, the game's own save or copied
+// already); fnOpnErr without a file; fsDataTooBigErr for a file larger than
+// kMaxPrefsFileSize; another error when the file could not be read. A
+// failure is reported once per run; one during the start-up load stops
+// every later save, so settings that were never read are not written over
+// the file.
 OSErr LoadPrefsTree(PlistTag& root);
 // True when a writer may go on after LoadPrefsTree answered err: the file
 // was read, is gone, or holds damaged text that the save will replace.
 bool PrefsTreeWritable(OSErr err);
-// Replaces the file with the tree's text; the first save after a damaged
-// read first copies the file to "<name>.damaged" and writes nothing when the
-// copy fails. fnOpnErr without a file, wrPermErr when it was opened
-// read-only, the copy's or the write's error, or ioErr once saves are
-// stopped.
+// Replaces the file with the tree's text. fnOpnErr without a file,
+// wrPermErr when it was opened read-only, the copy's error when the damaged
+// file the last read found could not be kept, the write's error, or ioErr
+// once saves are stopped.
 OSErr SavePrefsTree(PlistTag& root);
+
+// How writers set their keys in a tree of the file, so that each key is
+// written once: a value of another type under the key (a hand-edited or
+// damaged file) is replaced where it stands. ClaimPrefsKey leaves one child
+// under key, of this type: the first child of the type, moved to the place
+// of the first child under key, or that first child emptied and given the
+// type; null when there is no child under key.
+PlistTag* ClaimPrefsKey(PlistTag* dict, const char* type, const char* key);
+PlistTag* PrefsDictionary(PlistTag* dict, const char* key);
+void SetPrefsNumber(PlistTag* dict, const char* key, int32_t n);
+void SetPrefsBoolean(PlistTag* dict, const char* key, unsigned char flag);
+void SetPrefsString(PlistTag* dict, const char* key, const char* text);

@@ -69,6 +69,7 @@ template <PascalLiteral Text> constexpr ConstStringPtr operator""_p() {
 
 // Error codes of the original platform that the engine and its stored
 // callers test for.
+constexpr OSErr fsDataTooBigErr = -26; // a file larger than its reader takes
 constexpr OSErr dirFulErr = -33;
 constexpr OSErr dskFulErr = -34;
 constexpr OSErr nsvErr = -35;

@@ -1,6 +1,8 @@
 #include "game/model/GH3_HeroFile.h"
 
 #include <cstring>
+#include <filesystem>
+#include <system_error>
 
 #include "engine/core/QN_Crypt.h"
 #include "engine/core/QN_ErrorDialog.h"
@@ -120,6 +122,44 @@ void ReadFlag(PlistTag* tag, const char* key, uint8_t* flag, unsigned char creat
 
 void SetText(PlistTag* tag, const char* key, const char* text) {
     tag->SetString(key, text);
+}
+
+// True when the tree stores no "Skill" or one of 0-3. The number is read as
+// GetChar reads it, up to its first other character, but without wrapping,
+// so that 256 or 4294967297 is not taken for a skill.
+bool StoredSkillValid(PlistTag* tree) {
+    const PlistTag* stored = tree->FindNumber("Skill", 0);
+    if (!stored)
+        return true;
+    const unsigned char* text = stored->value;
+    int i = 1;
+    bool negative = false;
+    if (i <= text[0] && (text[i] == '-' || text[i] == '+'))
+        negative = text[i++] == '-';
+    int32_t n = 0;
+    for (; i <= text[0] && text[i] >= '0' && text[i] <= '9'; ++i) {
+        n = n * 10 + (text[i] - '0');
+        if (n >= kSkillLevels)
+            return false;
+    }
+    return !negative || n == 0;
+}
+
+// fsDataTooBigErr, reported, for a file larger than any profile; a size
+// that cannot be learnt is left to the read.
+OSErr CheckProfileSize(FileClass* file) {
+    std::string path;
+    if (file->GetPath(&path) != noErr)
+        return noErr;
+    std::error_code error;
+    const uintmax_t size = std::filesystem::file_size(path, error);
+    if (error || size <= kMaxHeroFileSize)
+        return noErr;
+    ParamText_(file->spec.name, nullptr, nullptr, nullptr);
+    ErrorDialog("The hero file \"^0\" is larger than 16 MB, far more than a hero profile takes, "
+                "so it is not read."_p,
+                fsDataTooBigErr, 0, 0);
+    return fsDataTooBigErr;
 }
 
 } // namespace
@@ -251,13 +291,20 @@ OSErr HeroFile::Load(FileClass* file, int8_t forSkill, uint8_t isTemporary) {
     PlistTag prefs;
     bool hasData = false;
     bool hasPrefs = false;
+    OSErr err = CheckProfileSize(source);
+    if (err != noErr)
+        return err;
     PushFile();
-    OSErr err = SwitchFile(source);
+    err = SwitchFile(source);
     if (err == noErr)
         err = ReadTree(kHeroDataName, &data, &hasData);
     if (err == noErr)
         err = ReadTree(kHeroPrefsName, &prefs, &hasPrefs);
     PopFile();
+    // A stored skill outside 0-3 would index the skill tables of play past
+    // their ends: the profile is refused as damaged rather than guessed at.
+    if (err == noErr && forSkill == -1 && !StoredSkillValid(&data))
+        err = kHeroDamagedErr;
     if (err != noErr) {
         data.DeleteChildren();
         prefs.DeleteChildren();
@@ -346,8 +393,13 @@ OSErr HeroFile::LoadPrefs(FileClass* file) {
     NewPrefs();
     PlistTag tree;
     bool present = false;
+    OSErr err = CheckProfileSize(file ? file : this);
+    if (err != noErr) {
+        RefreshInfo(file);
+        return err;
+    }
     PushFile();
-    OSErr err = SwitchFile(file ? file : this);
+    err = SwitchFile(file ? file : this);
     if (err == noErr)
         err = ReadTree(kHeroPrefsName, &tree, &present);
     if (err == noErr && !present)

@@ -37,9 +37,12 @@ constexpr OSType kHeroFileType = FourCC("HERO");
 constexpr OSType kHeroCreator = 0x474833C6;
 constexpr OSType kHeroDataType = FourCC("data");
 
-// Load's answer when a resource is there but cannot be read as a profile;
-// the record is left as it was.
+// Load's answer when a resource is there but cannot be read as a profile,
+// or its stored skill is not 0-3; the record is left as it was.
 constexpr OSErr kHeroDamagedErr = -2;
+// The largest profile file read: far more than a hero's progress takes (a
+// few tens of KB). A larger one is refused with fsDataTooBigErr.
+constexpr uintmax_t kMaxHeroFileSize = 16u << 20;
 
 // The weapons a profile can hold, by their frame sets.
 enum HeroWeapon : uint16_t {
@@ -129,11 +132,14 @@ public:
     // ---- The file ----
     // Reads a profile from file (null: the profile's own file), which must
     // be open. Skill -1 takes the stored skill, 0-3 forces one. 0, or an
-    // error when the file cannot be made current or a resource that is
-    // there cannot be unscrambled and read whole (kHeroDamagedErr): the
-    // record is then left as it was. Missing resources give a new hero.
+    // error when the file cannot be made current, is larger than
+    // kMaxHeroFileSize (fsDataTooBigErr, reported), or a resource that is
+    // there cannot be unscrambled and read whole or stores a skill outside
+    // 0-3 (kHeroDamagedErr): the record is then left as it was, and nothing
+    // writes the file. Missing resources give a new hero.
     OSErr Load(FileClass* file, int8_t forSkill, uint8_t isTemporary);
-    // The settings part alone; 0 or the resource error (the defaults stay).
+    // The settings part alone; 0 or the resource error, fsDataTooBigErr
+    // included (the defaults stay).
     OSErr LoadPrefs(FileClass* file);
     // Write "Hero Prefs" and "Hero Data" (Save) or "Hero Prefs" alone
     // (SavePrefs) into the profile's own file. A failed write shows "Couldn't

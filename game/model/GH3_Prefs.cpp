@@ -70,8 +70,8 @@ void SaveCustomPrefs() {
     if (!PrefsTreeWritable(LoadPrefsTree(root)))
         return;
     for (const OptionKey& k : kOptionKeys)
-        root.SetBoolean(k.key, PREFS.option[k.option]);
-    root.SetString(kPreviousHero, Text(prevHERO).c_str());
-    root.SetString(kPreviousLevel, Text(prevLEVEL).c_str());
+        SetPrefsBoolean(&root, k.key, PREFS.option[k.option]);
+    SetPrefsString(&root, kPreviousHero, Text(prevHERO).c_str());
+    SetPrefsString(&root, kPreviousLevel, Text(prevLEVEL).c_str());
     SavePrefsTree(root);
 }

@@ -83,7 +83,7 @@ void BossEye(SpriteGH& eye, const Rect& r) {
     eye.vSpeed = eye.dirV * 3;
     eye.doorShiftV = eye.vSpeed;
     eye.flipH = eye.facing == -1 ? 1 : 0;
-    eye.health = kBossEyeHealth[placement::Skill()];
+    eye.health = placement::BySkill(kBossEyeHealth);
 }
 
 void EyeColours(SpriteGH& eye) {

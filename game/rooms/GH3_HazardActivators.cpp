@@ -107,7 +107,7 @@ void ActivateFireJet(Rect rect, long cell, uint16_t marker) {
     jet->Reset();
     jet->action = kFireJetSet;
     jet->rect = r;
-    jet->timer2 = GameSecs(kJetInterval[placement::Skill()]);
+    jet->timer2 = GameSecs(placement::BySkill(kJetInterval));
     jet->timer = jet->timer2;
     jet->dirV = marker == 0x2643 ? -1 : 1;
     jet->on = 1;

@@ -257,7 +257,7 @@ void ActivateBottle(Rect cellRect, long cell, uint16_t marker) {
     g->h = CentreH(r);
     g->v = CentreV(r);
     g->kind = kBottleKind;
-    const BottleTiming& t = kBottleTimings[placement::Skill()];
+    const BottleTiming& t = placement::BySkill(kBottleTimings);
     g->delayA = GameSecs(t.delayA);
     g->delayB = GameSecs(t.delayB);
     g->bottleValue = t.odds;

@@ -83,7 +83,6 @@ void Hole(long cell, uint16_t marker, char kind, const Rect& rect, uint8_t perch
     Generator* g = placement::TakeGenerator();
     if (!g)
         return;
-    const int8_t skill = placement::Skill();
     g->Reset();
     g->area = rect;
     Rect square = {short(rect.bottom - 24), short(rect.left + 8), short(rect.bottom - 8),
@@ -97,8 +96,8 @@ void Hole(long cell, uint16_t marker, char kind, const Rect& rect, uint8_t perch
     g->kind = HoleKind(kind);
     if (multi) {
         g->multiSpawn = 1;
-        g->delayA = GameSecs(kMultiMin[skill]);
-        g->delayB = GameSecs(kMultiMax[skill]);
+        g->delayA = GameSecs(placement::BySkill(kMultiMin));
+        g->delayB = GameSecs(placement::BySkill(kMultiMax));
         int8_t maxCount = int8_t(g->maxCount);
         CheckMultiGeneratorTags(int32_t(cell), &maxCount, &g->delayA, &g->delayB, &g->facing,
                                 reinterpret_cast<int8_t*>(&g->ratFlag), nullptr);

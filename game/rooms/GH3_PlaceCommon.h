@@ -22,6 +22,12 @@ Level& Room();
 // The piece of a layer at a cell; 0 for a cell outside the room.
 uint16_t PieceAt(char layer, int64_t cell);
 int8_t Skill();
+// The entry of a four-entry skill table for the hero's skill; the first one
+// for a skill outside 0-3, so no table is read past its ends.
+template <typename T> const T& BySkill(const T (&table)[4]) {
+    const int8_t skill = Skill();
+    return table[skill >= 0 && skill <= 3 ? skill : 0];
+}
 
 // The highest slot whose on flag is clear, the cursor left on it; null
 // (cursor -1) when the table is full.

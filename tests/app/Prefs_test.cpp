@@ -80,10 +80,10 @@ void SaveGameKeys() {
     PrefsTree root;
     if (!PrefsTreeWritable(LoadPrefsTree(root)))
         return;
-    root.NewBoolean("Show FPS", gameKeys.showFPS);
+    SetPrefsBoolean(&root, "Show FPS", gameKeys.showFPS);
     char hero[256];
     PToCStr(gameKeys.hero, hero);
-    root.SetString("Previous Hero", hero);
+    SetPrefsString(&root, "Previous Hero", hero);
     SavePrefsTree(root);
 }
 
@@ -149,12 +149,13 @@ protected:
     std::string Folder() const { return root + "/config/gravenhold3"; }
     std::string PrefsPath() const { return Folder() + "/GH3 Prefs.plist"; }
 
-    std::string FileText() const {
-        std::ifstream in(PrefsPath(), std::ios::binary);
+    static std::string ReadText(const std::string& path) {
+        std::ifstream in(path, std::ios::binary);
         std::stringstream text;
         text << in.rdbuf();
         return text.str();
     }
+    std::string FileText() const { return ReadText(PrefsPath()); }
 
     void WriteFileText(const std::string& text) const {
         fs::create_directories(Folder());
@@ -467,13 +468,11 @@ TEST_F(PrefsTest, ADamagedFileGivesTheValuesItHoldsAndIsKeptBesideTheNextSave) {
     EXPECT_EQ(audioPREFS.musicVol, 100);
     // The value cut short is not read as 1: the setting takes its default.
     EXPECT_EQ(audioPREFS.sampSize, 16);
+    // The original is kept as it is read, before any save replaces it.
     const std::string copy = PrefsPath() + ".damaged";
-    EXPECT_FALSE(fs::exists(copy)) << "reading alone writes nothing";
-
-    // The end of the run writes the values read, after keeping the original.
+    EXPECT_EQ(ReadText(copy), damaged);
     SavePrefs();
-    std::ifstream in(copy, std::ios::binary);
-    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), damaged);
+    EXPECT_EQ(ReadText(copy), damaged);
     NewRun();
     LoadPrefs();
     EXPECT_EQ(capture.Reports().size(), 1u);
@@ -486,13 +485,128 @@ TEST_F(PrefsTest, ADamagedFileGivesTheValuesItHoldsAndIsKeptBesideTheNextSave) {
     WriteFileText("garbage");
     LoadPrefs();
     SavePrefs();
-    std::ifstream newest(copy, std::ios::binary);
-    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(newest), {}), "garbage");
+    EXPECT_EQ(ReadText(copy), "garbage");
     EXPECT_EQ(monitorMODE, 1);
     size_t entries = 0;
     for ([[maybe_unused]] const auto& entry : fs::directory_iterator(Folder()))
         ++entries;
     EXPECT_EQ(entries, 2u);
+}
+
+size_t Occurrences(const std::string& text, const std::string& part) {
+    size_t n = 0;
+    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
+        ++n;
+    return n;
+}
+
+TEST_F(PrefsTest, AValueOfTheWrongTypeIsReplacedWhereItStands) {
+    // "Music Volume" twice, as earlier saves left a string beside the value.
+    WriteFileText("<dict>\r\t<key>Full Screen</key>\r\t<string>yes</string>\r"
+                  "\t<key>Online Prefs</key>\r\t<string>none</string>\r"
+                  "\t<key>Audio Prefs</key>\r\t<dict>\r"
+                  "\t\t<key>Sound Volume</key>\r\t\t<string>loud</string>\r"
+                  "\t\t<key>Music Volume</key>\r\t\t<string>soft</string>\r"
+                  "\t\t<key>Music Volume</key>\r\t\t<integer>100</integer>\r"
+                  "\t</dict>\r\t<key>Show FPS</key>\r\t<integer>1</integer>\r</dict>");
+    ErrorCapture capture;
+    UseGameHooks();
+    LoadPrefs();
+    EXPECT_EQ(audioPREFS.soundVol, 192);
+    EXPECT_EQ(audioPREFS.musicVol, 100);
+    SavePrefs();
+    const std::string saved = FileText();
+    SavePrefs();
+    EXPECT_EQ(FileText(), saved);
+    for (const char* key :
+         {"Full Screen", "Online Prefs", "Audio Prefs", "Sound Volume", "Music Volume", "Show FPS"})
+        EXPECT_EQ(Occurrences(saved, std::string("<key>") + key + "</key>"), 1u) << key;
+    EXPECT_EQ(saved.find("<dict>\r\t<key>Full Screen</key>\r\t<true/>\r"
+                         "\t<key>Online Prefs</key>\r\t<dict>\r\t</dict>\r"
+                         "\t<key>Audio Prefs</key>\r\t<dict>\r"
+                         "\t\t<key>Sound Volume</key>\r\t\t<integer>192</integer>\r"
+                         "\t\t<key>Music Volume</key>\r\t\t<integer>100</integer>\r"
+                         "\t\t<key>Sound On</key>\r"),
+              0u)
+        << saved;
+    EXPECT_EQ(saved.find("<key>Show FPS</key>\r\t<integer>"), std::string::npos);
+    EXPECT_TRUE(capture.Reports().empty());
+}
+
+TEST_F(PrefsTest, ContainersDeeperThanTheGameWritesAreDroppedFromADamagedFile) {
+    std::string damaged = "<dict>\r<key>Monitor Mode</key><integer>2</integer>\r"
+                          "<key>Audio Prefs</key><dict><key>Sound Volume</key><integer>64</integer>"
+                          "<key>Loose</key><array><string>x</string></array></dict>";
+    for (int i = 0; i < kMaxPlistDepth + 1; ++i)
+        damaged += "<key>Deep</key><dict>";
+    WriteFileText(damaged);
+    ErrorCapture capture;
+    LoadPrefs();
+    EXPECT_EQ(monitorMODE, 2);
+    EXPECT_EQ(audioPREFS.soundVol, 64);
+    SavePrefs();
+    const std::string saved = FileText();
+    EXPECT_EQ(saved.find("\t\t<dict>"), std::string::npos) << saved;
+    EXPECT_EQ(saved.find("\t\t<array>"), std::string::npos) << saved;
+    EXPECT_NE(saved.find("\t<key>Deep</key>\r\t<dict>\r\t</dict>\r"), std::string::npos);
+    PrefsTree back;
+    EXPECT_EQ(LoadPrefsTree(back), noErr);
+    SavePrefs();
+    EXPECT_EQ(FileText(), saved);
+    EXPECT_EQ(ReadText(PrefsPath() + ".damaged"), damaged);
+    EXPECT_EQ(capture.Reports().size(), 1u);
+}
+
+TEST_F(PrefsTest, AnEmptyFileIsReportedWithoutPromisingACopy) {
+    WriteFileText("");
+    ErrorCapture capture;
+    LoadPrefs();
+    ASSERT_EQ(capture.Reports().size(), 1u);
+    EXPECT_EQ(capture.Reports()[0].text,
+              "Error:  The file \"GH3 Prefs\" is damaged.  The settings it still holds are used.");
+    SavePrefs();
+    EXPECT_FALSE(fs::exists(PrefsPath() + ".damaged"));
+    EXPECT_EQ(monitorMODE, 1);
+    EXPECT_NE(FileText().find("<key>Monitor Mode</key>"), std::string::npos);
+}
+
+TEST_F(PrefsTest, TheCopyOfAFileCutAtTheChildrenCapOutlivesTheGamesOwnSaves) {
+    std::string original = "<dict>\r";
+    for (uint32_t i = 0; i < kMaxPlistChildren + 4000; ++i)
+        original += "\t<key>Extra " + std::to_string(i) + "</key>\r\t<true/>\r";
+    original += "\t<key>Monitor Mode</key>\r\t<integer>2</integer>\r</dict>";
+    ASSERT_LT(original.size(), kMaxPrefsFileSize);
+    WriteFileText(original);
+    const std::string copy = PrefsPath() + ".damaged";
+    ErrorCapture capture;
+    LoadPrefs();
+    ASSERT_EQ(capture.Reports().size(), 1u);
+    EXPECT_NE(capture.Reports()[0].text.find("kept as \"GH3 Prefs.plist.damaged\""),
+              std::string::npos);
+    // Quitting loads and saves the tree once per writer; each later read
+    // meets the game's own file, which reads back whole, so neither this run
+    // nor the next copies it over the original.
+    SavePrefs();
+    EXPECT_EQ(ReadText(copy), original);
+    PrefsTree back;
+    EXPECT_EQ(LoadPrefsTree(back), noErr);
+    EXPECT_EQ(capture.Reports().size(), 1u);
+}
+
+TEST_F(PrefsTest, AFileLargerThanTheCapIsRefusedAndNeverWrittenOver) {
+    const std::string huge = "<dict>" + std::string(kMaxPrefsFileSize, ' ') + "</dict>";
+    WriteFileText(huge);
+    ErrorCapture capture;
+    LoadPrefs();
+    ASSERT_EQ(capture.Reports().size(), 1u);
+    EXPECT_FALSE(capture.Reports()[0].fatal);
+    EXPECT_EQ(capture.Reports()[0].text,
+              "Error:  The file \"GH3 Prefs\" is larger than 4 MB, far more than settings take, "
+              "so it is not read and settings cannot be saved to it.");
+    ExpectAudioDefaults(audioPREFS);
+    SavePrefs();
+    EXPECT_EQ(FileText(), huge);
+    EXPECT_FALSE(fs::exists(PrefsPath() + ".damaged"));
 }
 
 TEST_F(PrefsTest, AFileThatCannotBeReadIsNeverWrittenOver) {

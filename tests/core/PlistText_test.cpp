@@ -167,6 +167,37 @@ TEST(PlistText, ASecondValueUnderOneKeyReplacesTheFirst) {
     EXPECT_EQ(PascalText(tree->GetChild(0)->value), "2");
 }
 
+TEST(PlistText, ADictionaryReadAgainKeepsItsChildrenAndTakesTheNewValues) {
+    Root tree;
+    ASSERT_EQ(Load(tree.tag, "<dict><key>D</key><dict><key>a</key><integer>1</integer>"
+                             "<key>b</key><true/></dict><key>x</key><string>y</string>"
+                             "<key>D</key><dict><key>a</key><integer>2</integer>"
+                             "<key>c</key><false/></dict></dict>"),
+              0);
+    EXPECT_EQ(Written(tree.tag), "<dict>\r\t<key>D</key>\r\t<dict>\r"
+                                 "\t\t<key>a</key>\r\t\t<integer>2</integer>\r"
+                                 "\t\t<key>b</key>\r\t\t<true/>\r"
+                                 "\t\t<key>c</key>\r\t\t<false/>\r\t</dict>\r"
+                                 "\t<key>x</key>\r\t<string>y</string>\r</dict>");
+}
+
+TEST(PlistText, AContainerIsCutAtTheChildrenCap) {
+    // One key more than a node holds, and the first key again among them.
+    std::string text = "<dict>";
+    for (uint32_t i = 0; i <= kMaxPlistChildren; ++i) {
+        text += "<key>k" + std::to_string(i) + "</key><integer>1</integer>";
+        if (i == 2)
+            text += "<key>k0</key><integer>-1</integer>";
+    }
+    text += "</dict>";
+    Root tree;
+    EXPECT_EQ(Load(tree.tag, text), plistDamagedErr);
+    ASSERT_EQ(tree->NumChildren(), kMaxPlistChildren);
+    EXPECT_EQ(PascalText(tree->GetChild(0)->value), "-1");
+    EXPECT_EQ(PascalText(tree->GetChild(kMaxPlistChildren - 1)->name),
+              "k" + std::to_string(kMaxPlistChildren - 1));
+}
+
 TEST(PlistText, FindsTheRootAsAWholeCaseSensitiveWord) {
     Root tree;
     tree->SetString("old", "dropped");

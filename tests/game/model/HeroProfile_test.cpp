@@ -342,16 +342,77 @@ TEST_F(HeroProfileTest, OddValuesAreReadAsThePartsSay) {
     EXPECT_EQ(hero.info.rocks, 300 & 0xFF);
     EXPECT_EQ(hero.powers[1], 0);
     CloseFile(&hero);
+}
 
-    WriteProfile("Skill Nine"_p, Plist("<key>Skill</key>\r<integer>9</integer>\r").c_str(),
-                 nullptr);
-    ASSERT_EQ(OpenProfile(&hero, "Skill Nine"_p), noErr);
-    ASSERT_EQ(hero.Load(nullptr, -1, 0), noErr);
-    EXPECT_EQ(hero.SkillLevel(), 9);
-    ASSERT_FALSE(errors.Reports().empty());
-    EXPECT_EQ(errors.Reports().back().text, "Invalid skill level for hero file.");
-    EXPECT_EQ(errors.Reports().back().context, "Skill Nine");
+// A stored skill outside 0-3 would index the four-entry skill tables of play
+// past their ends: the profile is refused and left as it is, as a damaged
+// one is. Numbers that a byte or 32 bits would wrap into 0-3 are refused too.
+TEST_F(HeroProfileTest, AStoredSkillOutsideZeroToThreeIsRefused) {
+    const struct {
+        const char* name;
+        const char* skill;
+    } cases[] = {
+        {"Minus One", "<integer>-1</integer>"},
+        {"Four", "<integer>4</integer>"},
+        {"Five", "<integer>5</integer>"},
+        {"Byte Top", "<integer>127</integer>"},
+        {"Byte Wrap", "<integer>257</integer>"},
+        {"Word Wrap", "<integer>4294967298</integer>"},
+        {"Huge", "<integer>99999999999999999999</integer>"},
+        {"Repeated", "<integer>2</integer>\r<key>Skill</key>\r<integer>9</integer>"},
+    };
+    for (const auto& c : cases) {
+        const std::string data = Plist(std::string("<key>Skill</key>\r") + c.skill +
+                                       "\r<key>Advanced</key>\r<dict>\r"
+                                       "<key>Rocks</key>\r<integer>5</integer>\r</dict>\r");
+        WriteProfile(PStr(c.name), data.c_str(), nullptr);
+        const std::string path = HeroFolder() + "/" + c.name;
+        const std::string before = FileBytes(path);
+        HeroFile hero;
+        hero.New(2);
+        hero.info.rocks = 9;
+        ASSERT_EQ(OpenProfile(&hero, PStr(c.name)), noErr);
+        EXPECT_EQ(hero.Load(nullptr, -1, 0), kHeroDamagedErr) << c.name;
+        EXPECT_EQ(hero.SkillLevel(), 2) << c.name;
+        EXPECT_EQ(hero.info.rocks, 9) << c.name;
+        // A skill chosen by the player is taken over the stored one.
+        EXPECT_EQ(hero.Load(nullptr, 3, 0), noErr) << c.name;
+        EXPECT_EQ(hero.info.rocks, 5) << c.name;
+        CloseFile(&hero);
+        EXPECT_EQ(FileBytes(path), before) << c.name;
+    }
+
+    // The valid ends, written as the game writes them or not.
+    for (const char* skill : {"0", "3", "+3", "03"}) {
+        WriteProfile(
+            "Edge"_p,
+            Plist(std::string("<key>Skill</key>\r<integer>") + skill + "</integer>\r").c_str(),
+            nullptr);
+        HeroFile hero;
+        ASSERT_EQ(OpenProfile(&hero, "Edge"_p), noErr);
+        EXPECT_EQ(hero.Load(nullptr, -1, 0), noErr) << skill;
+        EXPECT_EQ(hero.SkillLevel(), skill[std::strlen(skill) - 1] - '0') << skill;
+        CloseFile(&hero);
+        std::filesystem::remove(HeroFolder() + "/Edge");
+    }
+    EXPECT_TRUE(errors.Reports().empty());
+}
+
+TEST_F(HeroProfileTest, AFileLargerThanTheCapIsRefusedWithItsReason) {
+    WriteProfile("Huge"_p, Plist("<key>Skill</key>\r<integer>3</integer>\r").c_str(), nullptr);
+    const std::string path = HeroFolder() + "/Huge";
+    HeroFile hero;
+    hero.New(2);
+    ASSERT_EQ(OpenProfile(&hero, "Huge"_p), noErr);
+    fs::resize_file(path, kMaxHeroFileSize + 1);
+    EXPECT_EQ(hero.Load(nullptr, -1, 0), fsDataTooBigErr);
+    EXPECT_EQ(hero.LoadPrefs(nullptr), fsDataTooBigErr);
+    EXPECT_EQ(hero.SkillLevel(), 2);
     CloseFile(&hero);
+    EXPECT_EQ(fs::file_size(path), kMaxHeroFileSize + 1);
+    ASSERT_EQ(AlertTexts().size(), 2u);
+    EXPECT_EQ(AlertTexts()[0], "Error:  The hero file \"Huge\" is larger than 16 MB, far more "
+                               "than a hero profile takes, so it is not read.");
 }
 
 TEST_F(HeroProfileTest, SavesDuringPlay) {

@@ -83,6 +83,12 @@ TEST_F(GamePrefsTest, AKeyOfAnotherTypeIsIgnored) {
     LoadCustomPrefs();
     EXPECT_EQ(PREFS.option[Preferences::kShowIntros], 1);
     EXPECT_EQ(PREFS.option[Preferences::kShowFPS], 1);
+    // The save replaces it where it stands, so the key is written once.
+    SaveCustomPrefs();
+    const std::string text = Text();
+    EXPECT_EQ(text.find("\t<key>Show Intros</key>\r\t<true/>\r\t<key>Show FPS</key>\r"),
+              text.find("\t<key>Show Intros</key>"));
+    EXPECT_EQ(text.find("Show Intros", text.find("Show Intros") + 1), std::string::npos);
 }
 
 TEST_F(GamePrefsTest, SavedKeysComeBackInOrderWithAnEmptyHero) {

@@ -358,6 +358,36 @@ TEST_F(ViewActivationTest, HolesAndSinglePestsFollowTheirMarkers) {
     });
 }
 
+// A skill outside 0-3 (a profile read before profiles were checked, or a
+// record set by hand) reads the first entry of every skill table.
+TEST_F(ViewActivationTest, SkillsOutsideZeroToThreeReadTheNoviceTimings) {
+    InRoom("Zoo Pests", 0, [] {
+        const int32_t hole = CellAt(33, 12), jet = CellAt(30, 5), eye = CellAt(3, 5),
+                      bottle = CellAt(20, 5);
+        auto timings = [&](int8_t skill) {
+            heroFILE.skill = skill;
+            ClearSprites(0);
+            std::array<int32_t, 6> t{};
+            ActivateRat(Room().GetPieceRect(hole), hole, 0x109, 2);
+            t[0] = _GENER[generNum].delayA;
+            t[1] = _GENER[generNum].delayB;
+            ActivateBottle(Room().GetPieceRect(bottle), bottle, 0x510);
+            t[2] = _GENER[generNum].delayA;
+            t[3] = _GENER[generNum].bottleValue;
+            ActivateFireJet(Room().GetPieceRect(jet), jet, 0x2643);
+            t[4] = _BOSS[bossNum].timer2;
+            ActivateEye(Room().GetPieceRect(eye), eye, 0x50e);
+            t[5] = _EYE[eyeNum].health;
+            return t;
+        };
+        const std::array<int32_t, 6> novice = timings(0);
+        EXPECT_EQ(novice[0], 75);
+        for (int8_t skill : {-1, 4, 5, 127, -128})
+            EXPECT_EQ(timings(skill), novice) << int(skill);
+        heroFILE.skill = 0;
+    });
+}
+
 TEST_F(ViewActivationTest, OverlappingStalactitesThinOutAboveNovice) {
     struct Case {
         int skill;

@@ -1,0 +1,51 @@
+// The property-list reader's time is linear in its text: a dictionary of n
+// keys is read whole at the same cost per key whatever n is (the
+// complexity line says O(N)), and a "Hero Data" text of 250 000 keys, an
+// 8 MB profile, is read up to the children cap and refused in about the
+// time of the cap's 65 535 keys.
+#include <benchmark/benchmark.h>
+
+#include <string>
+
+#include "engine/core/QN_PLISTs.h"
+#include "engine/core/QN_TextBuffer.h"
+
+namespace {
+
+// A dictionary of n integer keys, as a profile's progress lists write them.
+std::string WideDictionary(int64_t n) {
+    std::string text = "<dict>\r";
+    for (int64_t i = 0; i < n; ++i)
+        text += "\t<key>Wall " + std::to_string(i) + "</key>\r\t<integer>1</integer>\r";
+    return text + "</dict>";
+}
+
+void Read(benchmark::State& state, const std::string& text, short expected) {
+    TextBuffer buffer;
+    buffer.WriteData(text.data(), static_cast<int32_t>(text.size()));
+    for (auto _ : state) {
+        PlistTag root;
+        if (root.LoadBuffer(&buffer) != expected)
+            state.SkipWithError("unexpected answer from the reader");
+        benchmark::DoNotOptimize(root.NumChildren());
+        root.DeleteChildren();
+    }
+    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(text.size()));
+}
+
+void BM_ReadWideDictionary(benchmark::State& state) {
+    Read(state, WideDictionary(state.range(0)), 0);
+    state.SetComplexityN(state.range(0));
+}
+BENCHMARK(BM_ReadWideDictionary)
+    ->RangeMultiplier(4)
+    ->Range(1 << 10, int64_t(kMaxPlistChildren))
+    ->Unit(benchmark::kMillisecond)
+    ->Complexity(benchmark::oN);
+
+void BM_ReadHeroDataPastTheCap(benchmark::State& state) {
+    Read(state, WideDictionary(250000), plistDamagedErr);
+}
+BENCHMARK(BM_ReadHeroDataPastTheCap)->Unit(benchmark::kMillisecond);
+
+} // namespace
