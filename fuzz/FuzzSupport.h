@@ -1,6 +1,7 @@
 // What the fuzz targets share: a check that stops the run when it fails, the
-// report hooks for loaders that report refused data, and a scratch resource
-// file for the readers of resources.
+// report hooks for loaders that report refused data, saves without the flush
+// to disk, and a scratch folder with a resource file for the readers of
+// resources.
 #pragma once
 
 #include <cstdlib>
@@ -10,6 +11,7 @@
 
 #include "engine/core/QN_ErrorDialog.h"
 #include "engine/core/QN_Files.h"
+#include "engine/platform/QN_FileIO.h"
 #include "engine/platform/QN_FileSystem.h"
 #include "engine/platform/QN_ResourceStore.h"
 
@@ -32,6 +34,14 @@ inline void IgnoreReports(const ErrorReport&) {}
 // would otherwise silence every later report of the run.
 inline void ForgetFatalReports() {
     errorShutdown = 0;
+}
+
+// Everything a target saves is scratch data, so its saves skip the flush to
+// disk that guards the user's files against a crash: with the flush a target
+// that saves runs a few dozen inputs a second. Each target that saves calls
+// it for every input (it costs a store).
+inline void SaveWithoutFlushing() {
+    SetSaveFlushing(false);
 }
 
 // ---- A scratch resource file for the readers that take their data from the

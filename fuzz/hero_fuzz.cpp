@@ -7,7 +7,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
-#include <unistd.h>
 
 #include "engine/core/QN_ApplInfo.h"
 #include "engine/core/QN_Files.h"
@@ -21,15 +20,13 @@
 
 namespace {
 
-// One profile file, made once in a folder of its own.
+// One profile file, made once in the scratch folder.
 FileClass* ProfileFile() {
     static FileClass* file = [] {
         PlatformSelectBackend(PlatformBackend::Headless);
         APPL.gameDepth = 16;
         SetErrorReportHook(RefuseFatalReports);
-        char folder[] = "/tmp/hero_fuzz-XXXXXX";
-        Require(mkdtemp(folder) != nullptr);
-        const std::string path = std::string(folder) + "/Fuzzed";
+        const std::string path = FuzzScratchFolder() + "/Fuzzed";
         Require(ResCreateFile(path, kHeroFileType, kHeroCreator) == noErr);
         auto* made = new FileClass;
         Require(FSSpecFromPath(path, &made->spec) == noErr);
@@ -56,6 +53,7 @@ void WriteHeroData(FileClass* file, const uint8_t* data, size_t size) {
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    SaveWithoutFlushing();
     if (size > (1 << 16))
         return 0;
     FileClass* file = ProfileFile();

@@ -83,6 +83,7 @@ void CheckPicture(const uint8_t* data, size_t size) {
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    SaveWithoutFlushing();
     if (size < 1)
         return 0;
     SetErrorReportHook(RefuseFatalReports);

@@ -60,6 +60,7 @@ void CheckPieces(LevelExtra& extra) {
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    SaveWithoutFlushing();
     Level& level = Room();
     SetExtraData(level, data, size);
     GH3_LoadLevelExtra(&level, &levelEXTRA);

@@ -62,6 +62,7 @@ std::vector<uint8_t> Read(const std::string& path) {
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    SaveWithoutFlushing();
     SetErrorReportHook(RefuseFatalReports);
     const std::string& path = PrefsPath();
     const std::string copy = path + ".damaged";

@@ -70,6 +70,7 @@ void CheckOpen(const std::string& path, const std::string& written) {
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    SaveWithoutFlushing();
     SetErrorReportHook(RefuseFatalReports);
     const std::string folder = FuzzScratchFolder();
     const std::string file = folder + "/Disk File";

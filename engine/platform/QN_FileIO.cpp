@@ -1,6 +1,7 @@
 #include "engine/platform/QN_FileIO.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cctype>
 #include <cerrno>
 #include <cstdio>
@@ -81,6 +82,8 @@ OSErr ReadWholeFile(const std::string& path, std::vector<uint8_t>& bytes) {
 
 namespace {
 
+std::atomic<bool> gFlushSaves{true};
+
 bool WriteAll(int fd, const uint8_t* bytes, size_t size) {
     while (size > 0) {
         ssize_t n = write(fd, bytes, size);
@@ -131,6 +134,10 @@ void RemoveStaleTemporaries(const std::string& path) {
 
 } // namespace
 
+void SetSaveFlushing(bool flush) {
+    gFlushSaves.store(flush, std::memory_order_relaxed);
+}
+
 OSErr WriteFileAtomically(const std::string& path, const uint8_t* bytes, size_t size) {
     RemoveStaleTemporaries(path);
     std::string temp = path + kTemporaryMarker + std::string(kTemporaryLetters, 'X');
@@ -141,7 +148,8 @@ OSErr WriteFileAtomically(const std::string& path, const uint8_t* bytes, size_t 
     struct stat old;
     if (stat(path.c_str(), &old) == 0)
         mode = old.st_mode & 07777;
-    bool ok = fchmod(fd, mode) == 0 && WriteAll(fd, bytes, size) && fsync(fd) == 0;
+    const bool flush = gFlushSaves.load(std::memory_order_relaxed);
+    bool ok = fchmod(fd, mode) == 0 && WriteAll(fd, bytes, size) && (!flush || fsync(fd) == 0);
     int error = ok ? 0 : errno;
     if (close(fd) != 0 && ok) {
         ok = false;

@@ -21,5 +21,10 @@ OSErr ReadWholeFile(const std::string& path, std::vector<uint8_t>& bytes);
 // NAME.saving-XXXXXX; the stale ones a killed save left are removed first.
 // The old file's permissions are kept. Errors: dskFulErr, permErr, ioErr.
 OSErr WriteFileAtomically(const std::string& path, const uint8_t* bytes, size_t size);
+// Whether WriteFileAtomically flushes the temporary file to the disk before
+// the rename: on from the start. Only the fuzz targets turn it off, where a
+// save is scratch data written thousands of times a second; the save stays
+// a temporary file renamed over the old one.
+void SetSaveFlushing(bool flush);
 // The platform error for an errno value.
 OSErr ErrnoToOSErr(int error);

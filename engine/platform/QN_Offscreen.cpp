@@ -695,22 +695,33 @@ Rect GetPortClipRect() {
 
 // ---- Copying ----------------------------------------------------------------------------------
 
-void CopyBits(const PixMap* src, PixMap* dst, const Rect* srcRect, const Rect* dstRect,
-              int16_t mode, RgnHandle mask) {
-    if (!src || !dst || !srcRect || !dstRect || !src->baseAddr || !dst->baseAddr)
-        return;
-    const int64_t sw = Width(*srcRect), sh = Height(*srcRect);
-    const int64_t dw = Width(*dstRect), dh = Height(*dstRect);
-    if (sw <= 0 || sh <= 0 || dw <= 0 || dh <= 0)
-        return;
-    Rect area = Intersection(*dstRect, dst->bounds);
-    if (mask)
-        area = Intersection(area, (**mask).rgnBBox);
-    if (EmptyRect(area))
-        return;
+namespace {
 
-    // A copy within one map reads from a snapshot of it, so no pixel is
-    // read after it was written.
+// The destination pixels a copy may write: inside dst's bounds, dstRect and
+// the mask's box; false when there are none or an argument is missing.
+bool CopyArea(const PixMap* src, const PixMap* dst, const Rect* srcRect, const Rect* dstRect,
+              RgnHandle mask, Rect* area) {
+    if (!src || !dst || !srcRect || !dstRect || !src->baseAddr || !dst->baseAddr)
+        return false;
+    if (Width(*srcRect) <= 0 || Height(*srcRect) <= 0 || Width(*dstRect) <= 0 ||
+        Height(*dstRect) <= 0)
+        return false;
+    *area = Intersection(*dstRect, dst->bounds);
+    if (mask)
+        *area = Intersection(*area, (**mask).rgnBBox);
+    return !EmptyRect(*area);
+}
+
+uint32_t BackValue(const PixMap* src, int16_t mode) {
+    return mode == transparent ? ColorToPixel(src, CurrentPort()->rgbBkColor) : 0;
+}
+
+// Every pixel of the area through the general reader, converter and writer,
+// scaling by whole source pixels (or averaging them for a reduction in
+// ditherCopy). A copy within one map reads from a snapshot of it, so no
+// pixel is read after it was written.
+void CopyEachPixel(const PixMap* src, PixMap* dst, const Rect& srcRect, const Rect& dstRect,
+                   int16_t mode, const Rect& area) {
     std::vector<uint8_t> snapshot;
     PixMap snapshotMap;
     if (src->baseAddr == dst->baseAddr) {
@@ -722,47 +733,25 @@ void CopyBits(const PixMap* src, PixMap* dst, const Rect* srcRect, const Rect* d
         src = &snapshotMap;
     }
 
+    const int64_t sw = Width(srcRect), sh = Height(srcRect);
+    const int64_t dw = Width(dstRect), dh = Height(dstRect);
     PixelConverter converter(src, dst);
     const bool average = mode == ditherCopy && (sw > dw || sh > dh);
     const bool skipBack = mode == transparent;
-    const uint32_t backValue = skipBack ? ColorToPixel(src, CurrentPort()->rgbBkColor) : 0;
+    const uint32_t backValue = BackValue(src, mode);
     const Rect& sb = src->bounds;
     const Rect& db = dst->bounds;
-
-    // Plain copies of like pixels move whole rows.
-    if (converter.Identity() && sw == dw && sh == dh && !skipBack && dst->pixelSize >= 8) {
-        const int32_t dx = srcRect->left - dstRect->left;
-        const int32_t dy = srcRect->top - dstRect->top;
-        const Rect fed{int16_t(std::clamp<int32_t>(sb.top - dy, INT16_MIN, INT16_MAX)),
-                       int16_t(std::clamp<int32_t>(sb.left - dx, INT16_MIN, INT16_MAX)),
-                       int16_t(std::clamp<int32_t>(sb.bottom - dy, INT16_MIN, INT16_MAX)),
-                       int16_t(std::clamp<int32_t>(sb.right - dx, INT16_MIN, INT16_MAX))};
-        const Rect copy = Intersection(area, fed);
-        if (EmptyRect(copy))
-            return;
-        const size_t bytesPerPixel = size_t(dst->pixelSize / 8);
-        const size_t rowLength = size_t(Width(copy)) * bytesPerPixel;
-        for (int32_t y = copy.top; y < copy.bottom; ++y) {
-            const uint8_t* from =
-                RowAt(src, y + dy - sb.top) + size_t(copy.left + dx - sb.left) * bytesPerPixel;
-            uint8_t* to = RowAt(dst, y - db.top) + size_t(copy.left - db.left) * bytesPerPixel;
-            std::memmove(to, from, rowLength);
-        }
-        return;
-    }
-
     for (int32_t y = area.top; y < area.bottom; ++y) {
-        const int64_t offY = y - dstRect->top;
-        const int32_t sy0 = int32_t(srcRect->top + offY * sh / dh);
-        const int32_t sy1 =
-            std::max<int32_t>(int32_t(srcRect->top + (offY + 1) * sh / dh), sy0 + 1);
+        const int64_t offY = y - dstRect.top;
+        const int32_t sy0 = int32_t(srcRect.top + offY * sh / dh);
+        const int32_t sy1 = std::max<int32_t>(int32_t(srcRect.top + (offY + 1) * sh / dh), sy0 + 1);
         for (int32_t x = area.left; x < area.right; ++x) {
-            const int64_t offX = x - dstRect->left;
-            const int32_t sx0 = int32_t(srcRect->left + offX * sw / dw);
+            const int64_t offX = x - dstRect.left;
+            const int32_t sx0 = int32_t(srcRect.left + offX * sw / dw);
             uint32_t value;
             if (average) {
                 const int32_t sx1 =
-                    std::max<int32_t>(int32_t(srcRect->left + (offX + 1) * sw / dw), sx0 + 1);
+                    std::max<int32_t>(int32_t(srcRect.left + (offX + 1) * sw / dw), sx0 + 1);
                 RGBColor color;
                 if (!AverageColor(src, sx0, sx1, sy0, sy1, &color))
                     continue;
@@ -778,4 +767,158 @@ void CopyBits(const PixMap* src, PixMap* dst, const Rect* srcRect, const Rect* d
             WritePixel(dst, x - db.left, y - db.top, value);
         }
     }
+}
+
+template <typename Pixel> Pixel LoadPixel(const uint8_t* row, int32_t i) {
+    Pixel value;
+    std::memcpy(&value, row + size_t(i) * sizeof(Pixel), sizeof(Pixel));
+    return value;
+}
+
+template <typename Pixel> void StorePixel(uint8_t* row, int32_t i, Pixel value) {
+    std::memcpy(row + size_t(i) * sizeof(Pixel), &value, sizeof(Pixel));
+}
+
+// Like pixels, those of the key left out. Every pixel is stored (the old one
+// where the source has the key), so the loop needs no branch. Backward runs
+// from the row's end, for a source to the left within the same row.
+template <typename Pixel>
+void CopyRowKeyed(const uint8_t* from, uint8_t* to, int32_t count, uint32_t key, bool backward) {
+    const Pixel k = Pixel(key);
+    if (backward) {
+        for (int32_t i = count - 1; i >= 0; --i) {
+            const Pixel s = LoadPixel<Pixel>(from, i);
+            StorePixel<Pixel>(to, i, s == k ? LoadPixel<Pixel>(to, i) : s);
+        }
+        return;
+    }
+    for (int32_t i = 0; i < count; ++i) {
+        const Pixel s = LoadPixel<Pixel>(from, i);
+        StorePixel<Pixel>(to, i, s == k ? LoadPixel<Pixel>(to, i) : s);
+    }
+}
+
+template <typename From, typename To>
+void CopyRowConverted(const uint8_t* from, uint8_t* to, int32_t count, bool skipBack, uint32_t key,
+                      PixelConverter& converter) {
+    for (int32_t i = 0; i < count; ++i) {
+        const uint32_t s = LoadPixel<From>(from, i);
+        if (skipBack && s == key)
+            continue;
+        StorePixel<To>(to, i, To(converter.Convert(s)));
+    }
+}
+
+template <typename From>
+void CopyRowConvertedFrom(const uint8_t* from, uint8_t* to, int32_t count, int dstSize,
+                          bool skipBack, uint32_t key, PixelConverter& converter) {
+    switch (dstSize) {
+    case 32:
+        CopyRowConverted<From, uint32_t>(from, to, count, skipBack, key, converter);
+        return;
+    case 16:
+        CopyRowConverted<From, uint16_t>(from, to, count, skipBack, key, converter);
+        return;
+    default:
+        CopyRowConverted<From, uint8_t>(from, to, count, skipBack, key, converter);
+        return;
+    }
+}
+
+// An unscaled copy between maps of 8, 16 or 32 bits, row by row. Within one
+// map the rows go in the order that reads each source row before it is
+// written over, and a row onto itself runs away from the overlap.
+void CopyRows(const PixMap* src, PixMap* dst, const Rect& srcRect, const Rect& dstRect,
+              int16_t mode, const Rect& area) {
+    const Rect& sb = src->bounds;
+    const Rect& db = dst->bounds;
+    const int32_t dx = int32_t(srcRect.left) - dstRect.left;
+    const int32_t dy = int32_t(srcRect.top) - dstRect.top;
+    // The destination pixels fed from inside the source's bounds.
+    const int32_t top = std::max<int32_t>(area.top, sb.top - dy);
+    const int32_t bottom = std::min<int32_t>(area.bottom, sb.bottom - dy);
+    const int32_t left = std::max<int32_t>(area.left, sb.left - dx);
+    const int32_t right = std::min<int32_t>(area.right, sb.right - dx);
+    if (top >= bottom || left >= right)
+        return;
+
+    PixelConverter converter(src, dst);
+    const bool skipBack = mode == transparent;
+    const uint32_t key = BackValue(src, mode);
+    const bool sameMap = src->baseAddr == dst->baseAddr;
+    const bool upward = sameMap && dy < 0;
+    const bool backward = sameMap && dy == 0 && dx < 0;
+    const int32_t count = right - left;
+    const size_t srcBytes = size_t(src->pixelSize / 8);
+    const size_t dstBytes = size_t(dst->pixelSize / 8);
+    for (int32_t n = 0; n < bottom - top; ++n) {
+        const int32_t y = upward ? bottom - 1 - n : top + n;
+        const uint8_t* from = RowAt(src, y + dy - sb.top) + size_t(left + dx - sb.left) * srcBytes;
+        uint8_t* to = RowAt(dst, y - db.top) + size_t(left - db.left) * dstBytes;
+        if (converter.Identity() && !skipBack) {
+            std::memmove(to, from, size_t(count) * dstBytes);
+        } else if (converter.Identity()) {
+            switch (dst->pixelSize) {
+            case 32:
+                CopyRowKeyed<uint32_t>(from, to, count, key, backward);
+                break;
+            case 16:
+                CopyRowKeyed<uint16_t>(from, to, count, key, backward);
+                break;
+            default:
+                CopyRowKeyed<uint8_t>(from, to, count, key, backward);
+                break;
+            }
+        } else {
+            switch (src->pixelSize) {
+            case 32:
+                CopyRowConvertedFrom<uint32_t>(from, to, count, dst->pixelSize, skipBack, key,
+                                               converter);
+                break;
+            case 16:
+                CopyRowConvertedFrom<uint16_t>(from, to, count, dst->pixelSize, skipBack, key,
+                                               converter);
+                break;
+            default:
+                CopyRowConvertedFrom<uint8_t>(from, to, count, dst->pixelSize, skipBack, key,
+                                              converter);
+                break;
+            }
+        }
+    }
+}
+
+// Whole rows serve unscaled copies of whole-byte pixels (a ditherCopy that
+// does not reduce is a plain copy). Within one map they need the same
+// layout on both sides, which makes the pixels alike.
+bool CopiesByRows(const PixMap* src, const PixMap* dst, const Rect& srcRect, const Rect& dstRect) {
+    if (Width(srcRect) != Width(dstRect) || Height(srcRect) != Height(dstRect))
+        return false;
+    if (src->pixelSize < 8 || dst->pixelSize < 8)
+        return false;
+    if (src->baseAddr != dst->baseAddr)
+        return true;
+    return src->pixelSize == dst->pixelSize && src->rowBytes == dst->rowBytes &&
+           src->pmTable == dst->pmTable && src->bounds.top == dst->bounds.top &&
+           src->bounds.left == dst->bounds.left;
+}
+
+} // namespace
+
+void CopyBits(const PixMap* src, PixMap* dst, const Rect* srcRect, const Rect* dstRect,
+              int16_t mode, RgnHandle mask) {
+    Rect area;
+    if (!CopyArea(src, dst, srcRect, dstRect, mask, &area))
+        return;
+    if (CopiesByRows(src, dst, *srcRect, *dstRect))
+        CopyRows(src, dst, *srcRect, *dstRect, mode, area);
+    else
+        CopyEachPixel(src, dst, *srcRect, *dstRect, mode, area);
+}
+
+void CopyBitsPixelByPixel(const PixMap* src, PixMap* dst, const Rect* srcRect, const Rect* dstRect,
+                          int16_t mode, RgnHandle mask) {
+    Rect area;
+    if (CopyArea(src, dst, srcRect, dstRect, mask, &area))
+        CopyEachPixel(src, dst, *srcRect, *dstRect, mode, area);
 }

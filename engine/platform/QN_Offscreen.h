@@ -237,3 +237,7 @@ constexpr int16_t ditherCopy = 64;
 // map. Modes other than the three above copy as srcCopy.
 void CopyBits(const PixMap* src, PixMap* dst, const Rect* srcRect, const Rect* dstRect,
               int16_t mode, RgnHandle mask);
+// The same copy taken one destination pixel at a time, for every mode, depth
+// and scale: the reference that CopyBits' row copies are checked against.
+void CopyBitsPixelByPixel(const PixMap* src, PixMap* dst, const Rect* srcRect, const Rect* dstRect,
+                          int16_t mode, RgnHandle mask);

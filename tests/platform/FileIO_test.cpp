@@ -70,4 +70,23 @@ TEST_F(FileIOTest, ASaveRemovesTheTemporariesOfKilledSavesOfThatFileOnly) {
     EXPECT_EQ(entries, std::size(kept) + 1);
 }
 
+TEST_F(FileIOTest, ASaveWithoutTheFlushIsStillATemporaryRenamedOverTheOldFile) {
+    ASSERT_EQ(Write("Hero", "old"), noErr);
+    ASSERT_EQ(chmod(Path("Hero").c_str(), 0600), 0);
+    struct stat before;
+    ASSERT_EQ(stat(Path("Hero").c_str(), &before), 0);
+    SetSaveFlushing(false);
+    const OSErr err = Write("Hero", "new");
+    SetSaveFlushing(true);
+    ASSERT_EQ(err, noErr);
+    struct stat after;
+    ASSERT_EQ(stat(Path("Hero").c_str(), &after), 0);
+    EXPECT_NE(after.st_ino, before.st_ino); // a new file, not the old one rewritten
+    EXPECT_EQ(after.st_mode & 07777, 0600u);
+    std::vector<uint8_t> bytes;
+    ASSERT_EQ(ReadWholeFile(Path("Hero"), bytes), noErr);
+    EXPECT_EQ(Text(bytes), "new");
+    EXPECT_EQ(std::distance(fs::directory_iterator(folder.Path()), fs::directory_iterator()), 1);
+}
+
 } // namespace

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -268,6 +270,98 @@ TEST(Offscreen, TransparentLeavesOutTheBackColourAndDitherAveragesReductions) {
     EXPECT_EQ(dst.at(0, 0), 0x84888Cu);
     CopyBits(src.map(), dst.map(), &all, &one, srcCopy, nullptr);
     EXPECT_EQ(dst.at(0, 0), 0xFFFFFFu);
+}
+
+// CopyBits moves unscaled copies of whole-byte pixels row by row; the copy
+// pixel by pixel is the reference it must match byte for byte, for every
+// mode and depth the engine copies at (and between depths and colour
+// tables): between two maps and within one, overlapping in every direction,
+// rectangles reaching past the bounds, with and without a mask, on pictures
+// where the back colour is common.
+TEST(Offscreen, RowCopiesMatchTheCopyPixelByPixel) {
+    std::mt19937 random(20240611);
+    auto below = [&](int n) { return int(random() % uint32_t(n)); };
+    auto bytesOf = [](const World& w) {
+        const PixMap* map = w.map();
+        return size_t(PixMapRowBytes(map)) * size_t(map->bounds.bottom - map->bounds.top);
+    };
+    auto fill = [&](const World& w, uint32_t back) {
+        const Rect& b = w.map()->bounds;
+        for (int v = b.top; v < b.bottom; ++v)
+            for (int h = b.left; h < b.right; ++h)
+                w.set(h, v, below(3) == 0 ? back : uint32_t(random()));
+    };
+    auto randomBounds = [&] {
+        const int16_t top = int16_t(below(7) - 3);
+        const int16_t left = int16_t(below(7) - 3);
+        return Rect{top, left, int16_t(top + 1 + below(16)), int16_t(left + 1 + below(40))};
+    };
+    auto randomRect = [&](const Rect& bounds, int width, int height) {
+        // Within the bounds or up to 3 pixels past them.
+        const int16_t top = int16_t(bounds.top - 3 + below(bounds.bottom - bounds.top + 4));
+        const int16_t left = int16_t(bounds.left - 3 + below(bounds.right - bounds.left + 4));
+        return Rect{top, left, int16_t(top + height), int16_t(left + width)};
+    };
+    // An 8-bit table of other colours: its indexes are matched by colour.
+    CTabHandle otherTable = StandardColorTable(8);
+    for (int i = 0; i < 256; ++i)
+        (**otherTable).ctTable[i].rgb = (**otherTable).ctTable[(i * 7 + 3) % 256].rgb;
+    (**otherTable).ctSeed = GetCTSeed();
+    const RGBColor backColors[] = {{65535, 65535, 65535}, {0, 0, 0}, {0x3333, 0x9999, 0xCCCC}};
+
+    for (int srcDepth : {8, 16, 32})
+        for (int dstDepth : {8, 16, 32})
+            for (int16_t mode : {srcCopy, transparent, ditherCopy})
+                for (int trial = 0; trial < 60; ++trial) {
+                    SCOPED_TRACE(testing::Message()
+                                 << srcDepth << " to " << dstDepth << "-bit, mode " << mode
+                                 << ", trial " << trial);
+                    const bool oneMap = srcDepth == dstDepth && trial % 2 == 1;
+                    const bool retabled = srcDepth == 8 && !oneMap && trial % 4 == 2;
+                    World src(srcDepth, randomBounds(), retabled ? otherTable : nullptr);
+                    World fast(dstDepth, oneMap ? src.map()->bounds : randomBounds());
+                    World reference(dstDepth, fast.map()->bounds);
+                    RGBBackColor(&backColors[trial % 3]);
+                    fill(src, ColorToPixel(src.map(), backColors[trial % 3]));
+                    fill(fast, ColorToPixel(fast.map(), backColors[trial % 3]));
+                    if (oneMap)
+                        std::memcpy(fast.map()->baseAddr, src.map()->baseAddr, bytesOf(src));
+                    std::memcpy(reference.map()->baseAddr, fast.map()->baseAddr, bytesOf(fast));
+
+                    const Rect& from = src.map()->bounds;
+                    const int width = 1 + below(from.right - from.left + 2);
+                    const int height = 1 + below(from.bottom - from.top + 2);
+                    Rect srcRect = randomRect(from, width, height);
+                    Rect dstRect = randomRect(fast.map()->bounds, width, height);
+                    if (oneMap && trial / 2 < 25) {
+                        // Most of the map onto itself, at each offset up to two pixels
+                        // away each way.
+                        srcRect =
+                            Rect{int16_t(from.top + below(2)), int16_t(from.left + below(3)),
+                                 int16_t(from.bottom - below(2)), int16_t(from.right - below(3))};
+                        const int dx = trial / 2 % 5 - 2, dy = trial / 10 - 2;
+                        dstRect = Rect{int16_t(srcRect.top + dy), int16_t(srcRect.left + dx),
+                                       int16_t(srcRect.bottom + dy), int16_t(srcRect.right + dx)};
+                    }
+                    RgnHandle mask = nullptr;
+                    if (trial % 5 == 0) {
+                        mask = NewRgn();
+                        const Rect maskRect =
+                            randomRect(fast.map()->bounds, 1 + below(20), 1 + below(10));
+                        RectRgn(mask, &maskRect);
+                    }
+
+                    CopyBits(oneMap ? fast.map() : src.map(), fast.map(), &srcRect, &dstRect, mode,
+                             mask);
+                    CopyBitsPixelByPixel(oneMap ? reference.map() : src.map(), reference.map(),
+                                         &srcRect, &dstRect, mode, mask);
+                    if (mask)
+                        DisposeRgn(mask);
+                    EXPECT_EQ(
+                        std::memcmp(fast.map()->baseAddr, reference.map()->baseAddr, bytesOf(fast)),
+                        0);
+                }
+    DisposeCTable(otherTable);
 }
 
 } // namespace
