@@ -20,10 +20,12 @@ void SpriteBaseGH::Activate() {
     moveDeltaV = moveDeltaH = 0;
 }
 
-// Before any room is loaded there is no view to clip to; the clip then stays.
+// The whole room: a clip made from the view of the moment would hide the
+// sprite once the view scrolls away from where it was. Before any room is
+// loaded the clip stays.
 void SpriteGH::ResetClip() {
     if (const Level* level = APPL.mainLevel)
-        clip = level->viewRect;
+        clip = level->levelRect;
 }
 
 void SpriteGH::Reset() {

@@ -217,7 +217,7 @@ public:
     // bytes and counters, markers -1, the weapon let go. The fields marked
     // kept stay.
     void Reset();
-    // clip = the main level's view rectangle.
+    // clip = the main level's room rectangle (levelRect).
     void ResetClip();
     // Only for a weapon nobody holds; a weapon this sprite may hold already
     // is not looked at.

@@ -216,6 +216,10 @@ void ReportEvents(bool withRoom) {
     const std::string room = Utf8(levelNAME);
     if (withRoom && (!s.roomShown || levelNUM != s.shownRoomNum || room != s.shownRoomName)) {
         std::fprintf(s.out, "# room \"%s\" %u\n", room.c_str(), unsigned(levelNUM));
+        // A room where the entry found no place for the hero plays without him.
+        const Rect& start = heroSTART.rect;
+        if (start.bottom <= start.top || start.right <= start.left)
+            std::fprintf(s.out, "# warning no start marker\n");
         s.roomShown = true;
         s.shownRoomNum = levelNUM;
         s.shownRoomName = room;
@@ -411,8 +415,13 @@ bool LoadHero(const std::string& name) {
     return heroFILE.Load(nullptr, -1, 0) == noErr;
 }
 
+// A new hero of the skill, as the roster makes one: his lives are counted
+// from a record of his own (no orbs), not from what heroFILE held before.
 void NewTemporaryHero(int skill) {
     heroFILE.New(int8_t(skill));
+    HeroFile fresh;
+    fresh.New(int8_t(skill));
+    heroFILE.maxLives = fresh.CalculateLives();
     heroFILE.temporary = 1;
 }
 

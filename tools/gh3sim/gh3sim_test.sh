@@ -27,6 +27,13 @@ grep -q '^# dialog' out.txt && fail dialog shown
 [ "$(tail -1 out.txt)" = "# end ticks" ] || fail end
 [ "$(od -An -tx1 -N4 view.png | tr -d ' ')" = "89504e47" ] || fail png
 
+# A room without a start marker plays without the hero and says so after
+# its room line; a room with one says nothing.
+"$TOOL" --room "Library" --ticks 1 >out.txt
+sed -n 3p out.txt | grep -qx '# warning no start marker' || fail no start warning
+"$TOOL" --room "Trouble 3" --ticks 1 >out.txt
+grep -q '^# warning' out.txt && fail start warning
+
 # --objects lists the placed objects before the end: "Zoo Traps" holds one
 # vulture and one spike marker of each skill band.
 for skill in 1 2 3; do

@@ -7,12 +7,15 @@
 
 #include "engine/graphics/QN_PixMaps.h"
 #include "engine/levels/QN_Frames.h"
+#include "engine/levels/QN_Level.h"
+#include "engine/levels/QN_SpriteRects.h"
 #include "game/hero/GH3_DrawHero.h"
 #include "game/hero/GH3_HeroState.h"
 #include "game/model/GH3_FrameIds.h"
 #include "game/model/GH3_Frames.h"
 #include "game/model/GH3_GameState.h"
 #include "game/model/GH3_Resources.h"
+#include "game/model/GH3_RoomIdentity.h"
 #include "game/model/ObjectModel.h"
 #include "game/render/GH3_DrawTrace.h"
 #include "game/render/GH3_SpriteDraw.h"
@@ -468,6 +471,63 @@ TEST_F(DrawHeroTest, TheSecondColoursFadeFourStepsATickThenTheColoursReset) {
     HERO.fadeCount = 12;
     HeroDrawingTickEnd();
     EXPECT_EQ(HERO.fadeCount, 12);
+}
+
+// The hero's clip is the room he entered: in every frame set the hero takes
+// on his own, at each corner of a room larger than the view, with the view
+// scrolled there, some of his pixels reach the picture.
+class HeroInRoomDrawTest : public PlayTest {};
+
+TEST_F(HeroInRoomDrawTest, EveryFrameSetShowsAtEachCornerOfALargeRoom) {
+    const int16_t sets[] = {
+        F::standFRAME,     F::runFRAME,      F::runjumpFRAME,    F::landFRAME,
+        F::jumpFRAME,      F::climbFRAME,    F::endclimbFRAME,   F::downstairFRAME,
+        F::upstairFRAME,   F::midairFRAME,   F::fallFRAME,       F::deadFRAME,
+        F::dizzyFRAME,     F::fallforwFRAME, F::fallbackFRAME,   F::getupFRAME,
+        F::duckFRAME,      F::swingFRAME,    F::pickupFRAME,     F::slideFRAME,
+        F::ropeclimbFRAME, F::crawlFRAME,    F::dturnforwFRAME,  F::dturnbackFRAME,
+        F::turnforwFRAME,  F::turnbackFRAME, F::reachFRAME,      F::sidestepFRAME,
+        F::standupFRAME,   F::dustoffFRAME,  F::weapduckFRAME,   F::downclimbFRAME,
+        F::hitwallFRAME,   F::bumpwallFRAME, F::duckpickupFRAME, F::getweapFRAME,
+    };
+    constexpr uint16_t kBlank = 0x0421;
+    Play("Trouble 3", 1, {}, [&] {
+        const Rect room = mainLEVEL.levelRect;
+        ASSERT_GT(room.right - room.left, viewRECT.right - viewRECT.left);
+        ASSERT_GT(room.bottom - room.top, viewRECT.bottom - viewRECT.top);
+        short h0 = 0, v0 = 0;
+        mainLEVEL.GetXY(&h0, &v0);
+        for (int16_t set : sets) {
+            for (int corner = 0; corner < 4; ++corner) {
+                SCOPED_TRACE(testing::Message() << "set " << set << " corner " << corner);
+                SetHeroFrameSet(HERO, set, 0);
+                HERO.fadeCount = 0;
+                HERO.facing = 1;
+                HERO.flipH = 0;
+                const Rect r = HERO.rect;
+                const bool right = corner & 1;
+                const bool bottom = corner & 2;
+                const short dh = short(right ? room.right - 8 - r.right : room.left + 8 - r.left);
+                const short dv = short(bottom ? room.bottom - 8 - r.bottom : room.top + 8 - r.top);
+                qn_sprite_rects::OffsetRect16(&HERO.rect, dh, dv);
+                mainLEVEL.SetXY(right ? room.right : short(0), bottom ? room.bottom : short(0));
+                HERO.SetDrawRect();
+                const Rect on = qn_sprite_rects::SectRect16(HERO.drawRect, viewRECT);
+                ASSERT_LT(on.left, on.right);
+                ASSERT_LT(on.top, on.bottom);
+                for (short y = on.top; y < on.bottom; ++y)
+                    for (short x = on.left; x < on.right; ++x)
+                        SetPixelValue(*buildPMAP, x, y, kBlank);
+                DrawHero();
+                int drawn = 0;
+                for (short y = on.top; y < on.bottom; ++y)
+                    for (short x = on.left; x < on.right; ++x)
+                        drawn += GetPixelValue(*buildPMAP, x, y) != kBlank;
+                EXPECT_GT(drawn, 0);
+            }
+        }
+        mainLEVEL.SetXY(h0, v0);
+    });
 }
 
 } // namespace

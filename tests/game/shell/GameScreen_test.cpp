@@ -1,7 +1,9 @@
 // The game screen's pass: the pacing of logic ticks against passes, the
 // frame rate, the drawing while paused and the screen shake, and the order
 // of a logic tick's calls.
+#include <algorithm>
 #include <csignal>
+#include <string>
 #include <vector>
 
 #include "engine/app/QN_Demo.h"
@@ -301,6 +303,19 @@ struct PadTick {
                shoot == o.shoot && aimUp == o.aimUp && mouse.h == o.mouse.h && mouse.v == o.mouse.v;
     }
 };
+
+// The headless player's hero is a new hero of the skill: no orbs, so the
+// two lives such a hero starts with, whatever the record held before; and a
+// room where the entry finds no start marker says so.
+TEST_F(GameScreenTest, TheHeadlessPlayersHeroHasANewHerosLivesAndAMissingStartIsNamed) {
+    heroFILE.info.lives = 7;
+    const std::vector<std::string> lines = SimLines("Trouble 3", ".", 1);
+    EXPECT_EQ(heroFILE.MaxLives(), 2);
+    EXPECT_EQ(heroFILE.info.lives, 2);
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), "# warning no start marker"), 0);
+    const std::vector<std::string> library = SimLines("Library", ".", 1);
+    EXPECT_EQ(std::count(library.begin(), library.end(), "# warning no start marker"), 1);
+}
 
 class DemoPadTest : public PlayTest {
 protected:
