@@ -7,6 +7,7 @@
 namespace {
 
 constexpr Rect kView = {32, 64, 472, 704};
+constexpr Rect kRoomRect = {0, 0, 1024, 2048};
 constexpr Rect kSpriteRect = {100, 200, 140, 230};
 
 // A sprite with every field a reset may touch set to a non-default value.
@@ -39,12 +40,14 @@ void Dirty(SpriteGH& s) {
 
 TEST(ObjectModelResets, SpriteGHResetTable) {
     ScopedGameLevel level(kView);
+    level.level.levelRect = kRoomRect;
     SpriteGH s;
     Dirty(s);
     s.Reset();
 
-    // The references take the rectangle as SpriteClass::Reset leaves it.
-    EXPECT_TRUE(SameRect(s.clip, kView));
+    // The clip is the whole room, not the view of the moment; the references
+    // take the rectangle as SpriteClass::Reset leaves it.
+    EXPECT_TRUE(SameRect(s.clip, kRoomRect));
     EXPECT_TRUE(SameRect(s.homeRect, s.rect));
     EXPECT_TRUE(SameRect(s.auxRect, s.rect));
     EXPECT_EQ(s.markerCell, -1);
