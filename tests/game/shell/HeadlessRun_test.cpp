@@ -138,14 +138,22 @@ TEST(HeadlessRun, ABrokenDataFolderIsReportedOnceForWhatItIs) {
 TEST(HeadlessRun, WithoutADisplaySaysADisplayOrHeadlessIsNeeded) {
     TempFolder root("gh3-run");
     ASSERT_FALSE(root.Path().empty());
-    for (const char* options : {"", "--export-level-list"}) {
-        SCOPED_TRACE(options);
+    // Without SDL_VIDEODRIVER SDL may fall back on a driver that shows
+    // nothing, as it does for a user on a text console.
+    const struct {
+        std::string driver;
+        const char* options;
+    } runs[] = {{"SDL_VIDEODRIVER=x11", ""},
+                {"SDL_VIDEODRIVER=x11", "--export-level-list"},
+                {"-u SDL_VIDEODRIVER", ""},
+                {"-u SDL_VIDEODRIVER", "--export-level-list"}};
+    for (const auto& [driver, options] : runs) {
+        SCOPED_TRACE(driver + " " + options);
         const std::string errors = root.Path() + "/stderr.txt";
         const std::string command =
-            "env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=x11 XDG_CONFIG_HOME='" +
-            root.Path() + "/config' XDG_DATA_HOME='" + root.Path() + "/share' HOME='" +
-            root.Path() + "' '" + kGameBinary + "' --data '" + kGameDataDir + "' " + options +
-            " 2>'" + errors + "'";
+            "env -u DISPLAY -u WAYLAND_DISPLAY " + driver + " XDG_CONFIG_HOME='" + root.Path() +
+            "/config' XDG_DATA_HOME='" + root.Path() + "/share' HOME='" + root.Path() + "' '" +
+            kGameBinary + "' --data '" + kGameDataDir + "' " + options + " 2>'" + errors + "'";
         const int raw = std::system(command.c_str());
         EXPECT_TRUE(WIFEXITED(raw) && WEXITSTATUS(raw) == 1);
         const std::string text = ReadFile(errors);
