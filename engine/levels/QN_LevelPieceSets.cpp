@@ -71,7 +71,9 @@ OSErr Level::LoadPieceSets() {
         return kLevelDamagedErr;
     }
     std::vector<PieceSet*> removeList;
-    if (!ownPixMaps)
+    // A level read without its pictures takes no pixel map, so it leaves the
+    // marks of the level that is shown alone.
+    if (!ownPixMaps && loadPicts)
         levelPixMaps.ForEachItem([](PixMapHandle pm) { SetPixMapInUse(pm, 0); });
 
     for (int16_t i = 0; i < numPsets; ++i) {

@@ -486,6 +486,62 @@ OSErr FSGetCatalogInfo(const FSSpec& spec, FSCatalogInfo* info) {
     return noErr;
 }
 
+OSErr FSCheckContainer(const FSSpec& spec) {
+    std::string path;
+    OSErr err = FSSpecToPath(spec, &path);
+    if (err != noErr)
+        return err;
+    int fd = -1;
+    err = OpenRegularFile(path, O_RDONLY, &fd);
+    if (err != noErr)
+        return err;
+    uint8_t header[26];
+    size_t got = 0;
+    while (got < sizeof header) {
+        const ssize_t n = read(fd, header + got, sizeof header - got);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            err = ErrnoToOSErr(errno);
+        if (n <= 0)
+            break;
+        got += size_t(n);
+    }
+    close(fd);
+    if (err != noErr)
+        return err;
+    // A file cut short within the magic number still began as a container;
+    // both magic numbers start 00 05 16.
+    if (got < 4) {
+        static constexpr uint8_t kMagicStart[3] = {0x00, 0x05, 0x16};
+        return std::memcmp(header, kMagicStart, got) == 0 ? mapReadErr : noErr;
+    }
+    if (!LooksLikeAppleContainer(header, got))
+        return noErr;
+    OSType type = 0, creator = 0;
+    uint16_t flags = 0;
+    return ReadContainerFinderInfo(path, &type, &creator, &flags) ? noErr : mapReadErr;
+}
+
+const char* FSReadFailureText(OSErr err) {
+    switch (err) {
+    case fnfErr:
+        return "it does not exist";
+    case notAFileErr:
+        return "it is a folder";
+    case notRegularFileErr:
+        return "it is not a regular file (a pipe, device or socket)";
+    case permErr:
+        return "permission denied";
+    case mapReadErr:
+        return "it is damaged";
+    case ioErr:
+        return "the disk could not read it";
+    default:
+        return nullptr;
+    }
+}
+
 OSErr FSListFolder(int32_t dirID, std::vector<FSSpec>* items) {
     items->clear();
     std::string folder;

@@ -106,6 +106,16 @@ OSErr FSResolveAlias(const FSSpec& item, FSSpec* target);
 // fnfErr when the item does not exist. A dangling link answers noErr with
 // isAlias set and no type or creator.
 OSErr FSGetCatalogInfo(const FSSpec& spec, FSCatalogInfo* info);
+// Why a file without a type cannot be read as a resource file, for the
+// messages that name it. notAFileErr for a folder, notRegularFileErr for a
+// pipe, device or socket, permErr (or the open's error) when it cannot be
+// read; mapReadErr when it begins as an AppleSingle or AppleDouble file (or
+// is cut short within its magic number) but has no usable Finder
+// information; noErr for any other file. Never waits on a named pipe.
+OSErr FSCheckContainer(const FSSpec& spec);
+// Why a file could not be read, in words for a message ("permission
+// denied"), for the errors of FSCheckContainer and ioErr; null for others.
+const char* FSReadFailureText(OSErr err);
 // The items of a folder, sorted by name ignoring case (ties by bytes).
 OSErr FSListFolder(int32_t dirID, std::vector<FSSpec>* items);
 

@@ -28,10 +28,18 @@ OSErr FindInHome(FileClass* file, ConstStringPtr name, OSType creator, OSType ty
 }
 
 // Finds and opens one resource file of the data folder; fatal when it is
-// missing or cannot be opened.
+// missing, damaged or cannot be opened. A file of that name without the
+// data type is there all the same: it is damaged, unless it cannot be read.
 void OpenDataFile(FileClass* file, ConstStringPtr name, OSType creator, ConstStringPtr notFound,
-                  ConstStringPtr notOpened) {
+                  ConstStringPtr damaged, ConstStringPtr notOpened) {
     OSErr err = FindInHome(file, name, creator, kDataType, 1);
+    if (err == kNotFoundErr &&
+        FindInHome(file, name, kAnyTypeCreator, kAnyTypeCreator, 1) == noErr) {
+        const OSErr why = FSCheckContainer(file->spec);
+        ErrorDialog(why == noErr || why == mapReadErr ? damaged : notOpened,
+                    why == noErr ? mapReadErr : why, 0, 1);
+        return;
+    }
     if (err != noErr) {
         ErrorDialog(notFound, err, 0, 1);
         return;
@@ -58,11 +66,13 @@ void FindAudioBundle() {
 OSErr OpenDataFiles() {
     OpenDataFile(&gh3LevelsFILE, "GH3 Levels"_p, APPL.creator,
                  "The file \"GH3 Levels\" could not be found."_p,
+                 "The file \"GH3 Levels\" is damaged."_p,
                  "The file \"GH3 Levels\" could not be opened."_p);
     builtInRefNUM = gh3LevelsFILE.refNum;
     FindAudioBundle();
     OpenDataFile(&grafxFILE, "GH3 Graphics"_p, kAnyTypeCreator,
                  "The file \"GH3 Graphics\" could not be found."_p,
+                 "The file \"GH3 Graphics\" is damaged."_p,
                  "The file \"GH3 Graphics\" could not be opened."_p);
     SetupCustomLevelsFolder();
     // The scrambling keys are constants (builtInCryptKEY, optionsCryptKEY).

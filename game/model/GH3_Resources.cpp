@@ -14,6 +14,7 @@
 #include "engine/graphics/QN_PixMaps.h"
 #include "engine/graphics/QN_ProgramUtils.h"
 #include "engine/levels/QN_Layouts.h"
+#include "engine/platform/QN_MacRoman.h"
 #include "engine/sound/QN_MixerChannels.h"
 #include "game/model/GH3_DataFiles.h"
 #include "game/model/GH3_ShadowTable.h"
@@ -414,7 +415,12 @@ void SetupLayoutsFolder() {
         err = FindFile(&folder, spec.name, kAnyTypeCreator, kAnyTypeCreator, spec.vRefNum,
                        spec.parID, 2);
     if (err != noErr || !folder.isFolder) {
-        AlertDialog("Couldn't find the Layouts folder."_p, "SetupLayoutsFolder()"_p, "OK"_p);
+        // One alert, naming where the folder was looked for; the layouts are
+        // then not read one by one.
+        layoutsFOLD.Init();
+        Str255 where;
+        Utf8ToPascal(layoutsFoldURL.empty() ? "SetupLayoutsFolder()" : layoutsFoldURL, 255, where);
+        AlertDialog("Couldn't find the Layouts folder."_p, where, "OK"_p);
         return;
     }
     layoutsFOLD = folder;
@@ -433,6 +439,8 @@ void DisposeResources() {
 }
 
 void LoadLayouts() {
+    if (!layoutsFOLD.isFolder)
+        return;
     for (int i = 0; i < kLayoutCount; ++i)
         LoadLayout(PStr(kLayoutNames[i]), LayoutSheet(i));
 }

@@ -130,8 +130,9 @@ void LoadResources();
 void BuildComputedTables();
 // Releases the pixel maps made here (at shut-down).
 void DisposeResources();
-// Finds the "Layouts" folder (an alert when it is missing; start-up goes
-// on), then reads the 29 layouts into the registered frames.
+// Finds the "Layouts" folder (one alert naming it when it is missing;
+// start-up goes on), then reads the 29 layouts into the registered frames
+// (nothing without the folder).
 void SetupLayoutsFolder();
 void LoadLayouts();
 // The names of the layouts, in loading order.

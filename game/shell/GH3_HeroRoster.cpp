@@ -8,6 +8,7 @@
 #include "engine/core/QN_StrClasses.h"
 #include "engine/core/QN_Strings.h"
 #include "engine/graphics/QN_ColorTables.h"
+#include "engine/platform/QN_FileSystem.h"
 #include "engine/sound/QN_MixerChannels.h"
 #include "game/model/GH3_Frames.h"
 #include "game/model/GH3_HeroFile.h"
@@ -129,8 +130,19 @@ int16_t ScanHeroFiles() {
     std::string skippedNames;
     if (folder.Init(&heroFOLD) == noErr) {
         while (folder.Next(&hero) == noErr) {
-            if (hero.GetInfo() != noErr || hero.finderInfo.fdType != kHeroFileType)
+            if (hero.GetInfo() != noErr)
                 continue;
+            // Without a type a file may still be a profile that cannot be
+            // read (its mode, a pipe) or whose container is damaged: it is
+            // named with the others. Plain files and folders are passed by.
+            if (hero.finderInfo.fdType != kHeroFileType) {
+                const OSErr why = hero.isFolder ? OSErr(noErr) : FSCheckContainer(hero.spec);
+                if (why != noErr && why != fnfErr) {
+                    ++skipped;
+                    AppendName(&skippedNames, hero.spec.name);
+                }
+                continue;
+            }
             // A profile that cannot be opened or read is left out, and kept
             // as it is: nothing writes it.
             if (OpenFile(&hero, 0, 1, 0) != noErr || hero.Load(nullptr, -1, 0) != noErr) {

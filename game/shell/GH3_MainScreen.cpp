@@ -28,6 +28,7 @@
 #include "engine/levels/QN_SpriteRects.h"
 #include "engine/platform/QN_AppleEvents.h"
 #include "engine/platform/QN_Clock.h"
+#include "engine/platform/QN_FileSystem.h"
 #include "engine/platform/QN_GameWindowState.h"
 #include "engine/platform/QN_Platform.h"
 #include "engine/platform/QN_Text.h"
@@ -379,9 +380,21 @@ void ShowRecordMode() {
     }
 }
 
+// Why the item of the test run's name is not a custom levels file it can
+// open: a folder, a file that cannot be read, a damaged one, or another
+// kind of file.
+void ReportUnusableTestRunFile(FileClass* item) {
+    const char* why = item->isFolder ? FSReadFailureText(notAFileErr)
+                                     : FSReadFailureText(FSCheckContainer(item->spec));
+    Str255 reason;
+    CToPStr(why ? why : "it is not a custom levels file", reason);
+    ParamText_(testRunFileNAME, ""_p, ""_p, ""_p);
+    AlertDialog("The file \"^0\" could not be opened."_p, reason, "OK"_p);
+}
+
 // The level editor's test run: the named file of the custom levels folder.
 // A folder item or a file that cannot be read or opened is reported and the
-// main screen stays.
+// main screen stays; without an item of that name nothing happens.
 void StartTestRun() {
     if (heroLIST.selection < 0) {
         Beep();
@@ -392,6 +405,8 @@ void StartTestRun() {
     }
     FolderIterator folder;
     bool found = false;
+    FileClass unusable;
+    bool named = false;
     if (folder.Init(&levelsFOLD) == noErr) {
         while (!found && folder.Next(&levelsFILE) == noErr) {
             if (levelsFILE.GetInfo() != noErr) {
@@ -400,12 +415,19 @@ void StartTestRun() {
                 testRunMODE = 0;
                 return;
             }
+            if (!EqualStr(levelsFILE.spec.name, testRunFileNAME, true, true))
+                continue;
             found = levelsFILE.finderInfo.fdType == FourCC("CUST") &&
-                    levelsFILE.finderInfo.fdCreator == FourCC("GH3E") &&
-                    EqualStr(levelsFILE.spec.name, testRunFileNAME, true, true);
+                    levelsFILE.finderInfo.fdCreator == FourCC("GH3E");
+            if (!found && !named) {
+                unusable = levelsFILE;
+                named = true;
+            }
         }
     }
     if (!found) {
+        if (named)
+            ReportUnusableTestRunFile(&unusable);
         testRunMODE = 0;
         return;
     }

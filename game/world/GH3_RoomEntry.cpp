@@ -13,6 +13,7 @@
 #include "engine/graphics/QN_Ports.h"
 #include "engine/levels/QN_Frames.h"
 #include "engine/levels/QN_Level.h"
+#include "engine/levels/QN_LevelsLink.h"
 #include "engine/platform/QN_GameWindowState.h"
 #include "engine/platform/QN_Offscreen.h"
 #include "engine/sound/QN_MixerChannels.h"
@@ -108,9 +109,18 @@ bool CustomRoomReadable(ConstStringPtr name, int16_t id) {
         err = FindRoom(lookup, &foundID);
     bool fits = false;
     if (err == noErr) {
+        // Probed as the real load reads it, with its piece sets and the
+        // assembly sets the game lends every room, without their pictures:
+        // a set it lacks (the player is asked here) or a cell that holds a
+        // piece of none of them fails here, not in the real load.
         Level probe;
+        probe.loadPicts = 0;
+        for (uint32_t a = 0; a < mainLEVEL.assemblyPset.Size(); ++a) {
+            if (mainLEVEL.assemblyPset[a][0])
+                probe.AddAssemblyPieceSet(mainLEVEL.assemblyPset[a]);
+        }
         probe.SetCryptKey(""_p);
-        err = probe.Load_Resource(foundID, 0, 1, nullptr);
+        err = probe.Load_Resource(foundID, 1, 1, nullptr);
         fits = err == noErr && FitsTheView(probe);
         probe.Dispose();
     }
@@ -235,7 +245,13 @@ void LoadRoom(FileClass* file, uint8_t custom, int16_t requestedID, bool fromFar
         return;
     }
     mainLEVEL.SetCryptKey(custom ? ""_p : builtInCryptKEY);
+    // A custom room was read once already, before the current room was let
+    // go: the player has answered there for every piece set it lacks.
+    const LevelsLink asked = levelsLINK;
+    if (custom)
+        levelsLINK.ConfirmCaution = [](ConstStringPtr, ConstStringPtr) -> uint8_t { return 1; };
     const OSErr err = mainLEVEL.Load_Resource(short(levelNUM), 1, 1, nullptr);
+    levelsLINK = asked;
     mainLEVEL.builtIn = file == &gh3LevelsFILE ? 1 : 0;
     PopFile();
     if (err != noErr) {

@@ -179,6 +179,43 @@ TEST_F(FileSystemTest, AGarbledContainerHeaderIsNoTypeNotACrash) {
     EXPECT_EQ(info.type, 0u);
 }
 
+// Why a file without a type cannot be read: what cannot be opened, what
+// began as a container and lost its Finder information, and the plain
+// files that are simply not containers. A pipe is never waited on.
+TEST_F(FileSystemTest, CheckingAContainerSaysWhyItCannotBeRead) {
+    ASSERT_EQ(ResCreateFile(work + "/Single", FourCC("DATA"), FourCC("GH3E")), noErr);
+    const std::string single = ReadText(work + "/Single");
+    WriteText(work + "/Cut", single.substr(0, 20));
+    WriteText(work + "/Magic", single.substr(0, 2));
+    std::string version = single;
+    version[5] = char(version[5] ^ 0x40);
+    WriteText(work + "/Version", version);
+    WriteText(work + "/Empty", "");
+    WriteText(work + "/Plain", "plain data");
+    fs::create_directory(work + "/Folder");
+    ASSERT_EQ(mkfifo((work + "/Pipe").c_str(), 0600), 0);
+    const struct {
+        ConstStringPtr name;
+        OSErr expected;
+    } cases[] = {
+        {"Single"_p, noErr},       {"Plain"_p, noErr},
+        {"Cut"_p, mapReadErr},     {"Magic"_p, mapReadErr},
+        {"Version"_p, mapReadErr}, {"Empty"_p, mapReadErr},
+        {"Folder"_p, notAFileErr}, {"Pipe"_p, notRegularFileErr},
+        {"Nothing"_p, fnfErr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(PascalText(c.name));
+        const OSErr err = FSCheckContainer(Spec(workID, c.name));
+        EXPECT_EQ(err, c.expected);
+        EXPECT_EQ(FSReadFailureText(err) == nullptr, err == noErr);
+    }
+    WriteText(work + "/Locked", single);
+    chmod((work + "/Locked").c_str(), 0);
+    if (access((work + "/Locked").c_str(), R_OK) != 0)
+        EXPECT_EQ(FSCheckContainer(Spec(workID, "Locked"_p)), permErr);
+}
+
 TEST_F(FileSystemTest, ListingIsSortedIgnoringCaseAndSkipsCompanionsAndForeignNames) {
     for (const char* name : {"beta", "Alpha", "alpha2", "Gamma", "\xE6\x97\xA5\xE6\x9C\xAC"})
         WriteText(work + "/" + name, "x");

@@ -71,7 +71,13 @@ int Dump(const char* path) {
     if (!ItemAt(path, &hero))
         return 1;
     if (OpenFile(&hero, 0, 0, 0) != noErr) {
-        std::fprintf(stderr, "gh3hero: %s is not a resource file\n", path);
+        // A file that cannot be read is told apart from one that is read
+        // and found not to be a resource file.
+        const char* why = FSReadFailureText(FSCheckContainer(hero.spec));
+        if (why)
+            std::fprintf(stderr, "gh3hero: %s cannot be read: %s\n", path, why);
+        else
+            std::fprintf(stderr, "gh3hero: %s is not a resource file\n", path);
         return 1;
     }
     PrintTree(&hero, "Hero Data"_p);

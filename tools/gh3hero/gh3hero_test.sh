@@ -27,3 +27,33 @@ grep -q Garbage err.txt || fail "the unreadable profile is not named"
 refused dump "$HEROES/Garbage"
 refused dump "$HEROES/missing"
 refused roster "$HEROES/Progress"
+
+# A profile that cannot be read is told apart from one that is not a
+# resource file, and the roster names the profiles it leaves out: one cut
+# within its header, one whose container header is damaged, a pipe.
+refused dump .
+grep -q 'cannot be read: it is a folder' err.txt || fail "dump of a folder: $(cat err.txt)"
+mkfifo pipe
+refused dump pipe
+grep -q 'cannot be read: it is not a regular file' err.txt || fail "dump of a pipe: $(cat err.txt)"
+refused dump "$HEROES/Garbage"
+grep -q 'cannot be read:' err.txt && fail "a damaged profile is called unreadable"
+cp "$HEROES/Progress" unreadable
+chmod 000 unreadable
+if ! cat unreadable >/dev/null 2>&1; then
+    refused dump unreadable
+    grep -q 'cannot be read: permission denied' err.txt || fail "unreadable: $(cat err.txt)"
+fi
+mkdir roster
+cp "$HEROES/Progress" roster/Progress
+head -c 10 "$HEROES/Progress" >roster/Cut
+{ head -c 4 "$HEROES/Progress"; printf '\377\377\377\377'; tail -c +9 "$HEROES/Progress"; } >roster/Header
+mkfifo roster/Pipe
+printf 'notes\n' >roster/notes.txt
+"$GH3HERO" roster roster >roster.txt 2>err.txt
+[ "$(cut -f1 roster.txt)" = "Progress" ] || fail "damaged roster: $(cat roster.txt)"
+for name in Cut Header Pipe; do
+    grep -q "$name" err.txt || fail "$name is not named: $(cat err.txt)"
+done
+grep -q notes err.txt && fail "a plain file is named: $(cat err.txt)"
+exit 0

@@ -23,7 +23,17 @@ bool SdlStartVideo() {
     // The screen saver keeps working except while a game is played
     // (SdlHoldScreenSaver).
     SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
-    return SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
+        return false;
+    // Without a display SDL falls back on its offscreen driver, which shows
+    // nothing: that is no display unless it was asked for by name.
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+    if (driver && SDL_strcmp(driver, "offscreen") == 0 && !(asked && *asked)) {
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        return false;
+    }
+    return true;
 }
 
 void SdlHoldScreenSaver(bool hold) {

@@ -90,35 +90,70 @@ TEST(HeadlessRun, ExportsTheRoomListToTheDesktopAndQuits) {
     EXPECT_EQ(list.back(), '\r');
 }
 
-TEST(HeadlessRun, AMissingDataFileEndsWithItsMessageAndStatusOne) {
-    TempFolder root("gh3-run");
-    TempFolder data("gh3-data");
-    ASSERT_FALSE(root.Path().empty());
-    const std::string copy = std::string("cp -R '") + kGameDataDir + "/.' '" + data.Path() +
-                             "' && rm '" + data.Path() + "/GH3 Graphics'";
-    ASSERT_EQ(std::system(copy.c_str()), 0);
-    const std::string errors = root.Path() + "/stderr.txt";
-    const std::string command = "XDG_CONFIG_HOME='" + root.Path() + "/config' XDG_DATA_HOME='" +
-                                root.Path() + "/share' '" + kGameBinary + "' --headless --data '" +
-                                data.Path() + "' 2>'" + errors + "'";
-    const int raw = std::system(command.c_str());
-    EXPECT_TRUE(WIFEXITED(raw) && WEXITSTATUS(raw) == 1);
-    const std::string text = ReadFile(errors);
-    EXPECT_NE(text.find("The file \"GH3 Graphics\" could not be found."), std::string::npos)
-        << text;
+// A copy of the sample data with one thing broken: the message says what
+// is wrong with it, once.
+TEST(HeadlessRun, ABrokenDataFolderIsReportedOnceForWhatItIs) {
+    struct Row {
+        const char* name;
+        const char* breakIt; // run in the copy
+        int status;
+        const char* message;
+    };
+    const Row rows[] = {
+        {"graphics missing", "rm 'GH3 Graphics'", 1,
+         "The file \"GH3 Graphics\" could not be found."},
+        {"graphics of random bytes", "head -c 4096 /dev/urandom >'GH3 Graphics'", 1,
+         "The file \"GH3 Graphics\" is damaged."},
+        {"layouts missing", "rm -r Layouts", 0, "Couldn't find the Layouts folder."},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        TempFolder root("gh3-run");
+        TempFolder data("gh3-data");
+        ASSERT_FALSE(root.Path().empty());
+        WriteQuickPrefs(root.Path());
+        const std::string copy = std::string("cp -R '") + kGameDataDir + "/.' '" + data.Path() +
+                                 "' && cd '" + data.Path() + "' && " + row.breakIt;
+        ASSERT_EQ(std::system(copy.c_str()), 0);
+        const std::string errors = root.Path() + "/stderr.txt";
+        const std::string command = "XDG_CONFIG_HOME='" + root.Path() + "/config' XDG_DATA_HOME='" +
+                                    root.Path() + "/share' HOME='" + root.Path() + "' '" +
+                                    kGameBinary + "' --headless --data '" + data.Path() + "' 2>'" +
+                                    errors + "'";
+        const int raw = std::system(command.c_str());
+        EXPECT_TRUE(WIFEXITED(raw) && WEXITSTATUS(raw) == row.status) << raw;
+        const std::string text = ReadFile(errors);
+        const size_t first = text.find(row.message);
+        ASSERT_NE(first, std::string::npos) << text;
+        EXPECT_EQ(text.find(row.message, first + 1), std::string::npos) << text;
+        // The folder is named where it was looked for, and its layouts are
+        // not each reported after it.
+        if (std::string(row.name) == "layouts missing") {
+            EXPECT_NE(text.find(data.Path() + "/Layouts"), std::string::npos) << text;
+            EXPECT_EQ(text.find("layout file"), std::string::npos) << text;
+        }
+    }
 }
 
 TEST(HeadlessRun, WithoutADisplaySaysADisplayOrHeadlessIsNeeded) {
     TempFolder root("gh3-run");
     ASSERT_FALSE(root.Path().empty());
-    for (const char* options : {"", "--export-level-list"}) {
-        SCOPED_TRACE(options);
+    // Without SDL_VIDEODRIVER SDL may fall back on a driver that shows
+    // nothing, as it does for a user on a text console.
+    const struct {
+        std::string driver;
+        const char* options;
+    } runs[] = {{"SDL_VIDEODRIVER=x11", ""},
+                {"SDL_VIDEODRIVER=x11", "--export-level-list"},
+                {"-u SDL_VIDEODRIVER", ""},
+                {"-u SDL_VIDEODRIVER", "--export-level-list"}};
+    for (const auto& [driver, options] : runs) {
+        SCOPED_TRACE(driver + " " + options);
         const std::string errors = root.Path() + "/stderr.txt";
         const std::string command =
-            "env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=x11 XDG_CONFIG_HOME='" +
-            root.Path() + "/config' XDG_DATA_HOME='" + root.Path() + "/share' HOME='" +
-            root.Path() + "' '" + kGameBinary + "' --data '" + kGameDataDir + "' " + options +
-            " 2>'" + errors + "'";
+            "env -u DISPLAY -u WAYLAND_DISPLAY " + driver + " XDG_CONFIG_HOME='" + root.Path() +
+            "/config' XDG_DATA_HOME='" + root.Path() + "/share' HOME='" + root.Path() + "' '" +
+            kGameBinary + "' --data '" + kGameDataDir + "' " + options + " 2>'" + errors + "'";
         const int raw = std::system(command.c_str());
         EXPECT_TRUE(WIFEXITED(raw) && WEXITSTATUS(raw) == 1);
         const std::string text = ReadFile(errors);

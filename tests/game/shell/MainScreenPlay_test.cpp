@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <sys/stat.h>
 
 #include "engine/app/QN_AppleEvents.h"
 #include "engine/app/QN_ButtonList.h"
@@ -508,22 +509,43 @@ TEST_F(MainScreenTest, ATestRunThatCannotStartIsReportedAndTheScreenStays) {
     const std::string junk = "not a resource map, and short";
     parts.resourceFork.assign(junk.begin(), junk.end());
     const std::vector<uint8_t> bytes = WriteAppleContainer(AppleContainer::AppleSingle, parts);
-    {
-        std::ofstream out(custom + "/Broken Levels", std::ios::binary);
-        out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
-    }
+    auto write = [&custom](const char* name, const std::vector<uint8_t>& content) {
+        std::ofstream out(custom + "/" + name, std::ios::binary);
+        out.write(reinterpret_cast<const char*>(content.data()), std::streamsize(content.size()));
+    };
+    write("Broken Levels", bytes);
+    // What the run once took for a missing file and passed over in silence.
+    write("Cut Levels", std::vector<uint8_t>(bytes.begin(), bytes.begin() + 20));
+    std::vector<uint8_t> header = bytes;
+    header[5] ^= 0x40; // the container's version
+    write("Header Levels", header);
+    ASSERT_EQ(mkfifo((custom + "/Pipe Levels").c_str(), 0600), 0);
+    std::filesystem::create_directory(custom + "/Folder Levels");
+    write("Locked Levels", bytes);
+    std::filesystem::permissions(custom + "/Locked Levels", std::filesystem::perms::none);
+    // The superuser reads it all the same.
+    const bool lockedReadable = std::ifstream(custom + "/Locked Levels").good();
     struct Row {
         const char* hero;
         const char* file;
-        const char* alert; // null: none
+        const char* alert;  // null: none
+        const char* reason; // in the alert's second line
     };
     const Row rows[] = {
-        {"", "Broken Levels",
-         "Please select a hero before doing a test run from the Level Editor."},
-        {"Alda", "Broken Levels", "The file \"Broken Levels\" could not be opened."},
-        {"Alda", "Missing Levels", nullptr},
+        {"", "Broken Levels", "Please select a hero before doing a test run from the Level Editor.",
+         ""},
+        {"Alda", "Broken Levels", "The file \"Broken Levels\" could not be opened.", ""},
+        {"Alda", "Missing Levels", nullptr, nullptr},
+        {"Alda", "Cut Levels", "The file \"Cut Levels\" could not be opened.", "damaged"},
+        {"Alda", "Header Levels", "The file \"Header Levels\" could not be opened.", "damaged"},
+        {"Alda", "Pipe Levels", "The file \"Pipe Levels\" could not be opened.", "pipe"},
+        {"Alda", "Folder Levels", "The file \"Folder Levels\" could not be opened.", "folder"},
+        {"Alda", "Locked Levels", "The file \"Locked Levels\" could not be opened.",
+         "permission denied"},
     };
     for (const Row& row : rows) {
+        if (lockedReadable && std::string(row.file) == "Locked Levels")
+            continue;
         const size_t reported = errors.Reports().size();
         int passes = 0;
         RunMain(row.hero, [&](int n) {
@@ -540,6 +562,8 @@ TEST_F(MainScreenTest, ATestRunThatCannotStartIsReportedAndTheScreenStays) {
         if (row.alert) {
             ASSERT_EQ(errors.Reports().size(), reported + 1) << row.file;
             EXPECT_EQ(errors.Reports().back().text, row.alert);
+            EXPECT_NE(errors.Reports().back().context.find(row.reason), std::string::npos)
+                << errors.Reports().back().context;
         } else {
             EXPECT_EQ(errors.Reports().size(), reported) << row.file;
         }

@@ -19,6 +19,7 @@
 #include "engine/platform/QN_MacRoman.h"
 #include "engine/platform/QN_Memory.h"
 #include "engine/platform/QN_Offscreen.h"
+#include "engine/platform/QN_PlatformDialogs.h"
 #include "engine/platform/QN_ResourceStore.h"
 #include "engine/sound/QN_Music.h"
 #include "engine/sound/QN_Sounds.h"
@@ -577,6 +578,69 @@ TEST_F(RoomEntryTest, ACustomCasinoKeepsItsStamps) {
         EXPECT_EQ(Name(levelNAME), "Casino");
         EXPECT_TRUE(gameOVER);
         gameOVER = 0;
+        CloseFile(&levelsFILE);
+    });
+    std::filesystem::remove_all(folder);
+}
+
+// Damaged custom rooms, as a bit flipped in a stored room makes them: a
+// marker cell that holds a piece of none of the room's piece sets, a set
+// name that names no set. Each is found before the current room is let go:
+// one alert, the game ends, the room stays; the question about a lacking
+// set is asked once, and "Remove" lets the room be entered.
+TEST_F(RoomEntryTest, ADamagedCustomRoomEndsTheGameWithOneAlert) {
+    char folder[] = "/tmp/roomentry-XXXXXX";
+    ASSERT_NE(mkdtemp(folder), nullptr);
+    const std::string path = std::string(folder) + "/Test Levels";
+    struct Row {
+        const char* room;
+        bool flipPiece;     // else a set name that names no set
+        const char* answer; // to the question about the lacking set
+        const char* report; // in the one report; null: none, the room is entered
+    };
+    const Row rows[] = {
+        {"Flipped", true, nullptr, "none of its piece sets"},
+        {"Lost Set", false, "Cancel", "could not be read"},
+        {"Left Out", false, "Remove", nullptr},
+    };
+    InGame("Trouble 3", [&path, &rows] {
+        WriteTestLevels(path);
+        short id = 302;
+        for (const Row& row : rows) {
+            SCOPED_TRACE(row.room);
+            Level room;
+            PushFile();
+            SwitchFile(&levelsFILE);
+            room.SetCryptKey(""_p);
+            ASSERT_EQ(room.Load_Resource(0, 0, 1, P("Casino")), noErr);
+            if (row.flipPiece)
+                room.SetPiece(8, 3, uint16_t(room.GetPiece(8, 3) ^ 0x4000));
+            else
+                room.AddPieceSet("Lost Set"_p);
+            std::memcpy(room.name, P(row.room), size_t(P(row.room)[0]) + 1);
+            ASSERT_EQ(room.Save_Resource(id++), noErr);
+            PopFile();
+            room.Dispose();
+            if (row.answer)
+                PlatformQueueDialogAnswer({DialogStep::ClickTitle(row.answer)});
+            const size_t asked = PlatformShownDialogs().size();
+            ErrorCapture capture;
+            EXPECT_EQ(GoToLevel(P(row.room), 0, 1), row.report ? 0 : 1);
+            EXPECT_EQ(PlatformShownDialogs().size() - asked, row.answer ? 1u : 0u);
+            if (!row.report) {
+                EXPECT_EQ(Name(levelNAME), row.room);
+                EXPECT_TRUE(capture.Reports().empty()) << capture.OnlyText();
+                continue;
+            }
+            EXPECT_EQ(Name(levelNAME), "Trouble 3");
+            EXPECT_TRUE(gameOVER);
+            ASSERT_EQ(capture.Reports().size(), 1u) << capture.OnlyText();
+            const ErrorReport& report = capture.Reports()[0];
+            EXPECT_NE((report.text + report.context).find(row.report), std::string::npos)
+                << report.text << report.context;
+            EXPECT_FALSE(report.fatal);
+            gameOVER = 0;
+        }
         CloseFile(&levelsFILE);
     });
     std::filesystem::remove_all(folder);
