@@ -16,6 +16,7 @@
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <set>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -353,23 +354,26 @@ bool SaveBytes(const std::vector<uint8_t>& bytes, OSType type, int16_t id,
 
 // ---- Mask tiles --------------------------------------------------------------------------------
 
-bool BuildMasks(const std::string& path) {
+constexpr int kMaskWidth = 640, kMaskHeight = 480, kMaskTilesPerRow = kMaskWidth / kCell;
+
+// Draws the mask tiles into grey (kMaskWidth x kMaskHeight) and saves them.
+bool BuildMasks(const std::string& path, std::vector<uint8_t>& grey) {
     std::vector<SourceLine> lines;
     if (!ReadSourceLines(path, lines))
         return false;
-    constexpr int kWidth = 640, kHeight = 480, kPerRow = kWidth / kCell;
-    std::vector<uint8_t> grey(size_t(kWidth * kHeight), 0);
+    grey.assign(size_t(kMaskWidth * kMaskHeight), 0);
     for (const SourceLine& line : lines) {
         const auto& w = line.words;
         int tile = 0, value = 0, rows = 0;
-        if (w.size() < 3 || w[0] != "tile" || !Int(w[1], tile) || tile < 0 || tile >= kPerRow * 15)
+        if (w.size() < 3 || w[0] != "tile" || !Int(w[1], tile) || tile < 0 ||
+            tile >= kMaskTilesPerRow * 15)
             return SourceError(path, line, "expected: tile N SHAPE [VALUE [ROWS]]");
         if (w[2] != "empty" && (w.size() < 4 || !Int(w[3], value) || value < 0 || value > 255))
             return SourceError(path, line, "a shape needs a value from 0 to 255");
         if ((w[2] == "top" || w[2] == "bottom" || w[2] == "left") &&
             (w.size() < 5 || !Int(w[4], rows)))
             return SourceError(path, line, "top, bottom and left need a count");
-        const int tx = (tile % kPerRow) * kCell, ty = (tile / kPerRow) * kCell;
+        const int tx = (tile % kMaskTilesPerRow) * kCell, ty = (tile / kMaskTilesPerRow) * kCell;
         for (int y = 0; y < kCell; ++y)
             for (int x = 0; x < kCell; ++x) {
                 bool on;
@@ -391,11 +395,11 @@ bool BuildMasks(const std::string& path) {
                     on = y >= x;
                 else
                     return SourceError(path, line, "unknown shape " + w[2]);
-                grey[size_t((ty + y) * kWidth + tx + x)] = on ? uint8_t(value) : 0;
+                grey[size_t((ty + y) * kMaskWidth + tx + x)] = on ? uint8_t(value) : 0;
             }
     }
     std::vector<uint8_t> png;
-    if (EncodePNG(grey.data(), kWidth, kHeight, 1, &png) != noErr)
+    if (EncodePNG(grey.data(), kMaskWidth, kMaskHeight, 1, &png) != noErr)
         return false;
     return SaveBytes(png, kPictType, kMaskPictureID, "\xE2\x80\xA2 Piece Masks");
 }
@@ -749,6 +753,8 @@ struct KitRoom {
     bool editor = false;
     std::vector<uint16_t> cells; // nine layers
     std::string extra;           // the level-extra property list, CR line ends
+    // Cells of floor the hero is meant to walk into from the side.
+    std::set<std::pair<int, int>> sideFloors;
 };
 
 // A line of the room's level-extra property list: its words joined by
@@ -831,6 +837,11 @@ bool ReadRoom(const std::string& path, std::map<std::string, uint16_t> legend, K
             if (!Int(w[2], piece))
                 return SourceError(path, line, "expected: legend CODE PIECE");
             legend[w[1]] = uint16_t(piece);
+        } else if (w[0] == "side-floor" && w.size() == 3) {
+            int column, row;
+            if (!Int(w[1], column) || !Int(w[2], row))
+                return SourceError(path, line, "expected: side-floor COLUMN ROW");
+            room.sideFloors.insert({column, row});
         } else if (w[0] == "layer" && w.size() == 2 && Int(w[1], layer) && layer >= 0 &&
                    layer < 9 && !room.cells.empty()) {
             row = 0;
@@ -886,6 +897,109 @@ bool MakeLevel(const std::string& path, const KitRoom& room, const std::vector<K
     return true;
 }
 
+// ---- Floor the hero meets from the side ----------------------------------------------------
+
+constexpr int kFloorCode = 140, kWallCode = 252;
+
+// The room's collision codes as the game folds them: the highest mask value
+// of layers 2, 3, 4, 6 and 7 at a pixel.
+class RoomMask {
+public:
+    RoomMask(const KitRoom& room, const std::vector<KitSet>& sets,
+             const std::vector<uint8_t>& tiles)
+        : room_(room), tiles_(tiles), tileMax_(size_t(kTiles), 0) {
+        for (const KitSet& s : sets)
+            if (std::find(room.sets.begin(), room.sets.end(), s.name) != room.sets.end())
+                for (int row = 0; row < s.rows; ++row)
+                    for (int column = 0; column < s.columns; ++column)
+                        tileOf_.emplace(s.Global(column, row),
+                                        s.pieces[size_t(row * s.columns + column)].mask);
+        for (int tile = 0; tile < kTiles; ++tile)
+            for (int y = 0; y < kCell; ++y)
+                for (int x = 0; x < kCell; ++x)
+                    tileMax_[size_t(tile)] = std::max(tileMax_[size_t(tile)], Pixel(tile, x, y));
+    }
+    int Value(int x, int y) const {
+        const int column = x / kCell, row = y / kCell;
+        if (x < 0 || y < 0 || column >= room_.sizeX || row >= room_.sizeY)
+            return 0;
+        int value = 0;
+        for (int layer : kLayers)
+            value = std::max(value, Pixel(Tile(layer, column, row), x % kCell, y % kCell));
+        return value;
+    }
+    bool Open(int column, int row) const {
+        for (int layer : kLayers)
+            if (tileMax_[size_t(Tile(layer, column, row))] >= kFloorCode)
+                return false;
+        return true;
+    }
+
+private:
+    static constexpr int kTiles = kMaskTilesPerRow * (kMaskHeight / kCell);
+    static constexpr int kLayers[] = {2, 3, 4, 6, 7};
+
+    int Tile(int layer, int column, int row) const {
+        const uint16_t piece =
+            room_.cells[size_t((layer * room_.sizeY + row) * room_.sizeX + column)];
+        const auto found = tileOf_.find(piece);
+        const int tile = found == tileOf_.end() ? 0 : found->second;
+        return tile >= 0 && tile < kTiles ? tile : 0;
+    }
+    int Pixel(int tile, int x, int y) const {
+        const int tx = (tile % kMaskTilesPerRow) * kCell + x;
+        const int ty = (tile / kMaskTilesPerRow) * kCell + y;
+        return tiles_[size_t(ty * kMaskWidth + tx)];
+    }
+
+    const KitRoom& room_;
+    const std::vector<uint8_t>& tiles_;
+    std::map<uint16_t, int> tileOf_;
+    std::vector<int> tileMax_;
+};
+
+// Codes 140 to 251 are floor: the hero stands on them but walks into them
+// from the side, and only 252 and up stop him. Warns of every cell whose
+// floor rises beside an open cell the hero can stand in, too high to step
+// onto (the hero's floor test finds no free pixel 8, 16 or 24 above his
+// feet there) and with no wall in its face: he would walk into the ground.
+// Cells the room names with "side-floor" are meant so and pass.
+void WarnFloorFacingHero(const std::string& path, const KitRoom& room,
+                         const std::vector<KitSet>& sets, const std::vector<uint8_t>& tiles) {
+    const RoomMask mask(room, sets, tiles);
+    auto floor = [&](int x, int y) { return mask.Value(x, y) >= kFloorCode; };
+    for (int row = 0; row + 1 < room.sizeY; ++row)
+        for (int column = 0; column < room.sizeX; ++column) {
+            if (!mask.Open(column, row))
+                continue;
+            for (int side : {-1, 1}) {
+                const int face = column + side;
+                if (face < 0 || face >= room.sizeX || room.sideFloors.count({face, row}))
+                    continue;
+                // The hero's feet at the open cell's edge: the first floor
+                // below it, within the next cell down.
+                const int xOpen = column * kCell + (side > 0 ? kCell - 1 : 0);
+                const int xFace = xOpen + side;
+                int feet = (row + 1) * kCell;
+                while (feet < (row + 2) * kCell && !floor(xOpen, feet))
+                    ++feet;
+                if (feet == (row + 2) * kCell)
+                    continue;
+                bool wall = false;
+                for (int y = row * kCell; y < feet - 4; ++y)
+                    wall = wall || mask.Value(xFace, y) >= kWallCode;
+                if (wall || !floor(xFace, feet) || !floor(xFace, feet - 8) ||
+                    !floor(xFace, feet - 16) || !floor(xFace, feet - 24))
+                    continue;
+                std::fprintf(stderr,
+                             "%s: warning: \"%s\" cell (%d, %d) is floor without a wall code "
+                             "beside the open cell (%d, %d) the hero stands in: he walks into "
+                             "it (walls need mask codes of %d and up)\n",
+                             path.c_str(), room.name.c_str(), face, row, column, row, kWallCode);
+            }
+        }
+}
+
 // Writes the room and its sets as level-editor files into the folder.
 bool WriteEditorFiles(const KitContext& kit, Level& level, const KitRoom& room,
                       std::vector<KitSet>& sets) {
@@ -936,8 +1050,10 @@ bool BuildLevelsFile(const KitContext& kit) {
     std::vector<KitSet> sets;
     std::vector<NamedResource> skyPictures;
     std::map<std::string, uint16_t> legend;
-    bool ok = BuildMasks(sources + "masks.txt") && BuildSets(sources + "sets.txt", sets) &&
-              SaveSets(sets) && BuildSkies(sources + "sky.txt", skyPictures) &&
+    std::vector<uint8_t> maskTiles;
+    bool ok = BuildMasks(sources + "masks.txt", maskTiles) &&
+              BuildSets(sources + "sets.txt", sets) && SaveSets(sets) &&
+              BuildSkies(sources + "sky.txt", skyPictures) &&
               ReadLegend(sources + "legend.txt", legend);
 
     std::vector<std::string> roomFiles;
@@ -952,6 +1068,7 @@ bool BuildLevelsFile(const KitContext& kit) {
         ok = ok && ReadRoom(roomPath, legend, room) && MakeLevel(roomPath, room, sets, level);
         if (!ok)
             break;
+        WarnFloorFacingHero(roomPath, room, sets, maskTiles);
         if (room.editor && !WriteEditorFiles(kit, level, room, sets)) {
             std::fprintf(stderr, "datakit: cannot write the editor files of %s\n",
                          roomPath.c_str());

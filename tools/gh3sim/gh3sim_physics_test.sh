@@ -156,3 +156,25 @@ at 137 act=172
 at 140 act=155
 at 175 act=156 frame=0
 at 176 act=156 frame=1 speed=22,-5
+
+# Up held at the left ladder foot 17893 of "Physics Ladder": the turn, the
+# climb off the top onto the step beside the foot (its floor at y 395), and
+# standing there; the foot is out of reach from the step, so the climb is
+# not taken again.
+play "Physics Ladder" "right*30 up*20" 50
+at 31 act=190
+at 32 act=160 frame=0
+at 35 act=190
+at 36 act=154 bottom=395
+at 50 act=154 bottom=395
+[ "$(grep -c '^[0-9]* act=160 frame=0 ' out.txt)" -eq 1 ] || fail "the climb was taken again"
+
+# "Trouble 3": the pool's stone sides hold the hero walking and jumping at
+# its bottom (y 576) inside the room, and a standing jump from the step
+# under the water at its left end brings him out onto the courtyard (y 512).
+play "Trouble 3" "right*165 jump right*60" 230
+awk '/^[0-9]/ { split($4, r, /[=,]/); if (r[4] > 576) bad = 1 }
+     END { exit bad }' out.txt || fail "the hero left the pool's walls"
+play "Trouble 3" "right*30 .*25 left jump .*20" 80
+at 48 act=154 bottom=544
+at 65 act=154 bottom=512

@@ -28,8 +28,9 @@ grep -q '^# dialog' out.txt && fail dialog shown
 [ "$(od -An -tx1 -N4 view.png | tr -d ' ')" = "89504e47" ] || fail png
 
 # A room without a start marker plays without the hero and says so after
-# its room line; a room with one says nothing.
-"$TOOL" --room "Library" --ticks 1 >out.txt
+# its room line ("Probe Exits" is entered by its doors); a room with one
+# says nothing.
+"$TOOL" --room "Probe Exits" --ticks 1 >out.txt
 sed -n 3p out.txt | grep -qx '# warning no start marker' || fail no start warning
 "$TOOL" --room "Trouble 3" --ticks 1 >out.txt
 grep -q '^# warning' out.txt && fail start warning

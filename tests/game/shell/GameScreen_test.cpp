@@ -313,8 +313,9 @@ TEST_F(GameScreenTest, TheHeadlessPlayersHeroHasANewHerosLivesAndAMissingStartIs
     EXPECT_EQ(heroFILE.MaxLives(), 2);
     EXPECT_EQ(heroFILE.info.lives, 2);
     EXPECT_EQ(std::count(lines.begin(), lines.end(), "# warning no start marker"), 0);
-    const std::vector<std::string> library = SimLines("Library", ".", 1);
-    EXPECT_EQ(std::count(library.begin(), library.end(), "# warning no start marker"), 1);
+    // "Probe Exits" has none: it is entered by its doors.
+    const std::vector<std::string> doors = SimLines("Probe Exits", ".", 1);
+    EXPECT_EQ(std::count(doors.begin(), doors.end(), "# warning no start marker"), 1);
 }
 
 class DemoPadTest : public PlayTest {
