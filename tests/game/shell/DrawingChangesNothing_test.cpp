@@ -1,0 +1,136 @@
+// Drawing changes nothing the game plays: every room of the sample levels
+// file at every skill, played by gh3sim's engine from a random key script,
+// prints the same tick lines (the view's scroll included) and leaves the
+// same objects with pictures composed and presented on every pass as
+// without them, with "Enhanced FPS" on and off.
+#include <cstdio>
+#include <cstdlib>
+#include <random>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "engine/core/QN_Files.h"
+#include "engine/levels/QN_Level.h"
+#include "engine/platform/QN_ResourceStore.h"
+#include "game/model/GH3_DataFiles.h"
+#include "tests/game/PlayFixture.h"
+
+namespace {
+
+// Ticks per game, and whether each room and skill is played with
+// "Enhanced FPS" both on and off. Under the sanitizers a room's entry costs
+// most of a game: fewer ticks, and the setting alternates from skill to
+// skill, so that every room still plays with both.
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define QN_SLOW_BUILD 1
+#endif
+#endif
+#if defined(QN_SLOW_BUILD)
+constexpr uint32_t kTicks = 150;
+constexpr bool kBothSettings = false;
+#else
+constexpr uint32_t kTicks = 600;
+constexpr bool kBothSettings = true;
+#endif
+
+// The rooms are shared out among this many test cases, which ctest runs
+// side by side.
+constexpr int kShards = 16;
+
+// The names of the rooms in the levels file, in index order (UTF-8).
+std::vector<std::string> RoomNames() {
+    std::vector<std::string> names;
+    PushFile();
+    SwitchFile(&gh3LevelsFILE);
+    const int16_t count = ResCount(kLevelType);
+    for (int16_t i = 1; i <= count; ++i) {
+        int16_t id = 0;
+        OSType type = 0;
+        Str255 name = {0};
+        ResGetInfo(ResGetIndexed(kLevelType, i), &id, &type, name);
+        names.push_back(PascalToUtf8(name));
+    }
+    PopFile();
+    return names;
+}
+
+// A key script of held sets lasting 1 to 12 ticks: the hero runs, jumps,
+// climbs, ducks, acts, warps and fights; never the quit keys.
+std::string RandomKeys(uint32_t seed, uint32_t ticks) {
+    static const char* const kWords[] = {
+        ".",      "left", "right",  "jump",         "left+jump", "right+jump",   "up",      "down",
+        "action", "duck", "weapon", "right+weapon", "left+duck", "right+action", "up+jump", "warp",
+    };
+    std::mt19937 random(seed);
+    std::string script;
+    for (uint32_t t = 0; t < ticks;) {
+        const uint32_t hold = 1 + random() % 12;
+        script +=
+            std::string(kWords[random() % std::size(kWords)]) + "*" + std::to_string(hold) + " ";
+        t += hold;
+    }
+    return script;
+}
+
+// A seed of the room's name and the skill, the same in every run.
+uint32_t ScriptSeed(const std::string& room, int skill) {
+    uint32_t hash = 2166136261u;
+    for (char c : room)
+        hash = (hash ^ uint8_t(c)) * 16777619u;
+    return hash ^ uint32_t(skill);
+}
+
+std::vector<std::string> SimOutput(const SimOptions& options) {
+    char* text = nullptr;
+    size_t size = 0;
+    std::FILE* out = open_memstream(&text, &size);
+    EXPECT_EQ(RunSimGame(options, out), kSimOK);
+    std::fclose(out);
+    std::vector<std::string> lines;
+    std::istringstream in(std::string(text, size));
+    std::free(text);
+    for (std::string line; std::getline(in, line);)
+        lines.push_back(line);
+    return lines;
+}
+
+class DrawingChangesNothingTest : public PlayTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(DrawingChangesNothingTest, EveryRoomPlaysTheSameWithAndWithoutPictures) {
+    const std::vector<std::string> rooms = RoomNames();
+    ASSERT_GE(rooms.size(), size_t(kShards));
+    for (size_t r = size_t(GetParam()); r < rooms.size(); r += kShards)
+        for (int skill = 0; skill <= 3; ++skill) {
+            SimOptions options;
+            options.room = rooms[r];
+            options.skill = skill;
+            options.ticks = kTicks;
+            options.objects = true;
+            options.view = true;
+            std::string error;
+            ASSERT_TRUE(ParseKeyScript(RandomKeys(ScriptSeed(rooms[r], skill), kTicks),
+                                       &options.keys, &error))
+                << error;
+            for (int efps : {0, 1}) {
+                if (!kBothSettings && efps != (skill + int(r)) % 2)
+                    continue;
+                SCOPED_TRACE(rooms[r] + " skill " + std::to_string(skill) + " efps " +
+                             std::to_string(efps));
+                options.efps = efps;
+                options.draw = false;
+                const std::vector<std::string> plain = SimOutput(options);
+                options.draw = true;
+                const std::vector<std::string> drawn = SimOutput(options);
+                ASSERT_GT(plain.size(), 2u);
+                ASSERT_EQ(drawn.size(), plain.size());
+                for (size_t i = 0; i < plain.size(); ++i)
+                    ASSERT_EQ(drawn[i], plain[i]) << "line " << i;
+            }
+        }
+}
+
+INSTANTIATE_TEST_SUITE_P(Shards, DrawingChangesNothingTest, ::testing::Range(0, kShards));
+
+} // namespace
