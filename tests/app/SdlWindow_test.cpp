@@ -333,9 +333,11 @@ TEST_F(SdlWindow, TheMainPreferencesWithTheAudioSheetAreDrawnOverTheGamePicture)
     PlatformSetDataFolder("");
 }
 
-// The preferences' "Inputs" button, pressed while the window runs in its
-// modal loop, opens the game pads' window over it; Escape closes it.
-TEST_F(SdlWindow, TheInputsButtonOfThePreferencesOpensTheGamePadsWindow) {
+namespace {
+
+// The game window with the engine's nib and the pad layer ready, one need
+// declared, as the game has them once started.
+void SetUpPrefsWithPads() {
     PlatformSetDataFolder(SampleDataFolder());
     ForgetHomeFile();
     SetUpHomeFile();
@@ -347,7 +349,6 @@ TEST_F(SdlWindow, TheInputsButtonOfThePreferencesOpensTheGamePadsWindow) {
     InitGameWindow();
     ASSERT_TRUE(PlatformWindowIsOpen());
     PaintGamePicture();
-    DialogsOn dialogs;
     ASSERT_EQ(PwrtStartup(nullptr), noErr);
     std::vector<uint8_t> need(kPwrtNeedSize, 0);
     need[0] = 4;
@@ -358,7 +359,35 @@ TEST_F(SdlWindow, TheInputsButtonOfThePreferencesOpensTheGamePadsWindow) {
     PwrtElementRef element = 0;
     ASSERT_EQ(PwrtInit(1, need.data(), &element, APPL.creator, 1, 0, 128, 0), noErr);
     ispREADY = 1;
+}
 
+void TearDownPrefsWithPads() {
+    PwrtShutdown();
+    ispREADY = 0;
+    ForgetHomeFile();
+    PlatformSetDataFolder("");
+}
+
+// A key of the game window pressed or let go, as the window system sends it.
+void PushKey(SDL_Scancode scancode, bool down) {
+    SDL_Event event = {};
+    event.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+    event.key.windowID = SDL_GetWindowID(SDL_GetKeyboardFocus());
+    event.key.state = down ? SDL_PRESSED : SDL_RELEASED;
+    event.key.keysym.scancode = scancode;
+    event.key.keysym.sym = SDL_GetKeyFromScancode(scancode);
+    SDL_PushEvent(&event);
+}
+
+} // namespace
+
+// The preferences' "Inputs" button, pressed while the window runs in its
+// modal loop, opens the game pads' window over it; Escape closes it.
+TEST_F(SdlWindow, TheInputsButtonOfThePreferencesOpensTheGamePadsWindow) {
+    SetUpPrefsWithPads();
+    if (HasFatalFailure())
+        return;
+    DialogsOn dialogs;
     PlatformQueueDialogAnswer({DialogStep::Wait(1), DialogStep::ClickCommand(FourCC("inpu")),
                                DialogStep::ClickCommand(kCommandCancel)});
     // The pads' window answers the user alone: Escape, typed through the
@@ -380,9 +409,56 @@ TEST_F(SdlWindow, TheInputsButtonOfThePreferencesOpensTheGamePadsWindow) {
     typist.join();
     EXPECT_GT(PlatformPadConfigurationPasses(), 0u) << "the window was never shown\n" << errors;
     EXPECT_EQ(errors.find("Game pads:"), std::string::npos) << errors;
+    TearDownPrefsWithPads();
+}
 
-    PwrtShutdown();
-    ispREADY = 0;
-    ForgetHomeFile();
-    PlatformSetDataFolder("");
+// A new hero's name is taken with Return, and the key is let go after its
+// dialog has ended, while no window takes the keys. The game pads' window
+// opened later from the preferences stays until the user closes it: the
+// Return is not held there.
+TEST_F(SdlWindow, AReturnLetGoBetweenDialogsDoesNotCloseTheGamePadsWindow) {
+    SetUpPrefsWithPads();
+    if (HasFatalFailure())
+        return;
+    DialogsOn dialogs;
+    // Return goes down until the dialog has taken it (the dialog drops what
+    // came before it showed), and comes up once the dialog is gone.
+    std::atomic<bool> named{false};
+    std::thread presser([&named] {
+        while (!named) {
+            PushKey(SDL_SCANCODE_RETURN, true);
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+        PushKey(SDL_SCANCODE_RETURN, false);
+    });
+    Str255 name;
+    CToPStr("Bram", name);
+    EXPECT_EQ(InputDialog("Enter your hero's name:"_p, name, nullptr), kCommandOK);
+    named = true;
+    presser.join();
+    Settle();
+
+    PlatformQueueDialogAnswer({DialogStep::Wait(1), DialogStep::ClickCommand(FourCC("inpu")),
+                               DialogStep::ClickCommand(kCommandCancel)});
+    // Escape closes the pads' window once it has stayed half a second.
+    constexpr uint32_t kStayPasses = 30;
+    const uint32_t before = PlatformPadConfigurationPasses();
+    std::atomic<bool> finished{false};
+    std::thread typist([&finished, before] {
+        while (!finished && PlatformPadConfigurationPasses() - before < kStayPasses)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        if (!finished) {
+            // Held over a few passes: a press and release within one pass
+            // would not be seen.
+            PushKey(SDL_SCANCODE_ESCAPE, true);
+            std::this_thread::sleep_for(std::chrono::milliseconds(200));
+            PushKey(SDL_SCANCODE_ESCAPE, false);
+        }
+    });
+    EXPECT_EQ(MainPrefsDialog(0), kCommandCancel);
+    finished = true;
+    typist.join();
+    EXPECT_GE(PlatformPadConfigurationPasses() - before, kStayPasses)
+        << "the pads' window closed by itself";
+    TearDownPrefsWithPads();
 }

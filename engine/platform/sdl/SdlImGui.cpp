@@ -134,8 +134,13 @@ bool Make() {
 bool SdlImGuiBegin() {
     if (!Make())
         return false;
-    if (State().runs++ == 0)
+    if (State().runs++ == 0) {
+        // Between runs nobody passes the window system's events on, so a
+        // key let go then (the Return that ended the last dialog) would
+        // stay held here and repeat into the next window.
+        ImGui::GetIO().ClearInputKeys();
         SdlSetEventObserver(TakeEvent);
+    }
     return true;
 }
 

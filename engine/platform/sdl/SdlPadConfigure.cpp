@@ -76,7 +76,9 @@ void Build(void* user) {
         }
         ImGui::EndTable();
     }
-    if (ImGui::IsKeyPressed(ImGui::GetKeyIndex(ImGuiKey_Escape))) {
+    // A key held down counts once: holding Escape cancels a wait without
+    // also closing the window.
+    if (ImGui::IsKeyPressed(ImGui::GetKeyIndex(ImGuiKey_Escape), false)) {
         if (config.waiting >= 0)
             config.waiting = -1;
         else
@@ -87,7 +89,7 @@ void Build(void* user) {
         config.waiting = -1;
     }
     ImGui::SameLine();
-    if (ImGui::Button("Done") || ImGui::IsKeyPressed(ImGui::GetKeyIndex(ImGuiKey_Enter)))
+    if (ImGui::Button("Done") || ImGui::IsKeyPressed(ImGui::GetKeyIndex(ImGuiKey_Enter), false))
         config.done = true;
     ImGui::End();
 }
