@@ -199,6 +199,9 @@ int32_t Drift(int32_t position, double speed, int32_t period) {
 } // namespace
 
 void InitCamera() {
+    // A new game's camera starts at rest: momentum left by the last game
+    // would move the first steps of this one, and a replay would differ.
+    CAM.Reset();
     CAM.lookMaxH = CAM.lookMaxV = 0;
     CAM.lookH = CAM.lookV = 0;
     CAM.lookStepH = CAM.lookStepV = 0;

@@ -39,7 +39,8 @@ extern int16_t treeOffsetH;
 // The giant tree's parallax factor (ActivateGiantTree sets it).
 extern float treeDepth;
 
-// The game screen's opening: look-ahead and its limits 0, viewLOC (0, 0).
+// The game screen's opening: the camera at rest (position, speeds and
+// momentum reset), look-ahead and its limits 0, viewLOC (0, 0).
 void InitCamera();
 // After a room is loaded: camBounds := the room, its bottom 16 pixels lower.
 void SetCameraView();
