@@ -212,8 +212,10 @@ TEST_F(FileSystemTest, CheckingAContainerSaysWhyItCannotBeRead) {
     }
     WriteText(work + "/Locked", single);
     chmod((work + "/Locked").c_str(), 0);
-    if (access((work + "/Locked").c_str(), R_OK) != 0)
+    // The superuser reads any file: the case means something only for others.
+    if (access((work + "/Locked").c_str(), R_OK) != 0) {
         EXPECT_EQ(FSCheckContainer(Spec(workID, "Locked"_p)), permErr);
+    }
 }
 
 TEST_F(FileSystemTest, ListingIsSortedIgnoringCaseAndSkipsCompanionsAndForeignNames) {
