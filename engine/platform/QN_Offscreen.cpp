@@ -785,14 +785,8 @@ template <typename Pixel> void StorePixel(uint8_t* row, int32_t i, Pixel value) 
 template <typename Pixel>
 void CopyRowKeyed(const uint8_t* from, uint8_t* to, int32_t count, uint32_t key, bool backward) {
     const Pixel k = Pixel(key);
-    if (backward) {
-        for (int32_t i = count - 1; i >= 0; --i) {
-            const Pixel s = LoadPixel<Pixel>(from, i);
-            StorePixel<Pixel>(to, i, s == k ? LoadPixel<Pixel>(to, i) : s);
-        }
-        return;
-    }
-    for (int32_t i = 0; i < count; ++i) {
+    for (int32_t n = 0; n < count; ++n) {
+        const int32_t i = backward ? count - 1 - n : n;
         const Pixel s = LoadPixel<Pixel>(from, i);
         StorePixel<Pixel>(to, i, s == k ? LoadPixel<Pixel>(to, i) : s);
     }
