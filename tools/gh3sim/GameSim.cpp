@@ -174,9 +174,8 @@ bool PictureWanted() {
 // Holds the keys the tick names and releases the others.
 void PressKeysOfTick(uint32_t tick) {
     std::set<uint8_t> wanted;
-    const auto& script = session->options->keys;
-    if (tick >= 1 && tick <= script.size())
-        for (const std::string& name : script[tick - 1])
+    if (const std::vector<std::string>* names = session->options->keys.At(tick))
+        for (const std::string& name : *names)
             wanted.insert(KeyCodeOf(name));
     for (uint8_t code : std::set<uint8_t>(session->held))
         if (!wanted.count(code)) {
@@ -527,9 +526,15 @@ void RemoveConfigFolder() {
 
 // ---- Options ------------------------------------------------------------------------------
 
-bool ParseKeyScript(const std::string& script, std::vector<std::vector<std::string>>* ticks,
-                    std::string* error) {
-    ticks->clear();
+const std::vector<std::string>* KeyScript::At(uint64_t tick) const {
+    const auto run = std::lower_bound(runs.begin(), runs.end(), tick,
+                                      [](const Run& r, uint64_t t) { return r.lastTick < t; });
+    return tick >= 1 && run != runs.end() ? &run->names : nullptr;
+}
+
+bool ParseKeyScript(const std::string& script, KeyScript* keys, std::string* error) {
+    keys->runs.clear();
+    uint64_t lastTick = 0;
     size_t at = 0;
     while (at < script.size()) {
         while (at < script.size() && std::isspace(uint8_t(script[at])))
@@ -566,8 +571,8 @@ bool ParseKeyScript(const std::string& script, std::vector<std::vector<std::stri
                 from = plus + 1;
             }
         }
-        for (long i = 0; i < repeat; ++i)
-            ticks->push_back(names);
+        lastTick += uint64_t(repeat);
+        keys->runs.push_back({std::move(names), lastTick});
     }
     return true;
 }

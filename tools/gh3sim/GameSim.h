@@ -38,6 +38,19 @@ struct SimAnswer {
     std::string text;   // typed first when not empty
 };
 
+// A key script as runs of ticks that hold the same keys, so that a long
+// script costs a few bytes a word rather than a few dozen a tick.
+struct KeyScript {
+    struct Run {
+        std::vector<std::string> names; // the key names held
+        uint64_t lastTick;              // the run holds them up to here, from 1
+    };
+    std::vector<Run> runs;
+
+    // The names held at tick (from 1); none before the first or past the last.
+    const std::vector<std::string>* At(uint64_t tick) const;
+};
+
 struct SimOptions {
     std::string dataDir;
     std::string room;
@@ -48,8 +61,7 @@ struct SimOptions {
     uint32_t seed = 1;
     int efps = 1;
     int skip = 0;
-    // One entry per logic tick, from tick 1: the key names held.
-    std::vector<std::vector<std::string>> keys;
+    KeyScript keys;
     std::vector<SimAnswer> answers;
     uint32_t ticks = 60;
     bool trace = false;
@@ -73,8 +85,7 @@ struct SimOptions {
 bool ParseSimArgs(int argc, char** argv, SimOptions* options, std::string* error);
 // Parses a key script: words of key names joined by '+', '.' for none,
 // WORD*K for K ticks. False with a message for an unknown name.
-bool ParseKeyScript(const std::string& script, std::vector<std::vector<std::string>>* ticks,
-                    std::string* error);
+bool ParseKeyScript(const std::string& script, KeyScript* keys, std::string* error);
 
 // The process's set-up before the start-up: the headless back end, the
 // fake clock, the data folder, and a scratch folder (removed at exit) that
