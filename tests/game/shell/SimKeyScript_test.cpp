@@ -25,8 +25,9 @@ TEST(SimKeyScript, EachTickHoldsItsWordsKeys) {
     for (const auto& c : cases) {
         const Names* held = keys.At(c.tick);
         ASSERT_EQ(held != nullptr, c.held.has_value()) << "tick " << c.tick;
-        if (held)
+        if (held) {
             EXPECT_EQ(*held, *c.held) << "tick " << c.tick;
+        }
     }
 }
 
