@@ -9,6 +9,7 @@
 
 #include <functional>
 
+#include "engine/core/QN_Random.h"
 #include "engine/sound/QN_MixerChannels.h"
 #include "engine/sound/QN_Sounds.h"
 #include "game/model/GH3_Sound.h"
@@ -46,5 +47,28 @@ protected:
         EXPECT_EQ(played->left, expected.left);
         EXPECT_EQ(played->right, expected.right);
         expected.Stop();
+    }
+    // The same for a rectangle in room coordinates.
+    static void ExpectPlayedInRoom(SndCommand2* sound, const Rect& at, int16_t volume) {
+        const MixerChannel* played = ChannelOf(sound);
+        ASSERT_NE(played, nullptr);
+        MixerChannel expected;
+        PlayLevelSound_GH3(sound, &expected, &at, volume, 60, -1, -1);
+        EXPECT_EQ(played->left, expected.left);
+        EXPECT_EQ(played->right, expected.right);
+        expected.Stop();
+    }
+    // How many numbers the call draws from mainSEED.
+    static int DrawsOf(const std::function<void()>& call) {
+        mainSEED = 777;
+        call();
+        const uint32_t after = mainSEED;
+        mainSEED = 777;
+        for (int n = 0; n < 100000; ++n) {
+            if (mainSEED == after)
+                return n;
+            SubRandom();
+        }
+        return -1;
     }
 };
