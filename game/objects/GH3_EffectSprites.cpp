@@ -116,9 +116,11 @@ void SplitBroom(int16_t h, int16_t v, int8_t dir, int8_t variant) {
 }
 
 void NewFire(int16_t h, int16_t v) {
-    SpriteGH* s = Start(FrameId::fireFRAME, int8_t(SubRandom() & 3));
+    // The frame is drawn once a slot is found: a full table draws nothing.
+    SpriteGH* s = Start(FrameId::fireFRAME);
     if (!s)
         return;
+    s->frameIndex = int8_t(SubRandom() & 3);
     Centre(*s, h, v);
     s->Activate();
     s->hSpeed = s->vSpeed = 0;
