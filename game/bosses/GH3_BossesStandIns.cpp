@@ -1,5 +1,7 @@
 #include "game/bosses/GH3_BossesStandIns.h"
 
+#include "game/rooms/GH3_PlaceRequests.h"
+
 #include "game/render/GH3_DrawTrace.h"
 
 // Stand-in: eyes.
@@ -50,3 +52,18 @@ void DisposeMGThrone() {}
 
 // Stand-in: final boss drawing and loading.
 void DisposeMorgrath() {}
+
+// Stand-in: the bosses, the wall eyes and the final boss's mugs; the call is logged.
+void MoveBosses() {
+    LogRequest("MoveBosses", {});
+}
+
+// Stand-in: the bosses, the wall eyes and the final boss's mugs; the call is logged.
+void MoveEyes() {
+    LogRequest("MoveEyes", {});
+}
+
+// Stand-in: the bosses, the wall eyes and the final boss's mugs; the call is logged.
+void MoveMugs() {
+    LogRequest("MoveMugs", {});
+}

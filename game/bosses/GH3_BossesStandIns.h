@@ -24,3 +24,7 @@ void DisposeMGThrone();
 extern uint8_t mgStartStory;
 extern uint8_t mgEndStory;
 void DisposeMorgrath();
+
+void MoveBosses();
+void MoveEyes();
+void MoveMugs();

@@ -1,11 +1,7 @@
 #include "game/combat/GH3_CombatStandIns.h"
 
-#include "game/objects/GH3_ObjectsStandIns.h"
-
-// Stand-in: enemy tick dispatch.
-void AnimateEnemies() {
-    AnimateExtras();
-}
+#include "engine/levels/QN_Sprites.h"
+#include "game/rooms/GH3_PlaceRequests.h"
 
 // Stand-in: rocks, fireballs and stoneballs.
 void AnimateRocks() {}
@@ -16,10 +12,17 @@ void CheckGenerators() {}
 // Stand-in: rocks, fireballs and stoneballs.
 void MoveRocks() {}
 
-// Stand-in: enemy tick dispatch.
-void MoveEnemies() {
-    MoveExtras();
-}
-
 // Stand-in: hero hit tests.
 void HeroCheckHits() {}
+
+// Stand-in: enemy removal and spawn slots.
+void EnemyOff(SpriteClass* sprite) {
+    sprite->on = 0;
+    sprite->generator = -1;
+}
+
+// Stand-in: hero attacks against enemies; the call is logged.
+int16_t HitEnemies(SpriteClass*, Rect* area, int8_t hitKind, uint8_t all) {
+    LogRequest("HitEnemies", {area->top, area->left, area->bottom, area->right, hitKind, all});
+    return 0;
+}

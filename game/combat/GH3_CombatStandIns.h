@@ -10,9 +10,14 @@
 
 #include "engine/platform/QN_MacTypes.h"
 
-void AnimateEnemies();
+class SpriteClass;
+
 void AnimateRocks();
 void CheckGenerators();
 void MoveRocks();
-void MoveEnemies();
 void HeroCheckHits();
+// Takes the sprite out of play: off, and no generator any more.
+void EnemyOff(SpriteClass* sprite);
+// Tests the rectangle against the enemies with the hit kind; 1 when any was
+// hit.
+int16_t HitEnemies(SpriteClass* by, Rect* area, int8_t hitKind, uint8_t all);

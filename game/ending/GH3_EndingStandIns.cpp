@@ -1,5 +1,7 @@
 #include "game/ending/GH3_EndingStandIns.h"
 
+#include "game/rooms/GH3_PlaceRequests.h"
+
 #include "game/render/GH3_DrawTrace.h"
 
 // Stand-in: prince.
@@ -29,3 +31,8 @@ void AnimateTavrin() {}
 
 // Stand-in: story text and letterbox.
 void AnimateStoryText() {}
+
+// Stand-in: the ending's ocean; the call is logged.
+void AnimateEndWater() {
+    LogRequest("AnimateEndWater", {});
+}

@@ -19,3 +19,5 @@ void PlaceTavrin(short h, short v);
 void ClearStoryText();
 void AnimateTavrin();
 void AnimateStoryText();
+
+void AnimateEndWater();

@@ -38,3 +38,65 @@ short NewCrow(short h, short v, short generator, int16_t frameSet, uint8_t perch
     LogRequest("NewCrow", {h, v, generator, frameSet, perched, made});
     return made;
 }
+
+// Stand-in: an enemy family's tick; the call is logged.
+void MoveCrows() {
+    LogRequest("MoveCrows", {});
+}
+
+// Stand-in: an enemy family's tick; the call is logged.
+void MoveGuards() {
+    LogRequest("MoveGuards", {});
+}
+
+// Stand-in: an enemy family's tick; the call is logged.
+void MoveMutants() {
+    LogRequest("MoveMutants", {});
+}
+
+// Stand-in: an enemy family's tick; the call is logged.
+void AnimateGuards() {
+    LogRequest("AnimateGuards", {});
+}
+
+// Stand-in: an enemy family's tick; the call is logged.
+void AnimateMutants() {
+    LogRequest("AnimateMutants", {});
+}
+
+// Stand-in: an enemy family's tick; the call is logged.
+void AnimateCrows() {
+    LogRequest("AnimateCrows", {});
+}
+
+// Stand-in: an enemy family's tick; the call is logged.
+void AnimateVultures() {
+    LogRequest("AnimateVultures", {});
+}
+
+// Stand-in: the henchmen's tick; the call is logged.
+void MoveHenchmen() {
+    LogRequest("MoveHenchmen", {});
+}
+
+// Stand-in: the henchmen's tick; the call is logged.
+void AnimateHenchmen() {
+    LogRequest("AnimateHenchmen", {});
+}
+
+// Stand-in: brooms and hopping buckets; the call is logged.
+void MoveBuckets() {
+    LogRequest("MoveBuckets", {});
+}
+
+// Stand-in: brooms and hopping buckets; the call is logged.
+void MoveBrooms() {
+    LogRequest("MoveBrooms", {});
+}
+
+// Stand-in: brooms; the call is logged and no broom is made (broomNum -1).
+int16_t NewBroom(int16_t h, int16_t v, int8_t dir, int8_t size, int8_t push) {
+    LogRequest("NewBroom", {h, v, dir, size, push});
+    broomNum = -1;
+    return 0;
+}

@@ -19,3 +19,17 @@ void HitEnemy_Stone(SpriteGH* sprite, uint8_t a, SpriteGH* by);
 short NewMutant(short h, short v, short generator, int16_t frameSet, uint8_t onFloor);
 short NewGuard(short h, short v, short generator, uint8_t armoured);
 short NewCrow(short h, short v, short generator, int16_t frameSet, uint8_t perched);
+
+void MoveCrows();
+void MoveGuards();
+void MoveMutants();
+void AnimateGuards();
+void AnimateMutants();
+void AnimateCrows();
+void AnimateVultures();
+void MoveHenchmen();
+void AnimateHenchmen();
+void MoveBuckets();
+void MoveBrooms();
+// Answers 0: no broom is made.
+int16_t NewBroom(int16_t h, int16_t v, int8_t dir, int8_t size, int8_t push);

@@ -15,6 +15,7 @@
 #include "game/model/GH3_SpriteMoves.h"
 #include "game/model/ObjectModel.h"
 #include "game/objects/GH3_ObjectsStandIns.h"
+#include "game/objects/GH3_Splashes.h"
 #include "game/world/GH3_FloorFit.h"
 #include "game/world/GH3_LevelExtra.h"
 #include "game/world/GH3_Lifts.h"

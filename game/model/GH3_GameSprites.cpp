@@ -67,6 +67,9 @@ void SpriteGH::ResetOwnFields() {
     burning = ropeMode = treeHit = keepLedge = 0;
     recover = ropeCount = 0;
     moveTimer = 0;
+    lookH = 0;
+    lookAxis = 0;
+    wideCount = 0;
 }
 
 void SpriteGH::LinkWeapon(Weapon* w) {

@@ -37,6 +37,7 @@ SpriteGH _CLOUD[kClouds];
 SpriteGH _LASER[kLasers];
 SpriteGH _BOSSPOW[kBossPows];
 SpriteGH DOOR;
+SpriteGH BARRIER;
 SpriteGH _MUTANT[kMutants];
 SpriteGH _GUARD[kGuards];
 SpriteGH _CROW[kCrows];
@@ -49,6 +50,12 @@ SpriteGH SPELL;
 SpriteGH cameraPIN;
 SpriteGH _ROCK[kRocks];
 SpriteGH _SPEC[kSpecials];
+SpriteGH _BOMB[kBombs];
+SpriteGH _FLY[kFlies];
+SpriteGH _MUG[kMugs];
+SpriteGH _FIRE[kFires];
+SpriteGH _BOULD[kBoulders];
+SpriteGH _EXPL[kExplosions];
 HelpSystem helpSYST;
 Str31 levelNAME = {0};
 uint16_t levelNUM = 0;
@@ -79,6 +86,12 @@ int8_t enemyNum = 0;
 int8_t stalacNum = 0;
 int8_t torchNum = 0;
 int8_t specNum = 0;
+int8_t bombNum = 0;
+int8_t flyNum = 0;
+int8_t mugNum = 0;
+int8_t fireNum = 0;
+int8_t bouldNum = 0;
+int8_t explNum = 0;
 int16_t grubDelay = 0;
 
 namespace {
@@ -141,6 +154,7 @@ void ResetGameObjects() {
     ClearKeptSpriteFields(statPOW);
     ClearKeptSpriteFields(TREE);
     ClearKeptSpriteFields(DOOR);
+    ClearKeptSpriteFields(BARRIER);
     for (SpriteGH& torch : _TORCH)
         ClearKeptSpriteFields(torch);
     for (SpriteGH* s : {&SPELL, &cameraPIN})
@@ -169,6 +183,12 @@ void ResetGameObjects() {
     ClearTable(_STALAC);
     ClearTable(_TORCH);
     ClearTable(_SPEC);
+    ClearTable(_BOMB);
+    ClearTable(_FLY);
+    ClearTable(_MUG);
+    ClearTable(_FIRE);
+    ClearTable(_BOULD);
+    ClearTable(_EXPL);
     grubDelay = 0;
     for (Generator& generator : _GENER)
         ClearKeptGeneratorFields(generator);

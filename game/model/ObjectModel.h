@@ -87,7 +87,10 @@
 //   glowColor     lightColor
 //   eyeState, lookV, eyeMode, lastLookV, headPose, phase, subMode2, sparkB, gazeH, gazeV,
 //   row, doneFlag, inHole, holdCount, holeRect, burning, ropeMode, recover, treeHit,
-//   ropeCount, keepLedge, moveTimer: fields of their own, 0 after Reset
+//   ropeCount, keepLedge, moveTimer, lookH, lookAxis, wideCount: fields of their own,
+//   0 after Reset
+// The eyes (with the fields above): swayLimit the target look, lookV the target row,
+//   lastLookV the current row, gazeH the drawn column, timer3 the rest timer
 // Hero
 //   footH         dizzyCenterH, dizzyH
 //   walkDir       sidestepDir
@@ -296,6 +299,9 @@ public:
     int8_t ropeCount = 0;
     uint8_t keepLedge = 0;
     int16_t moveTimer = 0;
+    int8_t lookH = 0;      // an eye's current horizontal look, -2 to 2
+    uint8_t lookAxis = 0;  // an eye settles its look before its row when set
+    int16_t wideCount = 0; // ticks the boss eye stays wide open
 
 private:
     void ResetOwnFields();
@@ -578,6 +584,12 @@ constexpr int kEnemies = 16;
 constexpr int kStalactites = 24;
 constexpr int kTorches = 8;
 constexpr int kSpecials = 32;
+constexpr int kBombs = 4;
+constexpr int kFlies = 16;
+constexpr int kMugs = 4;
+constexpr int kFires = 16;
+constexpr int kBoulders = 8;
+constexpr int kExplosions = 32;
 
 extern Hero HERO;
 extern Hero heroSTART; // the hero as he stands at the room's entry
@@ -624,6 +636,8 @@ extern SpriteGH _LASER[kLasers];
 extern SpriteGH _BOSSPOW[kBossPows];
 // The room's door sprite; on the main screen the drawbridge.
 extern SpriteGH DOOR;
+// The room's barrier or spike wall.
+extern SpriteGH BARRIER;
 // The enemies and props the view activation makes from the marker layer
 // (the torches also light the main screen).
 extern SpriteGH _MUTANT[kMutants];
@@ -644,6 +658,14 @@ extern SpriteGH cameraPIN;
 constexpr int kRocks = 8;
 extern SpriteGH _ROCK[kRocks];
 extern SpriteGH _SPEC[kSpecials];
+// Lit and falling bombs, moths, the final boss's mugs, fires, boulders and
+// explosion flames.
+extern SpriteGH _BOMB[kBombs];
+extern SpriteGH _FLY[kFlies];
+extern SpriteGH _MUG[kMugs];
+extern SpriteGH _FIRE[kFires];
+extern SpriteGH _BOULD[kBoulders];
+extern SpriteGH _EXPL[kExplosions];
 extern Str31 levelNAME;   // the current room's name
 extern uint16_t levelNUM; // its 'levl' id, 0 before the first room of a game
 
@@ -672,6 +694,12 @@ extern int8_t enemyNum;
 extern int8_t stalacNum;
 extern int8_t torchNum;
 extern int8_t specNum;
+extern int8_t bombNum;
+extern int8_t flyNum;
+extern int8_t mugNum;
+extern int8_t fireNum;
+extern int8_t bouldNum;
+extern int8_t explNum;
 // Ticks until a grub may drop from the roots again; 0 at each new game.
 extern int16_t grubDelay;
 

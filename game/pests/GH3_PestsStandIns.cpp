@@ -62,3 +62,13 @@ short NewMosquitoBird(char kind, short h, short v) {
     LogRequest("NewMosquitoBird", {kind, h, v, made});
     return made;
 }
+
+// Stand-in: the pests' tick; the call is logged.
+void MovePests() {
+    LogRequest("MovePests", {});
+}
+
+// Stand-in: the pests' tick; the call is logged.
+void AnimatePests() {
+    LogRequest("AnimatePests", {});
+}

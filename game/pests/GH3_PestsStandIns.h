@@ -19,3 +19,6 @@ short NewRat(short h, short v, short generator, uint8_t perched, char kind);
 short NewSnake(short h, short v, short generator, uint8_t perched);
 short NewGrub(short h, short v, short generator, uint8_t perched);
 short NewMosquitoBird(char kind, short h, short v);
+
+void MovePests();
+void AnimatePests();

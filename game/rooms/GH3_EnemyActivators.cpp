@@ -188,7 +188,7 @@ void ActivateBroom(Rect rect, long cell, uint16_t marker) {
     broom->hSpeed = 2 * broom->facing;
     broom->frameRow = 0;
     broom->frameIndex = uint8_t(SubRandom() & 3);
-    broom->restFlag = 0;
+    broom->broomFlag = 0;
     broom->animDir = int8_t(1 - 2 * int(SubRandom() & 1));
     broom->flipH = uint16_t(SubRandom() & 1);
     broom->alive = 1;

@@ -11,6 +11,7 @@
 #include "game/model/GH3_HelpSystem.h"
 #include "game/model/GH3_PlayState.h"
 #include "game/model/GH3_Resources.h"
+#include "game/objects/GH3_EffectSprites.h"
 #include "game/render/GH3_GameTicks.h"
 #include "game/rooms/GH3_PlaceCommon.h"
 #include "game/rooms/GH3_PlaceRequests.h"

@@ -89,10 +89,6 @@ void PlaceMorgrath(int32_t cell) {
     LogRequest("PlaceMorgrath", {cell});
 }
 
-void NewFire(short h, short v) {
-    LogRequest("NewFire", {h, v});
-}
-
 void RevealSecret(short column, short row, Rect*) {
     LogRequest("RevealSecret", {column, row});
 }

@@ -12,7 +12,7 @@
 //     at the given place, liftNum left on it (-1 when the table is full);
 //     NewLift faces markers 0x900, 0x902, 0x904 left, 0x901, 0x903, 0x905
 //     right, the others 0;
-//   PlaceMorgrath, NewFire, RevealSecret, MovePounder, SetCloudDelay and
+//   PlaceMorgrath, RevealSecret, MovePounder, SetCloudDelay and
 //     MoveRopes: recorded only;
 //   CheckAllOrbs: true when the built-in "Ante Room ll" holds exactly ten
 //     layer-4 orb pieces (8096 or 8097).
@@ -47,7 +47,6 @@ void LogRequest(const char* name, std::initializer_list<long> args);
 void NewLift(int32_t cell, short h, short v, uint16_t marker);
 void SlidePlatform(int32_t cell, Rect rect, uint8_t flag, uint8_t startOn, int8_t offset);
 void PlaceMorgrath(int32_t cell);
-void NewFire(short h, short v);
 void RevealSecret(short column, short row, Rect* area);
 void MovePounder(SpriteGH* pounder, int16_t steps);
 void SetCloudDelay(SpriteGH* cloud);

@@ -127,7 +127,7 @@ void ActivateWeapon(Rect rect, long cell, uint16_t marker) {
     } else {
         w->onFloor = 1;
         AdjustSpriteToFloor(w, 0, kFloor, 0);
-        if (CheckBeltRoll(w))
+        if (CheckBeltRoll(w, 1))
             WeaponOnFloor(w);
     }
     placement::ConsumeMarker(w->markerCell, w->markerPiece, cell, marker);

@@ -55,6 +55,7 @@ public:
     int16_t flyerDelay = 0; // ticks until the next random flight may be tried
     int16_t holeDelay = 0;  // ticks until a rat or snake hole may spawn again
     uint8_t isLaboratory = 0;
+    int8_t backdrop = 0;    // the room's backdrop kind: 4 the ending's ocean
     uint8_t hasWater = 0;   // also hasWaterSet
     uint8_t hasRoots = 0;   // also hasRootsSet
     uint8_t airborne = 0;   // also airborneOn

@@ -123,6 +123,7 @@ void LevelExtra::Init() {
     nightSounds = bigEcho = smallEcho = bigBirdSet = forestFore = 0;
     birdDelay = bigBirdDelay = bigBirdTime = birdDelay2 = flyerDelay = holeDelay = 0;
     isLaboratory = 0;
+    backdrop = 0;
     stairPieceL = stairPieceR = 0;
     itemChoice = heroCarried = trapSet = 0;
     comboStep = 0;

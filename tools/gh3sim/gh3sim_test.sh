@@ -64,6 +64,22 @@ done
 [ "$(grep -c '^obj _SPEC [0-9]* action 304 kind 0 marker - ' out.txt)" -eq 2 ] || fail "glows"
 [ "$(grep -c '^obj _LIFT [0-9]* action 314 kind 0 marker 0xE02 ' out.txt)" -eq 1 ] || fail "boat"
 
+# "Zoo Effects": every view scan lights the candle, and it keeps one glow,
+# centred on its cell (208, 368); the rocks item over the pit falls (lower
+# after 6 ticks than after 1) and leaves play below the room before tick 40.
+"$TOOL" --room "Zoo Effects" --ticks 40 --objects >out.txt
+[ "$(grep -c '^obj _EXTRA ' out.txt)" -eq 1 ] || fail "one extra"
+grep -qx 'obj _EXTRA [0-9]* action 302 kind 0 marker 0x41C cell 336 rect 336 176 400 240' out.txt ||
+    fail "candle glow"
+grep -q '^obj _ITEM ' out.txt && fail "item left"
+item_top() {
+    "$TOOL" --room "Zoo Effects" --ticks "$1" --objects |
+        sed -n 's/^obj _ITEM [0-9]* action 0 kind 1 marker 0x1 cell 130 rect \([0-9]*\) .*/\1/p'
+}
+first=$(item_top 1)
+later=$(item_top 6)
+[ -n "$first" ] && [ -n "$later" ] && [ "$later" -gt "$first" ] || fail "item falls"
+
 # Escape with a new hero ends the game at once, without a question.
 "$TOOL" --room "Trouble 3" --keys ". esc" --ticks 10 >out.txt
 [ "$(grep -c '^[0-9]' out.txt)" -eq 2 ] || fail escape ticks

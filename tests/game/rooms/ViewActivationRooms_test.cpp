@@ -14,6 +14,7 @@
 #include "engine/levels/QN_Level.h"
 #include "engine/sound/QN_MixerChannels.h"
 #include "engine/sound/QN_Sounds.h"
+#include "game/model/GH3_FrameIds.h"
 #include "game/model/GH3_HeroFile.h"
 #include "game/model/GH3_PlayState.h"
 #include "game/model/GH3_Sound.h"
@@ -56,6 +57,19 @@ std::vector<std::vector<long>> Requests(const std::string& name) {
     return found;
 }
 
+// The leaves the last scans dropped (their centres, where DoLeaf was
+// asked for them), taken out of _EXTRA so that the next scan has room.
+std::vector<std::vector<long>> TakeLeaves() {
+    std::vector<std::vector<long>> found;
+    for (SpriteGH& s : _EXTRA) {
+        if (!s.on || s.action != FrameId::leafFRAME)
+            continue;
+        found.push_back({placement::CentreH(s.rect), placement::CentreV(s.rect)});
+        s.on = 0;
+    }
+    return found;
+}
+
 // The point lies in a root cell (rows 1 to 12: the build copies the
 // markers of row 1 down to the floor) whose column is in [from, to].
 bool InRootCell(long h, long v, int from, int to) {
@@ -87,10 +101,13 @@ TEST_F(ViewActivationRoomsTest, AFirstScanDropsLeavesInTheViewOnlyAndNoGrubs) {
         grubDelay = 0;
         RequestRecording recording;
         constexpr int kCalls = 400;
-        for (int i = 0; i < kCalls; ++i)
+        std::vector<std::vector<long>> leaves;
+        for (int i = 0; i < kCalls; ++i) {
             ActivateViewSprites(1);
+            for (auto& leaf : TakeLeaves())
+                leaves.push_back(leaf);
+        }
         EXPECT_TRUE(Requests("NewGrub").empty());
-        const auto leaves = Requests("DoLeaf");
         for (const auto& leaf : leaves)
             EXPECT_TRUE(InRootCell(leaf[0], leaf[1], 4, 19)) << leaf[0] << ", " << leaf[1];
         // One in 40 for each of the 16 x 12 visible root cells: 1920 expected.
@@ -105,8 +122,12 @@ TEST_F(ViewActivationRoomsTest, OrdinaryScansDropGrubsAndLeavesOffTheView) {
         mainSEED = 4242;
         grubDelay = 0;
         RequestRecording recording;
-        for (int i = 0; i < 4000; ++i)
+        std::vector<std::vector<long>> leaves;
+        for (int i = 0; i < 4000; ++i) {
             ActivateViewSprites(0);
+            for (auto& leaf : TakeLeaves())
+                leaves.push_back(leaf);
+        }
         const auto grubs = Requests("NewGrub");
         EXPECT_FALSE(grubs.empty());
         for (const auto& grub : grubs) {
@@ -114,7 +135,7 @@ TEST_F(ViewActivationRoomsTest, OrdinaryScansDropGrubsAndLeavesOffTheView) {
             EXPECT_EQ(grub[1], 0) << "at the view's top less a cell";
         }
         int offView = 0, atTop = 0;
-        for (const auto& leaf : Requests("DoLeaf")) {
+        for (const auto& leaf : leaves) {
             offView += InRootCell(leaf[0], leaf[1], 20, 21);
             atTop += leaf[1] == 24 && InRootCell(leaf[0], 32, 4, 19);
         }
@@ -130,27 +151,28 @@ TEST_F(ViewActivationRoomsTest, SparksRiseFromVisibleBrimmingWaterOnly) {
     InRoom("Zoo Sparks", 1, [] {
         ASSERT_TRUE(levelEXTRA.hasWater);
         Room().SetXY(400, 0);
-        {
-            RequestRecording recording;
-            ActivateViewSprites(0);
-            const auto sparks = Requests("DoSparks");
-            EXPECT_EQ(sparks.size(), 14u) << "one a call for each visible brimming cell";
-            for (const auto& s : sparks) {
-                ASSERT_EQ(s.size(), 13u);
-                EXPECT_EQ(s[0], 1);
-                EXPECT_GE(s[7], 12 * 32);
-                EXPECT_LT(s[7], 26 * 32);
-                EXPECT_GE(s[8], 8 * 32 + 4);
-                EXPECT_LT(s[8], 8 * 32 + 8);
-                EXPECT_EQ(s[10], -1);
-                EXPECT_EQ(s[11], 0);
-                EXPECT_EQ(s[12], 1) << "the spark falls";
-            }
-        }
-        levelEXTRA.hasWater = 0;
-        RequestRecording recording;
         ActivateViewSprites(0);
-        EXPECT_TRUE(Requests("DoSparks").empty()) << "a room without the set";
+        int made = 0;
+        for (const Spark& spark : _SPARK) {
+            if (!spark.active)
+                continue;
+            ++made;
+            EXPECT_GE(spark.x >> 8, 12 * 32);
+            EXPECT_LT(spark.x >> 8, 26 * 32);
+            EXPECT_GE(spark.y >> 8, 8 * 32 + 4);
+            EXPECT_LT(spark.y >> 8, 8 * 32 + 8);
+            EXPECT_EQ(spark.angle, 359) << "drawn from -1 up to 0";
+            EXPECT_EQ(spark.speedStep, 0);
+            EXPECT_EQ(spark.dx, 0) << "a glint starts at rest";
+            EXPECT_EQ(spark.dy, 0);
+            EXPECT_EQ(spark.falls, 1) << "the spark falls";
+        }
+        EXPECT_EQ(made, 14) << "one for each visible brimming cell";
+        levelEXTRA.hasWater = 0;
+        ClearSprites(0);
+        ActivateViewSprites(0);
+        for (const Spark& spark : _SPARK)
+            EXPECT_FALSE(spark.active) << "a room without the set";
         levelEXTRA.hasWater = 1;
     });
 }

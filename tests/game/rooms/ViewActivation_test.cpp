@@ -241,6 +241,10 @@ TEST_F(ViewActivationTest, OneViewPathFromOneSeedGivesTheSameTables) {
         }
         *out = ListRoomObjects();
         out->insert(out->end(), placeREQUESTS.begin(), placeREQUESTS.end());
+        for (const Spark& spark : _SPARK)
+            if (spark.active)
+                out->push_back("spark " + std::to_string(spark.x) + " " + std::to_string(spark.y) +
+                               " " + std::to_string(spark.angle));
         out->push_back("seed " + std::to_string(mainSEED));
     };
     // The rooms whose markers the sweep meets; in the others the reset's
