@@ -47,6 +47,7 @@
 #include "game/render/GH3_Camera.h"
 #include "game/render/GH3_ClearSprites.h"
 #include "game/render/GH3_Composition.h"
+#include "game/render/GH3_Fades.h"
 #include "game/render/GH3_GameView.h"
 #include "game/render/GH3_RenderStandIns.h"
 #include "game/shell/GH3_GameScreens.h"

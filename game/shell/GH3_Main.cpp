@@ -34,6 +34,7 @@
 #include "game/model/GH3_Sound.h"
 #include "game/model/ObjectModel.h"
 #include "game/objects/GH3_ObjectsStandIns.h"
+#include "game/render/GH3_Fades.h"
 #include "game/render/GH3_RenderStandIns.h"
 #include "game/shell/GH3_GameScreens.h"
 #include "game/shell/GH3_HeroExits.h"
