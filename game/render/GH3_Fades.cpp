@@ -215,6 +215,8 @@ void SetupGameView() {
     MoveRopes();
     MoveSunMoon();
     ShowHideStars();
+    // The sky's shown offsets (backOffsetH, backOffsetV) start from its drift
+    // accumulators (backDriftH, backDriftV) when it drifts.
     SkyMap& sky = mainLEVEL.skyMap;
     if (sky.useDrift) {
         sky.shownH = sky.driftAccH;
