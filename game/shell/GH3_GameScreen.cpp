@@ -442,6 +442,10 @@ void GameScreen::Main() {
 }
 
 void GameScreen::Close() {
+    // A game quit while paused resumes first: its loops and music would stay
+    // paused into the next game.
+    if (gamePAUSE)
+        PauseGame();
     ClearSprites(0);
     SkyMap& sky = mainLEVEL.skyMap;
     sky.useDrift = 1;

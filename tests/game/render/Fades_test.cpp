@@ -1,6 +1,7 @@
 // The fades, the room zoom and the pause: the steps a fade takes, the music
 // following the brightness, the zoom's circle and the pictures it leaves,
-// the status bar after a game over, and the echo kept across a pause.
+// the status bar after a game over, the echo kept across a pause, and a
+// game quit while paused.
 #include <functional>
 #include <vector>
 
@@ -8,10 +9,12 @@
 #include "engine/levels/QN_Level.h"
 #include "engine/platform/QN_GameWindowState.h"
 #include "engine/platform/QN_Offscreen.h"
+#include "engine/sound/QN_MixerChannels.h"
 #include "engine/sound/QN_Music.h"
 #include "engine/sound/QN_SoftwareMixers.h"
 #include "game/model/GH3_GameState.h"
 #include "game/model/GH3_PlayState.h"
+#include "game/model/GH3_Resources.h"
 #include "game/model/ObjectModel.h"
 #include "game/render/GH3_Composition.h"
 #include "game/render/GH3_Fades.h"
@@ -216,6 +219,21 @@ TEST_F(FadesTest, PausingKeepsTheEchoAndResumingGivesItBackOnlyWhenItWasOn) {
         }
         soundECHO = 0;
     });
+}
+
+TEST_F(FadesTest, AGameQuitWhilePausedLeavesNothingPaused) {
+    Play("Trouble 3", 10, {}, [] {
+        if (logicTICKS != 1)
+            return;
+        PauseGame();
+        // The new hero quits without the question.
+        gameQUIT = 1;
+    });
+    EXPECT_LT(logicTICKS, 10u);
+    EXPECT_EQ(gamePAUSE, 0);
+    for (MixerChannel* chan : {loopCHAN[0], loopCHAN[1], heroLoopCHAN})
+        if (chan)
+            EXPECT_EQ(chan->paused, 0);
 }
 
 } // namespace
