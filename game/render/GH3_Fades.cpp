@@ -22,6 +22,7 @@
 #include "engine/sound/QN_SoftwareMixers.h"
 #include "game/ending/GH3_EndingStandIns.h"
 #include "game/mechanisms/GH3_MechanismsStandIns.h"
+#include "game/model/GH3_FrameIds.h"
 #include "game/model/GH3_Frames.h"
 #include "game/model/GH3_GameState.h"
 #include "game/model/GH3_PlayState.h"
@@ -44,8 +45,6 @@ constexpr uint8_t kFadeStep = 16;
 constexpr int32_t kOvalScale = 804;
 constexpr int16_t kCentreH = 320;
 constexpr int16_t kCentreV = 240;
-// The hero flies in with the pack on.
-constexpr int16_t kChopperFlyAction = 44;
 
 // The echo as it was when the game paused.
 uint8_t echoBeforePause = 0;
@@ -229,7 +228,7 @@ void SetupGameView() {
     DrawStatusBar();
     CheckHeroScroll(1);
     UpdateScrollView(1);
-    if (HERO.action == kChopperFlyAction)
+    if (HERO.action == FrameId::chopflyFRAME) // flying in with the pack on
         AdvanceCameraForChopper();
 }
 
