@@ -231,9 +231,10 @@ TEST_F(FadesTest, AGameQuitWhilePausedLeavesNothingPaused) {
     });
     EXPECT_LT(logicTICKS, 10u);
     EXPECT_EQ(gamePAUSE, 0);
-    for (MixerChannel* chan : {loopCHAN[0], loopCHAN[1], heroLoopCHAN})
-        if (chan)
-            EXPECT_EQ(chan->paused, 0);
+    for (MixerChannel* chan : {loopCHAN[0], loopCHAN[1], heroLoopCHAN}) {
+        ASSERT_NE(chan, nullptr);
+        EXPECT_EQ(chan->paused, 0);
+    }
 }
 
 } // namespace
