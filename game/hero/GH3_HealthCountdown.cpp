@@ -4,6 +4,7 @@
 #include "game/hero/GH3_HeroHarm.h"
 #include "game/hero/GH3_HeroStandIns.h"
 #include "game/model/GH3_PlayState.h"
+#include "game/model/GH3_RoomIdentity.h"
 #include "game/model/GH3_SoundList.h"
 #include "game/model/GH3_StatusBar.h"
 #include "game/model/ObjectModel.h"
@@ -18,6 +19,7 @@ constexpr uint8_t kLastingPoison = 2;
 constexpr int8_t kNovice = 0;
 constexpr uint8_t kBeepHealth = 20;
 constexpr uint8_t kBeepNote = 60;
+constexpr int16_t kToneVolume = 256;
 
 uint8_t DrainTicks() {
     if (HERO.poisonKind != kLastingPoison)
@@ -58,4 +60,33 @@ void HealthCountdown() {
     else
         DrainOnePoint();
     BeepWhenLow();
+}
+
+void RefillLives() {
+    StatusBar& bar = statusBAR;
+    if (bar.refillStep) {
+        if (bar.refillDelay != 0) {
+            --bar.refillDelay;
+            DisplayLives(0);
+        } else if (heroFILE.info.lives < heroFILE.MaxLives()) {
+            // A rising scale: the note climbs with the lives.
+            PlaySound_Stereo(&toneSND, NextChan(), &bar.livesRect, kToneVolume,
+                             uint8_t(kBeepNote + heroFILE.info.lives), -1, -1);
+            ++heroFILE.info.lives;
+            DisplayLives(1);
+            bar.refillDelay = 1;
+        } else {
+            bar.refillStep = 0;
+            DisplayLives(0);
+            CheckLives();
+        }
+    }
+    if (bar.refillAsk != 0 || bar.refillStep || !InSaveRoom())
+        return;
+    if (!heroFILE.temporary || DemoPlaying())
+        heroFILE.special[kDemoComplete] = 1;
+    if (gameSAVE) {
+        heroFILE.Save();
+        gameSAVE = 0;
+    }
 }

@@ -97,6 +97,3 @@ void CheckHeroStats() {}
 
 // Stand-in: flying pack.
 void AlignChopperParts_Fly(SpriteGH*) {}
-
-// Stand-in: health countdown, lives refill and splash che.
-void RefillLives() {}

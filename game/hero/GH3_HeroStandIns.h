@@ -43,4 +43,3 @@ void ChopperTumble(int16_t h, int16_t v, int16_t frameSet);
 void HeroAlignWeapon();
 void CheckHeroStats();
 void AlignChopperParts_Fly(SpriteGH* hero);
-void RefillLives();

@@ -34,6 +34,9 @@ void SetMoonGatePieces(int32_t, uint8_t, uint8_t) {}
 // Stand-in: sun, moon and stars.
 void MoveSunMoon() {}
 
+// Stand-in: sun, moon and stars.
+void ShowHideStars() {}
+
 // Stand-in: doors.
 void CloseDoor(int32_t, uint8_t) {}
 

@@ -21,6 +21,7 @@ void OpenMoonGate(int32_t cell);
 void CloseMoonGate(int32_t cell);
 void SetMoonGatePieces(int32_t cell, uint8_t open, uint8_t update);
 void MoveSunMoon();
+void ShowHideStars();
 void CloseDoor(int32_t cell, uint8_t lock);
 void CloseSecret(int32_t cell, int8_t kind);
 void CloseGate(int32_t cell);

@@ -1,12 +1,14 @@
 #include "game/model/GH3_PlayState.h"
 
+#include "engine/app/QN_Demo.h"
+
 uint8_t gameOVER = 0;
 uint8_t gameQUIT = 0;
 uint8_t gameSAVE = 0;
 uint8_t allORBS = 0;
 uint8_t confirmQuit = 0;
 uint8_t deathExtend = 0;
-uint8_t musicFade = 0;
+uint8_t musicFade = 1;
 Point theMOUSE = {0, 0};
 Point oldMOUSE = {0, 0};
 
@@ -51,4 +53,13 @@ void ResetStoryState() {
     storyMODE = letterboxOn = storyTextPAUSE = 0;
     storyTextDELAY = 0;
     armorChase = whiteFade = 0;
+}
+
+uint8_t DemoRunning() {
+    const int16_t state = mainDEMO.GetState();
+    return state == kDemoRecording || state == kDemoPlaying ? 1 : 0;
+}
+
+uint8_t DemoPlaying() {
+    return mainDEMO.GetState() == kDemoPlaying ? 1 : 0;
 }

@@ -20,7 +20,9 @@ extern uint8_t allORBS;
 extern uint8_t confirmQuit;
 // The hero's death countdown has been lengthened once (HeroDeath clears it).
 extern uint8_t deathExtend;
-// Cleared around a room reset after a death, so the music is not faded.
+// While set (from the start), the fades take the two musics' volume along
+// with the brightness; every fade sets it again when it ends. The death's
+// room reset clears it around its fades, which then leave the music alone.
 extern uint8_t musicFade;
 // The virtual mouse in game coordinates (640 x 480), which aiming reads.
 extern Point theMOUSE;
@@ -66,3 +68,10 @@ extern Str255 testRunFileNAME;
 
 // Puts the story and end-sequence state above back to rest.
 void ResetStoryState();
+
+// The demo recorder (mainDEMO) is recording or playing the game: a game
+// over then ends the demo instead of playing its scene, and a played
+// demo's hero counts as saved in a save room as the recorded hero did.
+// DemoPlaying: playing only.
+uint8_t DemoRunning();
+uint8_t DemoPlaying();

@@ -17,3 +17,7 @@ bool IsLevel(int16_t n) {
     const Level* level = APPL.mainLevel;
     return level && level->builtIn && levelNUM == uint16_t(n);
 }
+
+bool InSaveRoom() {
+    return IsLevel(int16_t(129)) || IsLevel(int16_t(160)) || IsLevel(int16_t(172));
+}

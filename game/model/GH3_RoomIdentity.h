@@ -16,3 +16,5 @@ unsigned char IsLevel(ConstStringPtr name);
 // True when the current room is the built-in room with that 'levl' number;
 // a custom room never matches.
 bool IsLevel(int16_t n);
+// True in the built-in rooms that save the game: 129, 160 and 172.
+bool InSaveRoom();

@@ -153,6 +153,12 @@
 //   prevRoom      fromLevel
 //   exitPiece     (!) exitCode where that names the pending exit's piece
 //   exitCode      exitLevel, exitRoom (the pending exit's target)
+// HeroFile (heroFILE)
+//   temporary     temporaryHero
+//   special[kDemoComplete] savedOnce ("Demo Complete": the hero has stood in a save room)
+// StatusBar (statusBAR)
+//   refillAsk     statsCount, statsDelay (ticks left of the save room's stats display)
+//   refillStep    refillOn (a lives refill is running)
 // HelpSystem (helpSYST)
 //   delay         stageDelay
 //   count         stageCount

@@ -1,26 +1,14 @@
 #include "game/render/GH3_RenderStandIns.h"
 
 #include "engine/blit/QN_SpriteBlit.h"
-#include "engine/graphics/QN_GLFader.h"
 #include "engine/graphics/QN_Ports.h"
 #include "engine/platform/QN_GameWindowState.h"
-#include "game/model/GH3_PlayState.h"
 #include "game/model/GH3_Resources.h"
-#include "game/model/GH3_StatusBar.h"
 #include "game/model/ObjectModel.h"
-#include "game/render/GH3_Camera.h"
 #include "game/render/GH3_DrawTrace.h"
 #include "game/render/GH3_SpriteDraw.h"
 
 namespace {
-
-constexpr int16_t kFadeStep = 16;
-
-void CopyStatusBarOut() {
-    const Rect& bar = statusBAR.barRect;
-    CopyBits(statusPMAP, backPMAP, &bar, &bar, 0, nullptr);
-    CopyBits(backPMAP, buildPMAP, &bar, &bar, 0, nullptr);
-}
 
 void DrawSprite(SpriteClass& s, const Rect* clip, PixMapHandle alpha) {
     const Frame* frame = s.GetFrame(s.frameIndex);
@@ -198,44 +186,6 @@ void DrawFreeSprite(FreeSprite*, uint8_t) {
 // Stand-in: treasure, items, fireplace, sparks, lights, t.
 void DrawDizzyStars(SpriteGH*) {
     TraceDraw("DrawDizzyStars");
-}
-
-// Stand-in: game over.
-void GameOver() {
-    heroFILE.Restore();
-    if (!heroFILE.special[kDemoComplete])
-        gameQUIT = 1;
-    gameOVER = 1;
-}
-
-// Stand-in: fades, zoom and pause.
-void FadeIn_GH() {
-    FadeIn_GL(kFadeStep);
-}
-
-// Stand-in: fades, zoom and pause.
-void ZoomFadeOut() {
-    FadeOut_GL(kFadeStep);
-    DrawStatusBar();
-}
-
-// Stand-in: fades, zoom and pause.
-void ZoomFadeIn() {
-    DrawStatusBar();
-    FadeIn_GL(kFadeStep);
-}
-
-// Stand-in: fades, zoom and pause.
-void SetupGameView() {
-    CheckHeroScroll(1);
-    UpdateScrollView(1);
-    CopyStatusBarOut();
-    DrawStatusBar();
-}
-
-// Stand-in: fades, zoom and pause.
-void FadeOut_GH(uint8_t) {
-    FadeOut_GL(16);
 }
 
 // Stand-in: sky, sun and moon.

@@ -54,9 +54,3 @@ void DrawFreeSprite(FreeSprite* sprite, uint8_t withShadow);
 void DrawDizzyStars(SpriteGH* sprite);
 // Draws the rock of slot rockNum.
 void DrawRock();
-void GameOver();
-void FadeIn_GH();
-void ZoomFadeOut();
-void ZoomFadeIn();
-void SetupGameView();
-void FadeOut_GH(uint8_t stopMusic);

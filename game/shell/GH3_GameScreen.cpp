@@ -47,6 +47,7 @@
 #include "game/render/GH3_Camera.h"
 #include "game/render/GH3_ClearSprites.h"
 #include "game/render/GH3_Composition.h"
+#include "game/render/GH3_Fades.h"
 #include "game/render/GH3_GameView.h"
 #include "game/render/GH3_RenderStandIns.h"
 #include "game/shell/GH3_GameScreens.h"
@@ -441,6 +442,10 @@ void GameScreen::Main() {
 }
 
 void GameScreen::Close() {
+    // A game quit while paused resumes first: its loops and music would stay
+    // paused into the next game.
+    if (gamePAUSE)
+        PauseGame();
     ClearSprites(0);
     SkyMap& sky = mainLEVEL.skyMap;
     sky.useDrift = 1;

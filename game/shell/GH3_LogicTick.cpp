@@ -40,6 +40,7 @@
 #include "game/objects/GH3_ObjectsStandIns.h"
 #include "game/objects/GH3_Shatter.h"
 #include "game/objects/GH3_Splashes.h"
+#include "game/render/GH3_Fades.h"
 #include "game/render/GH3_GameTicks.h"
 #include "game/render/GH3_GameView.h"
 #include "game/render/GH3_RenderStandIns.h"
@@ -60,8 +61,6 @@ TimeInfo timeINFO;
 
 namespace {
 
-// The built-in rooms that save the game: quitting there never asks.
-constexpr int16_t kSaveRooms[] = {129, 160, 172};
 constexpr int16_t kEscapeKeyIndex = 50;
 constexpr int16_t kAimStep = 16;
 constexpr uint8_t kClockTicksPerLogicTick = 4;
@@ -87,13 +86,6 @@ const unsigned char* const kQuitQuestion =
 bool DemoRunsNow() {
     const int16_t s = mainDEMO.GetState();
     return s == kDemoRecording || s == kDemoPlaying;
-}
-
-bool InSaveRoom() {
-    for (int16_t room : kSaveRooms)
-        if (IsLevel(room))
-            return true;
-    return false;
 }
 
 void ConfirmQuit(int16_t recorder) {

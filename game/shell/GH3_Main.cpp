@@ -35,6 +35,7 @@
 #include "game/model/ObjectModel.h"
 #include "game/objects/GH3_ObjectsStandIns.h"
 #include "game/objects/GH3_SpriteMotion.h"
+#include "game/render/GH3_Fades.h"
 #include "game/render/GH3_RenderStandIns.h"
 #include "game/shell/GH3_GameScreens.h"
 #include "game/shell/GH3_HeroExits.h"

@@ -53,6 +53,7 @@
 #include "game/model/ObjectModel.h"
 #include "game/objects/GH3_ObjectsStandIns.h"
 #include "game/render/GH3_DrawRects.h"
+#include "game/render/GH3_Fades.h"
 #include "game/render/GH3_GameTicks.h"
 #include "game/render/GH3_GameView.h"
 #include "game/render/GH3_RenderStandIns.h"

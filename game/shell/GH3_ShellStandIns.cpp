@@ -10,12 +10,15 @@
 #include "engine/platform/QN_MacRoman.h"
 #include "engine/platform/QN_Text.h"
 #include "game/model/GH3_GameState.h"
+#include "game/model/GH3_Input.h"
 #include "game/model/GH3_PlayState.h"
 #include "game/model/ObjectModel.h"
+#include "game/render/GH3_Fades.h"
 #include "game/shell/GH3_HeroRoster.h"
 #include "game/shell/GH3_Lists.h"
 #include "game/shell/GH3_Main.h"
 #include "game/shell/GH3_MainScreen.h"
+#include "game/world/GH3_JumpPuzzle.h"
 #include <filesystem>
 
 namespace {
@@ -30,6 +33,8 @@ constexpr MenuID kOptionsMenu = 132;
 constexpr unsigned char kDeleteKey = 8;
 constexpr size_t kMaxTestRunFile = 255;
 constexpr size_t kMaxTestRunRoom = 31;
+// The P key's code in the key event's message.
+constexpr int32_t kCommandP = 0x2300;
 
 MenuRef MakeMenu(MenuID id, ConstStringPtr title, std::initializer_list<ConstStringPtr> items) {
     MenuRef menu = NewMenu(id, title);
@@ -139,12 +144,21 @@ void InitLocalMenus() {
     InsertWindowMenu(FreeMenuID());
 }
 
-// Stand-in: application hooks, menus and Apple events.
+// Stand-in: application hooks, menus and Apple events (the preferences
+// request and the full-screen switch to come; the pause is built).
 void CustomEvents() {
     if (!gamePLAY || gamePAUSE)
         SendScreenEvent();
     if (quitEVENT)
         QuitApplication();
+    // Command-P or the pad's pause button pauses and resumes the game, but
+    // not while a demo runs (a recording replays as plain ticks), a jump
+    // puzzle is revealed or the story is told.
+    if (gamePLAY && !DemoRunning() && jumpPuzzleREVEAL == 0 && !storyMODE &&
+        (heroINPUT.pause || KeyEvent(kCommandP, cmdKey)))
+        PauseGame();
+    if (jumpPuzzleREVEAL == -1)
+        jumpPuzzleREVEAL = 0;
 }
 
 // Stand-in: application hooks, menus and Apple events.

@@ -33,6 +33,7 @@
 #include "game/model/ObjectModel.h"
 #include "game/render/GH3_Camera.h"
 #include "game/render/GH3_ClearSprites.h"
+#include "game/render/GH3_Fades.h"
 #include "game/render/GH3_GameTicks.h"
 #include "game/render/GH3_RenderStandIns.h"
 #include "game/world/GH3_HeroEntry.h"

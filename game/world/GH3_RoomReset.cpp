@@ -24,6 +24,7 @@
 #include "game/model/GH3_SoundList.h"
 #include "game/model/ObjectModel.h"
 #include "game/render/GH3_ClearSprites.h"
+#include "game/render/GH3_Fades.h"
 #include "game/render/GH3_RenderStandIns.h"
 #include "game/rooms/GH3_Activation.h"
 #include "game/rooms/GH3_PlaceRequests.h"

@@ -27,6 +27,7 @@
 #include "game/model/GH3_DataFiles.h"
 #include "game/model/GH3_GameState.h"
 #include "game/model/GH3_HeroFile.h"
+#include "game/model/GH3_ModalWait.h"
 #include "game/model/GH3_PlayState.h"
 #include "game/model/GH3_Prefs.h"
 #include "game/model/GH3_Resources.h"
@@ -127,7 +128,14 @@ struct Session {
     std::vector<std::string> calls;
     std::set<uint8_t> held;
     const Screen* shownScreen = nullptr;
-    uint32_t tick = 0; // logic ticks so far, across the screens
+    // Words of the key script taken so far: one per logic tick, across the
+    // screens, and one per pass of a modal wait.
+    uint32_t tick = 0;
+    // Passes of the modal wait under way in the tick that runs, and passes
+    // answered for want of a script word.
+    uint32_t modalPasses = 0;
+    uint32_t unscriptedPasses = 0;
+    bool buttonHeld = false;
     uint16_t shownRoomNum = 0;
     std::string shownRoomName;
     bool roomShown = false;
@@ -171,22 +179,76 @@ bool PictureWanted() {
     return !session->options->png.empty() || session->options->draw;
 }
 
-// Holds the keys the tick names and releases the others.
-void PressKeysOfTick(uint32_t tick) {
-    std::set<uint8_t> wanted;
-    if (const std::vector<std::string>* names = session->options->keys.At(tick))
-        for (const std::string& name : *names)
-            wanted.insert(KeyCodeOf(name));
+// Command, Shift, Caps Lock, Option and Control, left and right.
+bool IsModifierKey(uint8_t code) {
+    return code >= 0x37 && code <= 0x3E;
+}
+
+// Holds the keys given and releases the others (and the button). Modifiers
+// go down before the other keys, so a key's event carries them.
+void HoldKeys(const std::set<uint8_t>& wanted) {
+    if (session->buttonHeld) {
+        HeadlessMouseUp();
+        session->buttonHeld = false;
+    }
     for (uint8_t code : std::set<uint8_t>(session->held))
         if (!wanted.count(code)) {
             HeadlessKeyUp(code);
             session->held.erase(code);
         }
-    for (uint8_t code : wanted)
-        if (!session->held.count(code)) {
-            HeadlessKeyDown(code);
-            session->held.insert(code);
-        }
+    for (bool modifiers : {true, false})
+        for (uint8_t code : wanted)
+            if (IsModifierKey(code) == modifiers && !session->held.count(code)) {
+                HeadlessKeyDown(code);
+                session->held.insert(code);
+            }
+}
+
+// Holds the keys of the script's word (from 1) and releases the others.
+void PressKeysOfTick(uint32_t tick) {
+    std::set<uint8_t> wanted;
+    if (const std::vector<std::string>* names = session->options->keys.At(tick))
+        for (const std::string& name : *names)
+            wanted.insert(KeyCodeOf(name));
+    HoldKeys(wanted);
+}
+
+// A wait still open this many passes after its script ran out is stuck.
+constexpr uint32_t kMaxUnscriptedPasses = 1000;
+
+// A modal wait's pass takes the script's next word, counted in --ticks.
+// Past the script (or the ticks) the wait is answered as a player would:
+// everything let go, then Return and the button pressed, by turns; a pass
+// awaiting the release lets go whatever the script holds.
+void ModalPass(ModalStage stage, const char* name, void*) {
+    Session& s = *session;
+    if (stage == ModalStage::Begin || stage == ModalStage::End) {
+        std::fprintf(s.out, "# modal %s%s\n", stage == ModalStage::End ? "end " : "", name);
+        return;
+    }
+    ++s.modalPasses;
+    const uint32_t word = s.tick + 1 + s.modalPasses;
+    const bool scripted = word <= s.options->ticks && word <= s.options->keys.size();
+    if (stage == ModalStage::AwaitRelease) {
+        HoldKeys({});
+        return;
+    }
+    if (scripted) {
+        PressKeysOfTick(word);
+        return;
+    }
+    if (++s.unscriptedPasses > kMaxUnscriptedPasses) {
+        std::fprintf(s.out, "# modal stuck %s\n", name);
+        std::fflush(s.out);
+        std::exit(kSimFailed);
+    }
+    if (s.unscriptedPasses % 2 == 1) {
+        HoldKeys({});
+        return;
+    }
+    HoldKeys({KeyCodeOf("return")});
+    HeadlessMouseDown();
+    s.buttonHeld = true;
 }
 
 std::string DialogText(const DialogFrame& frame) {
@@ -326,7 +388,10 @@ void AfterTick(void*) {
     Session& s = *session;
     if (s.endedByTicks)
         return;
-    ++s.tick;
+    // The tick's own word, then its modal passes' words.
+    s.tick += 1 + s.modalPasses;
+    s.modalPasses = 0;
+    s.unscriptedPasses = 0;
     ReportEvents(GetCurrentScreen() == &gameSCREEN);
     PrintTickLine();
     // The next tick's keys, before the pass that reads them fetches its
@@ -494,6 +559,7 @@ int RunSimMain(Session& s) {
     SetTickTraceProc(CollectCall, nullptr);
     SetGamePassProc(BeforePass, nullptr);
     SetLogicTickProc(AfterTick, nullptr);
+    SetModalWaitProc(ModalPass, nullptr);
     SetMainPassProc(BeforeMainPass, nullptr);
     SetMainTickProc(AfterMainTick, nullptr);
     SetPresentedFrameProc(PictureWanted() ? KeepPicture : nullptr, nullptr);
@@ -504,11 +570,11 @@ int RunSimMain(Session& s) {
     SetTickTraceProc(nullptr, nullptr);
     SetGamePassProc(nullptr, nullptr);
     SetLogicTickProc(nullptr, nullptr);
+    SetModalWaitProc(nullptr, nullptr);
     SetMainPassProc(nullptr, nullptr);
     SetMainTickProc(nullptr, nullptr);
     SetPresentedFrameProc(nullptr, nullptr);
-    for (uint8_t code : std::set<uint8_t>(s.held))
-        HeadlessKeyUp(code);
+    HoldKeys({});
     ReportEvents(false);
     std::fprintf(s.out, "# end %s\n", s.endedByTicks ? "ticks" : "closed");
     std::fflush(s.out);
@@ -742,6 +808,7 @@ int RunSimGame(const SimOptions& options, std::FILE* out) {
     SetTickTraceProc(CollectCall, nullptr);
     SetGamePassProc(BeforePass, nullptr);
     SetLogicTickProc(AfterTick, nullptr);
+    SetModalWaitProc(ModalPass, nullptr);
     SetPresentedFrameProc(PictureWanted() ? KeepPicture : nullptr, nullptr);
     SetPicturesDrawn(options.draw);
     // The first tick's keys are held as the game opens, which drops the
@@ -752,10 +819,10 @@ int RunSimGame(const SimOptions& options, std::FILE* out) {
     SetTickTraceProc(nullptr, nullptr);
     SetGamePassProc(nullptr, nullptr);
     SetLogicTickProc(nullptr, nullptr);
+    SetModalWaitProc(nullptr, nullptr);
     SetPresentedFrameProc(nullptr, nullptr);
     SetFirstRoomProc(nullptr, nullptr);
-    for (uint8_t code : std::set<uint8_t>(s.held))
-        HeadlessKeyUp(code);
+    HoldKeys({});
 
     ReportEvents(false);
     TakeObjects(s);

@@ -11,7 +11,13 @@
 // --trace then " | " and the tick's calls. Event lines: "# screen NAME", "# room "NAME" ID",
 // "# dialog "TEXT" BUTTON", and last "# end ticks" or "# end closed". With
 // --from, before the first tick: "# start TOP LEFT BOTTOM RIGHT FACING
-// ACTION" (heroSTART as entry left it). With --objects, after the ticks
+// ACTION" (heroSTART as entry left it). A modal wait (the game over's)
+// prints "# modal NAME" and "# modal end NAME"; each of its passes takes
+// the key script's next word and counts as a tick, so the tick that opened
+// the wait prints its line after it, numbered past the wait's words. A
+// wait still open when the script or the ticks run out is answered as a
+// player would: keys let go, then Return and the button pressed, by turns.
+// With --objects, after the ticks
 // and before "# end", the "obj" and "req" lines of ListRoomObjects.
 // Pictures are composed and presented only with --draw (all of them) or
 // --png (the last one); the lines are the same either way.

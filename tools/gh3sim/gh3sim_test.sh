@@ -1,6 +1,7 @@
 #!/bin/sh
 # Plays the sample rooms with gh3sim: the tick lines and their trace, the
-# events, the picture, the objects listing, the quit question with a saved hero, the exit
+# events, the picture, the objects listing, the quit question with a saved hero, the pause,
+# the zoom between rooms, the game over and its modal wait, the exit
 # statuses of bad options, keys, rooms and heroes, and the fatal reports of
 # a missing sprite sheet or mask picture.
 set -eu
@@ -169,6 +170,50 @@ grep -q '^1 act=232 .*| SetSpriteOldRects DayNightProcess ScrollClouds AnimateHe
 cmp -s a.txt b.txt || fail main repeat
 [ "$(tail -1 a.txt)" = "# end ticks" ] || fail main end by ticks
 XDG_DATA_HOME="$WORK/share"
+
+# Ctrl-P pauses and resumes: the paused ticks call only HandleInputs, and
+# the picture of a paused tick is the pause picture over the game's.
+"$TOOL" --room "Trouble 3" --keys ". cmd+p .*5 cmd+p ." --trace --ticks 9 >out.txt
+for tick in 1 8 9; do
+    grep -qx "$tick act=154 frame=0 rect=[-0-9,]* speed=0,0 health=100 | $PLAIN" out.txt ||
+        fail "played tick $tick"
+done
+for tick in 2 3 4 5 6 7; do
+    grep -qx "$tick act=154 frame=0 rect=[-0-9,]* speed=0,0 health=100 | HandleInputs" out.txt ||
+        fail "paused tick $tick"
+done
+"$TOOL" --room "Trouble 3" --keys ". cmd+p" --ticks 4 --png paused.png >/dev/null
+"$TOOL" --room "Trouble 3" --keys "." --ticks 4 --png playing.png >/dev/null
+cmp -s paused.png playing.png && fail pause picture
+
+# A room change closes and opens the view through the zoom: the lines are
+# the same whether every picture is drawn or none.
+"$TOOL" --room "Trouble 3" --keys "left*40" --ticks 40 >a.txt
+"$TOOL" --room "Trouble 3" --keys "left*40" --ticks 40 --draw --png zoom.png >b.txt
+grep -q '^# room "Holvik.s House"' a.txt || fail zoom room change
+cmp -s a.txt b.txt || fail zoom drawn
+
+# The game over: a saved hero's third death in "Physics Run" (each landing
+# from the pit kills) plays the scene, whose wait takes the script's words
+# and counts them as ticks: the tick that lost the last life prints its line
+# after the wait (at tick 1220), numbered by the word that answered it (jump). Beginner
+# never stood in a save room, so the game then ends. A script that runs out
+# before the wait is answered as a player would, and the run ends.
+life="right*324 right+jump right*89"
+last="right*324 right+jump right*67"
+"$TOOL" --room "Physics Run" --hero Beginner --keys "$life $life $last .*30 jump" \
+    --ticks 1400 --png over.png >out.txt
+grep -A1 '^# modal GameOver$' out.txt | tail -1 | grep -qx '# modal end GameOver' ||
+    fail "game over wait"
+grep -A1 '^# modal end GameOver$' out.txt | tail -1 | grep -q '^1251 act=' ||
+    fail "game over words: $(grep -A1 '^# modal end' out.txt | tail -1)"
+[ "$(tail -1 out.txt)" = "# end closed" ] || fail game over end
+[ "$(od -An -tx1 -N4 over.png | tr -d ' ')" = "89504e47" ] || fail game over png
+"$TOOL" --room "Physics Run" --hero Beginner --keys "$life $life right*324 right+jump right*60" \
+    --ticks 1400 >out.txt
+grep -A1 '^# modal end GameOver$' out.txt | tail -1 | grep -q '^1222 act=' ||
+    fail "game over answered: $(grep -A1 '^# modal end' out.txt | tail -1)"
+[ "$(tail -1 out.txt)" = "# end closed" ] || fail game over answered end
 
 status() {
     set +e

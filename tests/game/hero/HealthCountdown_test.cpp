@@ -1,6 +1,12 @@
-// The hero's health countdown: its pace, the killing point and the beeps.
+// The hero's health countdown: its pace, the killing point and the beeps;
+// the refill of lives and the saving in a save room.
+#include <cmath>
+
+#include "engine/app/QN_Demo.h"
+#include "engine/sound/QN_MixerChannels.h"
 #include "game/hero/GH3_HealthCountdown.h"
 #include "game/model/GH3_PlayState.h"
+#include "game/model/GH3_SoundList.h"
 #include "game/model/ObjectModel.h"
 #include "tests/game/PlayFixture.h"
 
@@ -105,6 +111,70 @@ TEST_F(HealthCountdownTest, BeepsFrom20EveryHealthPlusOneTicks) {
         HERO.beepCount = 0;
         HealthCountdown();
         EXPECT_EQ(HERO.beepCount, 0);
+    });
+}
+
+// The note the channel playing the sound was set to, or -1 when none plays it.
+int PlayedNote(const SndCommand2* sound) {
+    for (MixerChannel* chan : sndCHAN)
+        if (chan && chan->CurrentSound() == sound && chan->started && chan->baseStep != 0)
+            return 60 + int(std::lround(12 * std::log2(double(chan->step) / chan->baseStep)));
+    return -1;
+}
+
+TEST_F(HealthCountdownTest, ARefillFromTwoToFiveAddsALifeEverySecondTickOnARisingScale) {
+    Play("Trouble 3", 1, {}, [] {
+        QuietAllChans();
+        heroFILE.info.lives = 2;
+        heroFILE.maxLives = 5;
+        statusBAR.refillStep = 1;
+        statusBAR.refillDelay = 0;
+        const int lives[] = {3, 3, 4, 4, 5, 5, 5};
+        const int notes[] = {62, -1, 63, -1, 64, -1, -1};
+        for (int tick = 0; tick < 7; ++tick) {
+            SCOPED_TRACE(tick + 1);
+            QuietAllChans();
+            RefillLives();
+            EXPECT_EQ(heroFILE.info.lives, lives[tick]);
+            EXPECT_EQ(PlayedNote(&toneSND), notes[tick]);
+            EXPECT_EQ(statusBAR.refillStep, tick < 6 ? 1 : 0);
+        }
+        QuietAllChans();
+    });
+}
+
+TEST_F(HealthCountdownTest, ASaveRoomSavesAndMarksTheHeroOnceTheStatsAndRefillAreOver) {
+    Play("Ante Room ll", 1, {}, [] {
+        struct Case {
+            uint8_t temporary;
+            int16_t recorder;
+            uint8_t refillAsk, refillStep;
+            uint8_t marked, saved;
+        } cases[] = {
+            {1, kDemoIdle, 0, 0, 0, 1}, {0, kDemoIdle, 0, 0, 1, 1}, {1, kDemoPlaying, 0, 0, 1, 1},
+            {0, kDemoIdle, 5, 0, 0, 0}, {0, kDemoIdle, 0, 1, 0, 0},
+        };
+        const uint8_t wasTemporary = heroFILE.temporary;
+        for (const Case& c : cases) {
+            SCOPED_TRACE(testing::Message() << int(c.temporary) << " " << c.recorder << " "
+                                            << int(c.refillAsk) << " " << int(c.refillStep));
+            heroFILE.temporary = c.temporary;
+            heroFILE.special[kDemoComplete] = 0;
+            // A refill under way still has a life to add.
+            heroFILE.info.lives = uint8_t(heroFILE.MaxLives() - c.refillStep);
+            statusBAR.refillDelay = 0;
+            statusBAR.refillAsk = c.refillAsk;
+            statusBAR.refillStep = c.refillStep;
+            mainDEMO.state = c.recorder;
+            gameSAVE = 1;
+            RefillLives();
+            mainDEMO.state = kDemoIdle;
+            EXPECT_EQ(heroFILE.special[kDemoComplete], c.marked);
+            EXPECT_EQ(gameSAVE, c.saved ? 0 : 1);
+        }
+        heroFILE.temporary = wasTemporary;
+        statusBAR.refillAsk = statusBAR.refillStep = 0;
+        gameSAVE = 0;
     });
 }
 

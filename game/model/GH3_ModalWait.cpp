@@ -1,0 +1,30 @@
+#include "game/model/GH3_ModalWait.h"
+
+namespace {
+
+ModalWaitProc waitProc = nullptr;
+void* waitUser = nullptr;
+
+void Report(ModalStage stage, const char* name) {
+    if (waitProc)
+        waitProc(stage, name, waitUser);
+}
+
+} // namespace
+
+void SetModalWaitProc(ModalWaitProc proc, void* user) {
+    waitProc = proc;
+    waitUser = user;
+}
+
+void ModalWaitBegin(const char* name) {
+    Report(ModalStage::Begin, name);
+}
+
+void ModalWaitPass(const char* name, ModalStage awaiting) {
+    Report(awaiting, name);
+}
+
+void ModalWaitEnd(const char* name) {
+    Report(ModalStage::End, name);
+}

@@ -1,0 +1,27 @@
+// The game's modal waits: loops that hold the game loop until the player
+// answers, such as the game-over scene's wait for input. Each wait says when
+// it begins and ends and calls ModalWaitPass once per pass, before the pass
+// reads its input, so that a driver without a player (gh3sim, the tests)
+// can give each pass its input and answer a wait its script left open.
+//
+// Main thread only.
+#pragma once
+
+#include <cstdint>
+
+enum class ModalStage : uint8_t {
+    Begin,
+    // A pass that waits for a press (a key, the button or the pad).
+    AwaitPress,
+    // A pass that waits for every key and the button to be let go.
+    AwaitRelease,
+    End,
+};
+
+// Called at each stage of every wait with the wait's name. Null removes it.
+using ModalWaitProc = void (*)(ModalStage stage, const char* name, void* user);
+void SetModalWaitProc(ModalWaitProc proc, void* user);
+
+void ModalWaitBegin(const char* name);
+void ModalWaitPass(const char* name, ModalStage awaiting);
+void ModalWaitEnd(const char* name);
