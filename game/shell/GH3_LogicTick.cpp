@@ -42,6 +42,7 @@
 #include "game/rooms/GH3_Activation.h"
 #include "game/shell/GH3_GameScreen.h"
 #include "game/shell/GH3_GameScreens.h"
+#include "game/shell/GH3_HelpBox.h"
 #include "game/shell/GH3_ShellStandIns.h"
 #include "game/shell/GH3_TickTrace.h"
 #include "game/world/GH3_LevelExtra.h"

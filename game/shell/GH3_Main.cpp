@@ -36,6 +36,7 @@
 #include "game/objects/GH3_ObjectsStandIns.h"
 #include "game/render/GH3_RenderStandIns.h"
 #include "game/shell/GH3_GameScreens.h"
+#include "game/shell/GH3_HelpBox.h"
 #include "game/shell/GH3_HeroExits.h"
 #include "game/shell/GH3_MainNib.h"
 #include "game/shell/GH3_MainScreen.h"
@@ -168,6 +169,7 @@ void OpenGameScreen() {
 void LinkShell() {
     shellLINK.HelpBox = HelpBox;
     shellLINK.OpenGameScreen = OpenGameScreen;
+    shellLINK.UntickHelpSkip = UntickHelpSkip;
 }
 
 void GameStartup() {
