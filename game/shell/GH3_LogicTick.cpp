@@ -45,6 +45,7 @@
 #include "game/shell/GH3_HelpBox.h"
 #include "game/shell/GH3_ShellStandIns.h"
 #include "game/shell/GH3_TickTrace.h"
+#include "game/shell/GH3_Training.h"
 #include "game/world/GH3_LevelExtra.h"
 #include "game/world/GH3_RoomEntry.h"
 #include "game/world/GH3_RoomReset.h"

@@ -59,9 +59,6 @@ int16_t VisibleRows(const GH3List& list) {
 
 } // namespace
 
-// Stand-in: training lessons.
-void TrainingProcess() {}
-
 // Stand-in: the demo files.
 DemoInfo demoINFO;
 

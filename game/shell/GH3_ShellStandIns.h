@@ -14,7 +14,6 @@
 #include "engine/platform/QN_MacTypes.h"
 #include "engine/platform/QN_Offscreen.h"
 
-void TrainingProcess();
 struct DemoInfo {
     Str255 levelName = {0}; // the room the demo starts in
 };

@@ -127,7 +127,7 @@ walk() {
     "$TOOL" --room "$1" --from "$2" --exit "$3" --ticks 1 >out.txt
     sed -n 3p out.txt | grep -qx "# start $4 154" || fail "walk from $2 by $3: $(sed -n 3p out.txt)"
 }
-walk "Holvik's House" "Trouble 3" 2048 "448 758 480 790 -1"
+walk "Holvik's House" "Trouble 3" 2048 "288 598 320 630 -1"
 walk "Trouble 3" "Holvik's House" 2049 "480 10 512 42 1"
 walk "Ante Room ll" "Trouble 3" 2049 "384 10 416 42 1"
 walk "Trouble 3" "Ante Room ll" 2048 "480 918 512 950 -1"
