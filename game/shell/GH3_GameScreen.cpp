@@ -49,6 +49,7 @@
 #include "game/render/GH3_Composition.h"
 #include "game/render/GH3_GameView.h"
 #include "game/render/GH3_RenderStandIns.h"
+#include "game/shell/GH3_DemoFiles.h"
 #include "game/shell/GH3_GameScreens.h"
 #include "game/shell/GH3_LogicTick.h"
 #include "game/shell/GH3_MainScreen.h"
@@ -191,7 +192,7 @@ void EnterFirstRoom() {
     if (testRunMODE)
         GoToLevel(testRunLevelNAME, 0, 1);
     else if (DemoRuns())
-        GoToLevel(demoINFO.levelName, 0, 0);
+        GoToLevel(demoINFO.levelName, 0, demoCUSTOM);
     else
         GoToLevel(gotoLevelNAME, 0, 0);
 }

@@ -35,6 +35,7 @@
 #include "game/model/ObjectModel.h"
 #include "game/objects/GH3_ObjectsStandIns.h"
 #include "game/render/GH3_RenderStandIns.h"
+#include "game/shell/GH3_DemoFiles.h"
 #include "game/shell/GH3_GameScreens.h"
 #include "game/shell/GH3_HelpBox.h"
 #include "game/shell/GH3_HeroExits.h"
@@ -88,6 +89,7 @@ void FillApplicationRecord() {
     h.UnlockLocalPixMaps = UnlockLocalPixMaps;
     h.RealignBuildPixMap = RealignBuildPixMap;
     h.SaveDemoPrefs = SaveDemoPrefs;
+    h.SaveDemo = SaveDemo;
     h.RestoreDemoPrefs = RestoreDemoPrefs;
     h.PrefsDialog = PrefsDialog;
     h.AE_OpenFile = AE_OpenFile;

@@ -35,6 +35,7 @@
 #include "game/render/GH3_GameTicks.h"
 #include "game/render/GH3_GameView.h"
 #include "game/render/GH3_RenderStandIns.h"
+#include "game/shell/GH3_DemoFiles.h"
 #include "game/shell/GH3_GameScreens.h"
 #include "game/shell/GH3_HeroRoster.h"
 #include "game/shell/GH3_Lists.h"

@@ -57,6 +57,7 @@
 #include "game/render/GH3_GameView.h"
 #include "game/render/GH3_RenderStandIns.h"
 #include "game/render/GH3_SpriteDraw.h"
+#include "game/shell/GH3_DemoFiles.h"
 #include "game/shell/GH3_GameScreen.h"
 #include "game/shell/GH3_GameScreens.h"
 #include "game/shell/GH3_HeroExits.h"

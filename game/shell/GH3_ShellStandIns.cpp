@@ -59,12 +59,6 @@ int16_t VisibleRows(const GH3List& list) {
 
 } // namespace
 
-// Stand-in: the demo files.
-DemoInfo demoINFO;
-
-// Stand-in: the demo files.
-void SetupDemo() {}
-
 // Stand-in: application hooks, menus and Apple events.
 void InitLocalMenus() {
     MenuRef hero = MakeMenu(kHeroMenu, "Hero"_p,
@@ -246,17 +240,6 @@ uint8_t ShowHandbook(int16_t, uint8_t) {
 
 // Stand-in: demo chooser and custom-levels chooser.
 uint8_t ChooseDemo(uint8_t*, void*) {
-    return 0;
-}
-
-// Stand-in: the demo files.
-void PlayDemo() {}
-
-// Stand-in: the demo files.
-void OpenDemoFolder() {}
-
-// Stand-in: demo files.
-uint8_t OpenDemoFile(ConstStringPtr) {
     return 0;
 }
 

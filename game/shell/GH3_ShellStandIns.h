@@ -14,11 +14,6 @@
 #include "engine/platform/QN_MacTypes.h"
 #include "engine/platform/QN_Offscreen.h"
 
-struct DemoInfo {
-    Str255 levelName = {0}; // the room the demo starts in
-};
-extern DemoInfo demoINFO;
-void SetupDemo();
 void InitLocalMenus();
 void CustomEvents();
 OSErr AE_OpenFile(FSSpec* file);
@@ -30,9 +25,5 @@ OSErr AETestRunHandler(const AppleEvent* event, AppleEvent* reply, intptr_t refC
 uint8_t ShowHandbook(int16_t page, uint8_t alignMouse);
 // Answers whether a demo was chosen.
 uint8_t ChooseDemo(uint8_t* alignMouse, void* info);
-void PlayDemo();
-void OpenDemoFolder();
-// Answers whether the demo was found and opened.
-uint8_t OpenDemoFile(ConstStringPtr name);
 // Answers whether a room was chosen (its name into name).
 uint8_t GoToLevelDialog(StringPtr name);
