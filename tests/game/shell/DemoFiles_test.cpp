@@ -394,3 +394,24 @@ TEST(DemoState, ARunningDemoEndsAtAGameOverAndARecordingIsNotPaused) {
 }
 
 } // namespace
+
+namespace {
+
+class DemoFolderTest : public PlayTest {};
+
+TEST_F(DemoFolderTest, AFolderMadeForTheUserReceivesTheSampleDemosOnce) {
+    TempFolder home("gh3-demo-home");
+    EnvironmentOverride env;
+    env.Set("XDG_DATA_HOME", home.Path());
+    const std::string folder = home.Path() + "/gravenhold3/GH3 Demos";
+    OpenDemoFolder();
+    EXPECT_TRUE(fs::exists(folder + "/Classic Demo"));
+    // A folder that is there already is left as the user keeps it.
+    fs::remove(folder + "/Classic Demo");
+    OpenDemoFolder();
+    EXPECT_FALSE(fs::exists(folder + "/Classic Demo"));
+    EXPECT_TRUE(OpenDemoFile("Classic Demo"_p) == 0);
+    demoFOLD.Init();
+}
+
+} // namespace
