@@ -22,6 +22,7 @@
 #include "game/model/GH3_SpriteMoves.h"
 #include "game/model/GH3_StatusBar.h"
 #include "game/model/ObjectModel.h"
+#include "game/objects/GH3_Markers.h"
 #include "game/render/GH3_GameTicks.h"
 #include "game/world/GH3_LevelExtra.h"
 #include "game/world/GH3_MaskProbes.h"
@@ -47,7 +48,6 @@ constexpr int16_t kMorningStar = 262;
 constexpr uint8_t kNote = 60;
 constexpr int8_t kDuckLesson = 5;
 constexpr int8_t kWeaponLesson = 19;
-constexpr uint8_t kLessonNote = 72;
 constexpr int16_t kSecretWayDown = 0x192c;
 
 // The control's key read (always, in the caller's order), then its pad flag.
@@ -181,12 +181,10 @@ void CountDuckLesson() {
     if (!helpSYST.active)
         return;
     if (helpSYST.stage == kDuckLesson) {
-        PlayLevelSound(&orbSND[1], NextChan(), &trainMARK.rect, 255, kLessonNote, -1, -1);
-        --trainMARK.count1;
+        LessonChime();
         helpSYST.NextStage(GameSecs(0.5f));
     } else if (helpSYST.stage == kWeaponLesson && !helpSYST.duckDone) {
-        PlayLevelSound(&orbSND[1], NextChan(), &trainMARK.rect, 255, kLessonNote, -1, -1);
-        --trainMARK.count1;
+        LessonChime();
         helpSYST.duckDone = 1;
         if (++helpSYST.count == 3)
             helpSYST.NextStage(GameSecs(1.0f));

@@ -17,6 +17,7 @@
 #include "game/model/GH3_SpriteMoves.h"
 #include "game/model/GH3_StatusBar.h"
 #include "game/model/ObjectModel.h"
+#include "game/objects/GH3_Markers.h"
 #include "game/render/GH3_GameTicks.h"
 
 namespace {
@@ -29,7 +30,6 @@ constexpr uint8_t kItemPoison = 1;
 constexpr int16_t kCatapultBowl = 330;
 constexpr int8_t kJumpLesson = 9;
 constexpr uint8_t kNote = 60;
-constexpr uint8_t kLessonNote = 72;
 
 int16_t FallHeight() {
     return int16_t(HERO.rect.bottom - HERO.fallStart);
@@ -40,8 +40,7 @@ bool Was(int16_t state) {
 }
 
 void CountLessonTask(uint8_t& done) {
-    PlayLevelSound(&orbSND[1], NextChan(), &trainMARK.rect, 255, kLessonNote, -1, -1);
-    trainMARK.tint.a = uint16_t(trainMARK.tint.a - 1);
+    LessonChime();
     done = 1;
     if (++helpSYST.count == 3)
         helpSYST.NextStage(GameSecs(1.0f));

@@ -19,6 +19,7 @@
 #include "game/model/GH3_SpriteMoves.h"
 #include "game/model/GH3_StatusBar.h"
 #include "game/model/ObjectModel.h"
+#include "game/objects/GH3_Markers.h"
 #include "game/render/GH3_GameTicks.h"
 #include "game/world/GH3_LevelExtra.h"
 #include "game/world/GH3_MaskProbes.h"
@@ -42,7 +43,6 @@ constexpr int16_t kTop2 = 0x806;
 constexpr int16_t kBottom2 = 0x807;
 constexpr int16_t kEndingRoom = 128;
 constexpr int8_t kExitLesson = 16;
-constexpr uint8_t kLessonNote = 72;
 constexpr int16_t kBeyondEdge = 64;
 
 int32_t MarkerAt(short h, short v) {
@@ -203,8 +203,7 @@ void SideExits(int32_t cell, int32_t marker) {
 void ExitLesson() {
     if (!helpSYST.active || helpSYST.stage != kExitLesson)
         return;
-    PlayLevelSound(&orbSND[1], NextChan(), &trainMARK.rect, 255, kLessonNote, -1, -1);
-    trainMARK.tint.a = uint16_t(trainMARK.tint.a - 1);
+    LessonChime();
     helpSYST.NextStage(GameSecs(1.0f));
 }
 

@@ -1,15 +1,15 @@
 #include "game/model/GH3_HelpSystem.h"
 
+#include "game/model/GH3_ShellLink.h"
 #include "game/model/ObjectModel.h"
 
-// The help box's check list does not exist yet, so there is no "Skip Help
-// Screens" box to untick.
 void HelpSystem::StartTraining() {
     active = 1;
     delay = 0;
     stage = 0;
     count = 0;
     DisableAll();
+    LinkUntickHelpSkip();
 }
 
 void HelpSystem::EndTraining() {

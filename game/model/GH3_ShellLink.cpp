@@ -11,3 +11,8 @@ void LinkOpenGameScreen() {
     if (shellLINK.OpenGameScreen)
         shellLINK.OpenGameScreen();
 }
+
+void LinkUntickHelpSkip() {
+    if (shellLINK.UntickHelpSkip)
+        shellLINK.UntickHelpSkip();
+}

@@ -15,6 +15,8 @@ struct ShellLink {
                        int16_t inputDelay) = nullptr;
     // Opens the game screen for the room named in gotoLevelNAME.
     void (*OpenGameScreen)() = nullptr;
+    // Unticks the help box's "Skip Help Screens" once the box exists.
+    void (*UntickHelpSkip)() = nullptr;
 };
 
 extern ShellLink shellLINK;
@@ -24,3 +26,5 @@ int16_t LinkHelpBox(ConstStringPtr text, uint8_t trainingCheckbox, uint8_t place
                     int16_t inputDelay);
 // Nothing while the slot is empty.
 void LinkOpenGameScreen();
+// Nothing while the slot is empty.
+void LinkUntickHelpSkip();

@@ -168,6 +168,22 @@
 //                 exitOn (allowExits), upOn
 //   duckDone      weapDuckDone
 //   jumpDownDone  longJumpDone
+//   NextStage     one form, helpSYST.NextStage(ticks): the next lesson's text that
+//                 many logic ticks later
+// trainMARK (the training marker, a SpriteGH)
+//   homeH, homeV  the target point (where it was placed)
+//   vSpeed        the bob step
+//   swayLimit     the bob limit
+//   realRect      the touch rectangle
+//   tint          its alpha is the marker's visibility, showLevel, "the marker's
+//                 count": 32 shown, 31 touched, lower fading, read signed
+// ButtonList (the engine's; the themed controls' names for its fields)
+//   srcPixMap     pictMap
+//   dstPixMap     drawMap
+//   copyPixMap    saveMap
+//   on            active (of a button list)
+//   autoFlush     flush
+//   navLatch      moveLatch
 // FreeSprite
 //   turnSpeed     spin
 //   frameSet      freeState (the first word)

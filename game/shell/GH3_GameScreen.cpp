@@ -50,6 +50,7 @@
 #include "game/render/GH3_Fades.h"
 #include "game/render/GH3_GameView.h"
 #include "game/render/GH3_RenderStandIns.h"
+#include "game/shell/GH3_DemoFiles.h"
 #include "game/shell/GH3_GameScreens.h"
 #include "game/shell/GH3_LogicTick.h"
 #include "game/shell/GH3_MainScreen.h"
@@ -98,11 +99,6 @@ void SetPascal(const char* text, StringPtr out) {
 
 uint8_t EnhancedFPS() {
     return PREFS.option[Preferences::kEnhancedFPS] ? 1 : 0;
-}
-
-bool DemoRuns() {
-    const int16_t s = mainDEMO.GetState();
-    return s == kDemoPlaying || s == kDemoRecording;
 }
 
 void PaintAndPresentBlack() {
@@ -191,8 +187,8 @@ void LoadSpriteSheets() {
 void EnterFirstRoom() {
     if (testRunMODE)
         GoToLevel(testRunLevelNAME, 0, 1);
-    else if (DemoRuns())
-        GoToLevel(demoINFO.levelName, 0, 0);
+    else if (DemoRunning())
+        GoToLevel(demoINFO.levelName, 0, demoCUSTOM);
     else
         GoToLevel(gotoLevelNAME, 0, 0);
 }
@@ -372,7 +368,7 @@ void GameScreen::Open() {
 
     heroSTART.Reset();
     HERO.Reset();
-    if (DemoRuns())
+    if (DemoRunning())
         SetupDemo();
     heroFILE.info.Reset();
     levelEXTRA.Init();

@@ -131,17 +131,3 @@ void HeroList::UpdateEntry(int16_t entry, HeroFile* hero) {
     skill[slot] = hero->SkillLevel();
     time[slot] = hero->time;
 }
-
-// ---- Buttons and radios ---------------------------------------------------------------------
-
-GH3Buttons_Base::GH3Buttons_Base() : ButtonList(0, nullptr, nullptr, 0) {}
-
-GH3Buttons::GH3Buttons() {
-    clickSound = nullptr;
-    moveSound = nullptr;
-}
-
-GH3Radios::GH3Radios() {
-    clickSound = nullptr;
-    moveSound = nullptr;
-}

@@ -1,7 +1,8 @@
 // The game's themed lists: GH3List, a scrolling list of text entries drawn
 // over a parchment scroll, HeroList, its form for the roster of heroes with
-// per-entry score, orbs, skill, colours and game time, and the themed button
-// and radio groups. This file holds their records and construction, the
+// per-entry score, orbs, skill, colours and game time (the themed button,
+// check-box and radio groups are GH3_ThemedControls.h's). This file holds
+// their records and construction, the
 // entry arrays, selection by name and the roster's sort; their drawing and
 // input belong to the screens that show them.
 //
@@ -17,6 +18,7 @@
 #include "engine/platform/QN_MacTypes.h"
 #include "engine/platform/QN_Offscreen.h"
 #include "game/model/GH3_GameClock.h"
+#include "game/shell/GH3_ThemedControls.h"
 
 struct SndCommand2;
 
@@ -118,31 +120,3 @@ private:
 };
 
 extern HeroList heroLIST;
-
-// The game's themed buttons and radios: empty groups without sounds; the
-// radios step up and down between themselves and leave left and right.
-class GH3Buttons_Base : public ButtonList {
-public:
-    GH3Buttons_Base();
-    // The pad's movement out of the row (edge) and its confirm buttons.
-    void CheckInputs(Point* edge, uint8_t* confirm);
-    // Moves the pointer onto the current button.
-    void AlignMouse();
-};
-
-class GH3Buttons : public GH3Buttons_Base {
-public:
-    GH3Buttons();
-    // Button i's plain look at the brightness tint (32 unchanged).
-    void DrawButton(short i, short tint);
-};
-
-class GH3Radios : public CheckList {
-public:
-    GH3Radios();
-    void CheckInputs(Point* edge, uint8_t* confirm);
-    void AlignMouse();
-    void DrawRadio(short i, short tint);
-
-    uint8_t vertical = 1;
-};

@@ -47,8 +47,10 @@
 #include "game/rooms/GH3_Activation.h"
 #include "game/shell/GH3_GameScreen.h"
 #include "game/shell/GH3_GameScreens.h"
+#include "game/shell/GH3_HelpBox.h"
 #include "game/shell/GH3_ShellStandIns.h"
 #include "game/shell/GH3_TickTrace.h"
+#include "game/shell/GH3_Training.h"
 #include "game/world/GH3_LevelExtra.h"
 #include "game/world/GH3_RoomEntry.h"
 #include "game/world/GH3_RoomReset.h"
@@ -82,11 +84,6 @@ constexpr uint16_t kOpenFire = 9065;
 const unsigned char* const kQuitQuestion =
     "Are you sure you want to quit without saving?  To auto-save your progress, you must "
     "return to the Ante Room ll."_p;
-
-bool DemoRunsNow() {
-    const int16_t s = mainDEMO.GetState();
-    return s == kDemoRecording || s == kDemoPlaying;
-}
 
 void ConfirmQuit(int16_t recorder) {
     // The window's close or a quit signal asks to quit the program, not only
@@ -384,7 +381,7 @@ void GameLoop() {
     if (helpSYST.active)
         Traced("TrainingProcess", TrainingProcess);
     Traced("HandleInputs", HandleInputs);
-    if (DemoRunsNow())
+    if (DemoRunning())
         PassPadThroughDemo();
     if (gamePAUSE)
         return;

@@ -37,7 +37,9 @@
 #include "game/objects/GH3_SpriteMotion.h"
 #include "game/render/GH3_Fades.h"
 #include "game/render/GH3_RenderStandIns.h"
+#include "game/shell/GH3_DemoFiles.h"
 #include "game/shell/GH3_GameScreens.h"
+#include "game/shell/GH3_HelpBox.h"
 #include "game/shell/GH3_HeroExits.h"
 #include "game/shell/GH3_MainNib.h"
 #include "game/shell/GH3_MainScreen.h"
@@ -89,6 +91,7 @@ void FillApplicationRecord() {
     h.UnlockLocalPixMaps = UnlockLocalPixMaps;
     h.RealignBuildPixMap = RealignBuildPixMap;
     h.SaveDemoPrefs = SaveDemoPrefs;
+    h.SaveDemo = SaveDemo;
     h.RestoreDemoPrefs = RestoreDemoPrefs;
     h.PrefsDialog = PrefsDialog;
     h.AE_OpenFile = AE_OpenFile;
@@ -170,6 +173,7 @@ void OpenGameScreen() {
 void LinkShell() {
     shellLINK.HelpBox = HelpBox;
     shellLINK.OpenGameScreen = OpenGameScreen;
+    shellLINK.UntickHelpSkip = UntickHelpSkip;
 }
 
 void GameStartup() {

@@ -36,6 +36,7 @@
 #include "game/render/GH3_GameTicks.h"
 #include "game/render/GH3_GameView.h"
 #include "game/render/GH3_RenderStandIns.h"
+#include "game/shell/GH3_DemoFiles.h"
 #include "game/shell/GH3_GameScreens.h"
 #include "game/shell/GH3_HeroRoster.h"
 #include "game/shell/GH3_Lists.h"
@@ -90,21 +91,23 @@ void DeselectControls() {
 }
 
 void NavigatePad(uint8_t* radioConfirm, uint8_t* padConfirm) {
-    Point edge = {0, 0};
+    // [0] up (-1) or down (+1); [1] past the first (-1) or last (+1) control.
+    int16_t leave[2] = {0, 0};
     if (guiGroup == 1) {
-        skillRadios->CheckInputs(&edge, radioConfirm);
-        if (edge.h == -1)
+        skillRadios->CheckInputs(radioConfirm, leave);
+        if (leave[1] == -1)
             ToButton(kPlayButton);
-        else if (edge.v == 1)
+        else if (leave[0] == 1)
             ToButton(kDemoButton);
-        else if (edge.v == -1 || edge.h == 1)
+        else if (leave[0] == -1 || leave[1] == 1)
             ToRosterEnd();
     } else if (guiGroup == 2) {
+        Point edge = {0, 0};
         heroLIST.CheckInputs(&edge);
         if (edge.v == 1 || edge.h == -1)
             ToRadio(0);
     } else if (guiGroup == 0) {
-        mainButtons->CheckInputs(&edge, padConfirm);
+        mainButtons->CheckInputs(padConfirm, leave, 0);
         if (heroINPUT.up) {
             mainButtons->Deselect();
             ToRadio(kSkillRadios - 1);

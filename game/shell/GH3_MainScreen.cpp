@@ -58,6 +58,7 @@
 #include "game/render/GH3_GameView.h"
 #include "game/render/GH3_RenderStandIns.h"
 #include "game/render/GH3_SpriteDraw.h"
+#include "game/shell/GH3_DemoFiles.h"
 #include "game/shell/GH3_GameScreen.h"
 #include "game/shell/GH3_GameScreens.h"
 #include "game/shell/GH3_HeroExits.h"
@@ -372,12 +373,10 @@ void ShowRecordMode() {
         if (heroLIST.selection < 0)
             mainButtons->Disable(kDemoButton);
         demoRecordMode = 1;
-        DrawControlLooks(mainButtons, skillRadios);
     } else if (!option && demoRecordMode) {
         mainButtons->SetText(kDemoButton, "Demo"_p);
         mainButtons->Enable(kDemoButton, 0);
         demoRecordMode = 0;
-        DrawControlLooks(mainButtons, skillRadios);
     }
 }
 
@@ -570,7 +569,6 @@ void MainScreen::Open() {
     SwitchFile(&homeFILE);
     helpSYST.EnableAll();
     helpSYST.EndTraining();
-    DrawControlLooks(mainButtons, skillRadios);
     mainButtons->TurnOn(0);
     mainButtons->GoTo(kPlayButton, 0);
     mainButtons->AlignMouse();
@@ -658,15 +656,7 @@ void MainScreen::Close() {
     DisposeSound(&trashSnd);
 }
 
-void MainScreen::Dispose() {
-    if (mainButtons)
-        mainButtons->srcPixMap = mainButtons->copyPixMap = nullptr;
-    if (skillRadios) {
-        skillRadios->srcPixMap = skillRadios->copyPixMap = nullptr;
-        skillRadios->markPixMap = nullptr;
-    }
-    DisposeControlLooks();
-}
+void MainScreen::Dispose() {}
 
 void FadeEffectIn() {
     FadeIn_GH();
@@ -859,9 +849,6 @@ bool SelectedHeroPresent() {
 void UpdateSkillButtons() {
     if (!skillRadios)
         return;
-    // Button 0's label may have changed between "Play" and "New".
-    if (controlsPMAP)
-        DrawControlLooks(mainButtons, skillRadios);
     for (short i = 0; i < skillRadios->Size(); ++i)
         skillRadios->SetState(i, 0, 0);
     const int8_t skill = heroLIST.selection >= 0 ? heroFILE.SkillLevel() : mainSkill;

@@ -44,36 +44,13 @@ MenuRef MakeMenu(MenuID id, ConstStringPtr title, std::initializer_list<ConstStr
     return menu;
 }
 
-constexpr RGBColor kButtonFace = {0x6000, 0x4000, 0x2000};
-constexpr RGBColor kButtonEdge = {0x2000, 0x1400, 0x0800};
 constexpr RGBColor kLabel = {0xFFFF, 0xF000, 0xC000};
-constexpr RGBColor kRadioFace = {0xE000, 0xD400, 0xA800};
 constexpr RGBColor kInk = {0x1000, 0x0800, 0x0000};
-constexpr RGBColor kHighlight = {0xFFFF, 0xE000, 0x2000};
 constexpr RGBColor kSelection = {0x8000, 0x2000, 0x1000};
-constexpr int16_t kMark = 16;
 constexpr int16_t kRowHeight = 20;
 constexpr int16_t kTitleHeight = 36;
 constexpr int16_t kListMargin = 20;
 constexpr int16_t kFontSize = 12;
-
-Rect Inset(Rect r, int16_t by) {
-    r.top = int16_t(r.top + by);
-    r.left = int16_t(r.left + by);
-    r.bottom = int16_t(r.bottom - by);
-    r.right = int16_t(r.right - by);
-    return r;
-}
-
-void Outline(const Rect& r, const RGBColor& color) {
-    RGBForeColor(&color);
-    const Rect edges[4] = {{r.top, r.left, int16_t(r.top + 1), r.right},
-                           {int16_t(r.bottom - 1), r.left, r.bottom, r.right},
-                           {r.top, r.left, r.bottom, int16_t(r.left + 1)},
-                           {r.top, int16_t(r.right - 1), r.bottom, r.right}};
-    for (const Rect& e : edges)
-        PaintRect(&e);
-}
 
 void Label(ConstStringPtr text, int16_t h, int16_t baseline, const RGBColor& color) {
     RGBForeColor(&color);
@@ -81,54 +58,11 @@ void Label(ConstStringPtr text, int16_t h, int16_t baseline, const RGBColor& col
     DrawString(text);
 }
 
-void DrawButtonLook(const Rect& r, ConstStringPtr text) {
-    RGBForeColor(&kButtonFace);
-    PaintRect(&r);
-    Outline(r, kButtonEdge);
-    Label(text, int16_t((r.left + r.right) / 2 - StringWidth(text) / 2),
-          int16_t((r.top + r.bottom) / 2 + 4), kLabel);
-}
-
-void DrawRadioMarks() {
-    const Rect off = {0, 0, kMark, kMark};
-    const Rect on = {0, kMark, kMark, 2 * kMark};
-    RGBForeColor(&kRadioFace);
-    PaintRect(&off);
-    PaintRect(&on);
-    RGBForeColor(&kInk);
-    FrameOval(&off);
-    FrameOval(&on);
-    const Rect dot = Inset(on, 4);
-    PaintRect(&dot);
-}
-
-void DrawRadioLook(const Rect& r, ConstStringPtr text) {
-    RGBForeColor(&kRadioFace);
-    PaintRect(&r);
-    Label(text, int16_t(r.left + kMark + 4), int16_t(r.bottom - 4), kInk);
-}
-
-void EnsureControlsMap() {
-    if (controlsPMAP)
-        return;
-    Rect bounds = {0, 0, 480, 640};
-    CreatePixMap(16, &controlsPMAP, &bounds, 1, 0, 1);
-}
-
 int16_t VisibleRows(const GH3List& list) {
     return list.rows > 0 ? list.rows : 0;
 }
 
 } // namespace
-
-// Stand-in: training lessons.
-void TrainingProcess() {}
-
-// Stand-in: the demo files.
-DemoInfo demoINFO;
-
-// Stand-in: the demo files.
-void SetupDemo() {}
 
 // Stand-in: application hooks, menus and Apple events.
 void InitLocalMenus() {
@@ -191,17 +125,6 @@ OSErr AE_OpenFile(FSSpec* spec) {
     return err;
 }
 
-// Stand-in: help box.
-int16_t HelpBox(ConstStringPtr text, uint8_t, uint8_t, int16_t) {
-    if (confirmQuit) {
-        CopyString("Quit"_p, dlogPARAMS.okString);
-        CopyString("Cancel"_p, dlogPARAMS.cancelString);
-        return ConfirmDialog(text, 0) == kCommandOK ? 0 : 1;
-    }
-    AlertDialog(text, ""_p, "OK"_p);
-    return 0;
-}
-
 // Stand-in: the hero configuration screen.
 void HeroFile::Configure(int8_t mode, uint8_t) {
     if (mode != 1)
@@ -217,89 +140,6 @@ void HeroFile::Configure(int8_t mode, uint8_t) {
     heroLIST.SelectEntryString(used, 1);
     SelectHero(heroLIST.selection);
 }
-
-// Stand-in: the themed controls' looks.
-PixMapHandle controlsPMAP = nullptr;
-
-// Stand-in: the themed controls.
-void DrawControlLooks(GH3Buttons* buttons, GH3Radios* radios) {
-    EnsureControlsMap();
-    PushPort();
-    SetPort_(controlsPMAP, nullptr);
-    TextFont(genevaFONT);
-    TextSize(kFontSize);
-    DrawRadioMarks();
-    Str31 text;
-    for (short i = 0; buttons && i < buttons->Size(); ++i) {
-        buttons->GetText(i, text);
-        DrawButtonLook(buttons->GetBounds(i), text);
-    }
-    for (short i = 0; radios && i < radios->Size(); ++i) {
-        radios->GetText(i, text);
-        DrawRadioLook(radios->GetBounds(i), text);
-    }
-    RGBForeColor(&blackRGB);
-    PopPort();
-    for (ButtonList* list : {static_cast<ButtonList*>(buttons), static_cast<ButtonList*>(radios)}) {
-        if (!list)
-            continue;
-        list->srcPixMap = controlsPMAP;
-        list->copyPixMap = controlsPMAP;
-    }
-    if (radios) {
-        radios->markPixMap = controlsPMAP;
-        radios->markPict[0] = {0, 0, kMark, kMark};
-        radios->markPict[1] = {0, kMark, kMark, 2 * kMark};
-    }
-}
-
-// Stand-in: the themed controls.
-void DisposeControlLooks() {
-    if (controlsPMAP)
-        DestroyPixMap(&controlsPMAP);
-}
-
-// Stand-in: the themed controls.
-// The control the keys have reached wears a highlight ring just outside it.
-static void RingCurrent(PixMapHandle picture, Rect bounds) {
-    PushPort();
-    SetPort_(picture, nullptr);
-    Outline(Inset(bounds, -1), kHighlight);
-    RGBForeColor(&blackRGB);
-    PopPort();
-}
-
-// Stand-in: the themed controls.
-void GH3Buttons::DrawButton(short i, short) {
-    Draw(i);
-    if (i == Current())
-        RingCurrent(dstPixMap, GetBounds(i));
-}
-
-// Stand-in: the themed controls.
-void GH3Radios::DrawRadio(short i, short) {
-    Draw(i);
-    if (i == Current())
-        RingCurrent(dstPixMap, GetBounds(i));
-}
-
-// Stand-in: the themed controls.
-void GH3Buttons_Base::CheckInputs(Point* edge, uint8_t* confirm) {
-    *edge = {0, 0};
-    (void)confirm;
-}
-
-// Stand-in: the themed controls.
-void GH3Radios::CheckInputs(Point* edge, uint8_t* confirm) {
-    *edge = {0, 0};
-    (void)confirm;
-}
-
-// Stand-in: the themed controls.
-void GH3Buttons_Base::AlignMouse() {}
-
-// Stand-in: the themed controls.
-void GH3Radios::AlignMouse() {}
 
 // Stand-in: the scrolling list widget.
 void GH3List::SetupRects(uint8_t) {
@@ -414,17 +254,6 @@ uint8_t ShowHandbook(int16_t, uint8_t) {
 
 // Stand-in: demo chooser and custom-levels chooser.
 uint8_t ChooseDemo(uint8_t*, void*) {
-    return 0;
-}
-
-// Stand-in: the demo files.
-void PlayDemo() {}
-
-// Stand-in: the demo files.
-void OpenDemoFolder() {}
-
-// Stand-in: demo files.
-uint8_t OpenDemoFile(ConstStringPtr) {
     return 0;
 }
 

@@ -14,15 +14,6 @@
 #include "engine/platform/QN_MacTypes.h"
 #include "engine/platform/QN_Offscreen.h"
 
-class GH3Buttons;
-class GH3Radios;
-
-void TrainingProcess();
-struct DemoInfo {
-    Str255 levelName = {0}; // the room the demo starts in
-};
-extern DemoInfo demoINFO;
-void SetupDemo();
 void InitLocalMenus();
 void CustomEvents();
 OSErr AE_OpenFile(FSSpec* file);
@@ -31,19 +22,8 @@ void InitLocalAppleEvents();
 // counts by its last part) and the room: both go into testRunFileNAME and
 // testRunLevelNAME, cut to 255 and 31 characters, and testRunMODE is set.
 OSErr AETestRunHandler(const AppleEvent* event, AppleEvent* reply, intptr_t refCon);
-int16_t HelpBox(ConstStringPtr text, uint8_t trainingCheckbox, uint8_t placeText,
-                int16_t inputDelay);
-extern PixMapHandle controlsPMAP;
-// Draws the buttons' and radios' normal looks into controlsPMAP and makes
-// it their source.
-void DrawControlLooks(GH3Buttons* buttons, GH3Radios* radios);
-void DisposeControlLooks();
 uint8_t ShowHandbook(int16_t page, uint8_t alignMouse);
 // Answers whether a demo was chosen.
 uint8_t ChooseDemo(uint8_t* alignMouse, void* info);
-void PlayDemo();
-void OpenDemoFolder();
-// Answers whether the demo was found and opened.
-uint8_t OpenDemoFile(ConstStringPtr name);
 // Answers whether a room was chosen (its name into name).
 uint8_t GoToLevelDialog(StringPtr name);

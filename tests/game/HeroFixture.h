@@ -23,6 +23,7 @@
 #include "game/model/GH3_HeroFile.h"
 #include "game/model/GH3_Prefs.h"
 #include "game/model/GH3_RoomIdentity.h"
+#include "game/model/GH3_ShellLink.h"
 #include "game/shell/GH3_HeroRoster.h"
 #include "game/shell/GH3_Lists.h"
 #include "game/shell/GH3_Main.h"
@@ -47,8 +48,13 @@ protected:
         heroLIST.Init(0);
         heroLIST.sortMode = 0;
         heroFOLD.Init();
-        // The profile's announcements come in the shell's help box.
+        // The profile's announcements come in the shell's help box; the box
+        // needs the game's pictures, so here its texts are caught as alerts.
         LinkShell();
+        shellLINK.HelpBox = [](ConstStringPtr text, uint8_t, uint8_t, int16_t) -> int16_t {
+            AlertDialog(text, ""_p, "OK"_p);
+            return 0;
+        };
     }
 
     void TearDown() override {

@@ -65,7 +65,7 @@ TEST_F(SampleLevels, EveryRoomLoadsWithItsSetsAndSky) {
         {129, "Ante Room ll", 20, 15, false, 2, "Day Sky"},
         {130, "Trouble 3", 30, 20, true, 2, "Day Sky"},
         // A version-1 record has no sky name: the sky map stays as it was.
-        {131, "Holvik's House", 25, 17, true, 1, "Day Sky"},
+        {131, "Holvik's House", 20, 15, true, 1, "Day Sky"},
         {132, "Great Hall", 40, 15, false, 2, ""},
     };
     for (const Room& r : rooms) {

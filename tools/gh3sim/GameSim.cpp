@@ -7,7 +7,9 @@
 #include <map>
 #include <set>
 
+#include "engine/app/QN_Demo.h"
 #include "engine/app/QN_Screens.h"
+#include "engine/core/QN_ApplInfo.h"
 #include "engine/core/QN_Files.h"
 #include "engine/core/QN_Random.h"
 #include "engine/core/QN_ResourceData.h"
@@ -34,6 +36,7 @@
 #include "game/model/ObjectModel.h"
 #include "game/render/GH3_GameView.h"
 #include "game/rooms/GH3_ObjectListing.h"
+#include "game/shell/GH3_DemoFiles.h"
 #include "game/shell/GH3_GameScreen.h"
 #include "game/shell/GH3_GameScreens.h"
 #include "game/shell/GH3_HeroRoster.h"
@@ -228,7 +231,7 @@ void ModalPass(ModalStage stage, const char* name, void*) {
     }
     ++s.modalPasses;
     const uint32_t word = s.tick + 1 + s.modalPasses;
-    const bool scripted = word <= s.options->ticks && word <= s.options->keys.size();
+    const bool scripted = word <= s.options->ticks && word <= s.options->keys.Length();
     if (stage == ModalStage::AwaitRelease) {
         HoldKeys({});
         return;
@@ -582,6 +585,86 @@ int RunSimMain(Session& s) {
     return kSimOK;
 }
 
+bool recordDemo = false;
+
+// The game screen as the main screen opens it: recorded from its opening
+// with --record, and saved at its close.
+void OpenSimGame() {
+    if (recordDemo)
+        mainDEMO.Record();
+    OpenScreen(&gameSCREEN, 0);
+    if (recordDemo && mainDEMO.GetState() == kDemoRecording)
+        APPL.SaveDemo();
+    if (recordDemo) {
+        mainDEMO.Stop();
+        mainDEMO.Reset();
+    }
+    recordDemo = false;
+}
+
+// One game screen opened by open, reported; an exit status.
+int RunSimScreen(Session& s, void (*open)()) {
+    const SimOptions& options = *s.options;
+    SetTickTraceProc(CollectCall, nullptr);
+    SetGamePassProc(BeforePass, nullptr);
+    SetLogicTickProc(AfterTick, nullptr);
+    SetModalWaitProc(ModalPass, nullptr);
+    SetPresentedFrameProc(PictureWanted() ? KeepPicture : nullptr, nullptr);
+    SetPicturesDrawn(options.draw);
+    // The first tick's keys are held as the game opens, which drops the
+    // events of keys pressed before it.
+    PressKeysOfTick(1);
+    open();
+    SetPicturesDrawn(true);
+    SetTickTraceProc(nullptr, nullptr);
+    SetGamePassProc(nullptr, nullptr);
+    SetLogicTickProc(nullptr, nullptr);
+    SetModalWaitProc(nullptr, nullptr);
+    SetPresentedFrameProc(nullptr, nullptr);
+    SetFirstRoomProc(nullptr, nullptr);
+    HoldKeys({});
+
+    ReportEvents(false);
+    TakeObjects(s);
+    for (const std::string& line : s.objects)
+        std::fprintf(s.out, "%s\n", line.c_str());
+    std::fprintf(s.out, "# end %s\n", s.endedByTicks ? "ticks" : "closed");
+    std::fflush(s.out);
+    if (!options.png.empty() && !WritePicture(options.png)) {
+        std::fprintf(stderr, "gh3sim: cannot write %s\n", options.png.c_str());
+        return kSimFailed;
+    }
+    return kSimOK;
+}
+
+void PlayChosenDemo() {
+    PlayDemo();
+}
+
+// The run's demo folder: --demos (made when missing), else a scratch copy
+// of the user's demo folder, or of the data folder's samples when the user
+// has none. False when it cannot be used.
+bool UseSimDemoFolder(const SimOptions& o) {
+    std::error_code ec;
+    std::string folder = o.demos;
+    if (folder.empty()) {
+        folder = configFolder + "/GH3 Demos";
+        std::filesystem::remove_all(folder, ec);
+        std::string from = PlatformUserDataFolder() + "/GH3 Demos";
+        std::string data;
+        if (!std::filesystem::is_directory(from, ec) && homeFOLD.GetPath(&data) == noErr)
+            from = data + "/GH3 Demos";
+        std::filesystem::create_directories(folder, ec);
+        if (std::filesystem::is_directory(from, ec))
+            std::filesystem::copy(from, folder, std::filesystem::copy_options::recursive, ec);
+    } else {
+        std::filesystem::create_directories(folder, ec);
+        folder = std::filesystem::absolute(folder, ec).lexically_normal().string();
+    }
+    FSSpec spec;
+    return FSSpecFromPath(folder, &spec) == noErr && UseDemoFolder(spec) == noErr;
+}
+
 void RemoveConfigFolder() {
     std::error_code ec;
     if (!configFolder.empty())
@@ -648,7 +731,7 @@ bool ParseSimArgs(int argc, char** argv, SimOptions* o, std::string* error) {
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         const bool takesValue = arg != "--trace" && arg != "--view" && arg != "--objects" &&
-                                arg != "--main" && arg != "--draw";
+                                arg != "--main" && arg != "--draw" && arg != "--training";
         if (takesValue && i + 1 >= argc) {
             *error = arg + " needs a value";
             return false;
@@ -690,6 +773,14 @@ bool ParseSimArgs(int argc, char** argv, SimOptions* o, std::string* error) {
             o->draw = true;
         } else if (arg == "--main") {
             o->mainScreen = true;
+        } else if (arg == "--training") {
+            o->training = true;
+        } else if (arg == "--demos" && !value.empty()) {
+            o->demos = value;
+        } else if (arg == "--record" && !value.empty()) {
+            o->record = value;
+        } else if (arg == "--play" && !value.empty()) {
+            o->play = value;
         } else if (arg == "--png") {
             o->png = value;
         } else if (arg == "--from") {
@@ -702,6 +793,30 @@ bool ParseSimArgs(int argc, char** argv, SimOptions* o, std::string* error) {
             return false;
         }
     }
+    if (o->training && o->mainScreen) {
+        *error = "--training needs a game, not --main";
+        return false;
+    }
+    if (!o->play.empty() && (!o->room.empty() || o->mainScreen || o->training ||
+                             !o->record.empty() || !o->fromRoom.empty())) {
+        *error = "--play takes the place of --room, --main, --training, --record and --from";
+        return false;
+    }
+    if (!o->record.empty() && o->demos.empty()) {
+        *error = "--record needs --demos";
+        return false;
+    }
+    if (!o->record.empty() && o->mainScreen) {
+        *error = "--record needs --room";
+        return false;
+    }
+    if (o->training && o->room.empty())
+        o->room = "Holvik's House";
+    // The name dialog at the recording's close comes after the others.
+    if (!o->record.empty())
+        o->answers.push_back(SimAnswer{"OK", o->record});
+    if (!o->play.empty())
+        return true;
     if (o->mainScreen && !o->room.empty()) {
         *error = "--main and --room exclude each other";
         return false;
@@ -771,6 +886,25 @@ int RunSimGame(const SimOptions& options, std::FILE* out) {
         return status;
     }
 
+    if ((!options.play.empty() || !options.record.empty()) && !UseSimDemoFolder(options)) {
+        std::fprintf(stderr, "gh3sim: the demo folder cannot be used\n");
+        session = nullptr;
+        return kSimFailed;
+    }
+    if (!options.play.empty()) {
+        Str255 name;
+        ToPascal(options.play, name);
+        if (!OpenDemoFile(name)) {
+            std::fprintf(stderr, "gh3sim: no demo \"%s\"\n", options.play.c_str());
+            session = nullptr;
+            return kSimBadOption;
+        }
+        helpSYST.EnableAll();
+        helpSYST.EndTraining();
+        const int status = RunSimScreen(s, PlayChosenDemo);
+        session = nullptr;
+        return status;
+    }
     if (!options.hero.empty()) {
         if (!LoadHero(options.hero)) {
             std::fprintf(stderr, "gh3sim: the hero \"%s\" cannot be read\n", options.hero.c_str());
@@ -801,40 +935,16 @@ int RunSimGame(const SimOptions& options, std::FILE* out) {
         SetFirstRoomProc(SetPendingExit, nullptr);
     }
     // Played as from the main screen, which ends any training and enables
-    // every control.
+    // every control; or as its training entrance starts the lessons.
     helpSYST.EnableAll();
     helpSYST.EndTraining();
-
-    SetTickTraceProc(CollectCall, nullptr);
-    SetGamePassProc(BeforePass, nullptr);
-    SetLogicTickProc(AfterTick, nullptr);
-    SetModalWaitProc(ModalPass, nullptr);
-    SetPresentedFrameProc(PictureWanted() ? KeepPicture : nullptr, nullptr);
-    SetPicturesDrawn(options.draw);
-    // The first tick's keys are held as the game opens, which drops the
-    // events of keys pressed before it.
-    PressKeysOfTick(1);
-    OpenScreen(&gameSCREEN, 0);
-    SetPicturesDrawn(true);
-    SetTickTraceProc(nullptr, nullptr);
-    SetGamePassProc(nullptr, nullptr);
-    SetLogicTickProc(nullptr, nullptr);
-    SetModalWaitProc(nullptr, nullptr);
-    SetPresentedFrameProc(nullptr, nullptr);
-    SetFirstRoomProc(nullptr, nullptr);
-    HoldKeys({});
-
-    ReportEvents(false);
-    TakeObjects(s);
-    for (const std::string& line : s.objects)
-        std::fprintf(out, "%s\n", line.c_str());
-    std::fprintf(out, "# end %s\n", s.endedByTicks ? "ticks" : "closed");
-    std::fflush(out);
-    int status = kSimOK;
-    if (!options.png.empty() && !WritePicture(options.png)) {
-        std::fprintf(stderr, "gh3sim: cannot write %s\n", options.png.c_str());
-        status = kSimFailed;
+    if (options.training)
+        helpSYST.StartTraining();
+    if (!options.record.empty()) {
+        CopyString(room, demoINFO.levelName);
+        recordDemo = true;
     }
+    int status = RunSimScreen(s, OpenSimGame);
     session = nullptr;
     return status;
 }

@@ -27,6 +27,13 @@
 // scene ticks and the games it opens. "# screen NAME" shows each change of
 // screen. --hero NAME is then the previous hero, made with the defaults
 // when the heroes folder lacks it; the heroes folder is played from a copy.
+//
+// With --training the lessons run as when the main screen's training
+// entrance starts them; each lesson's help box is a "# dialog" line.
+//
+// With --play the demo's ticks are printed as played; a demo refused shows
+// its alert as a "# dialog" line and plays no tick; no demo of that name is
+// a bad option (exit 2).
 #pragma once
 
 #include <cstdint>
@@ -55,6 +62,8 @@ struct KeyScript {
 
     // The names held at tick (from 1); none before the first or past the last.
     const std::vector<std::string>* At(uint64_t tick) const;
+    // The ticks the script holds keys for.
+    uint64_t Length() const { return runs.empty() ? 0 : runs.back().lastTick; }
 };
 
 struct SimOptions {
@@ -85,6 +94,19 @@ struct SimOptions {
     std::string fromRoom;
     int exitMarker = 0;
     bool mainScreen = false; // --main
+    // --training: the lessons run from the start, as the main screen's
+    // training entrance starts them (in "Holvik's House" unless --room
+    // names another room).
+    bool training = false;
+    // --demos DIR: the run's demo folder, read and written; else a scratch
+    // copy of the user's (or, without one, of the data folder's samples).
+    std::string demos;
+    // --record NAME: the game is recorded from the screen's opening and, at
+    // its close, saved as NAME in the demo folder (the name dialog's answer
+    // follows the --answers).
+    std::string record;
+    // --play NAME in place of --room: the demo of that name is played.
+    std::string play;
 };
 
 // Parses the command line; false with a message for a bad option or key.

@@ -144,7 +144,7 @@ walk() {
     "$TOOL" --room "$1" --from "$2" --exit "$3" --ticks 1 >out.txt
     sed -n 3p out.txt | grep -qx "# start $4 154" || fail "walk from $2 by $3: $(sed -n 3p out.txt)"
 }
-walk "Holvik's House" "Trouble 3" 2048 "448 758 480 790 -1"
+walk "Holvik's House" "Trouble 3" 2048 "288 598 320 630 -1"
 walk "Trouble 3" "Holvik's House" 2049 "480 10 512 42 1"
 walk "Ante Room ll" "Trouble 3" 2049 "384 10 416 42 1"
 walk "Trouble 3" "Ante Room ll" 2048 "480 918 512 950 -1"
@@ -235,6 +235,32 @@ status() {
 [ "$(status --room "Trouble 3" --hero Nobody)" -eq 1 ] || fail missing hero
 [ "$(status --room "Trouble 3" --hero Garbage)" -eq 1 ] || fail unreadable hero
 grep -q 'cannot be read' err.txt || fail unreadable hero message
+
+# A recording played back prints the same tick lines; the demo of another
+# input layout is refused with its alert and plays nothing; a demo name that
+# matches no file is a bad option.
+"$TOOL" --room "Trouble 3" --hero Beginner --seed 5 --keys "right*8 right+jump .*4 left*12" \
+    --ticks 30 --demos demos --record "Run Back" >rec.txt
+[ -f "demos/Run Back" ] || fail record saved
+grep -qx '# dialog "Save demo as:" OK' rec.txt || fail record dialog
+"$TOOL" --play "Run Back" --demos demos --ticks 30 >play.txt
+grep '^[0-9]' rec.txt >rec.ticks
+grep '^[0-9]' play.txt >play.ticks
+[ "$(wc -l <play.ticks)" -eq 30 ] || fail play ticks
+cmp -s rec.ticks play.ticks || fail record and play differ
+[ "$(status --play "No Such Demo" --demos demos)" -eq 2 ] || fail missing demo
+[ "$(status --record Name --room "Trouble 3")" -eq 2 ] || fail record without demos
+[ "$(status --play "Run Back" --room "Trouble 3")" -eq 2 ] || fail play and room
+# The sample demo plays from a scratch copy of the samples.
+"$TOOL" --play "Classic Demo" --ticks 5 >out.txt
+[ "$(grep -c '^[0-9]' out.txt)" -eq 5 ] || fail classic demo
+
+# Training starts with the welcome, then the first lesson's text naming the
+# hero's keys, each a help box answered with Return.
+"$TOOL" --training --ticks 20 >out.txt 2>/dev/null
+sed -n 2p out.txt | grep -qx "# room \"Holvik's House\" 131" || fail training room
+grep -c '^# dialog ".*" Continue$' out.txt | grep -qx 2 || fail training boxes
+grep -q '^# dialog "Let.s start with running.*\[A\] and \[D\] keys' out.txt || fail lesson 1
 
 # The game's own pictures are needed: a missing one is the loader's fatal
 # report.

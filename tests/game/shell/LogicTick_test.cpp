@@ -6,11 +6,14 @@
 #include "engine/app/QN_Demo.h"
 #include "engine/core/QN_ApplInfo.h"
 #include "engine/levels/QN_Level.h"
+#include "engine/platform/QN_FileSystem.h"
 #include "game/hero/GH3_HeroHarm.h"
 #include "game/model/GH3_RoomIdentity.h"
 #include "game/model/ObjectModel.h"
+#include "game/shell/GH3_DemoFiles.h"
 #include "game/world/GH3_LevelExtra.h"
 #include "tests/game/PlayFixture.h"
+#include "tests/support/TempFolder.h"
 
 extern Level mainLEVEL;
 
@@ -63,8 +66,15 @@ TEST_F(LogicTickTest, QuittingAsksOnlyASavedHeroOutsideTheSaveRooms) {
         SetUp();
         heroFILE.temporary = c.temporary ? 1 : 0;
         PlatformQueueDialogAnswer({DialogStep::ClickTitle(c.answer)});
-        if (c.recording)
+        // A recording's quit saves it first: its name dialog (cancelled
+        // here) asks in a folder of the test's own.
+        TempFolder demos("gh3-quit-demos");
+        if (c.recording) {
+            FSSpec folder;
+            ASSERT_EQ(FSSpecFromPath(demos.Path(), &folder), noErr);
+            ASSERT_EQ(UseDemoFolder(folder), noErr);
             mainDEMO.Record();
+        }
         Play(c.room, 10, [this, &c] {
             if (passes == 2) {
                 if (c.levelNum)
@@ -78,7 +88,7 @@ TEST_F(LogicTickTest, QuittingAsksOnlyASavedHeroOutsideTheSaveRooms) {
             mainDEMO.Stop();
             mainDEMO.Reset();
         }
-        EXPECT_EQ(PlatformShownDialogs().size(), c.asked ? 1u : 0u);
+        EXPECT_EQ(PlatformShownDialogs().size(), c.asked || c.recording ? 1u : 0u);
         EXPECT_EQ(Called("HelpBox"), c.asked);
         EXPECT_EQ(ticks.size() < 10, c.ends);
         EXPECT_EQ(gameQUIT, 0);

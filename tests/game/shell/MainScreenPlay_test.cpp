@@ -114,12 +114,16 @@ protected:
 
     // Moves the pointer to a point of the game picture, through the
     // window's scale.
+    // The scale is measured by a step toward the middle: the pointer may
+    // rest on a button by the edge (AlignMouse), where a step out would stop.
     static void PointerTo(Point target) {
         const Point a = GetGameMouse();
-        HeadlessMouseMove(100, 100);
+        const int dh = a.h < 320 ? 100 : -100;
+        const int dv = a.v < 240 ? 100 : -100;
+        HeadlessMouseMove(dh, dv);
         const Point b = GetGameMouse();
-        const double sh = 100.0 / std::max(1, b.h - a.h);
-        const double sv = 100.0 / std::max(1, b.v - a.v);
+        const double sh = dh / double(b.h != a.h ? b.h - a.h : dh / 100);
+        const double sv = dv / double(b.v != a.v ? b.v - a.v : dv / 100);
         HeadlessMouseMove(int((target.h - b.h) * sh), int((target.v - b.v) * sv));
     }
 

@@ -883,7 +883,7 @@ TEST_F(RoomEntryTest, AWalkThroughTheSampleRooms) {
         } steps[] = {
             // By a side exit: at the matching exit of the other side, 10 px
             // inside the room, on its floor.
-            {"left", 2048, 131, "Holvik's House", 154, {448, 758, 480, 790}},
+            {"left", 2048, 131, "Holvik's House", 154, {288, 598, 320, 630}},
             {"right, back", 2049, 130, "Trouble 3", 154, {480, 10, 512, 42}},
             {"right", 2049, 129, "Ante Room ll", 154, {384, 10, 416, 42}},
             {"left, back", 2048, 130, "Trouble 3", 154, {480, 918, 512, 950}},

@@ -1,0 +1,535 @@
+#include "game/shell/GH3_DemoFiles.h"
+
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "engine/app/QN_Demo.h"
+#include "engine/app/QN_Dialogs.h"
+#include "engine/app/QN_GameWindow.h"
+#include "engine/app/QN_Screens.h"
+#include "engine/core/QN_ApplInfo.h"
+#include "engine/core/QN_Crypt.h"
+#include "engine/core/QN_PLISTs.h"
+#include "engine/core/QN_ResourceData.h"
+#include "engine/core/QN_StrClasses.h"
+#include "engine/core/QN_TextBuffer.h"
+#include "engine/graphics/QN_Present.h"
+#include "engine/levels/QN_Level.h"
+#include "engine/platform/QN_Events.h"
+#include "engine/platform/QN_FileSystem.h"
+#include "engine/platform/QN_Memory.h"
+#include "game/model/GH3_DataFiles.h"
+#include "game/model/GH3_GameClock.h"
+#include "game/model/GH3_HeroFile.h"
+#include "game/model/GH3_PlayState.h"
+#include "game/model/GH3_Resources.h"
+#include "game/model/ObjectModel.h"
+#include "game/render/GH3_RenderStandIns.h"
+#include "game/shell/GH3_GameScreens.h"
+#include "game/shell/GH3_HeroRoster.h"
+#include "game/world/GH3_RoomEntry.h"
+
+DemoInfo demoINFO;
+FileClass demoFOLD;
+FileClass demoFILE;
+uint8_t demoCUSTOM = 0;
+
+namespace {
+
+constexpr ConstStringPtr kDemoFolderName = "GH3 Demos"_p;
+constexpr ConstStringPtr kHeroDataName = "Hero Data"_p;
+constexpr ConstStringPtr kHeroPrefsName = "Hero Prefs"_p;
+constexpr int16_t kInfoID = 128;
+constexpr int16_t kStreamID = 128;
+constexpr int16_t kHeroDataID = 128;
+constexpr int16_t kHeroPrefsID = 129;
+constexpr OSType kCustomLevelsType = FourCC("CUST");
+constexpr OSType kCustomLevelsCreator = FourCC("GH3E");
+// The name dialog asks again after a taken name; a script that keeps giving
+// one (a headless run left to its defaults) gives up instead of asking for
+// ever.
+constexpr int kNameAttempts = 32;
+
+// The hero's two resources as they stood when the recording started: the
+// game may save the profile while it is recorded, and the demo must start
+// from where the recording did.
+struct HeroCopy {
+    std::vector<uint8_t> data;
+    std::vector<uint8_t> prefs;
+    bool hasData = false;
+    bool hasPrefs = false;
+    bool taken = false;
+} heroCOPY;
+
+bool ReadResource(OSType type, ConstStringPtr name, std::vector<uint8_t>* out) {
+    void* block = nullptr;
+    dataPARAMS.reportErrors = 0;
+    dataPARAMS.searchAllFiles = 0;
+    const OSErr err = LoadData_Name(&block, type, name);
+    if (err != noErr || !block)
+        return false;
+    const auto* bytes = static_cast<const uint8_t*>(block);
+    out->assign(bytes, bytes + GetPtrSize(static_cast<Ptr>(block)));
+    DisposeData(&block);
+    return true;
+}
+
+void TakeHeroCopy() {
+    heroCOPY = HeroCopy();
+    heroCOPY.taken = true;
+    if (!heroFILE.isOpen)
+        return;
+    PushFile();
+    if (SwitchFile(&heroFILE) == noErr) {
+        heroCOPY.hasData = ReadResource(kHeroDataType, kHeroDataName, &heroCOPY.data);
+        heroCOPY.hasPrefs = ReadResource(kHeroDataType, kHeroPrefsName, &heroCOPY.prefs);
+    }
+    PopFile();
+}
+
+OSErr WriteBlock(const std::vector<uint8_t>& bytes, OSType type, int16_t id, ConstStringPtr name) {
+    void* block = NewPtr(bytes.empty() ? 1 : int32_t(bytes.size()));
+    if (!block)
+        return memFullErr;
+    if (!bytes.empty())
+        std::memcpy(block, bytes.data(), bytes.size());
+    dataPARAMS.saveSize = uint32_t(bytes.size());
+    const OSErr err = SaveData_ID(&block, type, id, name);
+    DisposePtr(static_cast<Ptr>(block));
+    return err;
+}
+
+// The 'demx' tree of the current resource file; false without one. A
+// damaged text gives what was read before the damage.
+bool ReadInfoTree(PlistTag* tree) {
+    TextBuffer text;
+    dataPARAMS.reportErrors = 0;
+    dataPARAMS.searchAllFiles = 0;
+    if (text.LoadData_ID(kDemoInfoType, kInfoID) != noErr)
+        return false;
+    text.CryptData(optionsCryptKEY);
+    tree->LoadBuffer(&text);
+    return true;
+}
+
+int8_t Clamp(int32_t value, int32_t high) {
+    const int32_t low8 = int8_t(value & 0xFF);
+    return int8_t(low8 < 0 ? 0 : (low8 > high ? high : low8));
+}
+
+void TakeLevelName(PlistTag* tree) {
+    Str255 name = {0};
+    if (tree->GetString("Level Name", name, 0))
+        CopyString(name, demoINFO.levelName); // cut to 63
+}
+
+void ReadVersionByte(PlistTag* version, const char* key, uint8_t* out) {
+    int32_t value = 0;
+    if (version->GetNumber(key, &value, 0))
+        *out = uint8_t(value);
+}
+
+// The data folder's sample demos into a demo folder just made; a file that
+// cannot be copied is left out.
+void CopySampleDemos() {
+    std::string from;
+    std::string to;
+    if (homeFOLD.GetPath(&from) != noErr || demoFOLD.GetPath(&to) != noErr)
+        return;
+    std::error_code ec;
+    const std::filesystem::path samples = std::filesystem::path(from) / "GH3 Demos";
+    if (!std::filesystem::is_directory(samples, ec))
+        return;
+    for (const auto& entry : std::filesystem::directory_iterator(samples, ec)) {
+        if (!entry.is_regular_file(ec))
+            continue;
+        std::filesystem::copy_file(entry.path(),
+                                   std::filesystem::path(to) / entry.path().filename(),
+                                   std::filesystem::copy_options::skip_existing, ec);
+    }
+}
+
+// The fields of a 'demx' tree; absent keys leave theirs.
+void ReadInfo(PlistTag* tree) {
+    TakeLevelName(tree);
+    Str255 hero = {0};
+    if (tree->GetString("Hero Name", hero, 0))
+        CopyString(hero, heroFILE.spec.name);
+    int32_t value = 0;
+    if (tree->GetNumber("Hour", &value, 0))
+        demoINFO.hour = Clamp(value, 23);
+    if (tree->GetNumber("Minute", &value, 0))
+        demoINFO.minute = Clamp(value, 59);
+    if (tree->GetNumber("Second", &value, 0))
+        demoINFO.second = Clamp(value, 59);
+    if (PlistTag* version = tree->FindDictionary("Version", 0)) {
+        ReadVersionByte(version, "Major Rev", &demoINFO.version.majorRev);
+        ReadVersionByte(version, "Minor Rev", &demoINFO.version.minorAndBugRev);
+        ReadVersionByte(version, "Stage", &demoINFO.version.stage);
+        ReadVersionByte(version, "Non Release", &demoINFO.version.nonRelRev);
+    }
+    if (tree->GetNumber("Input Version", &value, 0))
+        demoINFO.inputVersion = value;
+    unsigned char flag = 0;
+    if (tree->GetBoolean("Christmas", &flag, 0))
+        demoINFO.christmas = flag ? 1 : 0;
+    flag = 0;
+    if (tree->GetBoolean("Halloween", &flag, 0))
+        demoINFO.halloween = flag ? 1 : 0;
+}
+
+// A file of the type (and, unless 0, the creator) that the catalog can
+// read; its type and creator go into the item.
+bool FileOfType(FileClass* item, OSType type, OSType creator) {
+    FSCatalogInfo info = {};
+    if (FSGetCatalogInfo(item->spec, &info) != noErr || info.isFolder || info.type != type ||
+        (creator != 0 && info.creator != creator))
+        return false;
+    item->finderInfo.fdType = info.type;
+    item->finderInfo.fdCreator = info.creator;
+    return true;
+}
+
+void RefuseDemo(ConstStringPtr message, ConstStringPtr second) {
+    ParamText_(demoFILE.spec.name, ""_p, ""_p, ""_p);
+    AlertDialog(message, second, "OK"_p);
+}
+
+} // namespace
+
+void OpenDemoFolder() {
+    FileClass home;
+    bool made = false;
+    if (FindUserDataFolder(&home) == noErr) {
+        FileClass probe;
+        made =
+            FindFile(&probe, kDemoFolderName, kAnyTypeCreator, kAnyTypeCreator, home.spec.vRefNum,
+                     home.dirID ? home.dirID : GetSubDirectory(&home), 0) == kNotFoundErr;
+    }
+    if (GetNewFolder(&demoFOLD, kDemoFolderName) != noErr) {
+        demoFOLD.Init();
+        return;
+    }
+    if (made)
+        CopySampleDemos();
+}
+
+OSErr UseDemoFolder(const FSSpec& folder) {
+    demoFOLD.Init();
+    demoFOLD.spec = folder;
+    const OSErr err = demoFOLD.GetInfo();
+    return err == noErr && !demoFOLD.isFolder ? dirNFErr : err;
+}
+
+uint8_t NewDemoFile(FileClass* file) {
+    // The folder is found again: the one in use while it is still there.
+    FSCatalogInfo there = {};
+    const bool inUse =
+        demoFOLD.isFolder && FSGetCatalogInfo(demoFOLD.spec, &there) == noErr && there.isFolder;
+    if (!inUse && GetNewFolder(&demoFOLD, kDemoFolderName) != noErr) {
+        mainDEMO.Stop();
+        return 0;
+    }
+    Str255 name;
+    CopyString("New Demo"_p, name);
+    for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
+        dlogPARAMS.charLimit = 1;
+        if (InputDialog("Save demo as:"_p, name, nullptr) != kCommandOK)
+            break;
+        if (name[0] == 0)
+            continue;
+        name[0] = uint8_t(name[0] > 31 ? 31 : name[0]);
+        const int32_t folder = demoFOLD.dirID ? demoFOLD.dirID : GetSubDirectory(&demoFOLD);
+        OSErr err =
+            CreateFile(file, name, APPL.creator, kDemoFileType, demoFOLD.spec.vRefNum, folder, 0);
+        if (err == dupFNErr) {
+            ParamText_(name, ""_p, ""_p, ""_p);
+            Beep();
+            AlertDialog("A demo file named \"^0\" already exists.  Please use a different name."_p,
+                        ""_p, "OK"_p);
+            continue;
+        }
+        if (err != noErr) {
+            AlertDialog("An error occured while trying to create the new demo file."_p,
+                        PStr(Str("%d", err)), "OK"_p);
+            break;
+        }
+        err = OpenFile(file, 0, 1, 0);
+        if (err != noErr) {
+            DeleteFile(file);
+            AlertDialog("An error occured while trying to open the new demo file."_p,
+                        PStr(Str("%d", err)), "OK"_p);
+            break;
+        }
+        SwitchFile(file);
+        return 1;
+    }
+    mainDEMO.Stop();
+    return 0;
+}
+
+uint8_t SaveDemo() {
+    EnableAllEvents();
+    PushFile();
+    FileClass file;
+    const uint8_t made = NewDemoFile(&file);
+    if (made) {
+        const OSErr err = mainDEMO.Save(""_p);
+        if (err == noErr)
+            SaveDemoInfo();
+        CloseFile(&file);
+        if (err != noErr) {
+            DeleteFile(&file);
+            AlertDialog("The demo could not be saved."_p, PStr(Str("%d", err)), "OK"_p);
+        }
+    }
+    PopFile();
+    return made;
+}
+
+void SaveDemoInfo() {
+    demoINFO.version = NumVersion{1, 16, 128, 0};
+    demoINFO.inputVersion = kDemoInputVersion;
+    PlistTag tree;
+    tree.SetString("Level Name", Str(demoINFO.levelName));
+    tree.SetString("Hero Name", Str(heroFILE.spec.name));
+    tree.SetNumber("Hour", demoINFO.hour);
+    tree.SetNumber("Minute", demoINFO.minute);
+    tree.SetNumber("Second", demoINFO.second);
+    PlistTag* version = tree.NewDictionary("Version");
+    version->SetNumber("Major Rev", demoINFO.version.majorRev);
+    version->SetNumber("Minor Rev", demoINFO.version.minorAndBugRev);
+    version->SetNumber("Stage", demoINFO.version.stage);
+    version->SetNumber("Non Release", demoINFO.version.nonRelRev);
+    tree.SetNumber("Input Version", demoINFO.inputVersion);
+    tree.SetBoolean("Christmas", demoINFO.christmas);
+    tree.SetBoolean("Halloween", demoINFO.halloween);
+    TextBuffer text;
+    tree.SaveBuffer(&text);
+    tree.DeleteChildren();
+    const int32_t size = text.DataSize();
+    std::vector<uint8_t> bytes(size_t(size > 0 ? size : 0));
+    if (size > 0)
+        std::memcpy(bytes.data(), text.Start(), bytes.size());
+    CryptData(reinterpret_cast<char*>(bytes.data()), int32_t(bytes.size()), optionsCryptKEY);
+    OSErr err = WriteBlock(bytes, kDemoInfoType, kInfoID, ""_p);
+
+    if (!heroCOPY.taken)
+        TakeHeroCopy();
+    if (!heroCOPY.hasData)
+        AlertDialog("SaveDemo:  Couldn't get hero data."_p, ""_p, "OK"_p);
+    else if (err == noErr)
+        err = WriteBlock(heroCOPY.data, kHeroDataType, kHeroDataID, kHeroDataName);
+    if (!heroCOPY.hasPrefs)
+        AlertDialog("SaveDemo:  Couldn't get hero prefs."_p, ""_p, "OK"_p);
+    else if (err == noErr)
+        err = WriteBlock(heroCOPY.prefs, kHeroDataType, kHeroPrefsID, kHeroPrefsName);
+    heroCOPY = HeroCopy();
+    if (err != noErr)
+        AlertDialog("The demo could not be saved."_p, PStr(Str("%d", err)), "OK"_p);
+}
+
+uint8_t OpenDemoFile(ConstStringPtr name) {
+    FolderIterator folder;
+    if (!demoFOLD.isFolder || folder.Init(&demoFOLD) != noErr)
+        return 0;
+    FileClass item;
+    while (folder.Next(&item) == noErr) {
+        if (!EqualStr(item.spec.name, name, true, true))
+            continue;
+        // Only a readable file of the demo type: anything else is passed by.
+        if (!FileOfType(&item, kDemoFileType, 0))
+            continue;
+        CloseFile(&demoFILE);
+        demoFILE = item;
+        PushFile();
+        const OSErr err = OpenFile(&demoFILE, 0, 1, 0);
+        PopFile();
+        if (err != noErr) {
+            demoFILE.Init();
+            AlertDialog("An error occured while trying to open the demo file."_p,
+                        PStr(Str("%d", err)), "OK"_p);
+            return 0;
+        }
+        CopyString(name, demoINFO.name);
+        return 1;
+    }
+    return 0;
+}
+
+void LoadDemoInfo() {
+    demoINFO.inputVersion = 0;
+    demoINFO.christmas = 0;
+    demoINFO.halloween = 0;
+    PlistTag tree;
+    if (!ReadInfoTree(&tree))
+        return;
+    ReadInfo(&tree);
+    tree.DeleteChildren();
+}
+
+namespace {
+
+bool CurrentFileHasRoom(ConstStringPtr name) {
+    void* block = nullptr;
+    dataPARAMS.reportErrors = 0;
+    dataPARAMS.searchAllFiles = 0;
+    const OSErr err = LoadData_Name(&block, kLevelType, name);
+    DisposeData(&block);
+    return err == noErr;
+}
+
+} // namespace
+
+uint8_t DemoLevelPresent() {
+    demoCUSTOM = 0;
+    PushFile();
+    PlistTag tree;
+    if (SwitchFile(&demoFILE) == noErr && ReadInfoTree(&tree))
+        TakeLevelName(&tree);
+    tree.DeleteChildren();
+    PopFile();
+    SwitchFile(&gh3LevelsFILE);
+    CopyString(demoINFO.levelName, levelNAME);
+    if (CurrentFileHasRoom(demoINFO.levelName))
+        return 1;
+    CloseFile(&levelsFILE);
+    FolderIterator folder;
+    if (levelsFOLD.isFolder && folder.Init(&levelsFOLD) == noErr) {
+        while (folder.Next(&levelsFILE) == noErr) {
+            // A custom levels file is the user's: one that cannot be read is
+            // passed by, not the end of the program.
+            if (!FileOfType(&levelsFILE, kCustomLevelsType, kCustomLevelsCreator))
+                continue;
+            if (OpenFile(&levelsFILE, 0, 0, 0) != noErr)
+                continue;
+            SwitchFile(&levelsFILE);
+            if (CurrentFileHasRoom(levelNAME)) {
+                demoCUSTOM = 1;
+                return 1;
+            }
+            CloseFile(&levelsFILE);
+        }
+    }
+    levelsFILE.Init();
+    mainDEMO.Stop();
+    ParamText_(demoINFO.name, demoINFO.levelName, ""_p, ""_p);
+    AlertDialog("The demo \"^0\" can't be played because the level \"^1\" is missing."_p, ""_p,
+                "OK"_p);
+    SwitchFile(&gh3LevelsFILE);
+    return 0;
+}
+
+namespace {
+
+// What playing a demo changes and puts back afterwards.
+struct KeptState {
+    Time clock = gameTIME;
+    uint8_t christmas = christmasMODE;
+    uint8_t halloween = halloweenMODE;
+
+    void Restore() const {
+        gameTIME = clock;
+        christmasMODE = christmas;
+        halloweenMODE = halloween;
+        CalcSkyColors();
+        UpdateSkyColors(1);
+    }
+};
+
+// The demo's stream and its hero can be read (the hero is tried on a
+// scratch profile, so heroFILE is not touched yet).
+bool DemoReadable() {
+    // The player's hero keeps its file name until the demo's hero, a
+    // temporary one that is never written, takes its place: a later save of
+    // his profile must not go to a file of the recorded hero's name.
+    Str63 heroName;
+    CopyString(heroFILE.spec.name, heroName);
+    PushFile();
+    OSErr err = SwitchFile(&demoFILE);
+    if (err == noErr) {
+        dataPARAMS.reportErrors = 0;
+        dataPARAMS.searchAllFiles = 0;
+        err = mainDEMO.Load(kStreamID);
+        LoadDemoInfo();
+    }
+    PopFile();
+    CopyString(heroName, heroFILE.spec.name);
+    if (err != noErr)
+        return false;
+    HeroFile probe;
+    return probe.Load(&demoFILE, -1, 1) == noErr;
+}
+
+} // namespace
+
+void PlayDemo() {
+    const KeptState kept;
+    if (!DemoReadable()) {
+        mainDEMO.Stop();
+        mainDEMO.Reset();
+        kept.Restore();
+        RefuseDemo("The demo file \"^0\" could not be read."_p, ""_p);
+        return;
+    }
+    Str31 version = {0};
+    GetVersionString(demoINFO.version, version, 0);
+    const char* refused = nullptr;
+    std::string second;
+    if (EqualStr(version, "1.0"_p, true, true)) {
+        refused = "1.0";
+        second = std::string(reinterpret_cast<const char*>(version + 1), version[0]);
+    } else if (demoINFO.inputVersion != kDemoInputVersion) {
+        refused = "input";
+        second = "Input version " + std::to_string(demoINFO.inputVersion) + "; this build plays " +
+                 std::to_string(kDemoInputVersion) + ".";
+    }
+    if (refused) {
+        kept.Restore();
+        Str255 line;
+        CopyString(PStr(second.c_str()), line);
+        RefuseDemo("The demo file \"^0\" is not compatible with this build of GH3."_p, line);
+        return;
+    }
+    if (!DemoLevelPresent()) {
+        kept.Restore();
+        return;
+    }
+    HideInterface();
+    FadeOut_GH(1);
+    mainDEMO.Play();
+    OpenScreen(&gameSCREEN, 0);
+    kept.Restore();
+    demoCUSTOM = 0;
+    mainDEMO.Stop();
+    mainDEMO.Reset();
+}
+
+void SetupDemo() {
+    const bool playing = mainDEMO.GetState() == kDemoPlaying;
+    if (playing)
+        heroFILE.Load(&demoFILE, -1, 1);
+    videoTABLE = heroFILE.videoMode == 1   ? grayscaleTABLE
+                 : heroFILE.videoMode == 2 ? sepiaTABLE
+                                           : nullptr;
+    if (!playing) {
+        demoINFO.hour = gameTIME.hour;
+        demoINFO.minute = gameTIME.minute;
+        demoINFO.second = gameTIME.second;
+        demoINFO.christmas = christmasMODE;
+        demoINFO.halloween = halloweenMODE;
+        TakeHeroCopy();
+        return;
+    }
+    PushFile();
+    if (SwitchFile(&demoFILE) == noErr)
+        LoadDemoInfo();
+    PopFile();
+    gameTIME.hour = demoINFO.hour;
+    gameTIME.minute = demoINFO.minute;
+    gameTIME.second = demoINFO.second;
+    christmasMODE = demoINFO.christmas;
+    halloweenMODE = demoINFO.halloween;
+}

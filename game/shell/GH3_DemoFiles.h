@@ -1,0 +1,86 @@
+// Demo files: a recorded game (the recorder's stream, 'demo' 128) with what
+// playback needs to start it in the same conditions: the room, the game
+// clock, the date modes and the stream's input layout ('demx' 128, a
+// scrambled property list) and copies of the hero profile's two resources as
+// they stood when the recording started ('data' 128 "Hero Data", 129 "Hero
+// Prefs"), so that the profile loader reads a demo file as a hero file.
+// Demo files are files of type 'DEMO' in the folder "GH3 Demos" of the
+// user's data folder.
+//
+// Demos are the user's data: a folder or file that cannot be made, found,
+// opened or read is an alert, never the end of the program, and a demo that
+// cannot be read is not played.
+//
+// Main thread only.
+#pragma once
+
+#include <cstdint>
+
+#include "engine/core/QN_Files.h"
+#include "engine/core/QN_Version.h"
+#include "engine/platform/QN_MacTypes.h"
+
+constexpr OSType kDemoFileType = FourCC("DEMO");
+constexpr OSType kDemoInfoType = FourCC("demx");
+// The layout of the input stream this build records and plays: the mouse at
+// the game screen's opening; per tick AnimateHero's key read, Escape, the
+// pad bit and its 18 fields, the mouse delta, then HeroActions' key reads.
+// A change that adds, drops or reorders a read raises it.
+constexpr int32_t kDemoInputVersion = 1;
+
+struct DemoInfo {
+    Str31 name = {0};      // the demo's name, as chosen (for messages)
+    Str63 levelName = {0}; // the room the recording started in
+    int8_t hour = 0;       // the game clock at the start
+    int8_t minute = 0;
+    int8_t second = 0;
+    NumVersion version = {0, 0, 0, 0};
+    int32_t inputVersion = 0; // the stream's layout; 0 when not stored
+    uint8_t christmas = 0;    // the date modes at the start
+    uint8_t halloween = 0;
+};
+
+extern DemoInfo demoINFO;
+extern FileClass demoFOLD;
+// The demo file open for playback; it stays open until the next OpenDemoFile.
+extern FileClass demoFILE;
+// The demo's room was found in a custom levels file (left open as
+// levelsFILE): the game screen enters it from there.
+extern uint8_t demoCUSTOM;
+
+// Finds or makes "GH3 Demos" (an alert when it cannot) as demoFOLD; a
+// folder made here receives the data folder's sample demos.
+void OpenDemoFolder();
+// Points demoFOLD at a folder of the caller's (gh3sim's --demos).
+OSErr UseDemoFolder(const FSSpec& folder);
+// Asks "Save demo as:" until a new file of that name is made in the demo
+// folder (a taken name is refused and asked again) and opened as the
+// current resource file: 1; 0 when cancelled or when the file cannot be
+// made or opened (an alert), the recorder stopped then.
+uint8_t NewDemoFile(FileClass* file);
+// The application's SaveDemo hook: the finished recording into a new demo
+// file. True when a file was made.
+uint8_t SaveDemo();
+// 'demx' 128 and the hero's two resources into the current resource file.
+void SaveDemoInfo();
+// Opens the demo of exactly that name as demoFILE: 1, or 0 when the folder
+// holds none (or it cannot be opened, an alert).
+uint8_t OpenDemoFile(ConstStringPtr name);
+// Reads 'demx' 128 of the current resource file into demoINFO (its date
+// modes and input version cleared first; absent keys leave the other fields)
+// and the hero's file name (in memory only). The clock is kept in range and
+// the room's name cut to 63 characters, whatever the file holds.
+void LoadDemoInfo();
+// 1 when the demo's room is in the built-in levels file or in a custom
+// levels file (left open and current); else the missing-level alert, the
+// recorder stopped, 0.
+uint8_t DemoLevelPresent();
+// Plays demoFILE on the game screen; a demo that cannot be read, is of
+// version "1.0" or of another input version, or whose room is missing is
+// refused with an alert. The clock, the sky and the date modes are put back
+// afterwards.
+void PlayDemo();
+// The game screen's opening while the recorder records or plays: playing,
+// the recorded hero (temporary), clock and date modes; recording, the clock,
+// the date modes and the hero's resources are kept for the file.
+void SetupDemo();

@@ -1,0 +1,417 @@
+// Demo files: what a saved demo holds, the name dialog, the checks that
+// refuse a demo (its version, its input layout, its room, an unreadable
+// stream or hero), a room found only in a custom levels file, and what
+// playback puts back.
+#include <cstring>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "engine/app/QN_Demo.h"
+#include "engine/core/QN_PLISTs.h"
+#include "engine/core/QN_ResourceData.h"
+#include "engine/core/QN_StrClasses.h"
+#include "engine/core/QN_TextBuffer.h"
+#include "engine/levels/QN_Level.h"
+#include "engine/platform/QN_FileSystem.h"
+#include "engine/platform/QN_Memory.h"
+#include "engine/platform/QN_PlatformDialogs.h"
+#include "game/model/GH3_DataFiles.h"
+#include "game/model/GH3_DemoState.h"
+#include "game/model/GH3_GameClock.h"
+#include "game/model/GH3_PlayState.h"
+#include "game/model/ObjectModel.h"
+#include "game/shell/GH3_DemoFiles.h"
+#include "game/world/GH3_RoomEntry.h"
+#include "tests/game/PlayFixture.h"
+#include "tests/support/TempFolder.h"
+
+extern Level mainLEVEL;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string Text(ConstStringPtr s) {
+    return std::string(reinterpret_cast<const char*>(s + 1), s[0]);
+}
+
+class DemoFilesTest : public PlayTest {
+protected:
+    void SetUp() override {
+        PlayTest::SetUp();
+        ASSERT_FALSE(demos.Path().empty());
+        FSSpec spec;
+        ASSERT_EQ(FSSpecFromPath(demos.Path(), &spec), noErr);
+        ASSERT_EQ(UseDemoFolder(spec), noErr);
+        // The recorded hero: a copy of the kit's test hero "Beginner".
+        const std::string hero = heroes.Path() + "/Beginner";
+        fs::copy_file(std::string(kGameDataDir) + "/../Test Heroes/Beginner", hero);
+        CloseFile(&heroFILE);
+        ASSERT_EQ(FSSpecFromPath(hero, &heroFILE.spec), noErr);
+        ASSERT_EQ(OpenFile(&heroFILE, 0, 1, 0), noErr);
+        ASSERT_EQ(heroFILE.Load(nullptr, -1, 0), noErr);
+    }
+    void TearDown() override {
+        mainDEMO.Stop();
+        mainDEMO.Reset();
+        CloseFile(&demoFILE);
+        demoFILE.Init();
+        CloseFile(&heroFILE);
+        heroFILE.Init();
+        heroFILE.New(1);
+        heroFILE.temporary = 1;
+    }
+
+    // Records ticks ticks of the room and saves them, the name dialog
+    // answered by answers (one per dialog run).
+    uint8_t Record(const char* room, uint32_t ticks,
+                   const std::vector<std::vector<DialogStep>>& answers) {
+        mainDEMO.Record();
+        Play(room, ticks);
+        for (const auto& steps : answers)
+            PlatformQueueDialogAnswer(steps);
+        const uint8_t saved = SaveDemo();
+        mainDEMO.Stop();
+        mainDEMO.Reset();
+        return saved;
+    }
+    static std::vector<DialogStep> Named(const char* name) {
+        return {DialogStep::Type(name), DialogStep::ClickTitle("OK")};
+    }
+
+    // Rewrites the demo's 'demx' with change applied to its tree.
+    void ChangeInfo(const char* demo, const std::function<void(PlistTag*)>& change) {
+        FileClass file;
+        ASSERT_EQ(FSSpecFromPath(demos.Path() + "/" + demo, &file.spec), noErr);
+        ASSERT_EQ(OpenFile(&file, 0, 1, 0), noErr);
+        PushFile();
+        SwitchFile(&file);
+        TextBuffer text;
+        ASSERT_EQ(text.LoadData_ID(kDemoInfoType, 128), noErr);
+        text.CryptData(optionsCryptKEY);
+        PlistTag tree;
+        tree.LoadBuffer(&text);
+        change(&tree);
+        TextBuffer out;
+        tree.SaveBuffer(&out);
+        tree.DeleteChildren();
+        out.CryptData(optionsCryptKEY);
+        void* block = NewPtr(out.DataSize());
+        std::memcpy(block, out.Start(), size_t(out.DataSize()));
+        ASSERT_EQ(SaveData_ID(&block, kDemoInfoType, 128, ""_p), noErr);
+        DisposePtr(static_cast<Ptr>(block));
+        PopFile();
+        CloseFile(&file);
+    }
+
+    // Plays the demo (opened by name) for a few ticks: the ticks played.
+    uint32_t PlayBack(const char* demo) {
+        Str255 name;
+        CopyString(PStr(demo), name);
+        if (!OpenDemoFile(name))
+            return 0;
+        played = 0;
+        SetLogicTickProc(
+            [](void* self) {
+                auto* t = static_cast<DemoFilesTest*>(self);
+                if (++t->played >= 3)
+                    CloseScreen();
+            },
+            this);
+        PlayDemo();
+        SetLogicTickProc(nullptr, nullptr);
+        return played;
+    }
+
+    std::vector<std::string> DialogTexts() const {
+        std::vector<std::string> texts;
+        for (const DialogRecord& r : PlatformShownDialogs())
+            for (const DialogItem& item : r.first.items)
+                if (item.kind == DialogItemKind::StaticText && !item.text.empty()) {
+                    texts.push_back(item.text);
+                    break;
+                }
+        return texts;
+    }
+
+    TempFolder demos{"gh3-demos"};
+    TempFolder heroes{"gh3-demo-heroes"};
+    uint32_t played = 0;
+};
+
+TEST_F(DemoFilesTest, ASavedDemoHoldsItsStreamInfoAndTheHeroAsTheRecordingStarted) {
+    ASSERT_EQ(Record("Trouble 3", 5, {Named("First")}), 1);
+    FileClass file;
+    ASSERT_EQ(FSSpecFromPath(demos.Path() + "/First", &file.spec), noErr);
+    ASSERT_EQ(OpenFile(&file, 0, 0, 0), noErr);
+    PushFile();
+    SwitchFile(&file);
+    for (auto [type, id, name] :
+         {std::tuple{FourCC("demo"), 128, ""}, std::tuple{FourCC("demx"), 128, ""},
+          std::tuple{FourCC("data"), 128, "Hero Data"},
+          std::tuple{FourCC("data"), 129, "Hero Prefs"}}) {
+        void* block = nullptr;
+        Str255 stored = {0};
+        dataPARAMS.reportErrors = 0;
+        EXPECT_EQ(LoadData_ID(&block, type, short(id), stored), noErr) << id;
+        EXPECT_EQ(Text(stored), name);
+        DisposeData(&block);
+    }
+    void* extra = nullptr;
+    dataPARAMS.reportErrors = 0;
+    EXPECT_NE(LoadData_ID(&extra, FourCC("data"), 130, nullptr), noErr);
+    demoINFO = DemoInfo();
+    LoadDemoInfo();
+    PopFile();
+    CloseFile(&file);
+    EXPECT_EQ(Text(demoINFO.levelName), "Trouble 3");
+    EXPECT_EQ(demoINFO.version.majorRev, 1);
+    EXPECT_EQ(demoINFO.version.minorAndBugRev, 16);
+    EXPECT_EQ(demoINFO.version.stage, 128);
+    EXPECT_EQ(demoINFO.version.nonRelRev, 0);
+    EXPECT_EQ(demoINFO.inputVersion, kDemoInputVersion);
+    // It plays.
+    EXPECT_EQ(PlayBack("First"), 3u);
+}
+
+TEST_F(DemoFilesTest, ATakenNameIsAskedAgainAndCancelDiscardsTheRecording) {
+    ASSERT_EQ(Record("Trouble 3", 2, {Named("Twice")}), 1);
+    PlatformResetDialogScript();
+    ASSERT_EQ(
+        Record("Trouble 3", 2, {Named("Twice"), {DialogStep::ClickTitle("OK")}, Named("Again")}),
+        1);
+    const std::vector<std::string> texts = DialogTexts();
+    ASSERT_EQ(texts.size(), 3u);
+    EXPECT_EQ(texts[1],
+              "A demo file named \"Twice\" already exists.  Please use a different name.");
+    EXPECT_TRUE(fs::exists(demos.Path() + "/Again"));
+
+    ASSERT_EQ(Record("Trouble 3", 2, {{DialogStep::ClickTitle("Cancel")}}), 0);
+    EXPECT_NE(mainDEMO.GetState(), kDemoRecording);
+    EXPECT_EQ(std::distance(fs::directory_iterator(demos.Path()), fs::directory_iterator()), 2);
+}
+
+TEST_F(DemoFilesTest, TheVersionAndTheInputLayoutDecideWhetherADemoPlays) {
+    ASSERT_EQ(Record("Trouble 3", 4, {Named("Versions")}), 1);
+    struct Case {
+        const char* name;
+        int minor, stage, nonRelease;
+        int inputVersion;    // -1: the key is left out
+        const char* refusal; // the alert's second line; null: it plays
+    };
+    const Case cases[] = {
+        {"1.1", 16, 128, 0, 1, nullptr},
+        {"1.1 beta", 16, 0x60, 3, 1, nullptr},
+        {"1.0", 0, 128, 0, 1, "1.0"},
+        {"1.0 of another layout", 0, 128, 0, 2, "1.0"},
+        {"no input version", 16, 128, 0, -1, "Input version 0; this build plays 1."},
+        {"input version 2", 16, 128, 0, 2, "Input version 2; this build plays 1."},
+    };
+    for (const Case& c : cases) {
+        ChangeInfo("Versions", [&](PlistTag* tree) {
+            PlistTag* version = tree->FindDictionary("Version", 1);
+            version->SetNumber("Minor Rev", c.minor);
+            version->SetNumber("Stage", c.stage);
+            version->SetNumber("Non Release", c.nonRelease);
+            tree->DeleteTag("Input Version");
+            if (c.inputVersion >= 0)
+                tree->SetNumber("Input Version", c.inputVersion);
+        });
+        PlatformResetDialogScript();
+        const uint32_t ticks = PlayBack("Versions");
+        if (!c.refusal) {
+            EXPECT_EQ(ticks, 3u) << c.name;
+            continue;
+        }
+        EXPECT_EQ(ticks, 0u) << c.name;
+        ASSERT_EQ(PlatformShownDialogs().size(), 1u) << c.name;
+        const DialogFrame& alert = PlatformShownDialogs()[0].first;
+        std::string all;
+        for (const DialogItem& item : alert.items)
+            all += item.text + "|";
+        EXPECT_NE(all.find("The demo file \"Versions\" is not compatible with this build of GH3."),
+                  std::string::npos)
+            << all;
+        EXPECT_NE(all.find(c.refusal), std::string::npos) << c.name << ": " << all;
+    }
+}
+
+TEST_F(DemoFilesTest, AMissingRoomIsNamedAndARoomOfACustomFilePlaysFromIt) {
+    ASSERT_EQ(Record("Trouble 3", 3, {Named("Elsewhere")}), 1);
+    TempFolder custom{"gh3-demo-custom"};
+    const FileClass keptFolder = levelsFOLD;
+    levelsFOLD.Init();
+    ASSERT_EQ(FSSpecFromPath(custom.Path(), &levelsFOLD.spec), noErr);
+    ASSERT_EQ(levelsFOLD.GetInfo(), noErr);
+
+    ChangeInfo("Elsewhere", [](PlistTag* tree) { tree->SetString("Level Name", "Nowhere"); });
+    PlatformResetDialogScript();
+    EXPECT_EQ(PlayBack("Elsewhere"), 0u);
+    ASSERT_EQ(DialogTexts().size(), 1u);
+    EXPECT_EQ(DialogTexts()[0],
+              "The demo \"Elsewhere\" can't be played because the level \"Nowhere\" is missing.");
+
+    // The same room under a name of its own, in a custom levels file only.
+    Level room;
+    PushFile();
+    SwitchFile(&gh3LevelsFILE);
+    room.SetCryptKey(builtInCryptKEY);
+    ASSERT_EQ(room.Load_Resource(0, 0, 1, "Trouble 3"_p), noErr);
+    PopFile();
+    CopyString("Only Custom"_p, room.name);
+    room.SetCryptKey(""_p);
+    FileClass levels;
+    ASSERT_EQ(CreateFile(&levels, "My Levels"_p, FourCC("GH3E"), FourCC("CUST"),
+                         levelsFOLD.spec.vRefNum, levelsFOLD.dirID, 0),
+              noErr);
+    ASSERT_EQ(OpenFile(&levels, 0, 1, 0), noErr);
+    PushFile();
+    SwitchFile(&levels);
+    ASSERT_EQ(room.Save_Resource(300), noErr);
+    PopFile();
+    CloseFile(&levels);
+    room.Dispose();
+
+    ChangeInfo("Elsewhere", [](PlistTag* tree) { tree->SetString("Level Name", "Only Custom"); });
+    PlatformResetDialogScript();
+    uint8_t wasCustom = 0;
+    SetFirstRoomProc([](void* out) { *static_cast<uint8_t*>(out) = demoCUSTOM; }, &wasCustom);
+    EXPECT_EQ(PlayBack("Elsewhere"), 3u);
+    SetFirstRoomProc(nullptr, nullptr);
+    EXPECT_EQ(wasCustom, 1);
+    EXPECT_EQ(Text(levelNAME), "Only Custom");
+    EXPECT_TRUE(PlatformShownDialogs().empty());
+    CloseFile(&levelsFILE);
+    levelsFILE.Init();
+    levelsFOLD = keptFolder;
+}
+
+TEST_F(DemoFilesTest, PlaybackPutsTheClockSkyAndDateModesBack) {
+    gameTIME = Time();
+    gameTIME.hour = 6;
+    ASSERT_EQ(Record("Trouble 3", 3, {Named("Clock")}), 1);
+    ChangeInfo("Clock", [](PlistTag* tree) {
+        tree->SetNumber("Hour", 21);
+        tree->SetBoolean("Christmas", 1);
+    });
+    gameTIME.hour = 9;
+    gameTIME.minute = 30;
+    christmasMODE = 0;
+    static uint8_t inGame;
+    static int8_t hourInGame;
+    inGame = 0;
+    hourInGame = 0;
+    SetFirstRoomProc(
+        [](void*) {
+            inGame = christmasMODE;
+            hourInGame = gameTIME.hour;
+        },
+        nullptr);
+    EXPECT_EQ(PlayBack("Clock"), 3u);
+    SetFirstRoomProc(nullptr, nullptr);
+    EXPECT_EQ(inGame, 1);
+    EXPECT_EQ(hourInGame, 21);
+    EXPECT_EQ(gameTIME.hour, 9);
+    EXPECT_EQ(gameTIME.minute, 30);
+    EXPECT_EQ(christmasMODE, 0);
+}
+
+TEST_F(DemoFilesTest, ADemoThatCannotBeReadIsRefusedAndTheInfoIsKeptInRange) {
+    ASSERT_EQ(Record("Trouble 3", 3, {Named("Broken")}), 1);
+    // A clock out of range and a long room name, from any file.
+    ChangeInfo("Broken", [](PlistTag* tree) {
+        tree->SetNumber("Hour", 300);
+        tree->SetNumber("Minute", -5);
+        tree->SetString("Level Name", std::string(100, 'x').c_str());
+    });
+    FileClass file;
+    ASSERT_EQ(FSSpecFromPath(demos.Path() + "/Broken", &file.spec), noErr);
+    ASSERT_EQ(OpenFile(&file, 0, 1, 0), noErr);
+    PushFile();
+    SwitchFile(&file);
+    LoadDemoInfo();
+    EXPECT_LE(demoINFO.hour, 23);
+    EXPECT_GE(demoINFO.minute, 0);
+    EXPECT_EQ(demoINFO.levelName[0], 63);
+    PopFile();
+    CloseFile(&file);
+    // Without its stream, or with its hero's data damaged, it is refused.
+    fs::copy_file(demos.Path() + "/Broken", demos.Path() + "/Bad Hero");
+    struct Damage {
+        const char* demo;
+        OSType type;
+        short id;
+    };
+    for (const Damage& d :
+         {Damage{"Broken", FourCC("demo"), 128}, Damage{"Bad Hero", FourCC("data"), 128}}) {
+        ASSERT_EQ(FSSpecFromPath(demos.Path() + "/" + d.demo, &file.spec), noErr);
+        ASSERT_EQ(OpenFile(&file, 0, 1, 0), noErr);
+        PushFile();
+        SwitchFile(&file);
+        if (d.type == FourCC("data")) {
+            void* junk = NewPtr(8);
+            std::memcpy(junk, "garbage!", 8);
+            ASSERT_EQ(SaveData_ID(&junk, d.type, d.id, "Hero Data"_p), noErr);
+            DisposePtr(static_cast<Ptr>(junk));
+        } else {
+            ASSERT_EQ(DeleteData_ID(d.type, d.id), noErr);
+        }
+        PopFile();
+        CloseFile(&file);
+        PlatformResetDialogScript();
+        EXPECT_EQ(PlayBack(d.demo), 0u) << d.demo;
+        ASSERT_EQ(DialogTexts().size(), 1u) << d.demo;
+        EXPECT_EQ(DialogTexts()[0],
+                  std::string("The demo file \"") + d.demo + "\" could not be read.");
+        EXPECT_EQ(mainDEMO.GetState(), kDemoIdle);
+    }
+}
+
+} // namespace
+
+namespace {
+
+TEST(DemoState, ARunningDemoEndsAtAGameOverAndARecordingIsNotPaused) {
+    struct Case {
+        int16_t state;
+        uint8_t ends, noPause;
+    };
+    const Case cases[] = {
+        {kDemoIdle, 0, 0}, {kDemoRecording, 1, 1}, {kDemoPlaying, 1, 0}, {kDemoStopped, 0, 0}};
+    for (const Case& c : cases) {
+        mainDEMO.state = c.state;
+        gameOVER = gameQUIT = 0;
+        EXPECT_EQ(DemoGameOver(), c.ends) << c.state;
+        EXPECT_EQ(gameOVER, c.ends);
+        EXPECT_EQ(gameQUIT, c.ends);
+        EXPECT_EQ(DemoForbidsPause(), c.noPause) << c.state;
+    }
+    mainDEMO.state = kDemoIdle;
+    gameOVER = gameQUIT = 0;
+}
+
+} // namespace
+
+namespace {
+
+class DemoFolderTest : public PlayTest {};
+
+TEST_F(DemoFolderTest, AFolderMadeForTheUserReceivesTheSampleDemosOnce) {
+    TempFolder home("gh3-demo-home");
+    EnvironmentOverride env;
+    env.Set("XDG_DATA_HOME", home.Path());
+    const std::string folder = home.Path() + "/gravenhold3/GH3 Demos";
+    OpenDemoFolder();
+    EXPECT_TRUE(fs::exists(folder + "/Classic Demo"));
+    // A folder that is there already is left as the user keeps it.
+    fs::remove(folder + "/Classic Demo");
+    OpenDemoFolder();
+    EXPECT_FALSE(fs::exists(folder + "/Classic Demo"));
+    EXPECT_TRUE(OpenDemoFile("Classic Demo"_p) == 0);
+    demoFOLD.Init();
+}
+
+} // namespace

@@ -1,0 +1,302 @@
+// The training lessons and their marker: each lesson's text, controls and
+// marker; the reminders; the counted lessons; the marker's bob, touch and
+// fade; a hero reset bringing the lesson back.
+#include <string>
+#include <vector>
+
+#include "engine/levels/QN_Level.h"
+#include "engine/platform/QN_PlatformDialogs.h"
+#include "game/hero/GH3_HeroState.h"
+#include "game/model/GH3_FrameIds.h"
+#include "game/model/GH3_HelpSystem.h"
+#include "game/model/GH3_PlayState.h"
+#include "game/model/ObjectModel.h"
+#include "game/objects/GH3_Markers.h"
+#include "game/render/GH3_GameTicks.h"
+#include "game/shell/GH3_Training.h"
+#include "tests/game/PlayFixture.h"
+
+extern Level mainLEVEL;
+
+namespace {
+
+std::string Text(ConstStringPtr s) {
+    return std::string(reinterpret_cast<const char*>(s + 1), s[0]);
+}
+
+class TrainingTest : public PlayTest {
+protected:
+    void TearDown() override {
+        helpSYST.EnableAll();
+        helpSYST.EndTraining();
+    }
+
+    // A check run inside one tick of Holvik's House with training on.
+    void InHouse(std::function<void()> check) {
+        InRoom("Holvik's House", 1, [&] {
+            helpSYST.StartTraining();
+            check();
+        });
+    }
+
+    // The lesson set up and shown at once; the help boxes shown so far.
+    static size_t ShowLesson(int8_t stage) {
+        helpSYST.stage = stage;
+        helpSYST.delay = 0;
+        helpSYST.subStep = 0;
+        TrainingProcess();
+        return PlatformShownDialogs().size();
+    }
+
+    static Point CellPoint(int32_t cell, int16_t dx, int16_t dy) {
+        const Rect r = mainLEVEL.GetPieceRect(cell);
+        return Point{int16_t(r.top + dy), int16_t(r.left + (r.right - r.left) / 2 + dx)};
+    }
+};
+
+TEST_F(TrainingTest, EachLessonShowsItsTextSwitchesItsControlsAndPlacesItsMarker) {
+    using H = HelpSystem;
+    struct Case {
+        int8_t stage;
+        const char* text; // a part of the text, its keys named
+        std::vector<uint8_t H::*> on, off;
+        int32_t cell; // the marker's; 0 none
+        int16_t dx, dy;
+        float remind;
+    };
+    const Case cases[] = {
+        {1, "using the [A] and [D] keys.", {&H::allowRun}, {}, 185, 0, 0, 20},
+        {2, "press the [Q] key to open it.", {&H::allowAction}, {}, 190, 0, -16, 20},
+        {3,
+         "press the [W] key to go inside.",
+         {&H::allowDoors, &H::allowUp},
+         {&H::allowPickup},
+         189,
+         16,
+         -16,
+         20},
+        {4,
+         "the [S] key to descend and the [W] key to ascend.",
+         {&H::allowStairs},
+         {&H::allowDoors},
+         192,
+         0,
+         0,
+         20},
+        {5,
+         "hold the [E] key to duck",
+         {&H::allowDuck},
+         {&H::allowRun, &H::allowStairs, &H::allowUp},
+         0,
+         0,
+         0,
+         20},
+        {6, "try crawling under the table.", {&H::allowCrawl}, {}, 253, 0, 0, 20},
+        {7,
+         "press the [Q] key to pick it up.",
+         {&H::allowPickup, &H::allowRun},
+         {},
+         246,
+         0,
+         -16,
+         20},
+        {8,
+         "press the [W] key to leave.",
+         {&H::allowDoors, &H::allowStairs, &H::allowUp},
+         {},
+         189,
+         16,
+         -16,
+         20},
+        {9,
+         "holding the [S] key.",
+         {&H::allowJump},
+         {&H::allowDoors, &H::allowAction, &H::allowStairs, &H::allowLadders},
+         0,
+         0,
+         0,
+         30},
+        {17,
+         "click the mouse button to throw a rock.",
+         {&H::allowAim, &H::allowCrawl},
+         {&H::allowRun, &H::allowJump, &H::allowDuck, &H::allowExits, &H::allowStairs,
+          &H::allowBombs},
+         75,
+         0,
+         -24,
+         10},
+        {22,
+         "Press the [tab] key to get out your weapon.",
+         {&H::allowWeapon, &H::allowAim, &H::allowPickup},
+         {},
+         182,
+         -4,
+         -52,
+         60},
+        {26, "Press the [rtn] key to drink the potion", {&H::allowTeleport}, {}, 0, 0, 0, 20},
+    };
+    InHouse([&] {
+        for (const Case& c : cases) {
+            helpSYST.EnableAll();
+            for (auto flag : c.on)
+                helpSYST.*flag = 0;
+            trainMARK.SetOn(0);
+            const size_t before = PlatformShownDialogs().size();
+            EXPECT_EQ(ShowLesson(c.stage), before + 1) << int(c.stage);
+            EXPECT_NE(Text(helpTEXT).find(c.text), std::string::npos) << Text(helpTEXT);
+            for (auto flag : c.on)
+                EXPECT_EQ(helpSYST.*flag, 1) << int(c.stage);
+            for (auto flag : c.off)
+                EXPECT_EQ(helpSYST.*flag, 0) << int(c.stage);
+            EXPECT_EQ(helpSYST.delay, GameSecs(c.remind)) << int(c.stage);
+            EXPECT_EQ(trainMARK.on, c.cell ? 1 : 0) << int(c.stage);
+            if (c.cell) {
+                const Point at = CellPoint(c.cell, c.dx, c.dy);
+                EXPECT_EQ(trainMARK.homeH, at.h) << int(c.stage);
+                EXPECT_EQ(trainMARK.homeV, at.v) << int(c.stage);
+            }
+        }
+        // Lesson 17 hands out ten rocks to throw.
+        EXPECT_GE(heroFILE.info.rocks, 10);
+        // The welcome moves on to lesson 1 half a second after its box.
+        ShowLesson(0);
+        EXPECT_EQ(helpSYST.stage, 1);
+        EXPECT_EQ(helpSYST.delay, GameSecs(0.5f));
+    });
+}
+
+TEST_F(TrainingTest, AnUnfinishedLessonComesBackAfterItsReminderLessonsOneAndThreeATickLater) {
+    InHouse([&] {
+        for (int8_t stage : {2, 3}) {
+            const size_t first = ShowLesson(stage);
+            const int16_t remind = helpSYST.delay;
+            for (int16_t t = 0; t < remind; ++t)
+                TrainingProcess();
+            EXPECT_EQ(PlatformShownDialogs().size(), first) << int(stage);
+            TrainingProcess();
+            const size_t extra = stage == 3 ? 0 : 1;
+            EXPECT_EQ(PlatformShownDialogs().size(), first + extra) << int(stage);
+            TrainingProcess();
+            EXPECT_EQ(PlatformShownDialogs().size(), first + 1) << int(stage);
+        }
+        // Ended training (delay -1) shows nothing, even switched back on.
+        helpSYST.EndTraining();
+        helpSYST.active = 1;
+        const size_t shown = PlatformShownDialogs().size();
+        TrainingProcess();
+        EXPECT_EQ(PlatformShownDialogs().size(), shown);
+        EXPECT_EQ(helpSYST.delay, -1);
+    });
+}
+
+TEST_F(TrainingTest, AHeroResetBringsTheLessonsTextAndMarkerBack) {
+    InHouse([&] {
+        const size_t first = ShowLesson(6);
+        trainMARK.SetOn(0);
+        ResetHero();
+        EXPECT_EQ(helpSYST.delay, 0);
+        TrainingProcess();
+        EXPECT_EQ(PlatformShownDialogs().size(), first + 1);
+        EXPECT_EQ(trainMARK.on, 1);
+    });
+}
+
+TEST_F(TrainingTest, FourRockHitsEndTheRockLessonEachHitPuttingTheReminderOff) {
+    InHouse([&] {
+        helpSYST.stage = 17;
+        for (int hit = 1; hit <= 3; ++hit) {
+            helpSYST.delay = 3;
+            CheckTraining_Rocks();
+            EXPECT_EQ(helpSYST.count, hit);
+            EXPECT_EQ(helpSYST.delay, GameSecs(30));
+            EXPECT_EQ(helpSYST.stage, 17);
+        }
+        CheckTraining_Rocks();
+        EXPECT_EQ(helpSYST.stage, 18);
+        EXPECT_EQ(helpSYST.delay, GameSecs(1));
+        // Outside the lesson a hit counts nothing.
+        CheckTraining_Rocks();
+        EXPECT_EQ(helpSYST.count, 0);
+    });
+}
+
+TEST_F(TrainingTest, TheMarkerBobsTwelveTicksAndIsNeverShownOutsideTraining) {
+    InHouse([&] {
+        SetTrainingMarker(185, 0, 0);
+        const int16_t top = trainMARK.rect.top;
+        std::vector<int> offsets;
+        for (int t = 0; t < 12; ++t) {
+            MoveMarker();
+            offsets.push_back(trainMARK.rect.top - top);
+        }
+        EXPECT_EQ(offsets, (std::vector<int>{0, 1, 3, 6, 8, 9, 9, 8, 6, 3, 1, 0}));
+        helpSYST.EndTraining();
+        SetTrainingMarker(195, 0, 0);
+        EXPECT_EQ(trainMARK.on, 0);
+    });
+}
+
+TEST_F(TrainingTest, TouchingTheMarkerWithTheLessonsMoveStartsItsFade) {
+    using namespace FrameId;
+    struct Case {
+        int8_t stage;
+        int8_t count;
+        int16_t action;
+        bool counts;
+        int8_t stageAfter;
+    };
+    const Case cases[] = {
+        {1, 0, standFRAME, true, 1},      {1, 1, runFRAME, true, 2},
+        {1, 0, duckFRAME, false, 1},      {3, 0, enterdoorFRAME, true, 4},
+        {3, 0, standFRAME, false, 3},     {4, 2, upstairFRAME, true, 4},
+        {4, 3, upstairFRAME, false, 4},   {4, 3, downstairFRAME, true, 5},
+        {4, 0, standFRAME, false, 4},     {6, 0, crawlFRAME, true, 7},
+        {13, 0, endclimbFRAME, true, 14}, {14, 0, landFRAME, true, 15},
+        {2, 0, standFRAME, false, 2},
+    };
+    InHouse([&] {
+        for (const Case& c : cases) {
+            helpSYST.stage = c.stage;
+            helpSYST.count = c.count;
+            helpSYST.delay = 5;
+            SetTrainingMarker(185, 0, 0);
+            HERO.action = c.action;
+            HERO.rect = trainMARK.realRect;
+            AnimateMarker();
+            EXPECT_EQ(int16_t(trainMARK.tint.a), c.counts ? 31 : 32)
+                << int(c.stage) << " " << c.action;
+            EXPECT_EQ(helpSYST.stage, c.stageAfter) << int(c.stage) << " " << c.action;
+            // Once touched it only fades: a second touch changes nothing.
+            const int8_t stage = helpSYST.stage;
+            AnimateMarker();
+            EXPECT_EQ(helpSYST.stage, stage);
+        }
+    });
+}
+
+TEST_F(TrainingTest, TheFirstLessonsMarkerMovesOnOnceFadedAfterABox) {
+    InHouse([&] {
+        helpSYST.stage = 1;
+        helpSYST.count = 0;
+        helpSYST.boxClosed = 1;
+        SetTrainingMarker(185, 0, 0);
+        HERO.action = FrameId::standFRAME;
+        HERO.rect = trainMARK.realRect;
+        AnimateMarker();
+        EXPECT_EQ(helpSYST.delay, GameSecs(20));
+        // 31, 28, ... 1, then -2: gone after eleven steps.
+        HERO.rect = {0, 0, 0, 0};
+        int steps = 0;
+        while (trainMARK.on && int16_t(trainMARK.tint.a) < 32 && steps < 20) {
+            AnimateMarker();
+            ++steps;
+        }
+        EXPECT_EQ(steps, 11);
+        EXPECT_EQ(helpSYST.count, 1);
+        EXPECT_EQ(trainMARK.on, 1);
+        const Point at = CellPoint(195, 0, 0);
+        EXPECT_EQ(trainMARK.homeH, at.h);
+    });
+}
+
+} // namespace
