@@ -26,6 +26,7 @@
 #include "game/model/GH3_PlayState.h"
 #include "game/model/GH3_Resources.h"
 #include "game/model/ObjectModel.h"
+#include "game/render/GH3_Fades.h"
 #include "game/render/GH3_RenderStandIns.h"
 #include "game/shell/GH3_GameScreens.h"
 #include "game/shell/GH3_HeroRoster.h"
