@@ -19,7 +19,6 @@
 #include "engine/platform/QN_Memory.h"
 #include "engine/platform/QN_PlatformDialogs.h"
 #include "game/model/GH3_DataFiles.h"
-#include "game/model/GH3_DemoState.h"
 #include "game/model/GH3_GameClock.h"
 #include "game/model/GH3_PlayState.h"
 #include "game/model/ObjectModel.h"
@@ -374,23 +373,19 @@ TEST_F(DemoFilesTest, ADemoThatCannotBeReadIsRefusedAndTheInfoIsKeptInRange) {
 
 namespace {
 
-TEST(DemoState, ARunningDemoEndsAtAGameOverAndARecordingIsNotPaused) {
+TEST(DemoState, TheRecorderSaysWhetherADemoRunsOrPlays) {
     struct Case {
         int16_t state;
-        uint8_t ends, noPause;
+        uint8_t running, playing;
     };
     const Case cases[] = {
-        {kDemoIdle, 0, 0}, {kDemoRecording, 1, 1}, {kDemoPlaying, 1, 0}, {kDemoStopped, 0, 0}};
+        {kDemoIdle, 0, 0}, {kDemoRecording, 1, 0}, {kDemoPlaying, 1, 1}, {kDemoStopped, 0, 0}};
     for (const Case& c : cases) {
         mainDEMO.state = c.state;
-        gameOVER = gameQUIT = 0;
-        EXPECT_EQ(DemoGameOver(), c.ends) << c.state;
-        EXPECT_EQ(gameOVER, c.ends);
-        EXPECT_EQ(gameQUIT, c.ends);
-        EXPECT_EQ(DemoForbidsPause(), c.noPause) << c.state;
+        EXPECT_EQ(DemoRunning(), c.running) << c.state;
+        EXPECT_EQ(DemoPlaying(), c.playing) << c.state;
     }
     mainDEMO.state = kDemoIdle;
-    gameOVER = gameQUIT = 0;
 }
 
 } // namespace
