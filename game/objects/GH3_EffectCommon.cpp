@@ -22,19 +22,9 @@ short ScaleLength(short n, int32_t scale) {
     return short(int64_t(n) * scale / 65536);
 }
 
-short FrameW(const SpriteBase& s) {
-    const Frame* f = CurrentFrame(s);
-    return f ? short(f->frameRect.right - f->frameRect.left) : 0;
-}
-
-short FrameH(const SpriteBase& s) {
-    const Frame* f = CurrentFrame(s);
-    return f ? short(f->frameRect.bottom - f->frameRect.top) : 0;
-}
-
 void RefitCentred(SpriteClass& s, int32_t scale) {
-    const short w = ScaleLength(FrameW(s), scale);
-    const short h = ScaleLength(FrameH(s), scale);
+    const short w = ScaleLength(placement::FrameWidth(s), scale);
+    const short h = ScaleLength(placement::FrameHeight(s), scale);
     Rect& r = s.rect;
     r.left = short(r.left + (r.right - r.left) / 2 - w / 2);
     r.right = short(r.left + w);
@@ -45,8 +35,8 @@ void RefitCentred(SpriteClass& s, int32_t scale) {
 }
 
 void RefitBottom(SpriteClass& s, int32_t scale) {
-    const short w = ScaleLength(FrameW(s), scale);
-    const short h = ScaleLength(FrameH(s), scale);
+    const short w = ScaleLength(placement::FrameWidth(s), scale);
+    const short h = ScaleLength(placement::FrameHeight(s), scale);
     Rect& r = s.rect;
     r.left = short(r.left + (r.right - r.left) / 2 - w / 2);
     r.right = short(r.left + w);

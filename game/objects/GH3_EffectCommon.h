@@ -26,8 +26,6 @@ int PushLimit();
 
 // (n x scale) >> 16, truncated toward zero; a scale of 0 keeps n.
 short ScaleLength(short n, int32_t scale);
-short FrameW(const SpriteBase& s);
-short FrameH(const SpriteBase& s);
 // The current frame's size (scaled) about the rectangle's centre, or
 // standing on its bottom with the horizontal centre kept.
 void RefitCentred(SpriteClass& s, int32_t scale = 0);

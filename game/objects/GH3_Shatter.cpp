@@ -11,6 +11,7 @@
 #include "game/model/GH3_SpriteMoves.h"
 #include "game/objects/GH3_EffectCommon.h"
 #include "game/objects/GH3_Splashes.h"
+#include "game/rooms/GH3_PlaceCommon.h"
 #include "game/world/GH3_MaskProbes.h"
 
 namespace {
@@ -141,7 +142,7 @@ void DoShatter(Rect* area, int16_t frameSet, int8_t count, uint8_t allSmall, uin
         SpriteGH& s = _SPEC[specNum];
         s.Reset();
         placement::StartFrameSet(s, frameSet, int8_t(SubRandom() & 3));
-        const short w = effects::FrameW(s), h = effects::FrameH(s);
+        const short w = placement::FrameWidth(s), h = placement::FrameHeight(s);
         s.rect = Rect{0, 0, h, w};
         const short pw = short(w / (half + 1)), ph = short(h / (half + 1));
         const short dx = SpanOffset(area->right - area->left, pw);

@@ -34,12 +34,12 @@ void StartFrameSet(SpriteBaseGH& s, int16_t set, int8_t frameIndex) {
     s.DisableParts();
 }
 
-short FrameWidth(const SpriteBaseGH& s) {
+short FrameWidth(const SpriteBase& s) {
     const Frame* f = CurrentFrame(s);
     return f ? short(f->frameRect.right - f->frameRect.left) : 0;
 }
 
-short FrameHeight(const SpriteBaseGH& s) {
+short FrameHeight(const SpriteBase& s) {
     const Frame* f = CurrentFrame(s);
     return f ? short(f->frameRect.bottom - f->frameRect.top) : 0;
 }

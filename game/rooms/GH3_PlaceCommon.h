@@ -55,8 +55,8 @@ void ConsumeMarker(int32_t& markerCell, int16_t& markerPiece, int64_t cell, uint
 // frame 0, animation delay 0, parts off.
 void StartFrameSet(SpriteBaseGH& s, int16_t set, int8_t frameIndex = 0);
 // The current frame's width and height (0 without a frame).
-short FrameWidth(const SpriteBaseGH& s);
-short FrameHeight(const SpriteBaseGH& s);
+short FrameWidth(const SpriteBase& s);
+short FrameHeight(const SpriteBase& s);
 // The rectangle centred on (h, v) with the current frame's size.
 void CentreOn(SpriteBaseGH& s, short h, short v);
 // r resized to the frame: centred horizontally on r, bottom kept.
