@@ -11,6 +11,7 @@
 #include "game/model/GH3_SpriteMoves.h"
 #include "game/model/ObjectModel.h"
 #include "game/render/GH3_GameTicks.h"
+#include "game/rooms/GH3_PlaceCommon.h"
 
 extern Level mainLEVEL;
 
@@ -175,12 +176,7 @@ void SetTrainingMarker(int32_t cell, int16_t dx, int16_t dy) {
         return;
     trainMARK.Reset();
     const Rect piece = cell != 0 ? mainLEVEL.GetPieceRect(cell) : Rect{0, 0, 0, 0};
-    trainMARK.prevAction = trainMARK.action;
-    trainMARK.SetFrame(FrameSetHead(FrameId::markerFRAME));
-    trainMARK.action = FrameId::markerFRAME;
-    trainMARK.frameIndex = 0;
-    trainMARK.animCount = 0;
-    trainMARK.DisableParts();
+    placement::StartFrameSet(trainMARK, FrameId::markerFRAME);
     const int32_t h = cell != 0 ? piece.left + (piece.right - piece.left) / 2 + dx : dx;
     const int32_t v = cell != 0 ? piece.top + dy : dy;
     trainMARK.homeH = h;
