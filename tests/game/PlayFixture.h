@@ -109,6 +109,11 @@ protected:
         options.efps = 0;
         std::string error;
         EXPECT_TRUE(ParseKeyScript(keys, &options.keys, &error)) << error;
+        return SimOutput(options);
+    }
+
+    // The lines gh3sim's engine prints for a game of those options.
+    static std::vector<std::string> SimOutput(const SimOptions& options) {
         char* text = nullptr;
         size_t size = 0;
         std::FILE* out = open_memstream(&text, &size);

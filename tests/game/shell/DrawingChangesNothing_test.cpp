@@ -6,7 +6,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <random>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -80,20 +79,6 @@ uint32_t ScriptSeed(const std::string& room, int skill) {
     for (char c : room)
         hash = (hash ^ uint8_t(c)) * 16777619u;
     return hash ^ uint32_t(skill);
-}
-
-std::vector<std::string> SimOutput(const SimOptions& options) {
-    char* text = nullptr;
-    size_t size = 0;
-    std::FILE* out = open_memstream(&text, &size);
-    EXPECT_EQ(RunSimGame(options, out), kSimOK);
-    std::fclose(out);
-    std::vector<std::string> lines;
-    std::istringstream in(std::string(text, size));
-    std::free(text);
-    for (std::string line; std::getline(in, line);)
-        lines.push_back(line);
-    return lines;
 }
 
 class DrawingChangesNothingTest : public PlayTest, public ::testing::WithParamInterface<int> {};
