@@ -50,3 +50,6 @@ void DisposeMGThrone() {}
 
 // Stand-in: final boss drawing and loading.
 void DisposeMorgrath() {}
+
+// Stand-in: the bosses' animation step that AnimateDoor ends with.
+void AnimateBosses() {}

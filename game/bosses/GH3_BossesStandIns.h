@@ -24,3 +24,4 @@ void DisposeMGThrone();
 extern uint8_t mgStartStory;
 extern uint8_t mgEndStory;
 void DisposeMorgrath();
+void AnimateBosses();

@@ -29,3 +29,6 @@ void AnimateTavrin() {}
 
 // Stand-in: story text and letterbox.
 void AnimateStoryText() {}
+
+// Stand-in: the end scene's ocean behind the sky objects.
+void DrawEndWater(uint8_t) {}

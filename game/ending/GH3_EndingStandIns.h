@@ -19,3 +19,4 @@ void PlaceTavrin(short h, short v);
 void ClearStoryText();
 void AnimateTavrin();
 void AnimateStoryText();
+void DrawEndWater(uint8_t front);

@@ -37,6 +37,8 @@ SpriteGH _CLOUD[kClouds];
 SpriteGH _LASER[kLasers];
 SpriteGH _BOSSPOW[kBossPows];
 SpriteGH DOOR;
+SpriteGH BOLT;
+SpriteGH BARRIER;
 SpriteGH _MUTANT[kMutants];
 SpriteGH _GUARD[kGuards];
 SpriteGH _CROW[kCrows];
@@ -49,6 +51,9 @@ SpriteGH SPELL;
 SpriteGH cameraPIN;
 SpriteGH _ROCK[kRocks];
 SpriteGH _SPEC[kSpecials];
+SpriteGH SUNMOON[kSunMoon];
+SpriteGH _STAR[kStars];
+SpriteGH skyCLOUD[kSkyClouds];
 HelpSystem helpSYST;
 Str31 levelNAME = {0};
 uint16_t levelNUM = 0;
@@ -79,6 +84,7 @@ int8_t enemyNum = 0;
 int8_t stalacNum = 0;
 int8_t torchNum = 0;
 int8_t specNum = 0;
+int8_t starNum = 0;
 int16_t grubDelay = 0;
 
 namespace {
@@ -141,6 +147,8 @@ void ResetGameObjects() {
     ClearKeptSpriteFields(statPOW);
     ClearKeptSpriteFields(TREE);
     ClearKeptSpriteFields(DOOR);
+    ClearKeptSpriteFields(BOLT);
+    ClearKeptSpriteFields(BARRIER);
     for (SpriteGH& torch : _TORCH)
         ClearKeptSpriteFields(torch);
     for (SpriteGH* s : {&SPELL, &cameraPIN})
@@ -169,6 +177,20 @@ void ResetGameObjects() {
     ClearTable(_STALAC);
     ClearTable(_TORCH);
     ClearTable(_SPEC);
+    // The sky's objects start off: the first clock call of the game places
+    // them, whatever the screen before left.
+    for (SpriteGH& s : SUNMOON) {
+        ClearKeptSpriteFields(s);
+        s.on = 0;
+    }
+    for (SpriteGH& s : _STAR) {
+        ClearKeptSpriteFields(s);
+        s.on = 0;
+    }
+    for (SpriteGH& s : skyCLOUD) {
+        ClearKeptSpriteFields(s);
+        s.on = 0;
+    }
     grubDelay = 0;
     for (Generator& generator : _GENER)
         ClearKeptGeneratorFields(generator);

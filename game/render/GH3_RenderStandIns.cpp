@@ -158,11 +158,6 @@ void DrawSkyClouds() {
     TraceDraw("DrawSkyClouds");
 }
 
-// Stand-in: tower clock and laboratory door labels.
-void DrawTowerClock() {
-    TraceDraw("DrawTowerClock");
-}
-
 // Stand-in: object drawers.
 void DrawRock() {
     TraceDraw("DrawRock");
@@ -236,11 +231,6 @@ void SetupGameView() {
 // Stand-in: fades, zoom and pause.
 void FadeOut_GH(uint8_t) {
     FadeOut_GL(16);
-}
-
-// Stand-in: sky, sun and moon.
-void DrawSunMoon() {
-    TraceDraw("DrawSunMoon");
 }
 
 // Stand-in: object drawers.

@@ -57,6 +57,8 @@ const ListedTable kListedTables[] = {
     {"_CLOUD", SlotOf<_CLOUD>, kClouds},
     {"_LASER", SlotOf<_LASER>, kLasers},
     {"_BOSSPOW", SlotOf<_BOSSPOW>, kBossPows},
+    {"DOOR", SingleOf<DOOR>, 1},
+    {"BOLT", SingleOf<BOLT>, 1},
     {"_MUTANT", SlotOf<_MUTANT>, kMutants},
     {"_GUARD", SlotOf<_GUARD>, kGuards},
     {"_CROW", SlotOf<_CROW>, kCrows},
@@ -66,6 +68,7 @@ const ListedTable kListedTables[] = {
     {"_STALAC", SlotOf<_STALAC>, kStalactites},
     {"_TORCH", SlotOf<_TORCH>, kTorches},
     {"_SPEC", SlotOf<_SPEC>, kSpecials},
+    {"SUNMOON", SlotOf<SUNMOON>, kSunMoon},
 };
 
 struct ListedFreeSprite {
