@@ -102,3 +102,15 @@ void CreateRegion(RgnHandle* out) {
     if (out)
         *out = NewRgn();
 }
+
+int32_t FracCos(int32_t angle) {
+    return int32_t(std::lround(std::cos(double(angle) / 65536.0) * 1073741824.0));
+}
+
+int32_t FracSin(int32_t angle) {
+    return int32_t(std::lround(std::sin(double(angle) / 65536.0) * 1073741824.0));
+}
+
+int32_t Frac2Fix(int32_t fract) {
+    return int32_t((int64_t(fract) + 0x2000) >> 14);
+}

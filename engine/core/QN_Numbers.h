@@ -34,3 +34,10 @@ uint32_t FindPrime(uint32_t n);
 
 // Stores a new empty region in *out (null when memory runs out).
 void CreateRegion(RgnHandle* out);
+
+// The platform's fixed-point trigonometry: the cosine and sine of an angle
+// in 16.16 radians as 2.30 fractions, and a 2.30 fraction as 16.16
+// (rounded to the nearest).
+int32_t FracCos(int32_t angle);
+int32_t FracSin(int32_t angle);
+int32_t Frac2Fix(int32_t fract);

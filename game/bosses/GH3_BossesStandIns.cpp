@@ -67,3 +67,6 @@ void MoveEyes() {
 void MoveMugs() {
     LogRequest("MoveMugs", {});
 }
+
+// Stand-in: the bosses' animation step that AnimateDoor ends with.
+void AnimateBosses() {}

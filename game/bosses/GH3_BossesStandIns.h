@@ -28,3 +28,4 @@ void DisposeMorgrath();
 void MoveBosses();
 void MoveEyes();
 void MoveMugs();
+void AnimateBosses();

@@ -36,3 +36,6 @@ void AnimateStoryText() {}
 void AnimateEndWater() {
     LogRequest("AnimateEndWater", {});
 }
+
+// Stand-in: the end scene's ocean behind the sky objects.
+void DrawEndWater(uint8_t) {}

@@ -21,3 +21,4 @@ void AnimateTavrin();
 void AnimateStoryText();
 
 void AnimateEndWater();
+void DrawEndWater(uint8_t front);

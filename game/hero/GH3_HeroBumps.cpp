@@ -11,6 +11,7 @@
 #include "game/hero/GH3_HeroProbes.h"
 #include "game/hero/GH3_HeroState.h"
 #include "game/hero/GH3_SideExits.h"
+#include "game/mechanisms/GH3_Doors.h"
 #include "game/mechanisms/GH3_MechanismsStandIns.h"
 #include "game/model/GH3_FrameIds.h"
 #include "game/model/GH3_PlayState.h"
@@ -95,7 +96,7 @@ void Barriers(int16_t wallH) {
     const int8_t away = CentreH(HERO.rect) < wallH ? -1 : 1;
     if (!HERO.flying && (piece == 0x11d || piece == 0x21d || piece == 0x31d)) {
         HeroStun(away, kBumpDamage);
-        DoBarrier(cell, piece, 0, 1);
+        DoBarrier(cell, int16_t(piece), 0, 1);
     }
     if (!HERO.stunned && (piece == 0x51d || piece == 0x61d))
         HeroKill(away);

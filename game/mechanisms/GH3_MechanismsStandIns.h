@@ -16,15 +16,6 @@
 
 bool PlateSwitchBusy();
 void StartPlateSwitch(int32_t cell);
-void DoBarrier(int32_t cell, int32_t piece, uint8_t a, uint8_t failed);
-void OpenMoonGate(int32_t cell);
-void CloseMoonGate(int32_t cell);
-void SetMoonGatePieces(int32_t cell, uint8_t open, uint8_t update);
-void MoveSunMoon();
-void ShowHideStars();
-void CloseDoor(int32_t cell, uint8_t lock);
-void CloseSecret(int32_t cell, int8_t kind);
-void CloseGate(int32_t cell);
 // The switch stand-ins keep what they were asked, for the tests of the
 // automatic switches: the cells of DoSwitchPiece and the actions of
 // DoSwitchAction, in call order.
@@ -32,11 +23,7 @@ void DoSwitchPiece(int32_t cell, uint8_t flag);
 void DoSwitchAction(int16_t action, int16_t a, uint8_t b);
 extern std::vector<int32_t> switchedPIECES;
 extern std::vector<int16_t> switchedACTIONS;
-void AnimateDoor();
 void AnimateSwitches();
 void AnimateLifts();
-void DayNightProcess();
 void MoveLifts();
 void BounceLifts();
-void InitDayNight();
-void AnimateStars();

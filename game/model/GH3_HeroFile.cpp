@@ -330,7 +330,9 @@ OSErr HeroFile::Load(FileClass* file, int8_t forSkill, uint8_t isTemporary) {
     RefreshInfo(file);
     CalculateLives();
     CalculateScore(-1, 0);
+    // A clock out of range (a damaged or edited profile) is wrapped into it.
     gameTIME = time;
+    WrapTime(&gameTIME);
     CalcSkyColors();
     UpdateSkyColors(1);
     return noErr;

@@ -37,6 +37,7 @@ SpriteGH _CLOUD[kClouds];
 SpriteGH _LASER[kLasers];
 SpriteGH _BOSSPOW[kBossPows];
 SpriteGH DOOR;
+SpriteGH BOLT;
 SpriteGH BARRIER;
 SpriteGH _MUTANT[kMutants];
 SpriteGH _GUARD[kGuards];
@@ -56,6 +57,9 @@ SpriteGH _MUG[kMugs];
 SpriteGH _FIRE[kFires];
 SpriteGH _BOULD[kBoulders];
 SpriteGH _EXPL[kExplosions];
+SpriteGH SUNMOON[kSunMoon];
+SpriteGH _STAR[kStars];
+SpriteGH skyCLOUD[kSkyClouds];
 HelpSystem helpSYST;
 Str31 levelNAME = {0};
 uint16_t levelNUM = 0;
@@ -92,6 +96,7 @@ int8_t mugNum = 0;
 int8_t fireNum = 0;
 int8_t bouldNum = 0;
 int8_t explNum = 0;
+int8_t starNum = 0;
 int16_t grubDelay = 0;
 
 namespace {
@@ -154,6 +159,7 @@ void ResetGameObjects() {
     ClearKeptSpriteFields(statPOW);
     ClearKeptSpriteFields(TREE);
     ClearKeptSpriteFields(DOOR);
+    ClearKeptSpriteFields(BOLT);
     ClearKeptSpriteFields(BARRIER);
     for (SpriteGH& torch : _TORCH)
         ClearKeptSpriteFields(torch);
@@ -189,6 +195,20 @@ void ResetGameObjects() {
     ClearTable(_FIRE);
     ClearTable(_BOULD);
     ClearTable(_EXPL);
+    // The sky's objects start off: the first clock call of the game places
+    // them, whatever the screen before left.
+    for (SpriteGH& s : SUNMOON) {
+        ClearKeptSpriteFields(s);
+        s.on = 0;
+    }
+    for (SpriteGH& s : _STAR) {
+        ClearKeptSpriteFields(s);
+        s.on = 0;
+    }
+    for (SpriteGH& s : skyCLOUD) {
+        ClearKeptSpriteFields(s);
+        s.on = 0;
+    }
     grubDelay = 0;
     for (Generator& generator : _GENER)
         ClearKeptGeneratorFields(generator);

@@ -658,6 +658,8 @@ extern SpriteGH _LASER[kLasers];
 extern SpriteGH _BOSSPOW[kBossPows];
 // The room's door sprite; on the main screen the drawbridge.
 extern SpriteGH DOOR;
+// The lock bolt of the door being unlocked or locked again.
+extern SpriteGH BOLT;
 // The room's barrier or spike wall.
 extern SpriteGH BARRIER;
 // The enemies and props the view activation makes from the marker layer
@@ -688,6 +690,14 @@ extern SpriteGH _MUG[kMugs];
 extern SpriteGH _FIRE[kFires];
 extern SpriteGH _BOULD[kBoulders];
 extern SpriteGH _EXPL[kExplosions];
+// The sky's objects: the sun (0) and the moon (1), the stars and the sky
+// clouds, placed again whenever the sun or the moon restarts.
+constexpr int kSunMoon = 2;
+constexpr int kStars = 50;
+constexpr int kSkyClouds = 16;
+extern SpriteGH SUNMOON[kSunMoon];
+extern SpriteGH _STAR[kStars];
+extern SpriteGH skyCLOUD[kSkyClouds];
 extern Str31 levelNAME;   // the current room's name
 extern uint16_t levelNUM; // its 'levl' id, 0 before the first room of a game
 
@@ -722,6 +732,7 @@ extern int8_t mugNum;
 extern int8_t fireNum;
 extern int8_t bouldNum;
 extern int8_t explNum;
+extern int8_t starNum;
 // Ticks until a grub may drop from the roots again; 0 at each new game.
 extern int16_t grubDelay;
 
@@ -731,7 +742,8 @@ extern LinkedList<Stopper*> stopLIST;
 
 // Clears what the classes' resets keep, so that nothing of one game reaches
 // the next: the Hero, SpriteGH, Generator and FreeSprite kept fields and
-// every sprite's nextAction and stateWord10. Start-up's settings (colour
+// every sprite's nextAction and stateWord10; the sun, moon, stars and sky
+// clouds are switched off. Start-up's settings (colour
 // tables, sprite types, the fireplace's rectangle) and the training record
 // stay. The game screen's opening calls it first.
 void ResetGameObjects();

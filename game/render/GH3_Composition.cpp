@@ -24,6 +24,7 @@
 #include "game/render/GH3_GameView.h"
 #include "game/render/GH3_RenderStandIns.h"
 #include "game/render/GH3_ScrollForeground.h"
+#include "game/render/GH3_SkyDraw.h"
 #include "game/render/GH3_SpriteDraw.h"
 #include "game/world/GH3_RoomEntry.h"
 

@@ -146,11 +146,6 @@ void DrawSkyClouds() {
     TraceDraw("DrawSkyClouds");
 }
 
-// Stand-in: tower clock and laboratory door labels.
-void DrawTowerClock() {
-    TraceDraw("DrawTowerClock");
-}
-
 // Stand-in: object drawers.
 void DrawRock() {
     TraceDraw("DrawRock");
@@ -186,11 +181,6 @@ void DrawFreeSprite(FreeSprite*, uint8_t) {
 // Stand-in: treasure, items, fireplace, sparks, lights, t.
 void DrawDizzyStars(SpriteGH*) {
     TraceDraw("DrawDizzyStars");
-}
-
-// Stand-in: sky, sun and moon.
-void DrawSunMoon() {
-    TraceDraw("DrawSunMoon");
 }
 
 // Stand-in: object drawers.

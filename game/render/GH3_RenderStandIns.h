@@ -17,7 +17,6 @@
 class FreeSprite;
 class SpriteGH;
 
-void DrawSunMoon();
 void DrawTreasure(uint8_t front);
 void DrawItems(uint8_t front);
 void DrawTraps(uint8_t front);
@@ -49,7 +48,6 @@ void DrawRocks();
 void DrawLights();
 void DrawSparks();
 void DrawSkyClouds();
-void DrawTowerClock();
 void DrawFreeSprite(FreeSprite* sprite, uint8_t withShadow);
 void DrawDizzyStars(SpriteGH* sprite);
 // Draws the rock of slot rockNum.

@@ -4,6 +4,7 @@
 #include "engine/graphics/QN_ColorTypes.h"
 #include "engine/levels/QN_Level.h"
 #include "engine/sound/QN_MixerChannels.h"
+#include "game/mechanisms/GH3_Doors.h"
 #include "game/mechanisms/GH3_MechanismsStandIns.h"
 #include "game/model/GH3_GameClock.h"
 #include "game/model/GH3_HeroFile.h"

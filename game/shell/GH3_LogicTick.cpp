@@ -24,6 +24,8 @@
 #include "game/hero/GH3_HeroState.h"
 #include "game/hero/GH3_MoveHero.h"
 #include "game/hero/GH3_SideExits.h"
+#include "game/mechanisms/GH3_DayNight.h"
+#include "game/mechanisms/GH3_Doors.h"
 #include "game/mechanisms/GH3_MechanismsStandIns.h"
 #include "game/model/GH3_Frames.h"
 #include "game/model/GH3_GameState.h"
@@ -57,15 +59,12 @@
 
 extern Level mainLEVEL;
 
-uint32_t logicTICKS = 0;
 uint8_t quitAfterGAME = 0;
-TimeInfo timeINFO;
 
 namespace {
 
 constexpr int16_t kEscapeKeyIndex = 50;
 constexpr int16_t kAimStep = 16;
-constexpr uint8_t kClockTicksPerLogicTick = 4;
 
 // Hero actions and states the death step looks at.
 constexpr int16_t kRollOffAction = 211;
@@ -282,10 +281,6 @@ template <typename T> void PassField(T* field) {
 }
 
 } // namespace
-
-uint32_t GameClockTicks() {
-    return gamePLAY ? logicTICKS * kClockTicksPerLogicTick : PlatformTickCount();
-}
 
 void UpdateSystemActivity(uint8_t) {
     PlatformHoldScreenSaver(true);

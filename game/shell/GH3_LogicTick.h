@@ -10,6 +10,7 @@
 #include <cstdint>
 
 #include "engine/platform/QN_MacTypes.h"
+#include "game/model/GH3_GameClock.h"
 
 void AnimationLoop();
 void GameLoop();
@@ -17,19 +18,6 @@ void GameLoop();
 // Set when a game ends on Quit after the window's close or a quit signal
 // asked for it: the main screen, open again, then quits the program.
 extern uint8_t quitAfterGAME;
-
-// Logic ticks run since the game screen opened.
-extern uint32_t logicTICKS;
-// The count the game clock steps by, in 1/60 s: logic ticks x 4 while a
-// game is played, so that the clock follows the game, not the wall clock;
-// the platform's tick count otherwise.
-uint32_t GameClockTicks();
-
-// The game clock's record: the count (GameClockTicks) of its last step.
-struct TimeInfo {
-    uint32_t lastStep = 0;
-};
-extern TimeInfo timeINFO;
 
 // The fireplace of the witch's cave, one tick (heat 0 is cold): below 12 it
 // cools a unit every second tick; from 12 it burns, heating a unit a tick,

@@ -7,6 +7,7 @@
 #include "engine/levels/QN_SpriteRects.h"
 #include "game/hero/GH3_HeroStandIns.h"
 #include "game/hero/GH3_HeroState.h"
+#include "game/mechanisms/GH3_Doors.h"
 #include "game/mechanisms/GH3_MechanismsStandIns.h"
 #include "game/model/GH3_HeroFile.h"
 #include "game/model/GH3_Resources.h"

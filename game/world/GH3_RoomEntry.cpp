@@ -20,6 +20,7 @@
 #include "game/bosses/GH3_BossesStandIns.h"
 #include "game/ending/GH3_EndingStandIns.h"
 #include "game/hero/GH3_HeroState.h"
+#include "game/mechanisms/GH3_DayNight.h"
 #include "game/mechanisms/GH3_MechanismsStandIns.h"
 #include "game/model/GH3_DataFiles.h"
 #include "game/model/GH3_FrameClock.h"

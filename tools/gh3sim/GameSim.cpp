@@ -26,7 +26,9 @@
 #include "engine/platform/QN_Platform.h"
 #include "engine/platform/QN_PlatformDialogs.h"
 #include "engine/platform/headless/QN_HeadlessEvents.h"
+#include "game/mechanisms/GH3_DayNight.h"
 #include "game/model/GH3_DataFiles.h"
+#include "game/model/GH3_GameClock.h"
 #include "game/model/GH3_GameState.h"
 #include "game/model/GH3_HeroFile.h"
 #include "game/model/GH3_ModalWait.h"
@@ -110,6 +112,28 @@ bool ParseNumber(const std::string& text, long low, long high, long* out) {
     if (*end != '\0' || value < low || value > high)
         return false;
     *out = value;
+    return true;
+}
+
+// HH:MM or HH:MM:SS, each field in its range.
+bool ParseClockTime(const std::string& text, Time* out) {
+    const long highs[3] = {23, 59, 59};
+    long fields[3] = {0, 0, 0};
+    size_t from = 0;
+    int n = 0;
+    for (; n < 3; ++n) {
+        const size_t colon = text.find(':', from);
+        const std::string field = text.substr(from, colon - from);
+        if (field.empty() || field.size() > 2 || !std::isdigit(uint8_t(field[0])) ||
+            !ParseNumber(field, 0, highs[n], &fields[n]))
+            return false;
+        if (colon == std::string::npos)
+            break;
+        from = colon + 1;
+    }
+    if (n < 1 || n > 2)
+        return false;
+    Time::Set(out, int8_t(fields[0]), int8_t(fields[1]), int8_t(fields[2]));
     return true;
 }
 
@@ -378,6 +402,9 @@ void PrintTickLine() {
         mainLEVEL.GetXY(&h, &v);
         std::fprintf(s.out, " view=%d,%d", int(h), int(v));
     }
+    if (s.options->clock)
+        std::fprintf(s.out, " clock=%02d:%02d:%02d day=%d", int(gameTIME.hour),
+                     int(gameTIME.minute), int(gameTIME.second), int(heroFILE.day));
     if (s.options->trace) {
         std::fputs(" |", s.out);
         for (const std::string& call : s.calls)
@@ -731,7 +758,8 @@ bool ParseSimArgs(int argc, char** argv, SimOptions* o, std::string* error) {
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         const bool takesValue = arg != "--trace" && arg != "--view" && arg != "--objects" &&
-                                arg != "--main" && arg != "--draw" && arg != "--training";
+                                arg != "--main" && arg != "--draw" && arg != "--training" &&
+                                arg != "--clock";
         if (takesValue && i + 1 >= argc) {
             *error = arg + " needs a value";
             return false;
@@ -767,6 +795,10 @@ bool ParseSimArgs(int argc, char** argv, SimOptions* o, std::string* error) {
             o->trace = true;
         } else if (arg == "--view") {
             o->view = true;
+        } else if (arg == "--clock") {
+            o->clock = true;
+        } else if (arg == "--time" && ParseClockTime(value, &o->time)) {
+            o->setTime = true;
         } else if (arg == "--objects") {
             o->objects = true;
         } else if (arg == "--draw") {
@@ -861,6 +893,8 @@ void PrepareSimProcess(const std::string& dataDir) {
 void StartSimGame() {
     GameStartup();
     PrepareMainLevel();
+    // As the main screen's first opening does: the clock runs in every game.
+    InitDayNight();
     // The hero sheet, which the main screen places as it opens; the game
     // here opens without it.
     PushFile();
@@ -922,6 +956,12 @@ int RunSimGame(const SimOptions& options, std::FILE* out) {
         return kSimBadOption;
     }
     CopyString(room, gotoLevelNAME);
+    // Each game starts from the clock start-up leaves (00:00:00) or the one
+    // --time gives, as a loaded profile sets it: the games of one process
+    // play alike.
+    gameTIME = options.setTime ? options.time : Time{};
+    CalcSkyColors();
+    UpdateSkyColors(1);
     if (!options.fromRoom.empty()) {
         Str255 from;
         ToPascal(options.fromRoom, from);

@@ -8,7 +8,10 @@
 //   speed=<hSpeed>,<vSpeed> health=<health>
 // (the hero, room coordinates; one line), with --view then " view=H,V"
 // (the level's scroll position after the tick's camera steps), with
-// --trace then " | " and the tick's calls. Event lines: "# screen NAME", "# room "NAME" ID",
+// --clock then " clock=HH:MM:SS day=N" (the game clock and the hero's day
+// counter; --time HH:MM[:SS] sets the clock before the game opens, as a
+// loaded profile does), with --trace then " | " and the tick's calls. Event lines: "# screen NAME",
+// "# room "NAME" ID",
 // "# dialog "TEXT" BUTTON", and last "# end ticks" or "# end closed". With
 // --from, before the first tick: "# start TOP LEFT BOTTOM RIGHT FACING
 // ACTION" (heroSTART as entry left it). A modal wait (the game over's)
@@ -40,6 +43,8 @@
 #include <cstdio>
 #include <string>
 #include <vector>
+
+#include "game/model/GH3_GameClock.h"
 
 // Exit statuses.
 constexpr int kSimOK = 0;
@@ -81,6 +86,11 @@ struct SimOptions {
     uint32_t ticks = 60;
     bool trace = false;
     bool view = false;
+    // " clock=HH:MM:SS day=N" after the view on each tick line.
+    bool clock = false;
+    // --time: the game clock set after start-up, before the game opens.
+    bool setTime = false;
+    Time time;
     // After the run, the room's objects and the placement's requests (see
     // GH3_ObjectListing.h), before "# end".
     bool objects = false;

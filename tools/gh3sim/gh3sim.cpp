@@ -3,7 +3,8 @@
 //
 //   gh3sim [--data DIR] (--room NAME | --main) [--hero NAME | --skill N] [--seed N]
 //          [--efps 0|1] [--skip 0|1] [--keys SCRIPT] [--answer BUTTON[=TEXT]]...
-//          [--ticks N] [--view] [--trace] [--objects] [--draw] [--png FILE]
+//          [--ticks N] [--view] [--clock] [--time HH:MM[:SS]] [--trace]
+//          [--objects] [--draw] [--png FILE]
 //          [--from ROOM --exit MARKER] [--training] [--demos DIR] [--record NAME]
 //   gh3sim [--data DIR] --play NAME [--demos DIR] [--ticks N] [--view] [--trace] ...
 #include <cstdio>
@@ -17,7 +18,8 @@ namespace {
 constexpr const char* kUsage =
     "usage: gh3sim [--data DIR] (--room NAME | --main) [--hero NAME | --skill N] [--seed N]\n"
     "              [--efps 0|1] [--skip 0|1] [--keys SCRIPT] [--answer BUTTON[=TEXT]]...\n"
-    "              [--ticks N] [--view] [--trace] [--objects] [--draw] [--png FILE]\n"
+    "              [--ticks N] [--view] [--clock] [--time HH:MM[:SS]] [--trace]\n"
+    "              [--objects] [--draw] [--png FILE]\n"
     "              [--from ROOM --exit MARKER] [--training] [--demos DIR] [--record NAME]\n"
     "       gh3sim [--data DIR] --play NAME [--demos DIR] [--ticks N] [--view] [--trace] ...\n";
 

@@ -262,6 +262,28 @@ sed -n 2p out.txt | grep -qx "# room \"Holvik's House\" 131" || fail training ro
 grep -c '^# dialog ".*" Continue$' out.txt | grep -qx 2 || fail training boxes
 grep -q '^# dialog "Let.s start with running.*\[A\] and \[D\] keys' out.txt || fail lesson 1
 
+# The clock runs in every game: "Zoo Doors" at noon shows the sun at the
+# top of its arc and the closed moon gate stops the hero; at midnight the
+# moon stands there, the gate is open and he runs through it.
+centre_h() { sed -n "s/.* rect=[-0-9]*,\([-0-9]*\),[-0-9]*,\([-0-9]*\) .*/\1 \2/p" | awk '{print int(($1 + $2) / 2)}'; }
+near() { # obj line, h, v: the rectangle's centre within 6 pixels
+    echo "$1" | awk -v h="$2" -v v="$3" '{ch = ($(NF-2) + $NF) / 2; cv = ($(NF-3) + $(NF-1)) / 2;
+        exit !(ch - h <= 6 && h - ch <= 6 && cv - v <= 6 && v - cv <= 6)}'
+}
+for case in "12:00 12:04:00 0 296 320 56 noon" "00:00 00:04:00 1 297 320 136 midnight"; do
+    set -- $case
+    "$TOOL" --room "Zoo Doors" --keys "right*60" --ticks 60 --clock --objects --time "$1" >out.txt
+    line=$(grep '^60 ' out.txt)
+    echo "$line" | grep -q " clock=$2 day=1\$" || fail "clock $7"
+    body=$(grep "^obj SUNMOON $3 action $4 " out.txt) || fail "body $7"
+    near "$body" "$5" "$6" || fail "body place $7"
+    [ "$(grep -c '^obj SUNMOON' out.txt)" -eq 1 ] || fail "one body $7"
+    h=$(echo "$line" | centre_h)
+    if [ "$3" = 0 ]; then [ "$h" -lt 192 ] || fail "gate closed $7"; else [ "$h" -gt 288 ] || fail "gate open $7"; fi
+done
+[ "$(status --room "Zoo Doors" --time 24:00)" -eq 2 ] || fail bad time
+[ "$(status --room "Zoo Doors" --time 12)" -eq 2 ] || fail short time
+
 # The game's own pictures are needed: a missing one is the loader's fatal
 # report.
 for missing in "GH3 Graphics:173:Status Bar Back" "GH3 Levels:1000:Piece Masks"; do

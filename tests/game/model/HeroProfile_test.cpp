@@ -344,6 +344,27 @@ TEST_F(HeroProfileTest, OddValuesAreReadAsThePartsSay) {
     CloseFile(&hero);
 }
 
+// The clock a profile brings is wrapped into 0-23 and 0-59 before the sky
+// and the arcs read it.
+TEST_F(HeroProfileTest, AStoredClockOutOfRangeIsWrapped) {
+    WriteProfile("Late"_p,
+                 Plist("<key>Skill</key>\r<integer>1</integer>\r<key>Time</key>\r<dict>\r"
+                       "<key>hour</key>\r<integer>99</integer>\r"
+                       "<key>minute</key>\r<integer>-5</integer>\r"
+                       "<key>second</key>\r<integer>61</integer>\r</dict>\r")
+                     .c_str(),
+                 nullptr);
+    const Time kept = gameTIME;
+    HeroFile hero;
+    ASSERT_EQ(OpenProfile(&hero, "Late"_p), noErr);
+    ASSERT_EQ(hero.Load(nullptr, -1, 0), noErr);
+    EXPECT_EQ(gameTIME.hour, 3);
+    EXPECT_EQ(gameTIME.minute, 55);
+    EXPECT_EQ(gameTIME.second, 1);
+    CloseFile(&hero);
+    gameTIME = kept;
+}
+
 // A stored skill outside 0-3 would index the four-entry skill tables of play
 // past their ends: the profile is refused and left as it is, as a damaged
 // one is. Numbers that a byte or 32 bits would wrap into 0-3 are refused too.

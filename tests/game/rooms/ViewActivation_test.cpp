@@ -8,6 +8,7 @@
 #include "engine/core/QN_ApplInfo.h"
 #include "engine/core/QN_Random.h"
 #include "engine/levels/QN_Level.h"
+#include "game/model/GH3_FrameIds.h"
 #include "game/model/GH3_GameClock.h"
 #include "game/model/ObjectModel.h"
 #include "game/render/GH3_ClearSprites.h"
@@ -275,23 +276,27 @@ TEST_F(ViewActivationTest, MoonGatesFollowTheClock) {
     struct Case {
         uint16_t gate;
         int8_t minute;
-        const char* request;
+        int8_t direction; // the moving gate's, 0 none
     };
     InRoom("Zoo Pests", 1, [] {
         const int32_t cell = CellAt(5, 5);
-        for (const Case c : {Case{0x16dc, 14, "OpenMoonGate"}, Case{0x16dc, 15, nullptr},
-                             Case{0x16e0, 15, "CloseMoonGate"}, Case{0x16e0, 14, nullptr}}) {
+        for (const Case c : {Case{0x16dc, 14, 1}, Case{0x16dc, 15, 0}, Case{0x16e0, 15, -1},
+                             Case{0x16e0, 14, 0}}) {
             Room().SetPiece(3, cell, c.gate);
             Time::Set(&gameTIME, 0, c.minute, 0);
-            RequestRecording recording;
+            DOOR.on = 0;
             Room().SetXY(0, 0);
             ActivateViewSprites(0);
-            const std::string want = c.request ? c.request + (" " + std::to_string(cell)) : "";
-            bool found = false;
-            for (const std::string& r : placeREQUESTS)
-                found |= r.find("MoonGate") != std::string::npos && r == want;
-            EXPECT_EQ(found, c.request != nullptr) << c.gate << " 00:" << int(c.minute);
-            Room().SetPiece(3, cell, 0);
+            const bool moving = DOOR.on && DOOR.action == FrameId::moongateFRAME;
+            EXPECT_EQ(moving, c.direction != 0) << c.gate << " 00:" << int(c.minute);
+            if (moving) {
+                EXPECT_EQ(DOOR.animDir, c.direction);
+                EXPECT_EQ(DOOR.cell, cell);
+            }
+            DOOR.on = 0;
+            for (int row = 0; row < 3; ++row)
+                for (int column = -1; column < 3; ++column)
+                    Room().SetPiece(3, cell + row * Room().sizeX + column, 0);
         }
     });
 }

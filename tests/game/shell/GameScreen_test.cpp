@@ -13,6 +13,7 @@
 #include "engine/platform/QN_GameWindowState.h"
 #include "engine/platform/QN_Offscreen.h"
 #include "engine/platform/QN_Window.h"
+#include "game/model/GH3_GameClock.h"
 #include "game/model/GH3_GameState.h"
 #include "game/model/GH3_HelpSystem.h"
 #include "game/model/GH3_Input.h"
@@ -261,8 +262,10 @@ TEST_F(GameScreenTest, NothingIsDrawnWhilePausedAndAShakeMovesEverySecondPicture
     uint8_t interpolate = 0;
     Play("Trouble 3", 40, [this, &interpolate, &frames] {
         if (passes == 2) {
-            // A still sky: only the shake may change the picture.
+            // A still sky and a stopped clock: only the shake may change
+            // the picture.
             mainLEVEL.skyMap.driftH = 0;
+            timeINFO.running = 0;
             gamePAUSE = 1;
             interpolate = fpsInterpolate;
             frames.clear();
@@ -277,6 +280,7 @@ TEST_F(GameScreenTest, NothingIsDrawnWhilePausedAndAShakeMovesEverySecondPicture
         if (passes == 11)
             CloseScreen();
     });
+    timeINFO.running = 1;
     // Presented at counts 4, 3, 2, 1 and then 0 (the last is plain).
     ASSERT_GE(frames.size(), 6u);
     const uint64_t plain = frames.back().hash;

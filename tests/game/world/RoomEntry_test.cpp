@@ -25,8 +25,10 @@
 #include "engine/sound/QN_Sounds.h"
 #include "game/mechanisms/GH3_MechanismsStandIns.h"
 #include "game/model/GH3_DataFiles.h"
+#include "game/model/GH3_GameClock.h"
 #include "game/model/GH3_HeroFile.h"
 #include "game/model/GH3_PlayState.h"
+#include "game/model/GH3_Prefs.h"
 #include "game/model/GH3_Resources.h"
 #include "game/model/ObjectModel.h"
 #include "game/render/GH3_Composition.h"
@@ -456,9 +458,13 @@ TEST_F(RoomEntryTest, AFallingOrPetrifiedHeroArrivesOnTheFirstSlide) {
 }
 
 // The composed view of a room under its own sky map: wherever no piece is
-// drawn the picture shows the sky, shifted by half the view's movement.
+// drawn the picture shows the sky, shifted by half the view's movement (at
+// noon, when the sky is the day picture, without the sky objects).
 TEST_F(RoomEntryTest, TheViewShowsItsSkyWithParallax) {
     InGame("Trouble 3", [] {
+        Time::Set(&gameTIME, 12, 0, 0);
+        const uint8_t skyObjects = PREFS.option[Preferences::kSkyObjects];
+        PREFS.option[Preferences::kSkyObjects] = 0;
         GoToLevel(P("Sky Garden"), 0, 0);
         ASSERT_EQ(mainLEVEL.skyMap.parallaxH, 0.5);
         EXPECT_EQ(mainLEVEL.backProcNoClip, &BackProc_NoClip);
@@ -482,6 +488,7 @@ TEST_F(RoomEntryTest, TheViewShowsItsSkyWithParallax) {
                         << "at " << x << "," << y;
                 }
         }
+        PREFS.option[Preferences::kSkyObjects] = skyObjects;
     });
 }
 
