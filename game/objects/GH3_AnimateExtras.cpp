@@ -6,6 +6,7 @@
 
 #include "game/ending/GH3_EndingStandIns.h"
 #include "game/enemies/GH3_EnemiesStandIns.h"
+#include "game/mechanisms/GH3_DayNight.h"
 #include "game/mechanisms/GH3_MechanismsStandIns.h"
 #include "game/model/GH3_FrameIds.h"
 #include "game/model/GH3_GameState.h"
