@@ -38,9 +38,12 @@ SpriteGH _LASER[kLasers];
 SpriteGH _BOSSPOW[kBossPows];
 SpriteGH DOOR;
 SpriteGH BOLT;
+SpriteGH SWITCH;
 SpriteGH BARRIER;
 SpriteGH _MUTANT[kMutants];
 SpriteGH _GUARD[kGuards];
+SpriteGH _GDOOR[kGuards];
+SpriteGH _ARROW[kGuards];
 SpriteGH _CROW[kCrows];
 SpriteGH _EYE[kEyes];
 SpriteGH _BROOM[kBrooms];
@@ -57,6 +60,9 @@ SpriteGH _MUG[kMugs];
 SpriteGH _FIRE[kFires];
 SpriteGH _BOULD[kBoulders];
 SpriteGH _EXPL[kExplosions];
+SpriteGH WATER;
+SpriteGH ORB;
+Weapon* topWEAP = nullptr;
 SpriteGH SUNMOON[kSunMoon];
 SpriteGH _STAR[kStars];
 SpriteGH skyCLOUD[kSkyClouds];
@@ -160,6 +166,7 @@ void ResetGameObjects() {
     ClearKeptSpriteFields(TREE);
     ClearKeptSpriteFields(DOOR);
     ClearKeptSpriteFields(BOLT);
+    ClearKeptSpriteFields(SWITCH);
     ClearKeptSpriteFields(BARRIER);
     for (SpriteGH& torch : _TORCH)
         ClearKeptSpriteFields(torch);
@@ -182,6 +189,8 @@ void ResetGameObjects() {
     ClearTable(_ROCK);
     ClearTable(_MUTANT);
     ClearTable(_GUARD);
+    ClearTable(_GDOOR);
+    ClearTable(_ARROW);
     ClearTable(_CROW);
     ClearTable(_EYE);
     ClearTable(_BROOM);
@@ -195,6 +204,9 @@ void ResetGameObjects() {
     ClearTable(_FIRE);
     ClearTable(_BOULD);
     ClearTable(_EXPL);
+    ClearKeptSpriteFields(WATER);
+    ClearKeptSpriteFields(ORB);
+    topWEAP = nullptr;
     // The sky's objects start off: the first clock call of the game places
     // them, whatever the screen before left.
     for (SpriteGH& s : SUNMOON) {

@@ -660,12 +660,19 @@ extern SpriteGH _BOSSPOW[kBossPows];
 extern SpriteGH DOOR;
 // The lock bolt of the door being unlocked or locked again.
 extern SpriteGH BOLT;
+// The switch being animated: a pulled chain (235), a wall switch (236) or a
+// pressed floor plate (-1); cell holds the switch's cell. While it is on no
+// other switch is worked.
+extern SpriteGH SWITCH;
 // The room's barrier or spike wall.
 extern SpriteGH BARRIER;
 // The enemies and props the view activation makes from the marker layer
 // (the torches also light the main screen).
 extern SpriteGH _MUTANT[kMutants];
 extern SpriteGH _GUARD[kGuards];
+// The guards' doors and arrows share the guards' cursor.
+extern SpriteGH _GDOOR[kGuards];
+extern SpriteGH _ARROW[kGuards];
 extern SpriteGH _CROW[kCrows];
 extern SpriteGH _EYE[kEyes];
 extern SpriteGH _BROOM[kBrooms];
@@ -690,6 +697,12 @@ extern SpriteGH _MUG[kMugs];
 extern SpriteGH _FIRE[kFires];
 extern SpriteGH _BOULD[kBoulders];
 extern SpriteGH _EXPL[kExplosions];
+// The water a tipped bucket pours; the orb in the hero's hand or being
+// placed (fadeLevel its pulsing glow).
+extern SpriteGH WATER;
+extern SpriteGH ORB;
+// The held weapon drawn last among the weapons, or none.
+extern Weapon* topWEAP;
 // The sky's objects: the sun (0) and the moon (1), the stars and the sky
 // clouds, placed again whenever the sun or the moon restarts.
 constexpr int kSunMoon = 2;

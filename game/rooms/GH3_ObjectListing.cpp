@@ -59,9 +59,12 @@ const ListedTable kListedTables[] = {
     {"_BOSSPOW", SlotOf<_BOSSPOW>, kBossPows},
     {"DOOR", SingleOf<DOOR>, 1},
     {"BOLT", SingleOf<BOLT>, 1},
+    {"SWITCH", SingleOf<SWITCH>, 1},
     {"BARRIER", SingleOf<BARRIER>, 1},
     {"_MUTANT", SlotOf<_MUTANT>, kMutants},
     {"_GUARD", SlotOf<_GUARD>, kGuards},
+    {"_GDOOR", SlotOf<_GDOOR>, kGuards},
+    {"_ARROW", SlotOf<_ARROW>, kGuards},
     {"_CROW", SlotOf<_CROW>, kCrows},
     {"_EYE", SlotOf<_EYE>, kEyes},
     {"_BROOM", SlotOf<_BROOM>, kBrooms},
@@ -75,6 +78,8 @@ const ListedTable kListedTables[] = {
     {"_FIRE", SlotOf<_FIRE>, kFires},
     {"_BOULD", SlotOf<_BOULD>, kBoulders},
     {"_EXPL", SlotOf<_EXPL>, kExplosions},
+    {"WATER", SingleOf<WATER>, 1},
+    {"ORB", SingleOf<ORB>, 1},
     {"SUNMOON", SlotOf<SUNMOON>, kSunMoon},
 };
 

@@ -235,9 +235,10 @@ TEST(ObjectModelResets, ResetGameObjectsClearsWhatResetsKeep) {
     _LIFT[3].momentum.h = 9;
     _ITEM[5].itemStepD = 7;
     _ITEM[5].noteText[0] = 3;
-    for (SpriteGH* s :
-         {&BARRIER, &_BOMB[3], &_FLY[15], &_MUG[0], &_FIRE[7], &_BOULD[2], &_EXPL[31]})
+    for (SpriteGH* s : {&BARRIER, &BOLT, &SWITCH, &_GDOOR[7], &_ARROW[0], &_BOMB[3], &_FLY[15],
+                        &_MUG[0], &_FIRE[7], &_BOULD[2], &_EXPL[31], &WATER, &ORB})
         s->targetH = 6;
+    topWEAP = &_WEAP[1];
     _GENER[2].delayA = 40;
     _GENER[2].area = Rect{1, 2, 3, 4};
     CHAND.clipRect = Rect{1, 2, 3, 4};
@@ -258,9 +259,10 @@ TEST(ObjectModelResets, ResetGameObjectsClearsWhatResetsKeep) {
     EXPECT_EQ(_LIFT[3].momentum.maxSpeed, 32);
     EXPECT_EQ(_ITEM[5].itemStepD, 0);
     EXPECT_EQ(_ITEM[5].noteText[0], 0);
-    for (SpriteGH* s :
-         {&BARRIER, &_BOMB[3], &_FLY[15], &_MUG[0], &_FIRE[7], &_BOULD[2], &_EXPL[31]})
+    for (SpriteGH* s : {&BARRIER, &BOLT, &SWITCH, &_GDOOR[7], &_ARROW[0], &_BOMB[3], &_FLY[15],
+                        &_MUG[0], &_FIRE[7], &_BOULD[2], &_EXPL[31], &WATER, &ORB})
         EXPECT_EQ(s->targetH, 0);
+    EXPECT_EQ(topWEAP, nullptr);
     EXPECT_EQ(_GENER[2].delayA, 0);
     EXPECT_TRUE(SameRect(_GENER[2].area, Rect{0, 0, 0, 0}));
     EXPECT_TRUE(SameRect(CHAND.clipRect, Rect{0, 0, 0, 0}));
