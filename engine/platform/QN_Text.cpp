@@ -5,6 +5,7 @@
 #include FT_SYNTHESIS_H
 
 #include <algorithm>
+#include <cstddef>
 #include <cstring>
 #include <map>
 #include <span>
@@ -154,46 +155,46 @@ FontInfo Metrics(const TextStyle& style) {
                     int16_t(std::max(0, height - ascent - descent))};
 }
 
-// A glyph's coverage, 0 to 255, with its top-left pixel's place.
+// A glyph's coverage, 0 to 255, with its top-left pixel's place: a view of
+// rows that belong to the glyph slot or to the rim's buffer, so drawing text
+// allocates nothing of its own.
 struct Coverage {
     int left;
     int top;
     int width;
     int height;
-    std::vector<uint8_t> values;
+    const uint8_t* values;
+    ptrdiff_t pitch;
 
     uint8_t At(int x, int y) const {
         if (x < 0 || y < 0 || x >= width || y >= height)
             return 0;
-        return values[size_t(y) * size_t(width) + size_t(x)];
+        return values[ptrdiff_t(y) * pitch + x];
     }
 };
 
 Coverage SlotCoverage(FT_GlyphSlot slot) {
     const FT_Bitmap& bitmap = slot->bitmap;
-    Coverage c{slot->bitmap_left, -slot->bitmap_top, int(bitmap.width), int(bitmap.rows), {}};
-    c.values.resize(size_t(c.width) * size_t(c.height));
-    for (int y = 0; y < c.height; ++y) {
-        const unsigned char* row = bitmap.buffer + ptrdiff_t(y) * bitmap.pitch;
-        for (int x = 0; x < c.width; ++x)
-            c.values[size_t(y) * size_t(c.width) + size_t(x)] = row[x];
-    }
-    return c;
+    return Coverage{slot->bitmap_left, -slot->bitmap_top, int(bitmap.width),
+                    int(bitmap.rows),  bitmap.buffer,     ptrdiff_t(bitmap.pitch)};
 }
 
-// The glyph's one-pixel rim: what growing it by a pixel adds.
-Coverage Rim(const Coverage& glyph) {
-    Coverage rim{glyph.left - 1, glyph.top - 1, glyph.width + 2, glyph.height + 2, {}};
-    rim.values.resize(size_t(rim.width) * size_t(rim.height));
+// The glyph's one-pixel rim: what growing it by a pixel adds. Its values
+// live in the buffer, which keeps its size between glyphs.
+Coverage Rim(const Coverage& glyph, std::vector<uint8_t>& buffer) {
+    Coverage rim{glyph.left - 1, glyph.top - 1, glyph.width + 2, glyph.height + 2, nullptr, 0};
+    rim.pitch = rim.width;
+    buffer.resize(size_t(rim.width) * size_t(rim.height));
     for (int y = 0; y < rim.height; ++y)
         for (int x = 0; x < rim.width; ++x) {
             int grown = 0;
             for (int dy = -1; dy <= 1; ++dy)
                 for (int dx = -1; dx <= 1; ++dx)
                     grown = std::max<int>(grown, glyph.At(x - 1 + dx, y - 1 + dy));
-            rim.values[size_t(y) * size_t(rim.width) + size_t(x)] =
+            buffer[size_t(y) * size_t(rim.width) + size_t(x)] =
                 uint8_t(std::max(0, grown - glyph.At(x - 1, y - 1)));
         }
+    rim.values = buffer.data();
     return rim;
 }
 
@@ -303,7 +304,12 @@ void DrawString(ConstStringPtr text) {
                 FillSpan(map, h, v - metrics.ascent, h + advance, v + metrics.descent,
                          port->rgbBkColor);
             const Coverage glyph = SlotCoverage(style.face->glyph);
-            Paint(map, (style.style & kOutlineStyle) ? Rim(glyph) : glyph, h, v, port->rgbFgColor);
+            if (style.style & kOutlineStyle) {
+                static std::vector<uint8_t> rimBuffer;
+                Paint(map, Rim(glyph, rimBuffer), h, v, port->rgbFgColor);
+            } else {
+                Paint(map, glyph, h, v, port->rgbFgColor);
+            }
         } else if (style.face) {
             advance = Advance(style, c);
         }
