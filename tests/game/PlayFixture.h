@@ -18,9 +18,11 @@
 #include "engine/platform/QN_Clock.h"
 #include "engine/platform/QN_MacRoman.h"
 #include "engine/platform/QN_PlatformDialogs.h"
+#include "game/model/GH3_GameClock.h"
 #include "game/model/GH3_HeroFile.h"
 #include "game/model/GH3_PlayState.h"
 #include "game/model/GH3_Prefs.h"
+#include "game/model/GH3_SkyColors.h"
 #include "game/render/GH3_GameView.h"
 #include "game/shell/GH3_DemoFiles.h"
 #include "game/shell/GH3_GameScreen.h"
@@ -69,6 +71,11 @@ protected:
         CopyString(name, gotoLevelNAME);
         // Recordings and playbacks start in the room their information names.
         CopyString(name, demoINFO.levelName);
+        // Each game starts at midnight, as gh3sim's do: the clock the last
+        // game left would move the sun and moon of the next.
+        gameTIME = Time{};
+        CalcSkyColors();
+        UpdateSkyColors(1);
         before_ = std::move(beforePass);
         after_ = std::move(afterTick);
         limit_ = maxTicks;
