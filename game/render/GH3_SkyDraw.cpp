@@ -200,8 +200,8 @@ void DrawSunMoon() {
     }
     if (sky.fourLayers && skyStuffPMAP) {
         const short drop = short(sky.horizon - 440);
-        for (starNum = kStars - 1; starNum >= 0; --starNum) {
-            SpriteGH& star = _STAR[starNum];
+        for (int i = kStars - 1; i >= 0; --i) {
+            const SpriteGH& star = _STAR[i];
             if (!star.on)
                 continue;
             Rect at = star.rect;
