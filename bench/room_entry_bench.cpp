@@ -1,6 +1,8 @@
 // The cost of entering a room: GoToLevel of the largest sample room ("Music
-// Hall", 40 x 25 cells) inside a game, beside Level::Load_Resource of the
-// same room alone (the part of entry that reads and expands the record and
+// Hall", 40 x 25 cells) inside a game, and of the generated rooms at their
+// largest ("West Labyrinth" at skill 3, 147 x 126 cells, and a new "Hedge
+// Maze" on Advanced, 7 x 9 rooms), beside Level::Load_Resource of the
+// stored room alone (the part of entry that reads and expands the record and
 // its piece sets). Entry may be slow (it loads pictures and sounds, fades
 // and resets the room) but should stay under 250 ms. The sample data must
 // have been built (it is, with the build tree).
@@ -8,6 +10,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <string>
 
 #include "bench/SimGame.h"
 #include "engine/app/QN_Screens.h"
@@ -28,27 +31,44 @@ namespace {
 
 constexpr unsigned char kRoom[] = "\x0AMusic Hall";
 
+struct EntryCase {
+    const unsigned char* room;
+    int8_t skill;
+};
+const EntryCase kEntries[] = {
+    {kRoom, 1},
+    {reinterpret_cast<const unsigned char*>("\x0EWest Labyrinth"), 3},
+    {reinterpret_cast<const unsigned char*>("\x0AHedge Maze"), 3},
+};
+
 benchmark::State* entryState = nullptr;
+const unsigned char* entryRoom = nullptr;
 
 // Runs the measured loop at the first pass of a game screen, then closes it.
+// Every maze entry makes a new maze, as one from outside it does.
 void MeasureEntries(void*) {
     SetGamePassProc(nullptr, nullptr);
-    for (auto _ : *entryState)
-        GoToLevel(kRoom, 0, 0);
+    for (auto _ : *entryState) {
+        inMAZE = 0;
+        GoToLevel(entryRoom, 0, 0);
+    }
     CloseScreen();
 }
 
 void BM_GoToLevel(benchmark::State& state) {
+    const EntryCase& c = kEntries[state.range(0)];
     bench::StartGameOnce();
-    heroFILE.New(1);
+    heroFILE.New(c.skill);
     heroFILE.temporary = 1;
-    CopyString(kRoom, gotoLevelNAME);
+    CopyString(c.room, gotoLevelNAME);
+    entryRoom = c.room;
     entryState = &state;
     SetGamePassProc(MeasureEntries, nullptr);
     OpenScreen(&gameSCREEN, 0);
     entryState = nullptr;
+    state.SetLabel(std::string(reinterpret_cast<const char*>(c.room) + 1, c.room[0]));
 }
-BENCHMARK(BM_GoToLevel)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GoToLevel)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
 
 // The level and the pixel maps its piece sets made.
 void ReleaseLevel(Level& level) {

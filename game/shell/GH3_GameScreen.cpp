@@ -56,11 +56,11 @@
 #include "game/shell/GH3_MainScreen.h"
 #include "game/shell/GH3_ShellStandIns.h"
 #include "game/shell/GH3_TickTrace.h"
+#include "game/world/GH3_Labyrinth.h"
 #include "game/world/GH3_LevelExtra.h"
 #include "game/world/GH3_RoomEntry.h"
 #include "game/world/GH3_RoomReset.h"
 #include "game/world/GH3_Stoppers.h"
-#include "game/world/GH3_WorldStandIns.h"
 
 extern Level mainLEVEL;
 
@@ -467,8 +467,9 @@ void GameScreen::Dispose() {
     StopLoopChannel(heroLoopCHAN);
     gamePLAY = 0;
     levelNUM = 0;
-    if (inLABY)
-        ExitLabyrinth();
+    // Close has already cleared inLABY: a labyrinth's block is let go
+    // whatever the flag says.
+    ExitLabyrinth();
     mainLEVEL.Dispose();
     // The room's stoppers go with it; the next room builds its own.
     DisposeStoppers();

@@ -37,7 +37,9 @@
 #include "game/render/GH3_Fades.h"
 #include "game/render/GH3_GameTicks.h"
 #include "game/render/GH3_RenderStandIns.h"
+#include "game/world/GH3_HedgeMaze.h"
 #include "game/world/GH3_HeroEntry.h"
+#include "game/world/GH3_Labyrinth.h"
 #include "game/world/GH3_LevelExtra.h"
 #include "game/world/GH3_LevelExtraIO.h"
 #include "game/world/GH3_LevelMusic.h"
@@ -45,7 +47,6 @@
 #include "game/world/GH3_RoomReset.h"
 #include "game/world/GH3_RoomSpecials.h"
 #include "game/world/GH3_SkyBackProc.h"
-#include "game/world/GH3_WorldStandIns.h"
 
 extern Level mainLEVEL;
 
@@ -260,6 +261,9 @@ void LoadRoom(FileClass* file, uint8_t custom, int16_t requestedID, bool fromFar
         ErrorDialog("The room could not be read."_p, levelNAME, 0, 1);
         return;
     }
+    // A stored room ends a stay in a labyrinth, whether or not it has a sky
+    // map of its own (the room reset then reverts its pieces after a death).
+    inLABY = 0;
     GH3_LoadLevelExtra(&mainLEVEL, &levelEXTRA);
     GH3_CheckPieceSets(&mainLEVEL, &levelEXTRA);
     SetupRoomSky();
@@ -342,18 +346,6 @@ void CopyStatusBarOut() {
 }
 
 } // namespace
-
-void LoadBuiltInRoomByName(ConstStringPtr name) {
-    PushFile();
-    SwitchFile(&gh3LevelsFILE);
-    mainLEVEL.SetCryptKey(builtInCryptKEY);
-    mainLEVEL.Load_Resource(0, 1, 1, name);
-    mainLEVEL.builtIn = 1;
-    PopFile();
-    GH3_LoadLevelExtra(&mainLEVEL, &levelEXTRA);
-    GH3_CheckPieceSets(&mainLEVEL, &levelEXTRA);
-    SetupRoomSky();
-}
 
 int16_t GoToLevel(ConstStringPtr name, int16_t id, uint8_t custom) {
     if (custom && !CustomRoomReadable(name, id))

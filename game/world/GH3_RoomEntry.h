@@ -29,5 +29,3 @@ extern int16_t mountainsLOC;
 // room comes from levelsFILE (GH3_DataFiles.h). 1, or 0 when a custom room could not be read.
 int16_t GoToLevel(ConstStringPtr name, int16_t id, uint8_t custom);
 void CheckScrolling();
-// Loads a built-in room by name as a plain room (the generated rooms' stand-in).
-void LoadBuiltInRoomByName(ConstStringPtr name);

@@ -29,13 +29,13 @@
 #include "game/rooms/GH3_Activation.h"
 #include "game/rooms/GH3_PlaceRequests.h"
 #include "game/rooms/GH3_Placement.h"
+#include "game/world/GH3_HedgeMaze.h"
 #include "game/world/GH3_JumpPuzzle.h"
 #include "game/world/GH3_LevelExtra.h"
 #include "game/world/GH3_LevelMusic.h"
 #include "game/world/GH3_RoomBuild.h"
 #include "game/world/GH3_RoomEntry.h"
 #include "game/world/GH3_RoomSpecials.h"
-#include "game/world/GH3_WorldStandIns.h"
 
 extern Level mainLEVEL;
 

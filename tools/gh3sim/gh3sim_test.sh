@@ -294,3 +294,37 @@ for missing in "GH3 Graphics:173:Status Bar Back" "GH3 Levels:1000:Piece Masks";
     [ "$(status --data data --room "Trouble 3" --ticks 2)" -eq 1 ] || fail "without ${rest#*:}"
     grep -q "${rest#*:}" err.txt || fail "${rest#*:} not named"
 done
+
+# The labyrinths are laid out from the seed: the hero starts in a door's
+# columns (21 h + 8, 9) in the top room row of the east labyrinth and the
+# bottom one (row 5 on Novice) of the west; seeds give other door columns,
+# and one seed plays the same game twice.
+# Prints the room column of the hero's centre and his room row.
+hero_room() {
+    sed -n 's/^1 act=[0-9]* frame=[0-9]* rect=\(-*[0-9]*\),\(-*[0-9]*\),\(-*[0-9]*\),\(-*[0-9]*\) .*/\1 \2 \3 \4/p' "$1" |
+        awk '{ c = int(($2 + $4) / 64); printf "%d %d %d\n", c % 21, int(c / 21), int(($3 - 1) / 448) }'
+}
+columns=""
+for seed in 1 2 3 4 5 6; do
+    "$TOOL" --room "East Labyrinth" --skill 0 --seed $seed --ticks 1 >lab.txt
+    set -- $(hero_room lab.txt)
+    [ $# -eq 3 ] || fail "labyrinth seed $seed: no tick line"
+    { [ "$1" -eq 8 ] || [ "$1" -eq 9 ]; } || fail "labyrinth seed $seed: column $1 of its room"
+    [ "$3" -eq 0 ] || fail "labyrinth seed $seed: room row $3"
+    columns="$columns $2"
+done
+[ "$(echo $columns | tr ' ' '\n' | sort -u | wc -l)" -gt 1 ] || fail "one door column for every seed"
+"$TOOL" --room "West Labyrinth" --skill 0 --seed 9 --ticks 1 >lab.txt
+set -- $(hero_room lab.txt)
+{ [ "$1" -eq 8 ] || [ "$1" -eq 9 ]; } && [ "$3" -eq 5 ] || fail "west labyrinth: $*"
+"$TOOL" --room "East Labyrinth" --skill 3 --seed 4 --ticks 3 >a.txt
+"$TOOL" --room "East Labyrinth" --skill 3 --seed 4 --ticks 3 >b.txt
+cmp -s a.txt b.txt || fail "one seed, two labyrinths"
+
+# The hedge maze: the hero in the column of a slice, the giant tree listed.
+"$TOOL" --room "Hedge Maze" --skill 0 --ticks 1 --objects >maze.txt
+set -- $(sed -n 's/^1 act=[0-9]* frame=[0-9]* rect=[-0-9]*,\([-0-9]*\),[-0-9]*,\([-0-9]*\) .*/\1 \2/p' maze.txt)
+[ $# -eq 2 ] || fail "maze: no tick line"
+x=$((($1 + $2) / 2 % 608))
+[ "$x" -gt 32 ] && [ "$x" -lt 576 ] || fail "maze: the hero at $x of his column"
+grep -q '^obj TREE 0 action 153 ' maze.txt || fail "maze: no tree"

@@ -105,8 +105,7 @@ TEST_F(RoomEntryTest, AMissingCustomRoomLeavesTheCurrentRoom) {
 
 TEST_F(RoomEntryTest, TheLabyrinthsFaceRight) {
     InGame("Trouble 3", [] {
-        // The stand-in rooms put the start right of the centre, where the
-        // hero would otherwise face left.
+        // Wherever the door lies, the hero starts facing right.
         GoToLevel(P("Great Hall"), 0, 0);
         for (const char* room : {"East Labyrinth", "West Labyrinth"}) {
             SCOPED_TRACE(room);
@@ -114,11 +113,14 @@ TEST_F(RoomEntryTest, TheLabyrinthsFaceRight) {
             EXPECT_EQ(Name(levelNAME), room);
             EXPECT_EQ(heroSTART.facing, 1);
             EXPECT_EQ(heroSTART.flipH, 0);
-            EXPECT_FALSE(inLABY);
+            EXPECT_TRUE(inLABY);
         }
+        // A stored room ends the stay, sky map or not.
+        GoToLevel(P("Exit Gate"), 0, 0);
+        EXPECT_FALSE(inLABY);
         GoToLevel(P("Hedge Maze"), 0, 0);
         EXPECT_EQ(Name(levelNAME), "Hedge Maze");
-        EXPECT_FALSE(inMAZE);
+        EXPECT_TRUE(inMAZE);
     });
 }
 
