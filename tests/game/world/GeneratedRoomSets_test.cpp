@@ -108,8 +108,9 @@ TEST_F(GeneratedRoomSetsTest, EachPieceHasOneSetOnItsLayer) {
                 const std::vector<int> layers = OwnerLayers(piece);
                 ASSERT_EQ(layers.size(), 1u) << "piece " << piece;
                 const auto wanted = c.layers.find(piece);
-                if (wanted != c.layers.end())
+                if (wanted != c.layers.end()) {
                     EXPECT_EQ(layers[0], wanted->second) << "piece " << piece;
+                }
             }
         });
     }

@@ -143,8 +143,9 @@ TEST_F(HedgeMazeTest, ASliceIsBuiltTheSameEachTime) {
             }
             EXPECT_EQ(At(8, x0 + 10, 12), 3603);
             // Slice 0's way out is guarded where the hero is not.
-            if (s == 0 && mazeROOM != maze.backColumn)
+            if (s == 0 && mazeROOM != maze.backColumn) {
                 EXPECT_EQ(At(8, maze.backColumn * kColumn + 8, 12), 1287);
+            }
         }
     });
 }
