@@ -1,9 +1,11 @@
 // One picture of the game view: DrawGameView of the busiest sample room
 // ("Camera Hall": the most pieces, the forest strip) inside a game at 16
 // bits, with the shadow pass, the view still and the view scrolling 4
-// pixels a picture, in milliseconds per picture. With "Enhanced FPS" a pass has 33 ms for its logic
-// and its picture, so a picture should take a few milliseconds. The sample data must have been
-// built (it is, with the build tree).
+// pixels a picture; and of "Zoo Swings" (the blade, the catapult and two
+// ropes drawn as turning quads) with shadows and "Smooth Scaling", which
+// should stay under 1 ms optimised; in milliseconds per picture. With "Enhanced FPS" a pass has 33
+// ms for its logic and its picture, so a picture should take a few milliseconds. The sample data
+// must have been built (it is, with the build tree).
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -29,6 +31,8 @@ namespace {
 
 constexpr unsigned char kRoom[] = "\x0B"
                                   "Camera Hall";
+constexpr unsigned char kSwingsRoom[] = "\x0A"
+                                        "Zoo Swings";
 constexpr short kScrollStep = 4;
 
 benchmark::State* frameState = nullptr;
@@ -67,5 +71,21 @@ void BM_DrawGameView(benchmark::State& state) {
     frameState = nullptr;
 }
 BENCHMARK(BM_DrawGameView)->Arg(0)->Arg(1)->ArgName("scrolling")->Unit(benchmark::kMillisecond);
+
+void BM_DrawGameView_ZooSwings(benchmark::State& state) {
+    bench::StartGameOnce();
+    heroFILE.New(1);
+    heroFILE.temporary = 1;
+    PREFS.option[Preferences::kSpriteShadows] = 1;
+    PREFS.option[Preferences::kSmoothScaling] = 1;
+    PREFS.option[Preferences::kEnhancedFPS] = 1;
+    CopyString(kSwingsRoom, gotoLevelNAME);
+    frameState = &state;
+    scrolling = false;
+    SetLogicTickProc(MeasureFrames, nullptr);
+    OpenScreen(&gameSCREEN, 0);
+    frameState = nullptr;
+}
+BENCHMARK(BM_DrawGameView_ZooSwings)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "engine/platform/QN_Offscreen.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <new>
 #include <unordered_map>
@@ -173,6 +174,7 @@ struct ScreenState {
         screen.master = &screen.pixMap;
         screen.port.portPixMap = &screen.master;
         screen.port.txMode = 1;
+        screen.port.pnSize = Point{1, 1};
         screen.port.rgbBkColor = RGBColor{65535, 65535, 65535};
         screen.port.clipRect = kWideOpenRect;
         device.gdPMap = &screen.master;
@@ -251,6 +253,7 @@ OSErr MakeWorld(GWorldPtr* out, int32_t depth, const Rect* bounds, CTabHandle cT
     port.portPixMap = &world->master;
     port.portRect = *bounds;
     port.txMode = 1; // srcOr
+    port.pnSize = Point{1, 1};
     port.rgbFgColor = RGBColor{0, 0, 0};
     port.rgbBkColor = RGBColor{65535, 65535, 65535};
     port.clipRect = kWideOpenRect;
@@ -610,6 +613,41 @@ void EraseRect(const Rect* rect) {
 
 void PaintRect(const Rect* rect) {
     FillRect(rect, CurrentPort()->rgbFgColor);
+}
+
+void LineTo(int16_t h, int16_t v) {
+    GrafPort* port = CurrentPort();
+    const int width = std::max<int>(port->pnSize.h, 1);
+    const int height = std::max<int>(port->pnSize.v, 1);
+    int x = port->pnLoc.h, y = port->pnLoc.v;
+    const int dx = std::abs(h - x), dy = -std::abs(v - y);
+    const int sx = x < h ? 1 : -1, sy = y < v ? 1 : -1;
+    int err = dx + dy;
+    for (;;) {
+        const Rect dot = {int16_t(y), int16_t(x), int16_t(std::min(y + height, 32767)),
+                          int16_t(std::min(x + width, 32767))};
+        FillRect(&dot, port->rgbFgColor);
+        if (x == h && y == v)
+            break;
+        const int e2 = 2 * err;
+        if (e2 >= dy) {
+            err += dy;
+            x += sx;
+        }
+        if (e2 <= dx) {
+            err += dx;
+            y += sy;
+        }
+    }
+    port->pnLoc = Point{v, h};
+}
+
+void PenSize(int16_t width, int16_t height) {
+    CurrentPort()->pnSize = Point{height, width};
+}
+
+void PenNormal() {
+    PenSize(1, 1);
 }
 
 void FrameOval(const Rect* rect) {

@@ -124,6 +124,7 @@ struct GrafPort {
     int16_t txMode; // transfer mode of text
     int16_t txSize; // 0 = the font's default size
     Point pnLoc;
+    Point pnSize; // the pen's width (h) and height (v); 0 by 0 draws as 1 by 1
     RGBColor rgbFgColor;
     RGBColor rgbBkColor;
     Rect clipRect; // drawing lands only inside it; a new port's is kWideOpenRect
@@ -190,6 +191,13 @@ void GetBackColor(RGBColor* color);
 void EraseRect(const Rect* rect);
 // Fills with the fore colour.
 void PaintRect(const Rect* rect);
+// A line from the pen (MoveTo, QN_Text.h) to (h, v) in the fore colour,
+// the pen's rectangle hanging right of and below each point; the pen ends
+// at (h, v).
+void LineTo(int16_t h, int16_t v);
+void PenSize(int16_t width, int16_t height);
+// A 1 by 1 pen.
+void PenNormal();
 // The one-pixel outline of the oval inscribed in the rectangle, in the fore
 // colour.
 void FrameOval(const Rect* rect);

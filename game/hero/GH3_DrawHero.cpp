@@ -17,6 +17,7 @@
 #include "game/model/GH3_Resources.h"
 #include "game/model/ObjectModel.h"
 #include "game/render/GH3_DrawTrace.h"
+#include "game/render/GH3_Drawers.h"
 #include "game/render/GH3_RenderStandIns.h"
 #include "game/render/GH3_SpriteDraw.h"
 

@@ -35,6 +35,9 @@ struct FreeRect {
     // The unrotated rectangle spanned by corners 0 and 2 (whole pixels,
     // rounded toward minus infinity).
     Rect GetBounds() const;
+    // The smallest and largest v and h of the four vertices; the largest
+    // are the bottom and right themselves, not one past them.
+    Rect GetDrawVertexBounds() const;
     // The pixel map's base and row bytes (flag bits removed) become the
     // texture; a null handle changes nothing.
     void texturePixmap(PixMapHandle pixMap);
@@ -46,6 +49,10 @@ struct FreeRect {
     const Rect* clipIdentity = nullptr; // the clip `clipped` was made against; null: stale
     void* textureBase = nullptr;
     uint32_t textureRowBytes = 0;
+    // The texture's size in pixels, from texturePixmap; texels are held
+    // inside it. 0 by 0: the caller vouches for its texture.
+    int16_t textureWidth = 0;
+    int16_t textureHeight = 0;
     Frame* alignFrame = nullptr;
     FreeVertex vertices[4] = {};
     int32_t pivotH = 0; // 24.8
@@ -68,8 +75,17 @@ void OffsetFreeRect(FreeRect* r, short dh, short dv);
 // The unrotated rectangle (left, top)-(right, bottom) as corners and
 // vertices; the pivot stays.
 void SetFreeRect(FreeRect* r, short left, short top, short right, short bottom);
+// The rectangle of the given size whose centre is (h, v), halves truncated
+// toward zero, as SetFreeRect; the pivot stays.
+void CenterFreeRect(FreeRect* r, short h, short v, short width, short height);
+// One corner (0-3) and its vertex at (h, v); other indexes change nothing.
+void SetFreeRectCorn(FreeRect* r, int8_t corner, short h, short v);
+// The pivot at (h, v).
+void StartFreeRect(FreeRect* r, short h, short v);
 // Texture coordinates of the corners from a rectangle of the texture.
 void SetTextureRect(FreeRect* r, const Rect& texture);
+// The same from four values; a left beyond the right mirrors the texture.
+void SetTextureRect2(FreeRect* r, short left, short top, short right, short bottom);
 // Align point index of the frame (the point (0, 0) for an index of 8 or
 // more) becomes the pivot, at the same offset inside the quad as inside the
 // frame; the frame's align points turn with the quad from now on.
@@ -81,6 +97,45 @@ void MoveFreeRectTo(FreeRect* r, short h, short v);
 // degrees (clockwise on the screen), scaled by the quad's scale; the
 // corners and the pivot stay.
 void RotateFreeRect(FreeRect* r, float angle);
+// The same by whole degrees through the cos360 and sin360 tables; an angle
+// outside 0-359 is wrapped into it first.
+void RotateFreeRect(FreeRect* r, short angle);
+
+// ---- Clipping and rasterising -------------------------------------------------------------
+// The quad is clipped against a rectangle (bounds inclusive) and the
+// polygon cached in the free rectangle under the rectangle's address; every
+// operation that takes a clip clips again only when that address differs
+// from the cached one, and draws only a polygon of more than 2 vertices.
+// Spans leave out their right end pixel and the polygon its bottom row, so
+// nothing is written outside (left, top)-(right - 1, bottom - 1) of the
+// clip. A polygon whose vertices run counter-clockwise draws nothing.
+// Destinations are given by their first pixel and bytes per row.
+
+// Rebuilds the clipped polygon; a null clip changes nothing.
+void ClipFreeRect(FreeRect* r, const Rect* clip);
+// 16-bit texture mapping: mode 0 copies every texel, mode 1 skips the key
+// colour (0x7FFF at 16 bits), other modes draw nothing. lookup is ignored.
+void TextureFreeRect(void* dstBase, uint32_t dstRowBytes, FreeRect* r, const Rect* clip,
+                     uint8_t mode, const uint8_t* lookup);
+// Halves the channels of the 16-bit destination under the texture's
+// non-key texels (mode 0 draws nothing). With a save rectangle the vertex
+// bounds go there, buildPMAP's pixels there are saved in savePMAP first and
+// handed back afterwards through the main level, so the cached cells in
+// front stay undarkened; the destination must then be buildPMAP's.
+void ShadowFreeRect(void* dstBase, uint32_t dstRowBytes, FreeRect* r, const Rect* clip,
+                    uint8_t mode, Rect* save);
+// 8 bits: the polygon as last clipped (no clip of its own), right end
+// included.
+void FillFreeRect(void* dstBase, uint32_t dstRowBytes, FreeRect* r, uint8_t color);
+// 8 bits: the polygon's area copied from one pixel map to the other at the
+// same coordinates.
+void CopyFreeRect(PixMapHandle src, PixMapHandle dst, FreeRect* r, const Rect* clip);
+// 8 bits: a solid fill walked with integer edge steppers.
+void FillPolygon(void* dstBase, uint32_t dstRowBytes, FreeRect* r, const Rect* clip, uint8_t color);
+// Outlines of the clipped polygon in the current port: its positions, or
+// its texture coordinates.
+void FrameFreeRect(FreeRect* r, const Rect* clip);
+void FrameTextureRect(FreeRect* r, const Rect* clip);
 
 class FreeSprite {
 public:
@@ -95,6 +150,12 @@ public:
     void StartAngle(float a) { angle = prevAngle = a; }
     float Angle() const { return angle; }
     float PrevAngle() const { return prevAngle; }
+    // The angle becomes the previous angle; the drawing shows the poses
+    // between the two.
+    void ChangeAngle(float a) {
+        prevAngle = angle;
+        angle = a;
+    }
     Rect GetBounds() const { return quad.GetBounds(); }
     // A null rectangle keeps clipRect; either way the clip in force is drawClip.
     void SetClip(const Rect* r);

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/QN_ApplInfo.h"
@@ -5,6 +6,7 @@
 #include "engine/levels/QN_Level.h"
 #include "engine/levels/QN_SpriteRects.h"
 #include "game/model/GH3_FreeRect.h"
+#include "game/model/GH3_Resources.h"
 
 namespace {
 
@@ -82,7 +84,59 @@ void RotateFreeRect(FreeRect* r, float angle) {
     r->angle = angle;
 }
 
+void RotateFreeRect(FreeRect* r, short angle) {
+    const int a = ((angle % 360) + 360) % 360;
+    // Before the math resources are loaded the tables' own values stand in:
+    // each whole degree's cosine and sine, 256 = 1.0, rounded.
+    const double radians = a * 3.14159265358979323846 / 180.0;
+    const int32_t c = cos360 ? cos360[a] : int32_t(std::lround(std::cos(radians) * 256.0));
+    const int32_t s = sin360 ? sin360[a] : int32_t(std::lround(std::sin(radians) * 256.0));
+    RotateBy(r, c, s);
+    r->angle = float(angle);
+}
+
 using namespace qn_sprite_rects;
+
+Rect FreeRect::GetDrawVertexBounds() const {
+    int32_t top = vertices[0].v, left = vertices[0].h, bottom = top, right = left;
+    for (const FreeVertex& p : vertices) {
+        top = std::min(top, p.v);
+        left = std::min(left, p.h);
+        bottom = std::max(bottom, p.v);
+        right = std::max(right, p.h);
+    }
+    return Rect{int16_t(top), int16_t(left), int16_t(bottom), int16_t(right)};
+}
+
+void CenterFreeRect(FreeRect* r, short h, short v, short width, short height) {
+    const short left = short(h - width / 2);
+    const short top = short(v - height / 2);
+    SetFreeRect(r, left, top, short(left + width), short(top + height));
+}
+
+void SetFreeRectCorn(FreeRect* r, int8_t corner, short h, short v) {
+    if (corner < 0 || corner > 3)
+        return;
+    r->cornerH[corner] = int32_t(h) * 256;
+    r->cornerV[corner] = int32_t(v) * 256;
+    r->vertices[corner].h = h;
+    r->vertices[corner].v = v;
+    r->clipIdentity = nullptr;
+}
+
+void StartFreeRect(FreeRect* r, short h, short v) {
+    r->pivotH = int32_t(h) * 256;
+    r->pivotV = int32_t(v) * 256;
+}
+
+void SetTextureRect2(FreeRect* r, short left, short top, short right, short bottom) {
+    const short h[4] = {left, right, right, left};
+    const short v[4] = {top, top, bottom, bottom};
+    for (int i = 0; i < 4; ++i) {
+        r->vertices[i].textureH = h[i];
+        r->vertices[i].textureV = v[i];
+    }
+}
 
 Rect FreeRect::GetBounds() const {
     return Rect{WholePixels(cornerV[0]), WholePixels(cornerH[0]), WholePixels(cornerV[2]),
@@ -106,6 +160,8 @@ void FreeRect::texturePixmap(PixMapHandle pixMap) {
         return;
     textureBase = PixMapBaseOf(pixMap);
     textureRowBytes = uint32_t((*pixMap)->rowBytes & 0x3FFF);
+    textureWidth = int16_t((*pixMap)->bounds.right - (*pixMap)->bounds.left);
+    textureHeight = int16_t((*pixMap)->bounds.bottom - (*pixMap)->bounds.top);
 }
 
 void SetFreeRect(FreeRect* r, short left, short top, short right, short bottom) {

@@ -497,6 +497,9 @@ struct Generator {
 
 // A particle of _SPARK.
 struct Spark {
+    // drawH, drawV := the spark's place in the view.
+    void SetDrawLoc();
+
     RGBAColor color;
     int32_t x = 0; // 1/256 pixel
     int32_t y = 0;

@@ -26,12 +26,6 @@ uint8_t WeaponOnFloor(Weapon* weapon) {
     return 1;
 }
 
-// Stand-in: free sprites: ropes, catapult and swinging bl.
-// Recorded while the room placement runs (it sets the free sprites up).
-void MoveRopes() {
-    LogRequest("MoveRopes", {});
-}
-
 // Stand-in: weapons lying and flying.
 void MoveWeapons() {}
 

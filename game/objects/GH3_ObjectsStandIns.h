@@ -26,7 +26,6 @@ void BlastWall(int32_t cell);
 void ActivateMoths(long cell, uint16_t marker, short h, short v);
 // Lays a weapon down where it lies; 1 when it rests on a floor.
 uint8_t WeaponOnFloor(Weapon* weapon);
-void MoveRopes();
 void MoveWeapons();
 void MoveTraps();
 void AnimateTorches();

@@ -21,6 +21,8 @@
 #include "game/render/GH3_Camera.h"
 #include "game/render/GH3_DrawRects.h"
 #include "game/render/GH3_DrawTrace.h"
+#include "game/render/GH3_Drawers.h"
+#include "game/render/GH3_EnemyDrawers.h"
 #include "game/render/GH3_GameView.h"
 #include "game/render/GH3_RenderStandIns.h"
 #include "game/render/GH3_ScrollForeground.h"
@@ -243,5 +245,9 @@ void EndTickForDrawing() {
     tickEndX = mainLEVEL.levelX;
     tickEndY = mainLEVEL.levelY;
     HeroDrawingTickEnd();
+    SparksTickEnd();
+    LasersTickEnd();
+    WaterTickEnd();
+    WizardTickEnd();
     TakeDrawDeltas();
 }

@@ -1,5 +1,6 @@
 #include "game/render/GH3_DrawRects.h"
 
+#include <iterator>
 #include <vector>
 
 #include "engine/levels/QN_Sprites.h"
@@ -110,12 +111,21 @@ void ShiftSprite(SpriteClass* s, const DrawDelta& d) {
     }
 }
 
+// The free sprites, which are not in the sprite list, and their copies.
+FreeSprite* const kFreeSprites[] = {&_ROPE[0], &_ROPE[1], &CHAND,   &swingBLADE,
+                                    &CATAPULT, &cataBOWL, &freeCHOP};
+constexpr size_t kFreeSpriteCount = std::size(kFreeSprites);
+int16_t freeDeltaV[kFreeSpriteCount] = {};
+int16_t freeDeltaH[kFreeSpriteCount] = {};
+
 } // namespace
 
 void ClearMoveDeltas() {
     for (SpriteClass* s = firstSPRITE; s; s = s->next)
         if (auto* gh = dynamic_cast<SpriteBaseGH*>(s))
             gh->moveDeltaV = gh->moveDeltaH = 0;
+    for (FreeSprite* f : kFreeSprites)
+        f->moveDeltaV = f->moveDeltaH = 0;
 }
 
 void TakeDrawDeltas() {
@@ -123,6 +133,19 @@ void TakeDrawDeltas() {
     for (SpriteClass* s = firstSPRITE; s; s = s->next)
         if (auto* gh = dynamic_cast<SpriteBaseGH*>(s))
             drawDeltas.push_back(DrawDelta{s, gh->moveDeltaV, gh->moveDeltaH});
+    for (size_t i = 0; i < kFreeSpriteCount; ++i) {
+        freeDeltaV[i] = kFreeSprites[i]->moveDeltaV;
+        freeDeltaH[i] = kFreeSprites[i]->moveDeltaH;
+    }
+}
+
+void FreeSpriteDrawDelta(const FreeSprite* sprite, int16_t* v, int16_t* h) {
+    *v = *h = 0;
+    for (size_t i = 0; i < kFreeSpriteCount; ++i)
+        if (kFreeSprites[i] == sprite) {
+            *v = freeDeltaV[i];
+            *h = freeDeltaH[i];
+        }
 }
 
 void SetSpriteDrawRects_GH() {

@@ -10,7 +10,11 @@
 // Main thread only.
 #pragma once
 
-// Start of a logic tick: every sprite's move deltas 0.
+#include <cstdint>
+
+class FreeSprite;
+
+// Start of a logic tick: every sprite's and free sprite's move deltas 0.
 void ClearMoveDeltas();
 // End of a logic tick: the drawing's copy of every sprite's move deltas.
 void TakeDrawDeltas();
@@ -18,3 +22,5 @@ void TakeDrawDeltas();
 // by half of the copied deltas while fpsInterpolate is set, which uses the
 // copy up.
 void SetSpriteDrawRects_GH();
+// The copy of a free sprite's move deltas taken at the last tick's end.
+void FreeSpriteDrawDelta(const FreeSprite* sprite, int16_t* v, int16_t* h);

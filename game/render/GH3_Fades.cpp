@@ -34,6 +34,7 @@
 #include "game/model/GH3_StatusBar.h"
 #include "game/model/ObjectModel.h"
 #include "game/objects/GH3_ObjectsStandIns.h"
+#include "game/objects/GH3_Swings.h"
 #include "game/render/GH3_Camera.h"
 #include "game/render/GH3_Composition.h"
 #include "game/render/GH3_GameView.h"

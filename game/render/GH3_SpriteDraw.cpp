@@ -11,6 +11,8 @@
 #include "game/model/GH3_Resources.h"
 #include "game/model/ObjectModel.h"
 #include "game/render/GH3_DrawTrace.h"
+#include "game/render/GH3_Drawers.h"
+#include "game/render/GH3_EnemyDrawers.h"
 #include "game/render/GH3_RenderStandIns.h"
 #include "game/world/GH3_RoomSpecials.h"
 
@@ -92,8 +94,8 @@ int16_t AlphaShadowOf(const RGBAColor* tint) {
 
 } // namespace
 
-const SpriteBlits engineBLITS = {CopySprite, ScaleSprite, CopySpriteRGB, ScaleSpriteRGB,
-                                 MainLevelCopyRGB};
+const SpriteBlits engineBLITS = {CopySprite,     ScaleSprite,      CopySpriteRGB,
+                                 ScaleSpriteRGB, MainLevelCopyRGB, TestSpriteFX16};
 const SpriteBlits* spriteBLITS = &engineBLITS;
 
 void DrawSprite(PixMapHandle src, PixMapHandle dst, PixMapHandle mask, const Rect* srcRect,

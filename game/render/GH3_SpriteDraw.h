@@ -89,6 +89,10 @@ struct SpriteBlits {
                          unsigned char flipV, char rotation, Rect* maskRect, PixMapHandle alphaMap,
                          Rect* alphaRect, unsigned long layers, void* maskValues,
                          unsigned char animated);
+    // The colour-effect blit (TestSpriteFX16).
+    void (*testFX16)(PixMapHandle, PixMapHandle, PixMapHandle, const Rect*, const Rect*,
+                     const Rect*, int32_t, int32_t, void*, void*, unsigned char, unsigned char,
+                     signed char, const Rect*);
 };
 extern const SpriteBlits engineBLITS;
 // The blits in use; engineBLITS unless a test set others.

@@ -12,8 +12,8 @@
 //     at the given place, liftNum left on it (-1 when the table is full);
 //     NewLift faces markers 0x900, 0x902, 0x904 left, 0x901, 0x903, 0x905
 //     right, the others 0;
-//   PlaceMorgrath, RevealSecret, MovePounder, SetCloudDelay and
-//     MoveRopes: recorded only;
+//   PlaceMorgrath, RevealSecret, MovePounder and SetCloudDelay: recorded
+//     only;
 //   CheckAllOrbs: true when the built-in "Ante Room ll" holds exactly ten
 //     layer-4 orb pieces (8096 or 8097).
 // None draws a random number.

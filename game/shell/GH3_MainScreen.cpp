@@ -55,6 +55,7 @@
 #include "game/model/ObjectModel.h"
 #include "game/objects/GH3_ObjectsStandIns.h"
 #include "game/render/GH3_DrawRects.h"
+#include "game/render/GH3_Drawers.h"
 #include "game/render/GH3_Fades.h"
 #include "game/render/GH3_GameTicks.h"
 #include "game/render/GH3_GameView.h"

@@ -171,6 +171,13 @@ private:
         current->records.back().tintAt = nullptr;
     }
 
+    static void TestFX(PixMapHandle src, PixMapHandle, PixMapHandle, const Rect* srcRect,
+                       const Rect* dstRect, const Rect* clip, int32_t mode, int32_t color,
+                       void* lookup, void*, unsigned char flipH, unsigned char flipV,
+                       signed char rotation, const Rect*) {
+        Plain("fx", src, srcRect, dstRect, clip, mode, color, lookup, flipH, flipV, rotation);
+    }
+
     static inline BlitRecorder* current = nullptr;
-    static constexpr SpriteBlits kRecording = {Copy, Scale, CopyRGB, ScaleRGB, Level};
+    static constexpr SpriteBlits kRecording = {Copy, Scale, CopyRGB, ScaleRGB, Level, TestFX};
 };

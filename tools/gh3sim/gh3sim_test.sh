@@ -1,6 +1,7 @@
 #!/bin/sh
 # Plays the sample rooms with gh3sim: the tick lines and their trace, the
-# events, the picture, the objects listing, the quit question with a saved hero, the pause,
+# events, the picture, the objects listing, the swinging ropes, the quit
+# question with a saved hero, the pause,
 # the zoom between rooms, the game over and its modal wait, the exit
 # statuses of bad options, keys, rooms and heroes, and the fatal reports of
 # a missing sprite sheet or mask picture.
@@ -42,7 +43,6 @@ for skill in 1 2 3; do
     "$TOOL" --room "Zoo Traps" --skill $skill --ticks 1 --objects >out.txt
     [ "$(grep -c '^obj _PEST [0-9]* action 100 kind 5 ' out.txt)" -eq $skill ] || fail "vultures $skill"
     [ "$(grep -c '^obj _TRAP [0-9]* action 248 ' out.txt)" -eq $skill ] || fail "spikes $skill"
-    grep -qx 'req MoveRopes' out.txt || fail "requests $skill"
     [ "$(tail -1 out.txt)" = "# end ticks" ] || fail "objects end $skill"
 done
 
@@ -283,6 +283,19 @@ for case in "12:00 12:04:00 0 296 320 56 noon" "00:00 00:04:00 1 297 320 136 mid
 done
 [ "$(status --room "Zoo Doors" --time 24:00)" -eq 2 ] || fail bad time
 [ "$(status --room "Zoo Doors" --time 12)" -eq 2 ] || fail short time
+
+# "Zoo Swings": the two ropes swing (their quads move between the first and
+# the sixth tick, inside the top right of the room), and the pictures show it.
+for ticks in 1 6; do
+    "$TOOL" --room "Zoo Swings" --ticks $ticks --objects --png "swings$ticks.png" >"swings$ticks.txt"
+done
+for rope in 0 1; do
+    a=$(grep "^obj _ROPE $rope frameSet 322 quad " swings1.txt) || fail "rope $rope"
+    b=$(grep "^obj _ROPE $rope frameSet 322 quad " swings6.txt) || fail "rope $rope later"
+    [ "$a" != "$b" ] || fail "rope $rope still"
+    echo "$b" | awk '{exit !($7 >= 0 && $9 < 200 && $8 >= 448 && $10 < 660)}' || fail "rope $rope place"
+done
+cmp -s swings1.png swings6.png && fail swings picture
 
 # The game's own pictures are needed: a missing one is the loader's fatal
 # report.

@@ -178,7 +178,7 @@ TEST_F(RoomPlacementTest, RoomParametersAndEcho) {
     EXPECT_EQ(levelEXTRA.birdKinds[1], 0);
     EXPECT_EQ(levelEXTRA.birdZone.left, 0);
     EXPECT_EQ(levelEXTRA.fallLevel[0], 7);
-    EXPECT_EQ(placeREQUESTS, std::vector<std::string>{"MoveRopes"});
+    EXPECT_TRUE(placeREQUESTS.empty());
 }
 
 TEST_F(RoomPlacementTest, BossesFillSlotsFromTheTopAndAFourthIsIgnored) {
@@ -255,8 +255,7 @@ TEST_F(RoomPlacementTest, RoomPiecesAskForTheirObjects) {
     Marker(2, 4, 0xA0F); // the gargoyle's room: the lowest cell wins
     Marker(6, 4, 0xA0C);
     Reset(1);
-    EXPECT_EQ(placeREQUESTS,
-              (std::vector<std::string>{"PlaceMorgrath 19", "RevealSecret 5 1", "MoveRopes"}));
+    EXPECT_EQ(placeREQUESTS, (std::vector<std::string>{"PlaceMorgrath 19", "RevealSecret 5 1"}));
     EXPECT_EQ(
         std::string(reinterpret_cast<char*>(levelEXTRA.fallLevel + 1), levelEXTRA.fallLevel[0]),
         "Cave Dungeon");
@@ -286,7 +285,7 @@ TEST_F(RoomPlacementTest, LiftsAlignAndTieToTheirSwitch) {
     Marker(5, 3, 0xB0B);
     Marker(5, 2, 1803); // switch action 2 above
     Reset(1);
-    ASSERT_EQ(placeREQUESTS.size(), 3u);
+    ASSERT_EQ(placeREQUESTS.size(), 2u);
     EXPECT_EQ(placeREQUESTS[0], "SlidePlatform 35 96 160 128 192 1 1 -2");
     EXPECT_EQ(placeREQUESTS[1], "NewLift 32 80 96 2305");
     const SpriteGH& platform = _LIFT[kLifts - 1];
@@ -324,6 +323,5 @@ TEST_F(RoomPlacementTest, EveryMarkerEverywhereIsSafe) {
     for (int skill = 0; skill <= 3; ++skill) {
         Reset(skill);
         EXPECT_FALSE(placeREQUESTS.empty());
-        EXPECT_EQ(placeREQUESTS.back(), "MoveRopes");
     }
 }
