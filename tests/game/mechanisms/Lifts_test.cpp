@@ -138,8 +138,9 @@ TEST_F(MechanismsTest, LiftsTurnAtStoppers) {
             Shift(lift, short(400 + c.probe - probe), 0);
             BounceLifts();
             EXPECT_EQ(lift.facing, c.turns ? -1 : 1);
-            if (c.turns)
+            if (c.turns) {
                 EXPECT_EQ(lift.rect.right - lift.rect.left, placement::FrameWidth(lift));
+            }
         }
         SpriteGH& up = Platform(0, 0, 0, 0, -1, 2);
         Shift(up, short(404 - (up.realRect.left + up.realRect.right) / 2),

@@ -207,8 +207,9 @@ TEST_F(MechanismsTest, ChainAndLeverTimelines) {
             EXPECT_EQ(done, c.done);
             EXPECT_EQ(Released(), std::vector<int>{c.piece == 795 ? 1 : 0});
             EXPECT_EQ(At(4, 10, 10), c.piece);
-            if (c.piece == 795)
+            if (c.piece == 795) {
                 EXPECT_EQ(At(4, 11, 9), 540);
+            }
             for (int column : {10, 11})
                 for (int row : {9, 10}) {
                     Put(4, column, row, 0);

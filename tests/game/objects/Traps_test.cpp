@@ -51,8 +51,9 @@ TEST_F(EffectsTest, TheTrapDoorChangesOnce) {
         for (int tick = 1; tick <= 40 && door.on; ++tick) {
             trapNum = 31;
             MoveTrapDoor();
-            if (tick == 31)
+            if (tick == 31) {
                 EXPECT_NE(ChannelOf(&slideSND[0]), nullptr);
+            }
             if (tick >= 31)
                 levels.push_back(door.fadeLevel);
             if (!changed && Room().GetPiece(3, cell) == 1576)
