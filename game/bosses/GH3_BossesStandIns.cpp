@@ -1,5 +1,6 @@
 #include "game/bosses/GH3_BossesStandIns.h"
 
+#include "game/model/ObjectModel.h"
 #include "game/rooms/GH3_PlaceRequests.h"
 
 #include "game/render/GH3_DrawTrace.h"
@@ -70,3 +71,18 @@ void MoveMugs() {
 
 // Stand-in: the bosses' animation step that AnimateDoor ends with.
 void AnimateBosses() {}
+
+// Stand-in: the final boss's throne sounds; empty until LoadMGThrone loads them.
+SndCommand2 morgrathSND[1];
+
+// Stand-in: the knife thrower; the knife starts falling: hSpeed -4 x the
+// henchman's facing, vSpeed -4, flying and harmful, count1 10.
+void DropKnife(Weapon* weapon) {
+    SpriteGH* master = weapon->MasterSprite();
+    weapon->hSpeed = -4 * (master ? master->facing : 1);
+    weapon->vSpeed = -4;
+    weapon->inFlight = 1;
+    weapon->harmful = 1;
+    weapon->count1 = 10;
+    LogRequest("DropKnife", {long(weapon - _WEAP)});
+}

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/platform/QN_MacTypes.h"
+#include "engine/sound/QN_Sounds.h"
 
 void DisableEyes();
 void DrawMorgrath_Sitting();
@@ -29,3 +30,8 @@ void MoveBosses();
 void MoveEyes();
 void MoveMugs();
 void AnimateBosses();
+class Weapon;
+// The henchman's knife falls from his hand.
+void DropKnife(Weapon* weapon);
+// The throne's sounds; [0] its topple (LoadMGThrone loads them).
+extern SndCommand2 morgrathSND[1];

@@ -1,6 +1,7 @@
 #include "game/combat/GH3_CombatStandIns.h"
 
 #include "engine/levels/QN_Sprites.h"
+#include "game/model/ObjectModel.h"
 #include "game/rooms/GH3_PlaceRequests.h"
 
 // Stand-in: rocks, fireballs and stoneballs.
@@ -25,4 +26,10 @@ void EnemyOff(SpriteClass* sprite) {
 int16_t HitEnemies(SpriteClass*, Rect* area, int8_t hitKind, uint8_t all) {
     LogRequest("HitEnemies", {area->top, area->left, area->bottom, area->right, hitKind, all});
     return 0;
+}
+
+// Stand-in: the guards' hit reactions; the call is logged and answers 1.
+int16_t HitGuard(SpriteClass*, int8_t hitKind, Rect* area) {
+    LogRequest("HitGuard", {guardNum, hitKind, area->top, area->left, area->bottom, area->right});
+    return 1;
 }

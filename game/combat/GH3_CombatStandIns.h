@@ -21,3 +21,5 @@ void EnemyOff(SpriteClass* sprite);
 // Tests the rectangle against the enemies with the hit kind; 1 when any was
 // hit.
 int16_t HitEnemies(SpriteClass* by, Rect* area, int8_t hitKind, uint8_t all);
+// Hits the current guard (_GUARD[guardNum]) with the hit kind; answers 1.
+int16_t HitGuard(SpriteClass* by, int8_t hitKind, Rect* area);

@@ -14,6 +14,7 @@
 #include "game/objects/GH3_ExtrasTick.h"
 #include "game/objects/GH3_ObjectsStandIns.h"
 #include "game/objects/GH3_Splashes.h"
+#include "game/objects/GH3_Traps.h"
 #include "game/pests/GH3_PestsStandIns.h"
 
 namespace {

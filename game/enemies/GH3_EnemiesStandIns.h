@@ -33,3 +33,6 @@ void MoveBuckets();
 void MoveBrooms();
 // Answers 0: no broom is made.
 int16_t NewBroom(int16_t h, int16_t v, int8_t dir, int8_t size, int8_t push);
+class SpriteGH;
+// The henchman lets go of the boulder he carries.
+void HenchDropBoulder(SpriteGH* henchman);

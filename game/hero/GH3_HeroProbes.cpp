@@ -217,8 +217,8 @@ void HeroAdjustFloors(int8_t alignIndex) {
 
 uint8_t PounderPixel(short h, short v) {
     for (int slot = kTraps - 1; slot >= 0; --slot) {
-        const SpriteGH* trap = TrapSlot(slot);
-        if (!trap || !trap->on || trap->action != FrameId::pounderFRAME)
+        const SpriteGH* trap = &_TRAP[slot];
+        if (!trap->on || trap->action != FrameId::pounderFRAME)
             continue;
         Rect r = trap->rect;
         r.left = short(r.left + 4);

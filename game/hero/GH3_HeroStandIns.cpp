@@ -97,3 +97,6 @@ void CheckHeroStats() {}
 
 // Stand-in: flying pack.
 void AlignChopperParts_Fly(SpriteGH*) {}
+
+// Stand-in: held rocks and spells.
+void HeroAlignRock() {}

@@ -43,3 +43,5 @@ void ChopperTumble(int16_t h, int16_t v, int16_t frameSet);
 void HeroAlignWeapon();
 void CheckHeroStats();
 void AlignChopperParts_Fly(SpriteGH* hero);
+// The fireball or stoneball in the hero's hand lined up with it again.
+void HeroAlignRock();

@@ -104,6 +104,7 @@ int8_t bouldNum = 0;
 int8_t explNum = 0;
 int8_t starNum = 0;
 int16_t grubDelay = 0;
+uint8_t whichPounderSound = 0;
 
 namespace {
 
@@ -222,6 +223,7 @@ void ResetGameObjects() {
         s.on = 0;
     }
     grubDelay = 0;
+    whichPounderSound = 0;
     for (Generator& generator : _GENER)
         ClearKeptGeneratorFields(generator);
     for (FreeSprite* f :

@@ -193,6 +193,38 @@
 //   the movers' own names (motion, motionCount, speedH, endV, endH, homeH, homeV) take
 //   the remaining slots freeWord / freeLong / freeByte when the movers are built
 // ChopInfo (CHOP): its eleven bytes are named by the flying machine's code.
+// Lifts (_LIFT)
+//   restFlag      waiting flag (for its switch action)
+//   index         switch action (the action + 1, 1 to 9)
+//   animDir       state (logs, slide platforms)
+//   kind          type (platform size; a slide platform's repeat)
+//   timer, timer2 counter, second counter
+//   stepV         target speed
+//   paramA        break count
+//   floatLine     water level
+//   isPlatform    solid
+// SWITCH
+//   action        kind (235 chain, 236 lever, -1 plate)
+//   timer         counter
+//   toggle        double flag (a double chain)
+//   cell          switch cell
+//   homeH, homeV  target point (the lever's align point 0)
+//   mode          reveal flag (the switch's action showed the jump puzzle)
+// laserTIMER (GH3_RoomReset.h)
+//   running       on
+//   space         short delay
+//   delay         long delay
+//   current       index
+// Pounders (_TRAP, frame set 345)
+//   homeRect      travel zone
+//   dirV          direction
+//   toggle        thumped flag
+// Moths (_FLY)
+//   restFlag      mode (1 glowing)
+//   fadeLevel     alpha
+// levelEXTRA
+//   itemChoice    slaveSide (the end of the slaves' chain that counts)
+//   trapSet       bucketActive, bucketLifted (the dragon's lair holds it)
 #pragma once
 
 #include <cstdint>
@@ -751,6 +783,8 @@ extern int8_t explNum;
 extern int8_t starNum;
 // Ticks until a grub may drop from the roots again; 0 at each new game.
 extern int16_t grubDelay;
+// The pounders' slam sound that plays next (0 or 1); 0 at each new game.
+extern uint8_t whichPounderSound;
 
 // The current room's lift stoppers; the list owns them.
 class Stopper;

@@ -18,6 +18,7 @@
 #include "game/objects/GH3_ObjectsStandIns.h"
 #include "game/objects/GH3_Sparks.h"
 #include "game/objects/GH3_Splashes.h"
+#include "game/objects/GH3_WaterTorches.h"
 #include "game/world/GH3_LevelExtra.h"
 
 namespace {

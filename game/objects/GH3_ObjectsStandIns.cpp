@@ -1,24 +1,13 @@
 #include "game/objects/GH3_ObjectsStandIns.h"
 
-#include "game/objects/GH3_Specials.h"
 #include "game/rooms/GH3_PlaceCommon.h"
 #include "game/rooms/GH3_PlaceRequests.h"
-
-// Stand-in: a helper of the stand-ins: the trap of a slot.
-const SpriteGH* TrapSlot(int slot) {
-    return slot >= 0 && slot < kTraps ? &_TRAP[slot] : nullptr;
-}
 
 // Stand-in: weapons lying and flying.
 void DropWeapon(SpriteGH*, uint8_t, int8_t, int8_t) {}
 
 // Stand-in: breakable walls and secret areas.
 void BlastWall(int32_t) {}
-
-// Stand-in: moth swarms.
-void ActivateMoths(long cell, uint16_t marker, short h, short v) {
-    LogRequest("ActivateMoths", {cell, marker, h, v});
-}
 
 // Stand-in: weapons lying and flying.
 uint8_t WeaponOnFloor(Weapon* weapon) {
@@ -28,20 +17,6 @@ uint8_t WeaponOnFloor(Weapon* weapon) {
 
 // Stand-in: weapons lying and flying.
 void MoveWeapons() {}
-
-// Stand-in: water and torches.
-void AnimateTorches() {
-    for (SpriteGH& torch : _TORCH) {
-        if (!torch.on || torch.frameArray.size <= 0)
-            continue;
-        torch.frameIndex = int8_t((torch.frameIndex + 1) % torch.frameArray.size);
-    }
-}
-
-// Stand-in: traps. Runs the specials' animation, the last of its steps.
-void MoveTraps() {
-    AnimateSpecials();
-}
 
 // Stand-in: conveyor belts and water clipping.
 uint8_t CheckBeltRoll(SpriteClass*, uint8_t) {
@@ -71,16 +46,26 @@ void AnimateBombs() {}
 // Stand-in: spell sprite.
 void AnimateSpells() {}
 
-// Stand-in: water and torches.
-void AnimateWater() {}
-
 // Stand-in: rocks, bombs and explosions; the call is logged, the bomb stays.
 void ExplodeBomb(SpriteGH* bomb, int8_t kind, uint8_t flag) {
     LogRequest("ExplodeBomb", {long(bomb - _BOMB), kind, flag});
 }
 
-// Stand-in: traps: the spikes' step.
-void AnimateSpikes() {}
-
 // Stand-in: slot machines: a symbol's spin.
 void AnimateSlots(SpriteGH*) {}
+
+// Stand-in: the chandelier; the call is logged.
+void ChandelierShake() {
+    LogRequest("ChandelierShake", {});
+}
+
+// Stand-in: the throne's rocking (rocking state 1, rocks left 4, topple count
+// + 1, step -1, direction -1); the call is logged.
+void RockThrone() {
+    LogRequest("RockThrone", {});
+}
+
+// Stand-in: the swinging blade's stop request; the call is logged.
+void StopSwingBlade() {
+    LogRequest("StopSwingBlade", {});
+}

@@ -20,15 +20,11 @@ class SpriteClass;
 class SpriteGH;
 class Weapon;
 
-const SpriteGH* TrapSlot(int slot);
 void DropWeapon(SpriteGH* holder, uint8_t drop, int8_t h, int8_t v);
 void BlastWall(int32_t cell);
-void ActivateMoths(long cell, uint16_t marker, short h, short v);
 // Lays a weapon down where it lies; 1 when it rests on a floor.
 uint8_t WeaponOnFloor(Weapon* weapon);
 void MoveWeapons();
-void MoveTraps();
-void AnimateTorches();
 // Answers 0: no belt carries the sprite.
 uint8_t CheckBeltRoll(SpriteClass* sprite, uint8_t carry);
 void MoveBoulders();
@@ -37,8 +33,12 @@ void MoveSpells();
 void MoveClouds();
 void AnimateBombs();
 void AnimateSpells();
-void AnimateWater();
 void CheckWaterClipping(SpriteGH* sprite);
 void ExplodeBomb(SpriteGH* bomb, int8_t kind, uint8_t flag);
-void AnimateSpikes();
 void AnimateSlots(SpriteGH* symbol);
+// The hanging chandelier shakes.
+void ChandelierShake();
+// The throne starts rocking.
+void RockThrone();
+// The swinging blade swings out and stops.
+void StopSwingBlade();

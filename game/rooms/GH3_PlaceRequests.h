@@ -8,12 +8,8 @@
 // tick write nothing. The first scope opened clears the log.
 //
 // Stand-ins (delete one here when its owner lands; the log keeps the rest):
-//   NewLift, SlidePlatform: the highest free _LIFT slot with frame set 242
-//     at the given place, liftNum left on it (-1 when the table is full);
-//     NewLift faces markers 0x900, 0x902, 0x904 left, 0x901, 0x903, 0x905
-//     right, the others 0;
-//   PlaceMorgrath, RevealSecret, MovePounder and SetCloudDelay: recorded
-//     only;
+//   PlaceMorgrath and SetCloudDelay: recorded only;
+//   RevealSecret: recorded, answers 0 (nothing revealed);
 //   CheckAllOrbs: true when the built-in "Ante Room ll" holds exactly ten
 //     layer-4 orb pieces (8096 or 8097).
 // None draws a random number.
@@ -44,10 +40,7 @@ public:
 // Appends "name args..." when a recording is open.
 void LogRequest(const char* name, std::initializer_list<long> args);
 
-void NewLift(int32_t cell, short h, short v, uint16_t marker);
-void SlidePlatform(int32_t cell, Rect rect, uint8_t flag, uint8_t startOn, int8_t offset);
 void PlaceMorgrath(int32_t cell);
-void RevealSecret(short column, short row, Rect* area);
-void MovePounder(SpriteGH* pounder, int16_t steps);
+uint8_t RevealSecret(short column, short row, Rect* area);
 void SetCloudDelay(SpriteGH* cloud);
 bool CheckAllOrbs();

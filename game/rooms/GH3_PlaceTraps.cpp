@@ -6,6 +6,7 @@
 #include "game/model/GH3_GameClock.h"
 #include "game/model/GH3_Resources.h"
 #include "game/model/GH3_SpriteMoves.h"
+#include "game/objects/GH3_Pounders.h"
 #include "game/rooms/GH3_PlaceCommon.h"
 #include "game/rooms/GH3_PlaceRequests.h"
 #include "game/rooms/GH3_Placement.h"
@@ -124,7 +125,7 @@ void PlacePounder(int32_t cell, Rect cellRect, uint16_t marker) {
     pounder->pixMap = specPMAP;
     CentreOn(*pounder, CentreH(r), short(CentreV(pounder->homeRect) - 56));
     if (marker == 0x2744)
-        MovePounder(pounder, steps);
+        MovePounder(steps);
 }
 
 void PlaceCogwheel(Rect cellRect, int32_t cell) {

@@ -14,6 +14,7 @@
 #include "game/model/ObjectModel.h"
 #include "game/objects/GH3_EffectSprites.h"
 #include "game/objects/GH3_FireEffects.h"
+#include "game/objects/GH3_Moths.h"
 #include "game/objects/GH3_ObjectsStandIns.h"
 #include "game/objects/GH3_Sparks.h"
 #include "game/pests/GH3_PestsStandIns.h"

@@ -54,6 +54,7 @@
 #include "game/model/GH3_SoundList.h"
 #include "game/model/ObjectModel.h"
 #include "game/objects/GH3_ObjectsStandIns.h"
+#include "game/objects/GH3_WaterTorches.h"
 #include "game/render/GH3_DrawRects.h"
 #include "game/render/GH3_Drawers.h"
 #include "game/render/GH3_Fades.h"

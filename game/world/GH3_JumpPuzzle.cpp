@@ -203,7 +203,7 @@ void BuildJumpPuzzle(Level* level, int32_t start) {
 
 uint8_t HideJumpPuzzle(SpriteGH* sprite) {
     Level* level = APPL.mainLevel;
-    if (jumpPuzzleREVEAL != 1 || !sprite || sprite->action != 1 || !level)
+    if (jumpPuzzleREVEAL != 1 || !sprite || sprite->mode != 1 || !level)
         return 0;
     for (long cell = 0; cell < level->numPieces; ++cell) {
         const uint16_t piece = level->GetPiece(kLatticeLayer, cell);

@@ -24,6 +24,6 @@ extern int8_t jumpPuzzleREVEAL;
 // on layer 4, shows the seed, and still makes START a platform. A room
 // with START and no END builds nothing ("end is invalid").
 void BuildJumpPuzzle(Level* level, int32_t start);
-// Ends a reveal the switch sprite started (its action 1): the highlighted
+// Ends a reveal the switch sprite started (its mode 1): the highlighted
 // platforms turn back. 1 when it ended one, else 0.
 uint8_t HideJumpPuzzle(SpriteGH* sprite);

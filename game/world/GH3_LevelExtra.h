@@ -86,8 +86,7 @@ public:
     uint8_t stripLoaded = 0;
     // Not 0 when the foreground picture is laid over the sun and moon.
     int16_t foreOverSky = 0;
-    TextBuffer text;          // the extra data's text, read or to be written
-    uint8_t bucketLifted = 0; // the water bucket has been lifted
+    TextBuffer text; // the extra data's text, read or to be written
 };
 
 extern LevelExtra levelEXTRA;

@@ -15,6 +15,7 @@
 #include "game/hero/GH3_HeroProbes.h"
 #include "game/hero/GH3_HeroStandIns.h"
 #include "game/mechanisms/GH3_MechanismsStandIns.h"
+#include "game/mechanisms/GH3_Switches.h"
 #include "game/model/GH3_DataFiles.h"
 #include "game/model/GH3_HeroFile.h"
 #include "game/model/GH3_PlayState.h"
@@ -254,13 +255,13 @@ void AutoSwitchActions() {
             continue;
         auto isStamp = [](uint16_t p) { return p >= 1802 && p <= 1809; };
         if (isStamp(mainLEVEL.GetPiece(kMarkerLayer, c)))
-            DoSwitchPiece(int32_t(c), 0);
+            DoSwitchPiece(uint16_t(c), 0);
         else if (InRoom(c - pieceROW) && isStamp(mainLEVEL.GetPiece(kMarkerLayer, c - pieceROW)))
-            DoSwitchPiece(int32_t(c - pieceROW), 0);
+            DoSwitchPiece(uint16_t(c - pieceROW), 0);
     }
     for (uint32_t i = 0; i < 8 && i < levelEXTRA.startSwitch.Size(); ++i)
         if (levelEXTRA.startSwitch[i])
-            DoSwitchAction(int16_t(i), -1, 0);
+            DoSwitchAction(int8_t(i), -1, 0);
 }
 
 void AnimateLevelPieces() {

@@ -65,6 +65,30 @@ done
 [ "$(grep -c '^obj _SPEC [0-9]* action 304 kind 0 marker - ' out.txt)" -eq 2 ] || fail "glows"
 [ "$(grep -c '^obj _LIFT [0-9]* action 314 kind 0 marker 0xE02 ' out.txt)" -eq 1 ] || fail "boat"
 
+# "Zoo Lifts" on Advanced: the two platforms move 5 pixels a tick, one each
+# way (50 pixels from tick 1 to tick 11); the sliding platform waits for
+# its switch.
+lift_left() {
+    "$TOOL" --room "Zoo Lifts" --skill 3 --ticks "$1" --objects |
+        sed -n "s/^obj _LIFT $2 action 242 kind 1 marker - cell - rect [0-9]* \([0-9]*\) .*/\1/p"
+}
+[ $(($(lift_left 11 12) - $(lift_left 1 12))) -eq 50 ] || fail "lift right"
+[ $(($(lift_left 1 11) - $(lift_left 11 11))) -eq 50 ] || fail "lift left"
+"$TOOL" --room "Zoo Lifts" --skill 3 --ticks 11 --objects | grep -q '^obj _LIFT 13 action 260 ' ||
+    fail "slide platform"
+
+# "Zoo Switches" on Beginner: the hero stands on the plate, which holds the
+# switch sprite; its action released the lower lift (30 pixels from tick 1
+# to tick 11), the upper one waits for another action.
+switch_lift() {
+    "$TOOL" --room "Zoo Switches" --skill 1 --ticks "$1" --objects |
+        sed -n "s/^obj _LIFT $2 action 242 kind 1 marker - cell - rect [0-9]* \([0-9]*\) .*/\1/p"
+}
+"$TOOL" --room "Zoo Switches" --skill 1 --ticks 11 --objects | grep -q '^obj SWITCH 0 action -1 ' ||
+    fail "plate pressed"
+[ $(($(switch_lift 11 15) - $(switch_lift 1 15))) -eq 30 ] || fail "switched lift"
+[ "$(switch_lift 11 14)" = "$(switch_lift 1 14)" ] || fail "waiting lift"
+
 # "Zoo Effects": every view scan lights the candle, and it keeps one glow,
 # centred on its cell (208, 368); the rocks item over the pit falls (lower
 # after 6 ticks than after 1) and leaves play below the room before tick 40.

@@ -4,6 +4,8 @@
 // skill. Each check runs inside the first logic tick of a game in the room,
 // where the room, its sheets and the object tables are live.
 #include <cstring>
+#include <utility>
+#include <vector>
 
 #include "engine/core/QN_ApplInfo.h"
 #include "engine/graphics/QN_PixMaps.h"
@@ -14,6 +16,7 @@
 #include "game/model/GH3_GameClock.h"
 #include "game/model/GH3_Resources.h"
 #include "game/model/ObjectModel.h"
+#include "game/objects/GH3_Pounders.h"
 #include "game/render/GH3_ClearSprites.h"
 #include "game/rooms/GH3_PlaceRequests.h"
 #include "game/rooms/GH3_Placement.h"
@@ -28,13 +31,6 @@ Level& Current() {
 
 int32_t CellAt(int column, int row) {
     return row * Current().sizeX + column;
-}
-
-bool Logged(const std::string& request) {
-    for (const std::string& r : placeREQUESTS)
-        if (r == request)
-            return true;
-    return false;
 }
 
 uint16_t GetPixel16(PixMapHandle map, int h, int v) {
@@ -125,11 +121,24 @@ TEST_F(RoomPlacementZooTest, WitchBansheeAndBigBird) {
 TEST_F(RoomPlacementZooTest, PounderAdvanceAndCloudByDaytime) {
     struct Row {
         int skill;
-        const char* advance;
+        int16_t advance;
     };
-    for (Row row : {Row{0, "MovePounder 29 12"}, Row{3, "MovePounder 29 7"}}) {
+    for (Row row : {Row{0, 12}, Row{3, 7}}) {
         InRoom("Zoo Mechanisms", row.skill, [&] {
-            EXPECT_TRUE(Logged(row.advance)) << row.skill;
+            // The pounder at rest, run ahead by hand, meets the advanced one.
+            std::vector<int> pounders;
+            for (int t = 0; t < kTraps; ++t)
+                if (_TRAP[t].on && _TRAP[t].action == 345)
+                    pounders.push_back(t);
+            ASSERT_EQ(pounders.size(), 2u);
+            int rest = pounders[0], ahead = pounders[1];
+            if (_TRAP[ahead].rect.left < _TRAP[rest].rect.left)
+                std::swap(rest, ahead);
+            EXPECT_NE(_TRAP[rest].rect.top, _TRAP[ahead].rect.top);
+            trapNum = int8_t(rest);
+            MovePounder(row.advance);
+            EXPECT_EQ(_TRAP[rest].rect.top, _TRAP[ahead].rect.top) << row.skill;
+            EXPECT_EQ(_TRAP[rest].vSpeed, _TRAP[ahead].vSpeed) << row.skill;
             Time::Set(&gameTIME, 18, 14, 0);
             Replace(row.skill);
             EXPECT_EQ(_CLOUD[1].tint.a, 0);
@@ -290,10 +299,11 @@ TEST_F(RoomPlacementZooTest, LiftsAlignOnTheirTrackAndRockLiftsWaitLower) {
         EXPECT_EQ(_LIFT[13].index, 2) << "the sliding platform's switch";
         const SpriteGH& right = _LIFT[12]; // 0x901 at column 6
         const SpriteGH& left = _LIFT[11];  // 0x900 at column 3
+        // Placed on their track, then one tick of motion.
         EXPECT_EQ(right.facing, 1);
-        EXPECT_EQ((right.rect.left + right.rect.right) / 2, 6 * 32 + trackW / 2);
+        EXPECT_EQ((right.rect.left + right.rect.right) / 2, 6 * 32 + trackW / 2 + 3);
         EXPECT_EQ(left.facing, -1);
-        EXPECT_EQ((left.rect.left + left.rect.right) / 2, 4 * 32 - trackW / 2);
+        EXPECT_EQ((left.rect.left + left.rect.right) / 2, 4 * 32 - trackW / 2 - 3);
         EXPECT_EQ(levelEXTRA.bigEcho, 1);
         EXPECT_EQ(warpRectLEFT.top, 6 * 32);
         EXPECT_EQ(warpRectLEFT.bottom, 11 * 32);

@@ -251,6 +251,7 @@ TEST_F(RoomPlacementTest, RoomPiecesAskForTheirObjects) {
     Put(5, 5, 1, 900);    // a secret found before, and one not found
     Put(5, 6, 1, 900);
     CopyString("Zoo"_p, levelNAME);
+    heroFILE.skill = 1; // the skill Reset(1) reads the secret back at
     heroFILE.SaveSecret(levelNAME, int16_t(Cell(5, 1)));
     Marker(2, 4, 0xA0F); // the gargoyle's room: the lowest cell wins
     Marker(6, 4, 0xA0C);
@@ -285,13 +286,16 @@ TEST_F(RoomPlacementTest, LiftsAlignAndTieToTheirSwitch) {
     Marker(5, 3, 0xB0B);
     Marker(5, 2, 1803); // switch action 2 above
     Reset(1);
-    ASSERT_EQ(placeREQUESTS.size(), 2u);
-    EXPECT_EQ(placeREQUESTS[0], "SlidePlatform 35 96 160 128 192 1 1 -2");
-    EXPECT_EQ(placeREQUESTS[1], "NewLift 32 80 96 2305");
     const SpriteGH& platform = _LIFT[kLifts - 1];
+    EXPECT_EQ(platform.action, 260);
+    EXPECT_EQ(platform.cell, 35);
+    EXPECT_EQ(platform.frameIndex, 6) << "starts out";
     EXPECT_EQ(platform.index, 2);
     EXPECT_EQ(platform.restFlag, 1);
-    EXPECT_EQ(_LIFT[kLifts - 2].facing, 1);
+    const SpriteGH& lift = _LIFT[kLifts - 2];
+    EXPECT_EQ(lift.action, 242);
+    EXPECT_EQ(lift.facing, 1);
+    EXPECT_GT(lift.hSpeed, 0);
 }
 
 TEST_F(RoomPlacementTest, TwoResetsFromOneSeedGiveTheSameObjects) {

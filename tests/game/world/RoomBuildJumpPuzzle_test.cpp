@@ -190,7 +190,7 @@ TEST_F(RoomBuildJumpPuzzleTest, HidingEndsARevealOnce) {
     Put(3, 1, 0, 2856);
     Put(3, 2, 0, 2857);
     SpriteGH sprite;
-    sprite.action = 1;
+    sprite.mode = 1;
     jumpPuzzleREVEAL = 0;
     EXPECT_EQ(HideJumpPuzzle(&sprite), 0);
     EXPECT_EQ(At(3, 1, 0), 2856);

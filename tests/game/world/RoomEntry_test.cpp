@@ -825,7 +825,7 @@ TEST_F(RoomEntryTest, TheHeroEntersByTheDoorBackAndItsGroup) {
 
 // An automatic switch (object pieces 8352-8357) acts through the switch
 // stamp in its own cell, else through the one above it; then the start
-// switches run in order.
+// switches run in order. Waiting lifts of each action show which ran.
 TEST_F(RoomEntryTest, AutomaticSwitchesPreferTheirOwnCell) {
     InGame("Probe Exits", [] {
         for (long c = 0; c < mainLEVEL.NumPieces(); ++c) {
@@ -834,15 +834,33 @@ TEST_F(RoomEntryTest, AutomaticSwitchesPreferTheirOwnCell) {
         }
         for (uint32_t i = 0; i < levelEXTRA.startSwitch.Size(); ++i)
             levelEXTRA.startSwitch[i] = 0;
+        // One waiting lift per action 0 to 7, released by the action that fires.
+        auto waitingLifts = [] {
+            for (int a = 0; a < 8; ++a) {
+                SpriteGH& lift = _LIFT[a];
+                lift.Reset();
+                lift.on = 1;
+                lift.action = 242;
+                lift.restFlag = 1;
+                lift.index = int16_t(a + 1);
+            }
+        };
+        auto released = [] {
+            std::vector<int> actions;
+            for (int a = 0; a < 8; ++a)
+                if (_LIFT[a].restFlag == 0)
+                    actions.push_back(a);
+            return actions;
+        };
         struct Case {
             const char* name;
-            uint16_t own, above; // the marker-layer pieces of the two cells
-            int32_t expected;    // the cell switched, relative to the object; 99 none
+            uint16_t own, above;    // the marker-layer pieces of the two cells
+            std::vector<int> fired; // the actions run
         } cases[] = {
-            {"both stamped: its own", 1802, 1809, 0},
-            {"only above", 0, 1805, -1},
-            {"not a switch stamp above", 0, 1810, 99},
-            {"none", 0, 0, 99},
+            {"both stamped: its own", 1802, 1809, {0}},
+            {"only above", 0, 1805, {3}},
+            {"not a switch stamp above", 0, 1810, {}},
+            {"none", 0, 0, {}},
         };
         const long object = Cell(8, 9);
         for (const Case& c : cases) {
@@ -850,20 +868,20 @@ TEST_F(RoomEntryTest, AutomaticSwitchesPreferTheirOwnCell) {
             mainLEVEL.SetPiece(4, object, 8354);
             mainLEVEL.SetPiece(8, object, c.own);
             mainLEVEL.SetPiece(8, object - mainLEVEL.sizeX, c.above);
-            switchedPIECES.clear();
+            waitingLifts();
             AutoSwitchActions();
-            if (c.expected == 99)
-                EXPECT_TRUE(switchedPIECES.empty());
-            else
-                EXPECT_EQ(switchedPIECES,
-                          std::vector<int32_t>{int32_t(object + c.expected * mainLEVEL.sizeX)});
+            EXPECT_EQ(released(), c.fired);
         }
         mainLEVEL.SetPiece(4, object, 0);
+        mainLEVEL.SetPiece(8, object, 0);
+        mainLEVEL.SetPiece(8, object - mainLEVEL.sizeX, 0);
         levelEXTRA.startSwitch[5] = 1;
         levelEXTRA.startSwitch[2] = 1;
-        switchedACTIONS.clear();
+        waitingLifts();
         AutoSwitchActions();
-        EXPECT_EQ(switchedACTIONS, (std::vector<int16_t>{2, 5}));
+        EXPECT_EQ(released(), (std::vector<int>{2, 5}));
+        for (SpriteGH& lift : _LIFT)
+            lift.on = 0;
     });
 }
 

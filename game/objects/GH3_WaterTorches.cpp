@@ -1,0 +1,109 @@
+#include "game/objects/GH3_WaterTorches.h"
+
+#include "game/model/GH3_FrameIds.h"
+#include "game/model/GH3_Resources.h"
+#include "game/model/GH3_Sound.h"
+#include "game/model/GH3_SoundList.h"
+#include "game/model/GH3_SpriteMoves.h"
+#include "game/model/ObjectModel.h"
+#include "game/rooms/GH3_PlaceCommon.h"
+
+using placement::CentreH;
+using placement::CentreV;
+
+namespace {
+
+constexpr int8_t kLastWaterFrame = 4;
+
+// Moves the parts that are on by (dh, dv).
+void OffsetParts(SpriteClass& s, short dh, short dv) {
+    for (uint32_t i = 0; i < s.parts.Size(); ++i) {
+        Part& part = s.parts[i];
+        if (!part.on)
+            continue;
+        part.rect.left = short(part.rect.left + dh);
+        part.rect.right = short(part.rect.right + dh);
+        part.rect.top = short(part.rect.top + dv);
+        part.rect.bottom = short(part.rect.bottom + dv);
+    }
+}
+
+void RefitAboutCentre(SpriteGH& s) {
+    const short ch = CentreH(s.rect);
+    const short cv = CentreV(s.rect);
+    const short w = placement::FrameWidth(s);
+    const short h = placement::FrameHeight(s);
+    s.rect.left = short(ch - w / 2);
+    s.rect.right = short(s.rect.left + w);
+    s.rect.top = short(cv - h / 2);
+    s.rect.bottom = short(s.rect.top + h);
+}
+
+void StartStream() {
+    SpriteGH* stream = placement::TakeSlot(_SPEC, specNum);
+    if (!stream)
+        return;
+    stream->Reset();
+    placement::StartFrameSet(*stream, FrameId::pourwaterFRAME, 3);
+    const short oldH = CentreH(stream->rect);
+    const short oldV = CentreV(stream->rect);
+    if (const Frame* f = stream->GetFrame(stream->frameIndex))
+        CenterRectToFrame(&stream->rect, short(WATER.rect.left + 16), short(WATER.rect.bottom + 6),
+                          *f);
+    stream->alignDH = short(CentreH(stream->rect) - oldH);
+    stream->alignDV = short(CentreV(stream->rect) - oldV);
+    OffsetParts(*stream, stream->alignDH, stream->alignDV);
+    stream->rect.bottom = short(stream->rect.bottom - 16);
+    stream->Activate();
+    stream->timer = 6;
+    stream->state = 0;
+    stream->toggle = 1;
+    stream->count2 = 2;
+    stream->mark = 0;
+    stream->tint.a = 16;
+    stream->pixMap = WATER.pixMap;
+}
+
+} // namespace
+
+void AnimateWater() {
+    if (!WATER.on)
+        return;
+    if (WATER.animCount != 0) {
+        --WATER.animCount;
+        return;
+    }
+    if (WATER.action != FrameId::bulkwaterFRAME || WATER.frameIndex >= kLastWaterFrame)
+        return;
+    ++WATER.frameIndex;
+    RefitAboutCentre(WATER);
+    switch (WATER.frameIndex) {
+    case 1:
+        PlaySound_GH3(&splashSND[2], heroCHAN, &WATER.rect, 255, 60, -1, -1);
+        OffsetSprite_GH(WATER, 0, 4);
+        break;
+    case 2:
+        OffsetSprite_GH(WATER, 0, 7);
+        break;
+    case 3:
+        OffsetSprite_GH(WATER, 2, 6);
+        break;
+    default:
+        OffsetSprite_GH(WATER, 0, 2);
+        StartStream();
+        break;
+    }
+}
+
+void AnimateTorches() {
+    for (torchNum = kTorches - 1; torchNum >= 0; --torchNum) {
+        SpriteGH& torch = _TORCH[torchNum];
+        if (!torch.on)
+            continue;
+        if (torch.animCount != 0) {
+            --torch.animCount;
+            continue;
+        }
+        torch.frameIndex = int8_t(torch.frameIndex <= 2 ? torch.frameIndex + 1 : 0);
+    }
+}
