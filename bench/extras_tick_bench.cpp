@@ -6,10 +6,7 @@
 // and stay under 300 us a tick. The sample data must have been built.
 #include <benchmark/benchmark.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
-
+#include "bench/AllocationCounter.h"
 #include "bench/SimGame.h"
 #include "engine/app/QN_Screens.h"
 #include "engine/core/QN_Strings.h"
@@ -24,73 +21,6 @@
 #include "game/rooms/GH3_PlaceCommon.h"
 #include "game/shell/GH3_GameScreen.h"
 #include "game/shell/GH3_GameScreens.h"
-
-namespace {
-
-std::atomic<long> allocations{0};
-
-} // namespace
-
-// The counting operator new hands out malloc's memory, so the matching
-// deletes free it; gcc cannot see that the two belong together.
-#if defined(__GNUC__) && !defined(__clang__)
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-#endif
-
-// Every form is replaced, so that no block of another allocator (the
-// sanitizers' own operator new, for one) reaches these deletes.
-namespace {
-
-void* CountedAllocation(std::size_t size) noexcept {
-    allocations.fetch_add(1, std::memory_order_relaxed);
-    return std::malloc(size ? size : 1);
-}
-
-} // namespace
-
-void* operator new(std::size_t size) {
-    if (void* p = CountedAllocation(size))
-        return p;
-    throw std::bad_alloc();
-}
-
-void* operator new[](std::size_t size) {
-    if (void* p = CountedAllocation(size))
-        return p;
-    throw std::bad_alloc();
-}
-
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
-    return CountedAllocation(size);
-}
-
-void* operator new[](std::size_t size, const std::nothrow_t&) noexcept {
-    return CountedAllocation(size);
-}
-
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-
-void operator delete[](void* p) noexcept {
-    std::free(p);
-}
-
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
-
-void operator delete[](void* p, std::size_t) noexcept {
-    std::free(p);
-}
-
-void operator delete(void* p, const std::nothrow_t&) noexcept {
-    std::free(p);
-}
-
-void operator delete[](void* p, const std::nothrow_t&) noexcept {
-    std::free(p);
-}
 
 namespace {
 
@@ -136,15 +66,15 @@ void MeasureTicks(void*) {
     SetGamePassProc(nullptr, nullptr);
     FillSpecials();
     LightSparks();
-    long before = allocations.load();
+    const int64_t before = bench::HeapAllocations();
     for (auto _ : *tickState) {
         LightSparks();
         SetSpriteOldRects();
         AnimateEnemies();
         MoveEnemies();
     }
-    tickState->counters["allocs"] =
-        benchmark::Counter(double(allocations.load() - before), benchmark::Counter::kAvgIterations);
+    tickState->counters["allocs"] = benchmark::Counter(double(bench::HeapAllocations() - before),
+                                                       benchmark::Counter::kAvgIterations);
     CloseScreen();
 }
 

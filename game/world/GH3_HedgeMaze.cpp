@@ -54,20 +54,11 @@ bool Reachable(int c, int s) {
 }
 
 void SetUpMazeLevel() {
-    mainLEVEL.Init(maze.levelWidth, maze.levelHeight, 9, 0);
-    CopyString(levelNAME, mainLEVEL.name);
-    mainLEVEL.resID = -1;
-    mainLEVEL.builtIn = 1;
-    // The names of the room before go; the sets are named anew, in order.
-    mainLEVEL.psetName.ManualInit(0);
-    for (ConstStringPtr set : {"Basic Stamps"_p, "Basic Stuff"_p, "Hedge Maze"_p,
-                               "Basic Assembly"_p, "Forest Stuff"_p, "Giant Tree"_p})
-        mainLEVEL.AddPieceSet(set);
     PushFile();
     SwitchFile(&gh3LevelsFILE);
-    mainLEVEL.SetCryptKey(builtInCryptKEY);
-    mainLEVEL.InitPsets();
-    mainLEVEL.LoadPieceSets();
+    laby::LoadGeneratedLevel(maze.levelWidth, maze.levelHeight,
+                             {"Basic Stamps"_p, "Basic Stuff"_p, "Hedge Maze"_p, "Basic Assembly"_p,
+                              "Forest Stuff"_p, "Giant Tree"_p});
     PopFile();
     // Laid out as a horizon; the sky's colours are recomputed there.
     SetupDefaultSkyMap(1);

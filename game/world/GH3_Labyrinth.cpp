@@ -140,20 +140,11 @@ bool IsRock(int x, int y) {
 }
 
 void SetUpLevel() {
-    mainLEVEL.Init(labyWidth, labyHeight, 9, 0);
-    CopyString(levelNAME, mainLEVEL.name);
-    mainLEVEL.resID = -1;
-    mainLEVEL.builtIn = 1;
-    // The names of the room before go; the sets are named anew, in order.
-    mainLEVEL.psetName.ManualInit(0);
-    for (ConstStringPtr set : {"Basic Stamps"_p, "Basic Stuff"_p, "Labyrinths"_p,
-                               "Basic Assembly"_p, "Doors & Windows"_p, "Castle Basic"_p})
-        mainLEVEL.AddPieceSet(set);
     PushFile();
     SwitchFile(&gh3LevelsFILE);
-    mainLEVEL.SetCryptKey(builtInCryptKEY);
-    mainLEVEL.InitPsets();
-    mainLEVEL.LoadPieceSets();
+    laby::LoadGeneratedLevel(labyWidth, labyHeight,
+                             {"Basic Stamps"_p, "Basic Stuff"_p, "Labyrinths"_p, "Basic Assembly"_p,
+                              "Doors & Windows"_p, "Castle Basic"_p});
     EnsureSkyPixMaps();
     for (PixMapHandle map : mainLEVEL.skyMap.skyPmap)
         SetPixMapInUse(map, 0);
@@ -183,6 +174,20 @@ void Put(char layer, int x, int y, uint16_t piece) {
     const long cell = long(x) + long(y) * pieceROW;
     if (cell >= 0 && cell < mainLEVEL.NumPieces())
         mainLEVEL.SetPiece(layer, cell, piece);
+}
+
+void LoadGeneratedLevel(short width, short height, std::initializer_list<ConstStringPtr> sets) {
+    mainLEVEL.Init(width, height, 9, 0);
+    CopyString(levelNAME, mainLEVEL.name);
+    mainLEVEL.resID = -1;
+    mainLEVEL.builtIn = 1;
+    // The names of the room before go; the sets are named anew, in order.
+    mainLEVEL.psetName.ManualInit(0);
+    for (ConstStringPtr set : sets)
+        mainLEVEL.AddPieceSet(set);
+    mainLEVEL.SetCryptKey(builtInCryptKEY);
+    mainLEVEL.InitPsets();
+    mainLEVEL.LoadPieceSets();
 }
 
 void StartEmptyExtra() {

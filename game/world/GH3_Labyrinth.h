@@ -16,8 +16,10 @@
 #pragma once
 
 #include <cstdint>
+#include <initializer_list>
 
 #include "engine/core/QN_Array.h"
+#include "engine/platform/QN_MacTypes.h"
 
 // The read of a cell outside the level.
 constexpr uint16_t kNoPiece = 0xFFFF;
@@ -84,5 +86,9 @@ bool InLevel(int x, int y);
 // A generated room's level extra: no exits and no per-cell tags (nothing of
 // the room before applies to its cells), read as an empty record.
 void StartEmptyExtra();
+// Lays out an empty built-in level of the size under the room's name and
+// loads the piece sets named, in order, from the built-in levels file,
+// which the caller has made the current file.
+void LoadGeneratedLevel(short width, short height, std::initializer_list<ConstStringPtr> sets);
 
 } // namespace laby
