@@ -40,18 +40,11 @@ int8_t itemPlaceDelay = 0;
 Array<char> labyPestType;
 unsigned char* labyAccess = nullptr;
 
+using namespace laby;
+
 namespace {
 
-constexpr int kRoomW = 21;
-constexpr int kRoomH = 14;
-constexpr char kDecoLayer = 2;
-constexpr char kSolidLayer = 3;
-constexpr char kMarkerLayer = 8;
-
-constexpr uint16_t kRock = 15501;
-constexpr uint16_t kRoomBack = 15757;
 constexpr uint16_t kDoorSideBack = 15500;
-constexpr uint16_t kFloorStrip = 15503;
 constexpr uint16_t kDecoStrip = 31;
 
 constexpr int8_t kSizeBySkill[4] = {4, 5, 6, 7};

@@ -78,6 +78,21 @@ void TexturePiece(int16_t x, int16_t y, uint16_t piece);
 
 namespace laby {
 
+// The labyrinth's geometry (cells of a room) and the layers and pieces its
+// passes share.
+constexpr int kRoomW = 21;
+constexpr int kRoomH = 14;
+constexpr char kBackLayer = 1;
+constexpr char kDecoLayer = 2;
+constexpr char kSolidLayer = 3;
+constexpr char kItemLayer = 4;
+constexpr char kMarkerLayer = 8;
+constexpr uint16_t kRock = 15501;
+constexpr uint16_t kRoomBack = 15757;
+constexpr uint16_t kEdgeBack = 15500;
+constexpr uint16_t kBeam = 15502;
+constexpr uint16_t kFloorStrip = 15503;
+
 // Layer piece at (x, y), kNoPiece outside the level.
 uint16_t At(char layer, int x, int y);
 // Direct write into layer at (x, y); dropped when the index lies outside.

@@ -5,13 +5,10 @@
 #include "engine/core/QN_Random.h"
 #include "game/world/GH3_Labyrinth.h"
 
+using namespace laby;
+
 namespace {
 
-constexpr int kRoomW = 21;
-constexpr int kRoomH = 14;
-constexpr char kSolidLayer = 3;
-constexpr char kMarkerLayer = 8;
-constexpr uint16_t kRock = 15501;
 constexpr uint16_t kTunnelUpper = 17558;
 constexpr uint16_t kTunnelLower = 17814;
 

@@ -5,19 +5,10 @@
 
 #include "game/world/GH3_Labyrinth.h"
 
+using namespace laby;
+
 namespace {
 
-constexpr int kRoomW = 21;
-constexpr int kRoomH = 14;
-constexpr char kBackLayer = 1;
-constexpr char kDecoLayer = 2;
-constexpr char kSolidLayer = 3;
-constexpr char kMarkerLayer = 8;
-constexpr uint16_t kRock = 15501;
-constexpr uint16_t kRoomBack = 15757;
-constexpr uint16_t kEdgeBack = 15500;
-constexpr uint16_t kBeam = 15502;
-constexpr uint16_t kFloorStrip = 15503;
 constexpr uint16_t kDoorTop = 3143;
 constexpr uint16_t kDoorMid = 3399;
 constexpr uint16_t kDoorBottom = 3655;

@@ -8,19 +8,10 @@
 #include "engine/core/QN_Strings.h"
 #include "game/world/GH3_Labyrinth.h"
 
+using namespace laby;
+
 namespace {
 
-constexpr int kRoomW = 21;
-constexpr int kRoomH = 14;
-constexpr char kBackLayer = 1;
-constexpr char kDecoLayer = 2;
-constexpr char kSolidLayer = 3;
-constexpr char kItemLayer = 4;
-constexpr char kMarkerLayer = 8;
-
-constexpr uint16_t kRock = 15501;
-constexpr uint16_t kRoomBack = 15757;
-constexpr uint16_t kEdgeBack = 15500;
 constexpr uint16_t kFloorTop = 16785;
 constexpr uint16_t kCeiling = 15505;
 constexpr uint16_t kOpenRight = 15760;

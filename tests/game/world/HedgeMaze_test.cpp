@@ -19,6 +19,7 @@
 #include "game/world/GH3_LevelExtra.h"
 #include "game/world/GH3_RoomEntry.h"
 #include "tests/game/PlayFixture.h"
+#include "tests/game/world/LevelLayers.h"
 
 extern Level mainLEVEL;
 
@@ -31,14 +32,6 @@ ConstStringPtr P(const char* s) {
     gName[0] = uint8_t(std::strlen(s));
     std::memcpy(gName + 1, s, gName[0]);
     return gName;
-}
-
-std::vector<uint16_t> Layers() {
-    std::vector<uint16_t> all;
-    for (char l = 0; l < 9; ++l)
-        for (long c = 0; c < mainLEVEL.NumPieces(); ++c)
-            all.push_back(mainLEVEL.GetPiece(l, c));
-    return all;
 }
 
 uint16_t At(char layer, int x, int y) {

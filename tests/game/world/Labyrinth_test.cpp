@@ -16,6 +16,7 @@
 #include "game/world/GH3_Labyrinth.h"
 #include "game/world/GH3_LevelExtra.h"
 #include "tests/game/PlayFixture.h"
+#include "tests/game/world/LevelLayers.h"
 
 extern Level mainLEVEL;
 
@@ -52,14 +53,6 @@ std::vector<std::pair<int, int>> CellsHolding(char layer, uint16_t piece) {
             if (At(layer, x, y) == piece)
                 cells.emplace_back(x, y);
     return cells;
-}
-
-std::vector<uint16_t> Layers() {
-    std::vector<uint16_t> all;
-    for (char l = 0; l < 9; ++l)
-        for (long c = 0; c < mainLEVEL.NumPieces(); ++c)
-            all.push_back(mainLEVEL.GetPiece(l, c));
-    return all;
 }
 
 // Lays a new labyrinth over the current one (the level already sized for
