@@ -1,5 +1,7 @@
 #include "game/bosses/GH3_BossesStandIns.h"
 
+#include "game/model/ObjectModel.h"
+
 #include "game/rooms/GH3_PlaceRequests.h"
 
 #include "game/render/GH3_DrawTrace.h"
@@ -70,3 +72,13 @@ void MoveMugs() {
 
 // Stand-in: the bosses' animation step that AnimateDoor ends with.
 void AnimateBosses() {}
+
+// Stand-in: the wall eyes.
+void EnableEyes() {
+    LogRequest("EnableEyes", {});
+}
+
+// Stand-in: the cook's cleaver.
+void BounceCleaver(Weapon* cleaver, const Rect*, uint8_t withSound) {
+    LogRequest("BounceCleaver", {long(cleaver - _WEAP), withSound});
+}

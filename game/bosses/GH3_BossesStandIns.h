@@ -11,6 +11,8 @@
 
 #include "engine/platform/QN_MacTypes.h"
 
+class Weapon;
+
 void DisableEyes();
 void DrawMorgrath_Sitting();
 void DrawMorgrath_Back();
@@ -29,3 +31,7 @@ void MoveBosses();
 void MoveEyes();
 void MoveMugs();
 void AnimateBosses();
+// Recorded: the wall eyes move again after a scripted take.
+void EnableEyes();
+// Recorded: the cook's cleaver bounces (off the rectangle when given).
+void BounceCleaver(Weapon* cleaver, const Rect* off, uint8_t withSound);

@@ -100,3 +100,8 @@ int16_t NewBroom(int16_t h, int16_t v, int8_t dir, int8_t size, int8_t push) {
     broomNum = -1;
     return 0;
 }
+
+// Stand-in: henchmen.
+uint8_t CheckHenchmanPosition(Rect*) {
+    return 0;
+}

@@ -33,3 +33,5 @@ void MoveBuckets();
 void MoveBrooms();
 // Answers 0: no broom is made.
 int16_t NewBroom(int16_t h, int16_t v, int8_t dir, int8_t size, int8_t push);
+// Answers 0: no henchman stands on the hero's floor line (r untouched).
+uint8_t CheckHenchmanPosition(Rect* r);

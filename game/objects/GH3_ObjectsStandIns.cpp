@@ -9,9 +9,6 @@ const SpriteGH* TrapSlot(int slot) {
     return slot >= 0 && slot < kTraps ? &_TRAP[slot] : nullptr;
 }
 
-// Stand-in: weapons lying and flying.
-void DropWeapon(SpriteGH*, uint8_t, int8_t, int8_t) {}
-
 // Stand-in: breakable walls and secret areas.
 void BlastWall(int32_t) {}
 
@@ -20,20 +17,11 @@ void ActivateMoths(long cell, uint16_t marker, short h, short v) {
     LogRequest("ActivateMoths", {cell, marker, h, v});
 }
 
-// Stand-in: weapons lying and flying.
-uint8_t WeaponOnFloor(Weapon* weapon) {
-    LogRequest("WeaponOnFloor", {long(weapon - _WEAP)});
-    return 1;
-}
-
 // Stand-in: free sprites: ropes, catapult and swinging bl.
 // Recorded while the room placement runs (it sets the free sprites up).
 void MoveRopes() {
     LogRequest("MoveRopes", {});
 }
-
-// Stand-in: weapons lying and flying.
-void MoveWeapons() {}
 
 // Stand-in: water and torches.
 void AnimateTorches() {
@@ -90,3 +78,23 @@ void AnimateSpikes() {}
 
 // Stand-in: slot machines: a symbol's spin.
 void AnimateSlots(SpriteGH*) {}
+
+// Stand-in: breakable scenery.
+void BreakTombstone(int32_t cell, uint8_t withSound) {
+    LogRequest("BreakTombstone", {long(cell), withSound});
+}
+
+// Stand-in: bombs and explosions.
+void PlaceBomb() {
+    LogRequest("PlaceBomb", {});
+}
+
+// Stand-in: the hero's rocks and balls in flight.
+void ThrowRock() {
+    LogRequest("ThrowRock", {});
+}
+
+// Stand-in: buckets.
+void DoBucket(int32_t cell) {
+    LogRequest("DoBucket", {long(cell)});
+}

@@ -21,13 +21,9 @@ class SpriteGH;
 class Weapon;
 
 const SpriteGH* TrapSlot(int slot);
-void DropWeapon(SpriteGH* holder, uint8_t drop, int8_t h, int8_t v);
 void BlastWall(int32_t cell);
 void ActivateMoths(long cell, uint16_t marker, short h, short v);
-// Lays a weapon down where it lies; 1 when it rests on a floor.
-uint8_t WeaponOnFloor(Weapon* weapon);
 void MoveRopes();
-void MoveWeapons();
 void MoveTraps();
 void AnimateTorches();
 // Answers 0: no belt carries the sprite.
@@ -43,3 +39,11 @@ void CheckWaterClipping(SpriteGH* sprite);
 void ExplodeBomb(SpriteGH* bomb, int8_t kind, uint8_t flag);
 void AnimateSpikes();
 void AnimateSlots(SpriteGH* symbol);
+// Recorded: the graveyard's tombstone broken over its grave.
+void BreakTombstone(int32_t cell, uint8_t withSound);
+// Recorded: the lit bomb laid from HERO.bombSlot.
+void PlaceBomb();
+// Recorded: the held missile thrown.
+void ThrowRock();
+// Recorded: the water bucket at the cell tipped.
+void DoBucket(int32_t cell);

@@ -11,6 +11,7 @@
 #include "engine/levels/QN_SpriteAlign.h"
 #include "engine/sound/QN_SoftwareMixers.h"
 #include "engine/sound/QN_Sounds.h"
+#include "game/hero/GH3_Orbs.h"
 #include "game/model/GH3_HeroFile.h"
 #include "game/model/GH3_PlayState.h"
 #include "game/model/GH3_Resources.h"

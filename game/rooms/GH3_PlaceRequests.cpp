@@ -13,9 +13,6 @@ namespace {
 int recordingDepth = 0;
 
 constexpr int16_t kPlatformFrameSet = 242;
-constexpr char kOrbLayer = 4;
-constexpr uint16_t kOrbPieces[] = {8096, 8097};
-constexpr int kAllOrbs = 10;
 
 int8_t FacingOfLiftMarker(uint16_t marker) {
     switch (marker) {
@@ -99,17 +96,4 @@ void MovePounder(SpriteGH* pounder, int16_t steps) {
 
 void SetCloudDelay(SpriteGH* cloud) {
     LogRequest("SetCloudDelay", {long(cloud - _CLOUD)});
-}
-
-bool CheckAllOrbs() {
-    if (!IsLevel("Ante Room ll"_p))
-        return false;
-    int orbs = 0;
-    Level* room = APPL.mainLevel;
-    for (long c = 0; room && c < room->NumPieces(); ++c) {
-        const uint16_t piece = room->GetPiece(kOrbLayer, c);
-        if (piece == kOrbPieces[0] || piece == kOrbPieces[1])
-            ++orbs;
-    }
-    return orbs == kAllOrbs;
 }

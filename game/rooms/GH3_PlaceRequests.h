@@ -13,9 +13,7 @@
 //     NewLift faces markers 0x900, 0x902, 0x904 left, 0x901, 0x903, 0x905
 //     right, the others 0;
 //   PlaceMorgrath, RevealSecret, MovePounder, SetCloudDelay and
-//     MoveRopes: recorded only;
-//   CheckAllOrbs: true when the built-in "Ante Room ll" holds exactly ten
-//     layer-4 orb pieces (8096 or 8097).
+//     MoveRopes: recorded only.
 // None draws a random number.
 //
 // Main thread only.
@@ -50,4 +48,3 @@ void PlaceMorgrath(int32_t cell);
 void RevealSecret(short column, short row, Rect* area);
 void MovePounder(SpriteGH* pounder, int16_t steps);
 void SetCloudDelay(SpriteGH* cloud);
-bool CheckAllOrbs();
