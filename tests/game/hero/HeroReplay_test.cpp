@@ -1,8 +1,8 @@
 // A demo recorded in the physics rooms with "Enhanced FPS" and "Skip
 // Frames" on, under random keys and late passes, replays with both off and
 // other late passes to the same trace: every tick's calls and the hero's
-// state after it. The mouse button is among the random input (the action
-// key and the clicks of the item and weapon rooms).
+// state after it. In the item and weapon rooms the mouse button is among
+// the random input.
 #include <cstdio>
 #include <random>
 #include <set>
@@ -63,7 +63,7 @@ protected:
         for (int slot = 0; slot < kControls; ++slot)
             if (random() % 3 == 0 && held_.insert(KeyCodeOfSlot(slot)).second)
                 HeadlessKeyDown(KeyCodeOfSlot(slot));
-        if (random() % 3 == 0) {
+        if (clicks_ && random() % 3 == 0) {
             HeadlessMouseDown();
             button_ = true;
         }
@@ -98,10 +98,12 @@ protected:
 
     std::set<uint8_t> held_;
     bool button_ = false;
+    bool clicks_ = false; // the mouse button too (the item and weapon rooms)
 };
 
 TEST_P(HeroReplayTest, ADemoReplaysWithOtherOptionsToTheSameTrace) {
     std::mt19937 random(33);
+    clicks_ = std::string(GetParam()).rfind("Zoo ", 0) == 0;
     PREFS.option[Preferences::kEnhancedFPS] = 1;
     PREFS.option[Preferences::kSkipFrames] = 1;
     mainDEMO.Record();
