@@ -85,4 +85,12 @@ void DropKnife(Weapon* weapon) {
     weapon->harmful = 1;
     weapon->count1 = 10;
     LogRequest("DropKnife", {long(weapon - _WEAP)});
+// Stand-in: the wall eyes.
+void EnableEyes() {
+    LogRequest("EnableEyes", {});
+}
+
+// Stand-in: the cook's cleaver.
+void BounceCleaver(Weapon* cleaver, const Rect*, uint8_t withSound) {
+    LogRequest("BounceCleaver", {long(cleaver - _WEAP), withSound});
 }

@@ -12,6 +12,8 @@
 #include "engine/platform/QN_MacTypes.h"
 #include "engine/sound/QN_Sounds.h"
 
+class Weapon;
+
 void DisableEyes();
 void DrawMorgrath_Sitting();
 void DrawMorgrath_Back();
@@ -30,8 +32,11 @@ void MoveBosses();
 void MoveEyes();
 void MoveMugs();
 void AnimateBosses();
-class Weapon;
 // The henchman's knife falls from his hand.
 void DropKnife(Weapon* weapon);
 // The throne's sounds; [0] its topple (LoadMGThrone loads them).
 extern SndCommand2 morgrathSND[1];
+// Recorded: the wall eyes move again after a scripted take.
+void EnableEyes();
+// Recorded: the cook's cleaver bounces (off the rectangle when given).
+void BounceCleaver(Weapon* cleaver, const Rect* off, uint8_t withSound);

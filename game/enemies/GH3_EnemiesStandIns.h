@@ -36,3 +36,5 @@ int16_t NewBroom(int16_t h, int16_t v, int8_t dir, int8_t size, int8_t push);
 class SpriteGH;
 // The henchman lets go of the boulder he carries.
 void HenchDropBoulder(SpriteGH* henchman);
+// Answers 0: no henchman stands on the hero's floor line (r untouched).
+uint8_t CheckHenchmanPosition(Rect* r);

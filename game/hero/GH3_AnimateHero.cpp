@@ -11,6 +11,7 @@
 #include "game/hero/GH3_HeroStandIns.h"
 #include "game/hero/GH3_HeroState.h"
 #include "game/hero/GH3_HeroSteps.h"
+#include "game/hero/GH3_HeroWeapons.h"
 #include "game/model/GH3_FrameIds.h"
 #include "game/model/GH3_GameState.h"
 #include "game/model/GH3_Input.h"
@@ -20,6 +21,7 @@
 #include "game/model/GH3_SpriteMoves.h"
 #include "game/model/ObjectModel.h"
 #include "game/objects/GH3_ObjectsStandIns.h"
+#include "game/objects/GH3_Weapons.h"
 #include "game/world/GH3_MaskProbes.h"
 
 namespace {
@@ -250,6 +252,19 @@ bool SteppedHere(int16_t a) {
 void Dispatch() {
     switch (HERO.action) {
     case mstarStand:
+    case sidestepFRAME:
+    case swingmstarFRAME:
+    case putawayFRAME:
+    case getweapFRAME:
+    case weapswingFRAME:
+    case storeweapFRAME:
+    case weapblockFRAME:
+        HeroSteps_Weapon();
+        return;
+    case pickupFRAME:
+    case duckpickupFRAME:
+    case placebombFRAME:
+        HeroSteps_Items();
         return;
     case givingUp:
         Hold();
@@ -321,6 +336,48 @@ void Dispatch() {
         PlainSteps();
     else
         AnimateHero_();
+}
+
+// 187: swinging in a boss's grip, mirrored at every swing out.
+void Hang() {
+    if (HERO.animDir == 1) {
+        if (HERO.frameIndex <= 0)
+            ++HERO.frameIndex;
+        if (HERO.frameIndex == 1) {
+            HERO.animDir = -1;
+            HERO.flipH = HERO.flipH ? 0 : 1;
+        }
+    } else if (HERO.animDir == -1) {
+        if (HERO.frameIndex > 0)
+            --HERO.frameIndex;
+        if (HERO.frameIndex == 0)
+            HERO.animDir = 1;
+    }
+}
+
+// 196: tipping a bucket; the raised pose holds 12 ticks.
+void TipBucket() {
+    if (HERO.timer != 0) {
+        --HERO.timer;
+        return;
+    }
+    if (HERO.animDir == 1) {
+        if (HERO.frameIndex > 0)
+            return;
+        ++HERO.frameIndex;
+        Reanchor(HERO);
+        HERO.animDir = -1;
+        HERO.timer = 12;
+        DoBucket(HERO.cell);
+    } else if (HERO.animDir == -1) {
+        if (HERO.frameIndex > 0) {
+            --HERO.frameIndex;
+            Reanchor(HERO);
+            return;
+        }
+        SetHeroFrameSet(turnforwFRAME, 1);
+        HERO.nextAction = standFRAME;
+    }
 }
 
 void Twinkle() {
@@ -465,9 +522,14 @@ void AnimateHero_() {
         HeroSteps_DustOff();
     else if (a == kGiveUp)
         HeroSteps_GiveUp();
+    else if (a == herohangFRAME)
+        Hang();
+    else if (a == liftFRAME)
+        TipBucket();
     else if ((a >= chopgetFRAME && a <= chopleanFRAME) ||
-             (a >= ropeclimbFRAME && a <= opendoorFRAME) || (a >= dturnbackFRAME && a <= 187) ||
-             In(a, {enterdoorFRAME, liftFRAME, reachpocketFRAME, usekeyFRAME}))
+             (a >= ropeclimbFRAME && a <= opendoorFRAME) ||
+             (a >= dturnbackFRAME && a < herohangFRAME) ||
+             In(a, {enterdoorFRAME, reachpocketFRAME, usekeyFRAME}))
         PlainSteps();
 }
 

@@ -10,6 +10,7 @@
 #include "engine/platform/QN_GameWindowState.h"
 #include "game/hero/GH3_HeroStandIns.h"
 #include "game/hero/GH3_HeroState.h"
+#include "game/hero/GH3_HeroWeapons.h"
 #include "game/model/GH3_FrameIds.h"
 #include "game/model/GH3_Frames.h"
 #include "game/model/GH3_GameState.h"

@@ -22,6 +22,7 @@
 #include "game/model/GH3_StatusBar.h"
 #include "game/model/ObjectModel.h"
 #include "game/objects/GH3_ObjectsStandIns.h"
+#include "game/objects/GH3_Weapons.h"
 #include "game/world/GH3_LevelExtra.h"
 #include "game/world/GH3_MaskProbes.h"
 #include "game/world/GH3_Stamps.h"

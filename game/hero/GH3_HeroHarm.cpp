@@ -18,6 +18,7 @@
 #include "game/model/GH3_StatusBar.h"
 #include "game/model/ObjectModel.h"
 #include "game/objects/GH3_ObjectsStandIns.h"
+#include "game/objects/GH3_Weapons.h"
 #include "game/render/GH3_GameOver.h"
 #include "game/render/GH3_GameTicks.h"
 #include "game/render/GH3_RenderStandIns.h"

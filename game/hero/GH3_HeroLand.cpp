@@ -6,6 +6,7 @@
 #include "engine/levels/QN_SpriteAlign.h"
 #include "engine/sound/QN_MixerChannels.h"
 #include "game/hero/GH3_HeroHarm.h"
+#include "game/hero/GH3_HeroItems.h"
 #include "game/hero/GH3_HeroMath.h"
 #include "game/hero/GH3_HeroProbes.h"
 #include "game/hero/GH3_HeroStandIns.h"
@@ -18,6 +19,7 @@
 #include "game/model/GH3_StatusBar.h"
 #include "game/model/ObjectModel.h"
 #include "game/objects/GH3_Markers.h"
+#include "game/objects/GH3_Weapons.h"
 #include "game/render/GH3_GameTicks.h"
 
 namespace {

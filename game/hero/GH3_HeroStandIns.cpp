@@ -1,5 +1,11 @@
 #include "game/hero/GH3_HeroStandIns.h"
 
+#include "engine/levels/QN_SpriteAlign.h"
+#include "game/hero/GH3_HeroHarm.h"
+#include "game/hero/GH3_HeroState.h"
+#include "game/model/GH3_FrameIds.h"
+#include "game/model/ObjectModel.h"
+
 // Stand-in: the hero's shield.
 bool HeroUsingShield() {
     return false;
@@ -7,11 +13,6 @@ bool HeroUsingShield() {
 
 // Stand-in: ropes and bars.
 uint8_t HeroCheckRopes(Hero*) {
-    return 0;
-}
-
-// Stand-in: items, powers and hero stats.
-uint8_t HeroCheckGraveDirt(uint8_t) {
     return 0;
 }
 
@@ -29,9 +30,6 @@ void CheckChopperHazard() {}
 // Stand-in: ropes and bars.
 void AdjustRopeStoppers() {}
 
-// Stand-in: landing.
-void CheckTombstone() {}
-
 // Stand-in: the flying pack's touchdown.
 void HeroPackTouchdown() {}
 
@@ -42,18 +40,6 @@ bool PackBroken() {
 
 // Stand-in: flying pack.
 void ChopperNoGas() {}
-
-// Stand-in: the lives refill's countdown.
-void CountDownStatsDelay() {}
-
-// Stand-in: mouse aiming and throwing.
-void HeroAimMouse() {}
-
-// Stand-in: action key dispatch.
-void HeroActions_() {}
-
-// Stand-in: per-tick hero input.
-void ToggleWeapon() {}
 
 // Stand-in: warp teleport.
 void HeroTeleport() {}
@@ -80,23 +66,24 @@ void PackCheckpoints() {}
 // Stand-in: the hero grabbing a bar.
 void HeroGrabBar() {}
 
-// Stand-in: held weapons and rocks.
-void HeroDuckDropWeapon() {}
-
-// Stand-in: hero part sprites.
-void AnimateHeroParts() {}
+// Stand-in: hero part sprites. A throw ends on the next tick (nothing is
+// thrown; the arm aims again), so the controls come back.
+void AnimateHeroParts() {
+    if (!heroFILE.info.mouseAction)
+        return;
+    heroFILE.info.mouseAction = 0;
+    SetPartFrameSet(0, FrameId::armaimFRAME, int8_t(HERO.aimIndex));
+    if (HERO.parts.Size() > 0)
+        AlignPart(&HERO.parts[0], 0, &HERO, 0);
+}
 
 // Stand-in: flying pack.
 void ChopperTumble(int16_t, int16_t, int16_t) {}
 
-// Stand-in: held weapons and rocks.
-void HeroAlignWeapon() {}
-
-// Stand-in: items, powers and hero stats.
-void CheckHeroStats() {}
-
 // Stand-in: flying pack.
 void AlignChopperParts_Fly(SpriteGH*) {}
 
-// Stand-in: held rocks and spells.
-void HeroAlignRock() {}
+// Stand-in: the flying pack's fall. Falls as the hero without the pack does.
+void HeroFall_Chopper() {
+    HeroFall(0, 0);
+}

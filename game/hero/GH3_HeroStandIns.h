@@ -16,19 +16,13 @@ class SpriteGH;
 
 bool HeroUsingShield();
 uint8_t HeroCheckRopes(Hero* hero);
-uint8_t HeroCheckGraveDirt(uint8_t kill);
 int8_t ChopSinkOffset();
 void HeroEnterHaySide();
 void CheckChopperHazard();
 void AdjustRopeStoppers();
-void CheckTombstone();
 void HeroPackTouchdown();
 bool PackBroken();
 void ChopperNoGas();
-void CountDownStatsDelay();
-void HeroAimMouse();
-void HeroActions_();
-void ToggleWeapon();
 void HeroTeleport();
 bool HeroCatchSwing();
 bool HeroFallContacts();
@@ -36,12 +30,8 @@ void CheckPackHazards();
 void CrashFallingPack();
 void PackCheckpoints();
 void HeroGrabBar();
-void HeroDuckDropWeapon();
 void AnimateHeroParts();
 void ChopperTumble(int16_t h, int16_t v, int16_t frameSet);
-// Lines the held weapon up with the hero's hand.
-void HeroAlignWeapon();
-void CheckHeroStats();
 void AlignChopperParts_Fly(SpriteGH* hero);
-// The fireball or stoneball in the hero's hand lined up with it again.
-void HeroAlignRock();
+// The fall of a hero wearing the flying pack; until it lands, HeroFall(0, 0).
+void HeroFall_Chopper();

@@ -38,3 +38,7 @@ void HeroSteps_GiveUp();
 void AnimateHero_Dizzy(Hero& hero);
 void AnimateHero_Shake(Hero& hero);
 void AnimateHero_TurnForw(Hero& hero);
+// The weapon and storing steps: -130, 192, 193, 194, 203, 205, 210 and 221.
+void HeroSteps_Weapon();
+// The item steps at floor level: 174, 213 and 231.
+void HeroSteps_Items();

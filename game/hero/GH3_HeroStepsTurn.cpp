@@ -13,6 +13,7 @@
 #include "game/hero/GH3_HeroStandIns.h"
 #include "game/hero/GH3_HeroState.h"
 #include "game/hero/GH3_HeroSteps.h"
+#include "game/hero/GH3_HeroWeapons.h"
 #include "game/model/GH3_FrameIds.h"
 #include "game/model/GH3_PlayState.h"
 #include "game/model/GH3_Resources.h"
@@ -20,6 +21,9 @@
 #include "game/model/GH3_SoundList.h"
 #include "game/model/GH3_SpriteMoves.h"
 #include "game/model/ObjectModel.h"
+#include "game/objects/GH3_Markers.h"
+#include "game/objects/GH3_Weapons.h"
+#include "game/render/GH3_GameTicks.h"
 
 namespace {
 
@@ -32,6 +36,8 @@ constexpr int16_t kArmourMode = 12;
 constexpr int16_t kTubeMode = 9;
 constexpr int16_t kHoldBackMode = 228;
 constexpr int16_t kMorningStar = 262;
+constexpr int16_t kCrossbow = 334;
+constexpr int8_t kRackLesson = 18;
 
 bool Held(int16_t mode) {
     return mode == kStareMode || mode == kStatueMode || mode == kArmourMode;
@@ -84,7 +90,10 @@ void TurnForward() {
         HERO.timer = 15;
         return;
     }
-    StartNext();
+    if (HERO.nextAction == storeweapFRAME)
+        AlignNextAction(&HERO, storeweapFRAME, 0, 6, -1);
+    else
+        StartNext();
     if (HERO.action == putawayFRAME) {
         OffsetSprite(HERO, short(-2 * HERO.facing), 0);
         HERO.timer = 1;
@@ -207,8 +216,36 @@ void EnterLadderTop() {
     }
 }
 
+// Taking the weapon from the rack: the hero's linked weapon comes into his
+// hand as its kind.
+void TakeFromRack() {
+    Weapon* held = HERO.HasWeapon(0);
+    for (weapNum = kWeapons - 1; held && weapNum >= 0; --weapNum) {
+        if (&_WEAP[weapNum] != held)
+            continue;
+        if (helpSYST.active && helpSYST.stage == kRackLesson) {
+            LessonChime();
+            helpSYST.NextStage(GameSecs(1.0f));
+            helpSYST.allowRun = helpSYST.allowJump = helpSYST.allowDuck = 0;
+            helpSYST.allowStairs = helpSYST.allowDrop = helpSYST.allowBombs = 0;
+            helpSYST.allowExits = 0;
+        }
+        const int16_t kind = held->action;
+        SndCommand2* sound = kind == kCrossbow ? &woodClunkSND[0] : &weapgetSND;
+        PlaySound_GH3(sound, heroCHAN, &HERO.drawRect, 255, kNote, -1, -1);
+        HERO.UnlinkWeapon();
+        ResetWeapon();
+        HeroHoldWeapon(kind);
+        break;
+    }
+    HERO.animCount = 1;
+}
+
 void EntryEffect() {
     switch (HERO.action) {
+    case getweapFRAME:
+        TakeFromRack();
+        break;
     case sidestepFRAME:
         HERO.animDir = 1;
         break;

@@ -3,6 +3,7 @@
 #include "game/hero/GH3_HeroProbes.h"
 #include "game/hero/GH3_HeroStandIns.h"
 #include "game/hero/GH3_HeroState.h"
+#include "game/hero/GH3_HeroWeapons.h"
 #include "game/model/GH3_FrameIds.h"
 #include "game/model/GH3_HelpSystem.h"
 #include "game/model/GH3_HeroFile.h"

@@ -109,7 +109,7 @@ void Hero::Reset() {
 
     aimIndex = aimHold = fineAim = 0;
     handRect = Rect{0, 0, 0, 0};
-    buttonDown = blinkPhase = heroBusy = blinkTicks = 0;
+    buttonDown = blinkPhase = blinkTicks = 0;
     conveyorH = smokeDelay = 0;
     soundDelay = shieldTimer = climbSoundHold = jumpLock = dizzyTurns = 0;
     clickLatch = ropeSideLatch = landed = blinkFlip = immune = stunCount = 0;
@@ -137,6 +137,7 @@ void Weapon::Reset() {
     markerPiece = 0;
     master = nullptr;
     spinCount = 0;
+    soundChan = nullptr;
 }
 
 void Generator::Reset() {

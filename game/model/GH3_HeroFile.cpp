@@ -615,7 +615,7 @@ void HeroInfo::Reset() {
     adjustRef = 0;
     weaponStowed = weaponSwing = animInfo = 0;
     prevRoom = exitCode = exitPiece = 0;
-    storeToggle = mouseAction = weaponOut = drawWeapon = rockReady = doorLocked = 0;
+    storeToggle = mouseAction = rockReady = doorLocked = 0;
     aimTurned = shortRunJump = shieldLoopOn = reachedSaveRoom = 0;
     heroFILE.CalculateScore(-1, 0);
 }

@@ -80,14 +80,14 @@ struct HeroInfo {
     uint8_t warps = 0;
     uint8_t keys = 0;
     uint8_t bombs = 0;
-    uint8_t gas = 0; // the flying machine's fuel
-    uint8_t weaponHeld = 0;
+    uint8_t gas = 0;        // the flying machine's fuel
+    uint8_t weaponHeld = 0; // a weapon is in the hand
     uint8_t weaponStep = 0;
     uint8_t doorState = 0;
     uint8_t aimMode = 0;
     int16_t adjustRef = 0;
-    uint8_t weaponStowed = 0;
-    uint8_t weaponSwing = 0;
+    uint8_t weaponStowed = 0; // the stored weapon is to come out (the store turn)
+    uint8_t weaponSwing = 0;  // a swing started with the mouse is under way
     uint8_t animInfo = 0;
     int16_t prevRoom = 0;  // the room the hero came from
     int16_t exitCode = 0;  // how he left it: side exit or door
@@ -96,8 +96,6 @@ struct HeroInfo {
     // Flags other code keeps in the running record; Reset clears them.
     uint8_t storeToggle = 0;
     uint8_t mouseAction = 0;
-    uint8_t weaponOut = 0;
-    uint8_t drawWeapon = 0;
     uint8_t rockReady = 0;
     uint8_t doorLocked = 0;
     uint8_t aimTurned = 0;

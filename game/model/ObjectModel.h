@@ -118,13 +118,19 @@
 //                 the duck control reads it
 //   ridePlatform  swing, swingSprite
 //   stunned       stun: the sprite's byte (SpriteClass)
-//   aimHold, fineAim, handRect, buttonDown, blinkPhase, heroBusy, blinkTicks,
+//   holdFlag      heroBusy (a scripted sequence: vultures and buckets leave him alone)
+//   aimHold, fineAim, handRect, buttonDown, blinkPhase, blinkTicks,
 //   soundDelay, shieldTimer, smokeDelay, climbSoundHold, jumpLock, clickLatch,
 //   ropeSideLatch, landed, blinkFlip, immune, stunCount, holdEnemies, blinkFrame,
 //   packFailCount, keyDir, shieldTicks, stairStepV,
 //   pickingUp: fields of their own, 0 after Reset
 // ItemGH
 //   noteText      hintText
+// The action key, items and weapons (the hero's fields)
+//   cell          actionCell, actionPiece (a cell index)
+//   index         counter2 (the touched _ITEM or _EXTRA slot)
+//   restFlag      subMode (an item taken by a scripted sequence)
+//   linkedSprite  carried (the rock, ball, orb or armour piece in his hand)
 //   bobSpeed, bobLimit, bobOffset, bobDelay
 // Boss
 //   zoneRect      wallRect, the four counters of the chants
@@ -132,8 +138,13 @@
 //   falling       (the loose stage)
 //   onFloor       lying
 //   drawPass      overHero, front (of a weapon), the second-pass flag
-//   harmful, heroDrop (heroDropped), markerCell, markerPiece (0 after Reset), master
-//   spinCount     a field of its own
+//   harmful       bounced (a cleaver that hit something, or a weapon's falling flag)
+//   inFlight      the attack flag: swinging (the morning star) or thrown (flies and hurts)
+//   count1        countdown, counter (the cleaver's slow-down, the morning star's swing ticks)
+//   restFlag      mounted, subMode (hangs on a rack or a mount: it does not fall)
+//   targetPiece   the mount or rack piece
+//   heroDrop (heroDropped), markerCell, markerPiece (0 after Reset), master
+//   spinCount, soundChan: fields of their own
 // Generator
 //   area          generatorRect
 //   h, v          spawnH, spawnV (of a generator)
@@ -149,11 +160,14 @@
 // HeroInfo (heroFILE.info)
 //   lives         livesLeft
 //   rocks, keys, gas rockCount, keyCount, gasCount
-//   weaponSwing   weaponState
+//   weaponSwing   weaponState (a swing started with the mouse is under way)
+//   weaponHeld    weaponOut where that means "holds a weapon" (the hand flag)
+//   weaponStowed  drawWeapon, weaponOut where that means "take the stored weapon out"
 //   prevRoom      fromLevel
 //   exitPiece     (!) exitCode where that names the pending exit's piece
 //   exitCode      exitLevel, exitRoom (the pending exit's target)
 // HeroFile (heroFILE)
+//   weapon        storedWeapon (the weapon kept in the status bar's slot)
 //   temporary     temporaryHero
 //   special[kDemoComplete] savedOnce ("Demo Complete": the hero has stood in a save room)
 // StatusBar (statusBAR)
@@ -421,7 +435,6 @@ public:
     Rect handRect = {0, 0, 0, 0};
     uint8_t buttonDown = 0;
     uint8_t blinkPhase = 0;
-    uint8_t heroBusy = 0;
     uint8_t blinkTicks = 0;
     int8_t conveyorH = 0;
     uint8_t soundDelay = 0;
@@ -490,13 +503,14 @@ public:
 
     uint8_t falling = 0;
     uint8_t onFloor = 0;
-    uint8_t harmful = 0;  // flies and hurts
+    uint8_t harmful = 0;  // a cleaver that bounced: it drops
     uint8_t heroDrop = 0; // the hero carried it
     int32_t markerCell = 0;
     int16_t markerPiece = 0;
     uint8_t drawPass = 0; // 0 drawn before the hero, else after him
     SpriteGH* master = nullptr;
-    uint8_t spinCount = 0; // flight spin counter, 0 at rest
+    uint8_t spinCount = 0;             // flight spin counter, 0 at rest
+    MixerChannel* soundChan = nullptr; // the landing sounds of one fall
 };
 
 // A spawning point of _GENER.

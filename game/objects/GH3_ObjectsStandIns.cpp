@@ -3,20 +3,8 @@
 #include "game/rooms/GH3_PlaceCommon.h"
 #include "game/rooms/GH3_PlaceRequests.h"
 
-// Stand-in: weapons lying and flying.
-void DropWeapon(SpriteGH*, uint8_t, int8_t, int8_t) {}
-
 // Stand-in: breakable walls and secret areas.
 void BlastWall(int32_t) {}
-
-// Stand-in: weapons lying and flying.
-uint8_t WeaponOnFloor(Weapon* weapon) {
-    LogRequest("WeaponOnFloor", {long(weapon - _WEAP)});
-    return 1;
-}
-
-// Stand-in: weapons lying and flying.
-void MoveWeapons() {}
 
 // Stand-in: conveyor belts and water clipping.
 uint8_t CheckBeltRoll(SpriteClass*, uint8_t) {
@@ -68,4 +56,22 @@ void RockThrone() {
 // Stand-in: the swinging blade's stop request; the call is logged.
 void StopSwingBlade() {
     LogRequest("StopSwingBlade", {});
+// Stand-in: breakable scenery.
+void BreakTombstone(int32_t cell, uint8_t withSound) {
+    LogRequest("BreakTombstone", {long(cell), withSound});
+}
+
+// Stand-in: bombs and explosions.
+void PlaceBomb() {
+    LogRequest("PlaceBomb", {});
+}
+
+// Stand-in: the hero's rocks and balls in flight.
+void ThrowRock() {
+    LogRequest("ThrowRock", {});
+}
+
+// Stand-in: buckets.
+void DoBucket(int32_t cell) {
+    LogRequest("DoBucket", {long(cell)});
 }

@@ -20,11 +20,7 @@ class SpriteClass;
 class SpriteGH;
 class Weapon;
 
-void DropWeapon(SpriteGH* holder, uint8_t drop, int8_t h, int8_t v);
 void BlastWall(int32_t cell);
-// Lays a weapon down where it lies; 1 when it rests on a floor.
-uint8_t WeaponOnFloor(Weapon* weapon);
-void MoveWeapons();
 // Answers 0: no belt carries the sprite.
 uint8_t CheckBeltRoll(SpriteClass* sprite, uint8_t carry);
 void MoveBoulders();
@@ -42,3 +38,11 @@ void ChandelierShake();
 void RockThrone();
 // The swinging blade swings out and stops.
 void StopSwingBlade();
+// Recorded: the graveyard's tombstone broken over its grave.
+void BreakTombstone(int32_t cell, uint8_t withSound);
+// Recorded: the lit bomb laid from HERO.bombSlot.
+void PlaceBomb();
+// Recorded: the held missile thrown.
+void ThrowRock();
+// Recorded: the water bucket at the cell tipped.
+void DoBucket(int32_t cell);

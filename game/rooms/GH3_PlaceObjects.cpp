@@ -13,6 +13,7 @@
 #include "engine/sound/QN_Sounds.h"
 #include "game/mechanisms/GH3_LiftMotion.h"
 #include "game/mechanisms/GH3_SlidePlatforms.h"
+#include "game/hero/GH3_Orbs.h"
 #include "game/model/GH3_HeroFile.h"
 #include "game/model/GH3_PlayState.h"
 #include "game/model/GH3_Resources.h"

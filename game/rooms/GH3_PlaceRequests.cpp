@@ -12,10 +12,6 @@ namespace {
 
 int recordingDepth = 0;
 
-constexpr char kOrbLayer = 4;
-constexpr uint16_t kOrbPieces[] = {8096, 8097};
-constexpr int kAllOrbs = 10;
-
 } // namespace
 
 RequestRecording::RequestRecording() {
@@ -47,17 +43,4 @@ uint8_t RevealSecret(short column, short row, Rect*) {
 
 void SetCloudDelay(SpriteGH* cloud) {
     LogRequest("SetCloudDelay", {long(cloud - _CLOUD)});
-}
-
-bool CheckAllOrbs() {
-    if (!IsLevel("Ante Room ll"_p))
-        return false;
-    int orbs = 0;
-    Level* room = APPL.mainLevel;
-    for (long c = 0; room && c < room->NumPieces(); ++c) {
-        const uint16_t piece = room->GetPiece(kOrbLayer, c);
-        if (piece == kOrbPieces[0] || piece == kOrbPieces[1])
-            ++orbs;
-    }
-    return orbs == kAllOrbs;
 }

@@ -9,9 +9,7 @@
 //
 // Stand-ins (delete one here when its owner lands; the log keeps the rest):
 //   PlaceMorgrath and SetCloudDelay: recorded only;
-//   RevealSecret: recorded, answers 0 (nothing revealed);
-//   CheckAllOrbs: true when the built-in "Ante Room ll" holds exactly ten
-//     layer-4 orb pieces (8096 or 8097).
+//   RevealSecret: recorded, answers 0 (nothing revealed).
 // None draws a random number.
 //
 // Main thread only.
@@ -43,4 +41,3 @@ void LogRequest(const char* name, std::initializer_list<long> args);
 void PlaceMorgrath(int32_t cell);
 uint8_t RevealSecret(short column, short row, Rect* area);
 void SetCloudDelay(SpriteGH* cloud);
-bool CheckAllOrbs();

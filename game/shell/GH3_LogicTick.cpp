@@ -46,6 +46,7 @@
 #include "game/objects/GH3_Splashes.h"
 #include "game/objects/GH3_Swings.h"
 #include "game/objects/GH3_Traps.h"
+#include "game/objects/GH3_Weapons.h"
 #include "game/render/GH3_Fades.h"
 #include "game/render/GH3_GameTicks.h"
 #include "game/render/GH3_GameView.h"

@@ -12,6 +12,7 @@
 #include "engine/sound/QN_Sounds.h"
 #include "game/bosses/GH3_BossesStandIns.h"
 #include "game/ending/GH3_EndingStandIns.h"
+#include "game/hero/GH3_HeroItems.h"
 #include "game/hero/GH3_HeroProbes.h"
 #include "game/hero/GH3_HeroStandIns.h"
 #include "game/mechanisms/GH3_MechanismsStandIns.h"

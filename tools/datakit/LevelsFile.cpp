@@ -559,6 +559,10 @@ bool BuildSets(const std::string& path, std::vector<KitSet>& sets) {
                 return SourceError(path, line,
                                    "expected: set \"NAME\" ID BASE COLUMNS ROWS; at "
                                    "most 20 x 15 pieces within the numbering");
+            // Two sets under one ID would leave one of them unreachable.
+            for (const KitSet& other : sets)
+                if (other.id == id || other.name == w[1])
+                    return SourceError(path, line, "a set with this ID or name comes earlier");
             s.name = w[1];
             s.id = int16_t(id);
             s.base = uint16_t(base);

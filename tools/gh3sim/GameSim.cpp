@@ -75,8 +75,39 @@ bool IsLetterOrDigit(const std::string& name) {
            ((name[0] >= 'a' && name[0] <= 'z') || (name[0] >= '0' && name[0] <= '9'));
 }
 
+// "click@H,V": the point in game-picture coordinates (0-639, 0-479).
+bool ParseClickPoint(const std::string& name, Point* at) {
+    const std::string prefix = "click@";
+    if (name.compare(0, prefix.size(), prefix) != 0)
+        return false;
+    const std::string rest = name.substr(prefix.size());
+    const size_t comma = rest.find(',');
+    if (comma == std::string::npos)
+        return false;
+    char* end = nullptr;
+    const std::string hText = rest.substr(0, comma);
+    const std::string vText = rest.substr(comma + 1);
+    if (hText.empty() || vText.empty())
+        return false;
+    const long h = std::strtol(hText.c_str(), &end, 10);
+    if (*end != '\0' || h < 0 || h > 639)
+        return false;
+    const long v = std::strtol(vText.c_str(), &end, 10);
+    if (*end != '\0' || v < 0 || v > 479)
+        return false;
+    at->h = int16_t(h);
+    at->v = int16_t(v);
+    return true;
+}
+
+bool IsClick(const std::string& name) {
+    Point at;
+    return name == "click" || ParseClickPoint(name, &at);
+}
+
 bool KnownKey(const std::string& name) {
-    return BindingIndex(name) >= 0 || kNamedKeys.count(name) != 0 || IsLetterOrDigit(name);
+    return BindingIndex(name) >= 0 || kNamedKeys.count(name) != 0 || IsLetterOrDigit(name) ||
+           IsClick(name);
 }
 
 // The key code of the main keyboard's key with that character.
@@ -231,13 +262,34 @@ void HoldKeys(const std::set<uint8_t>& wanted) {
             }
 }
 
-// Holds the keys of the script's word (from 1) and releases the others.
+// A click word: "click@H,V" first moves the pointer so that the game's
+// virtual mouse (theMOUSE, moved by the pointer's movement each logic tick)
+// comes to (H, V); then the button goes down for this tick or pass.
+void Click(const std::string& name) {
+    Point at;
+    if (ParseClickPoint(name, &at))
+        HeadlessMouseMove(at.h - theMOUSE.h, at.v - theMOUSE.v);
+    if (!session->buttonHeld) {
+        HeadlessMouseDown();
+        session->buttonHeld = true;
+    }
+}
+
+// Holds the keys of the script's word (from 1) and releases the others;
+// a click in the word presses the button.
 void PressKeysOfTick(uint32_t tick) {
     std::set<uint8_t> wanted;
+    std::vector<std::string> clicks;
     if (const std::vector<std::string>* names = session->options->keys.At(tick))
-        for (const std::string& name : *names)
-            wanted.insert(KeyCodeOf(name));
+        for (const std::string& name : *names) {
+            if (IsClick(name))
+                clicks.push_back(name);
+            else
+                wanted.insert(KeyCodeOf(name));
+        }
     HoldKeys(wanted);
+    for (const std::string& name : clicks)
+        Click(name);
 }
 
 // A wait still open this many passes after its script ran out is stuck.

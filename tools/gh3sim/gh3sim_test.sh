@@ -320,6 +320,24 @@ for rope in 0 1; do
     echo "$b" | awk '{exit !($7 >= 0 && $9 < 200 && $8 >= 448 && $10 < 660)}' || fail "rope $rope place"
 done
 cmp -s swings1.png swings6.png && fail swings picture
+# Items and weapons at the action key: over the poison of "Zoo Items" the
+# hero picks it up (174) and, poisoned (Beginner: 30), reels (166) within
+# three ticks; over the mace of "Zoo Weapons" he picks it up (174), comes up
+# through the weapon duck (206) to stand with it (197), and a click swings
+# it (205). The click words are key words: a bad point is a bad key.
+"$TOOL" --room "Zoo Items" --keys ".*4 action*4" --ticks 8 >out.txt
+grep -q '^5 act=174 ' out.txt || fail "items pick-up"
+grep -Eq '^[567] act=166 .* health=70$' out.txt || fail "items poison"
+"$TOOL" --room "Zoo Weapons" --keys ". action*3 .*8 click .*3" --ticks 16 --objects >out.txt
+for step in "2 174" "4 206" "12 197" "13 205"; do
+    set -- $step
+    grep -q "^$1 act=$2 " out.txt || fail "weapons tick $1"
+done
+grep -q '^obj _WEAP 9 action 320 ' out.txt || fail "weapons mace"
+"$TOOL" --room "Zoo Weapons" --keys ". action*3 .*8 click@320,200 .*3" --ticks 16 >out2.txt
+grep -q '^13 act=205 ' out2.txt || fail "weapons click at a point"
+[ "$(status --room "Zoo Weapons" --keys "click@640,0")" -eq 2 ] || fail bad click point
+[ "$(status --room "Zoo Weapons" --keys "click@1")" -eq 2 ] || fail bad click word
 
 # The game's own pictures are needed: a missing one is the loader's fatal
 # report.

@@ -1,7 +1,8 @@
 // A demo recorded in the physics rooms with "Enhanced FPS" and "Skip
 // Frames" on, under random keys and late passes, replays with both off and
 // other late passes to the same trace: every tick's calls and the hero's
-// state after it.
+// state after it. In the item and weapon rooms the mouse button is among
+// the random input.
 #include <cstdio>
 #include <random>
 #include <set>
@@ -48,9 +49,13 @@ protected:
         for (uint8_t code : held_)
             HeadlessKeyUp(code);
         held_.clear();
+        if (button_)
+            HeadlessMouseUp();
+        button_ = false;
     }
 
-    // Holds a random set of the hero's controls, changed every few ticks.
+    // Holds a random set of the hero's controls and the mouse button,
+    // changed every few ticks.
     void NextKeys(std::mt19937& random) {
         if (random() % 4 != 0)
             return;
@@ -58,6 +63,10 @@ protected:
         for (int slot = 0; slot < kControls; ++slot)
             if (random() % 3 == 0 && held_.insert(KeyCodeOfSlot(slot)).second)
                 HeadlessKeyDown(KeyCodeOfSlot(slot));
+        if (clicks_ && random() % 3 == 0) {
+            HeadlessMouseDown();
+            button_ = true;
+        }
     }
 
     // One game in the room; each tick's calls and hero line. lateEvery: a
@@ -88,10 +97,13 @@ protected:
     }
 
     std::set<uint8_t> held_;
+    bool button_ = false;
+    bool clicks_ = false; // the mouse button too (the item and weapon rooms)
 };
 
 TEST_P(HeroReplayTest, ADemoReplaysWithOtherOptionsToTheSameTrace) {
     std::mt19937 random(33);
+    clicks_ = std::string(GetParam()).rfind("Zoo ", 0) == 0;
     PREFS.option[Preferences::kEnhancedFPS] = 1;
     PREFS.option[Preferences::kSkipFrames] = 1;
     mainDEMO.Record();
@@ -114,6 +126,7 @@ TEST_P(HeroReplayTest, ADemoReplaysWithOtherOptionsToTheSameTrace) {
 
 INSTANTIATE_TEST_SUITE_P(PhysicsRooms, HeroReplayTest,
                          ::testing::Values("Physics Run", "Physics Gaps", "Physics Stairs",
-                                           "Physics Ladder", "Trouble 3"));
+                                           "Physics Ladder", "Trouble 3", "Zoo Items",
+                                           "Zoo Weapons"));
 
 } // namespace
