@@ -25,6 +25,20 @@ extern uint8_t mgStartStory;
 extern uint8_t mgEndStory;
 void DisposeMorgrath();
 
+class SpriteGH;
+class Weapon;
+
+// The bounces of the current mug (mugNum), the current knife (bossPowNum)
+// and a cook's cleaver.
+void BounceMug(uint8_t hard);
+void BounceKnife(uint8_t sendBack);
+void BounceCleaver(Weapon* cleaver, Rect* area, uint8_t withSound);
+// The eyes' hit reaction on the eye eyeNum names; answers 1.
+int16_t HitEye(int8_t hitKind);
+// A gargoyle or big bird back to its waiting state.
+void ResetGargoyle(SpriteGH* gargoyle);
+void ResetBigBird(SpriteGH* bird);
+
 void MoveBosses();
 void MoveEyes();
 void MoveMugs();

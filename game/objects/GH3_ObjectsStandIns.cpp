@@ -1,5 +1,6 @@
 #include "game/objects/GH3_ObjectsStandIns.h"
 
+#include "game/model/GH3_FrameIds.h"
 #include "game/objects/GH3_Specials.h"
 #include "game/rooms/GH3_PlaceCommon.h"
 #include "game/rooms/GH3_PlaceRequests.h"
@@ -90,3 +91,15 @@ void AnimateSpikes() {}
 
 // Stand-in: slot machines: a symbol's spin.
 void AnimateSlots(SpriteGH*) {}
+
+// Stand-in: rolling boulders.
+SpriteGH* NewBoulder(short h, short v) {
+    const short made = placement::CreateInSlot(_BOULD, bouldNum, FrameId::boulderFRAME, 0, h, v);
+    LogRequest("NewBoulder", {h, v, made});
+    return made ? &_BOULD[bouldNum] : nullptr;
+}
+
+// Stand-in: rolling boulders; the call is logged.
+void BoulderHitWall(int8_t a, int8_t b) {
+    LogRequest("BoulderHitWall", {bouldNum, a, b});
+}
