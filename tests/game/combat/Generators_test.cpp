@@ -1,5 +1,7 @@
 // The spawn points' tick: countdowns, limits, the spawn rules that draw,
 // the switch-off at the activation area's edge, and countdowns that wrap.
+#include <vector>
+
 #include "engine/core/QN_Random.h"
 #include "engine/levels/QN_Level.h"
 #include "game/combat/GH3_EnemyRemoval.h"
@@ -110,8 +112,9 @@ TEST_F(CombatTest, BottlesRetryTheirChanceEveryTick) {
         for (int tick = 0; tick < 20 && !made; ++tick) {
             CheckGenerators();
             made = Live(_PEST, kPests);
-            if (!made)
+            if (!made) {
                 EXPECT_EQ(g.timer, 0);
+            }
         }
         g.bottleValue = 0;
         g.timer = 0;
@@ -200,5 +203,57 @@ TEST_F(CombatTest, MissingDelaysWaitTheWholeSixteenBitCountdown) {
         g.timer = 0;
         CheckGenerators();
         EXPECT_EQ(g.active, 1);
+    });
+}
+
+TEST_F(CombatTest, AFullPoolMakesNothingAndOneSeedRepeatsTheTables) {
+    InEffects([] {
+        Generator& g = At(81);
+        for (SpriteGH& m : _MUTANT)
+            m.on = 1;
+        CheckGenerators();
+        EXPECT_EQ(g.liveCount, 0);
+        EXPECT_GE(g.timer, 30);
+        EXPECT_LE(g.timer, 89);
+        for (SpriteGH& m : _MUTANT)
+            m.on = 0;
+
+        // Spawns, kills and re-arms of four kinds, played twice from one seed.
+        auto play = [] {
+            mainSEED = 5;
+            const int16_t kinds[] = {81, 109, 125, 139};
+            for (int i = 0; i < 4; ++i) {
+                Generator& s = _GENER[12 + i];
+                s.Reset();
+                s.active = 1;
+                s.kind = kinds[i];
+                s.h = s.v = 300;
+                s.area = Rect{280, 200, 312, 400};
+                s.maxCount = 2;
+                s.delayA = 10;
+                s.delayB = 40;
+                s.bottleValue = 3;
+            }
+            std::vector<int> seen;
+            for (int tick = 0; tick < 200; ++tick) {
+                CheckGenerators();
+                if (tick % 7 == 0) {
+                    for (SpriteGH& m : _MUTANT)
+                        if (m.on)
+                            EnemyKill(&m);
+                    for (SpriteGH& p : _PEST)
+                        if (p.on)
+                            EnemyKill(&p);
+                }
+                for (int i = 12; i < 16; ++i)
+                    seen.push_back(_GENER[i].timer);
+            }
+            for (SpriteGH& m : _MUTANT)
+                m.on = 0;
+            for (SpriteGH& p : _PEST)
+                p.on = 0;
+            return seen;
+        };
+        EXPECT_EQ(play(), play());
     });
 }

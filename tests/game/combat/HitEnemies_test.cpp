@@ -173,8 +173,9 @@ TEST_F(CombatTest, HandWeaponsWearHenchmenDownBySkill) {
                                     : !log.empty();
                     EXPECT_EQ(down, blow == c.blows)
                         << int(c.kind) << " skill " << c.skill << " blow " << blow;
-                    if (c.kind < 2 && down)
+                    if (c.kind < 2 && down) {
                         EXPECT_EQ(log, std::vector<std::string>{c.knock});
+                    }
                 }
                 EXPECT_EQ(h.alive, 1) << "a threshold knock-down leaves him alive";
                 EXPECT_EQ(henchNum, 1) << "the blow ends the henchman scan";
