@@ -294,7 +294,7 @@ for ticks in 160 400; do
     [ "$(grep -c '^obj _MUTANT ' out.txt)" -eq 2 ] || fail "spawned mutants $ticks"
 done
 "$TOOL" --room "Zoo Hits" --ticks 3 >out.txt
-grep -q '^1 act=[0-9]* frame=[0-9]* rect=[-0-9,]* speed=[-0-9,]* health=0 ' out.txt ||
+grep -q '^1 act=[0-9]* frame=[0-9]* rect=[-0-9,]* speed=[-0-9,]* health=0$' out.txt ||
     fail "killed by the mutant"
 
 # The game's own pictures are needed: a missing one is the loader's fatal
