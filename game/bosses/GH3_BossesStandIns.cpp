@@ -85,12 +85,52 @@ void DropKnife(Weapon* weapon) {
     weapon->harmful = 1;
     weapon->count1 = 10;
     LogRequest("DropKnife", {long(weapon - _WEAP)});
+}
+
 // Stand-in: the wall eyes.
 void EnableEyes() {
     LogRequest("EnableEyes", {});
 }
 
-// Stand-in: the cook's cleaver.
+// Stand-in: the final boss's mugs; the call is logged.
+void BounceMug(uint8_t hard) {
+    LogRequest("BounceMug", {mugNum, hard});
+}
+
+// Stand-in: the final boss's knives; the call is logged.
+void BounceKnife(uint8_t sendBack) {
+    LogRequest("BounceKnife", {bossPowNum, sendBack});
+}
+
+// Stand-in: the cook's cleavers; the call is logged.
 void BounceCleaver(Weapon* cleaver, const Rect*, uint8_t withSound) {
     LogRequest("BounceCleaver", {long(cleaver - _WEAP), withSound});
+}
+
+// Stand-in: eyes; the call is logged.
+int16_t HitEye(int8_t hitKind) {
+    LogRequest("HitEye", {eyeNum, hitKind});
+    return 1;
+}
+
+namespace {
+
+// The boss slot of the sprite, -1 for any other sprite.
+long BossSlot(const SpriteGH* s) {
+    for (int i = 0; i < kBosses; ++i)
+        if (s == &_BOSS[i])
+            return i;
+    return -1;
+}
+
+} // namespace
+
+// Stand-in: the gargoyle; the call is logged.
+void ResetGargoyle(SpriteGH* gargoyle) {
+    LogRequest("ResetGargoyle", {BossSlot(gargoyle)});
+}
+
+// Stand-in: the big bird; the call is logged.
+void ResetBigBird(SpriteGH* bird) {
+    LogRequest("ResetBigBird", {BossSlot(bird)});
 }

@@ -12,6 +12,7 @@
 #include "engine/platform/QN_MacTypes.h"
 #include "engine/sound/QN_Sounds.h"
 
+class SpriteGH;
 class Weapon;
 
 void DisableEyes();
@@ -28,15 +29,25 @@ extern uint8_t mgStartStory;
 extern uint8_t mgEndStory;
 void DisposeMorgrath();
 
+// The bounces of the current mug (mugNum), the current knife (bossPowNum)
+// and a cook's cleaver.
+void BounceMug(uint8_t hard);
+void BounceKnife(uint8_t sendBack);
+void BounceCleaver(Weapon* cleaver, const Rect* off, uint8_t withSound);
+// The eyes' hit reaction on the eye eyeNum names; answers 1.
+int16_t HitEye(int8_t hitKind);
+// A gargoyle or big bird back to its waiting state.
+void ResetGargoyle(SpriteGH* gargoyle);
+void ResetBigBird(SpriteGH* bird);
+
 void MoveBosses();
 void MoveEyes();
 void MoveMugs();
 void AnimateBosses();
+
 // The henchman's knife falls from his hand.
 void DropKnife(Weapon* weapon);
 // The throne's sounds; [0] its topple (LoadMGThrone loads them).
 extern SndCommand2 morgrathSND[1];
 // Recorded: the wall eyes move again after a scripted take.
 void EnableEyes();
-// Recorded: the cook's cleaver bounces (off the rectangle when given).
-void BounceCleaver(Weapon* cleaver, const Rect* off, uint8_t withSound);

@@ -10,16 +10,12 @@
 
 #include "engine/platform/QN_MacTypes.h"
 
-class SpriteClass;
-
 void AnimateRocks();
-void CheckGenerators();
 void MoveRocks();
-void HeroCheckHits();
-// Takes the sprite out of play: off, and no generator any more.
-void EnemyOff(SpriteClass* sprite);
-// Tests the rectangle against the enemies with the hit kind; 1 when any was
-// hit.
-int16_t HitEnemies(SpriteClass* by, Rect* area, int8_t hitKind, uint8_t all);
-// Hits the current guard (_GUARD[guardNum]) with the hit kind; answers 1.
-int16_t HitGuard(SpriteClass* by, int8_t hitKind, Rect* area);
+// The current rock (rockNum) bounces off the rectangle.
+void BounceRock(Rect* area);
+// The hero's touch routines, each on the entry its cursor names.
+void HeroHitSwingBlade();
+void HeroTouchEye();
+void HeroTouchFireball();
+void HeroHitHench();

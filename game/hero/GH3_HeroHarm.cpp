@@ -3,7 +3,7 @@
 #include <initializer_list>
 
 #include "engine/sound/QN_MixerChannels.h"
-#include "game/enemies/GH3_EnemiesStandIns.h"
+#include "game/enemies/GH3_SpellReactions.h"
 #include "game/hero/GH3_HeroActions.h"
 #include "game/hero/GH3_HeroMath.h"
 #include "game/hero/GH3_HeroProbes.h"

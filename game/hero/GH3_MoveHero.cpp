@@ -6,7 +6,7 @@
 #include "engine/levels/QN_Level.h"
 #include "engine/levels/QN_SpriteAlign.h"
 #include "engine/sound/QN_MixerChannels.h"
-#include "game/enemies/GH3_EnemiesStandIns.h"
+#include "game/enemies/GH3_SpellReactions.h"
 #include "game/hero/GH3_HeroBumps.h"
 #include "game/hero/GH3_HeroHarm.h"
 #include "game/hero/GH3_HeroItems.h"
@@ -632,6 +632,10 @@ void MoveHero() {
 }
 
 void AdjustHero() {
+    // The ground line the eyes and buckets read: his bottom, held at the
+    // take-off height while he jumps or swings.
+    if (!In(HERO.action, {runjumpFRAME, jumpFRAME, swingFRAME}))
+        HERO.posV = HERO.rect.bottom;
     if (In(HERO.action, {shielduseFRAME, shieldturnFRAME}) && !HeroCheckFloors(0, 6, 0, 0))
         HeroMidAir(0);
     if (levelEXTRA.heroCarried)

@@ -145,7 +145,7 @@ void Generator::Reset() {
     liveCount = maxCount = option = 0;
     timer = bottleValue = 0;
     speedUp = 0;
-    active = ratMode = mutantMode = 0;
+    active = mutantMode = 0;
     guardValue = 0;
     markerCell = 0;
     markerPiece = 0;

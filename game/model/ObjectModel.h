@@ -147,16 +147,36 @@
 //   spinCount, soundChan: fields of their own
 // Generator
 //   area          generatorRect
-//   h, v          spawnH, spawnV (of a generator)
-//   maxCount      maxAlive
-//   option        spawnFacing
-//   facing        tagDirection
-//   ratFlag       tagRopes
+//   h, v          spawnH, spawnV (of a generator), the spawn point
+//   kind          type (what it makes)
+//   maxCount      maxAlive (compared as an int with the signed liveCount)
+//   option        spawnFacing, direction (read as a signed byte: -1 is stored as 255)
+//   facing        tagDirection, pest facing
+//   ratFlag       tagRopes, rope-count maximum
 //   timer         countdown
-//   delayA        minDelay
-//   delayB        maxDelay
+//   bottleValue   chance divisor
+//   delayA        minDelay, minimum re-arm
+//   delayB        maxDelay, maximum re-arm
 //   active        on (of a generator)
-//   multiSpawn    a field of its own, 0 after Reset
+//   mutantMode    start-on-floor flag
+//   guardValue    colour table (1: armoured, a new door gets mgguardTABLE)
+//   multiSpawn    ratMode, fixed re-arm flag (set for a multi-hole); 0 after Reset
+// Combat's names for fields above
+//   generator     a sprite's generator index (-1, stored 255, none)
+//   hitDelay      the hero's bite guard
+//   smokeDelay    the hero's poison-gas cooldown
+//   struckFlag    the hero's lightning charge; landState his in-hay flag
+//   broomFlag     a broom's hold flag
+//   fightDelay    a henchman's recovery countdown
+//   homeH         a henchman's horizontal anchor
+//   toggle        a henchman's follow-up flag, MORGRATH's fighting flag, a guard's
+//                 noticed flag, a floating log's floating flag, the big bird's attack flag
+//   paramA        a guard's aim level (4: crossbow raised)
+//   aux           a dragon flame's size percentage
+//   posV          the hero's ground line (AdjustHero)
+//   turnSpeed     the swinging blade's swing speed (0 while it hangs still)
+//   bounced       a mug's or the final boss's knife's falling flag
+//   inFlight, harmful, count1 a cleaver's in-flight and falling flags and flight counter
 // HeroInfo (heroFILE.info)
 //   lives         livesLeft
 //   rocks, keys, gas rockCount, keyCount, gasCount
@@ -522,7 +542,7 @@ struct Generator {
     int16_t h = 0;
     int16_t v = 0;
     int16_t kind = 0;
-    uint8_t liveCount = 0;
+    int8_t liveCount = 0; // never below 0
     uint8_t maxCount = 0;
     uint8_t option = 0;
     int8_t facing = 0;   // kept
@@ -533,7 +553,6 @@ struct Generator {
     int16_t delayB = 0; // kept
     int32_t speedUp = 0;
     uint8_t active = 0;
-    uint8_t ratMode = 0;
     uint8_t mutantMode = 0;
     int32_t guardValue = 0;
     int32_t markerCell = 0;

@@ -1,5 +1,6 @@
 #include "game/objects/GH3_ObjectsStandIns.h"
 
+#include "game/model/GH3_FrameIds.h"
 #include "game/rooms/GH3_PlaceCommon.h"
 #include "game/rooms/GH3_PlaceRequests.h"
 
@@ -42,6 +43,18 @@ void ExplodeBomb(SpriteGH* bomb, int8_t kind, uint8_t flag) {
 // Stand-in: slot machines: a symbol's spin.
 void AnimateSlots(SpriteGH*) {}
 
+// Stand-in: rolling boulders.
+SpriteGH* NewBoulder(short h, short v) {
+    const short made = placement::CreateInSlot(_BOULD, bouldNum, FrameId::boulderFRAME, 0, h, v);
+    LogRequest("NewBoulder", {h, v, made});
+    return made ? &_BOULD[bouldNum] : nullptr;
+}
+
+// Stand-in: rolling boulders; the call is logged.
+void BoulderHitWall(int8_t a, int8_t b) {
+    LogRequest("BoulderHitWall", {bouldNum, a, b});
+}
+
 // Stand-in: the chandelier; the call is logged.
 void ChandelierShake() {
     LogRequest("ChandelierShake", {});
@@ -56,6 +69,8 @@ void RockThrone() {
 // Stand-in: the swinging blade's stop request; the call is logged.
 void StopSwingBlade() {
     LogRequest("StopSwingBlade", {});
+}
+
 // Stand-in: breakable scenery.
 void BreakTombstone(int32_t cell, uint8_t withSound) {
     LogRequest("BreakTombstone", {long(cell), withSound});

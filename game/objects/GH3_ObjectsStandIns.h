@@ -24,6 +24,11 @@ void BlastWall(int32_t cell);
 // Answers 0: no belt carries the sprite.
 uint8_t CheckBeltRoll(SpriteClass* sprite, uint8_t carry);
 void MoveBoulders();
+// A boulder in the highest free slot of _BOULD centred on (h, v), bouldNum
+// left on it; null when the table is full.
+SpriteGH* NewBoulder(short h, short v);
+// The current boulder (bouldNum) turns back off a wall, with its sound.
+void BoulderHitWall(int8_t a, int8_t b);
 void MoveFireballs();
 void MoveSpells();
 void MoveClouds();

@@ -3,7 +3,7 @@
 #include <cstdlib>
 
 #include "engine/sound/QN_MixerChannels.h"
-#include "game/combat/GH3_CombatStandIns.h"
+#include "game/combat/GH3_EnemyRemoval.h"
 #include "game/model/GH3_FrameIds.h"
 #include "game/model/GH3_Resources.h"
 #include "game/model/GH3_Sound.h"

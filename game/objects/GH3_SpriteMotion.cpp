@@ -2,7 +2,7 @@
 
 #include "engine/levels/QN_Level.h"
 #include "engine/sound/QN_MixerChannels.h"
-#include "game/combat/GH3_CombatStandIns.h"
+#include "game/combat/GH3_EnemyRemoval.h"
 #include "game/model/GH3_Resources.h"
 #include "game/model/GH3_Sound.h"
 #include "game/model/GH3_SoundList.h"

@@ -1,5 +1,6 @@
 #include "game/pests/GH3_PestsStandIns.h"
 
+#include "game/combat/GH3_EnemyRemoval.h"
 #include "game/rooms/GH3_PlaceCommon.h"
 #include "game/rooms/GH3_PlaceRequests.h"
 #include "game/world/GH3_LevelExtra.h"
@@ -13,6 +14,20 @@ constexpr int16_t kGrubSet = 151;
 constexpr int16_t kMosquitoSet = 111;
 constexpr int16_t kKillBirdSet = 122;
 constexpr int16_t kWhiteBirdSet = 131;
+constexpr int16_t kBottleShakeSet = 140;
+
+// The creators' common end: the generator index kept, alive, and for a
+// counted pest one more alive for its generator.
+short Joined(short made, short generator, bool counted) {
+    if (!made)
+        return 0;
+    SpriteGH& s = _PEST[pestNum];
+    s.generator = int8_t(generator);
+    s.alive = 1;
+    if (Generator* g = GeneratorOf(s.generator); g && counted)
+        ++g->liveCount;
+    return made;
+}
 
 } // namespace
 
@@ -29,28 +44,28 @@ uint8_t CheckPestStomp(uint8_t) {
 short NewSpider(short h, short v, short generator) {
     const short made = placement::CreateInSlot(_PEST, pestNum, kSpiderSet, 10, h, v);
     LogRequest("NewSpider", {h, v, generator, made});
-    return made;
+    return Joined(made, generator, false);
 }
 
 // Stand-in: pest spawning.
 short NewRat(short h, short v, short generator, uint8_t perched, char kind) {
     const short made = placement::CreateInSlot(_PEST, pestNum, kRatWalk, int8_t(kind), h, v);
     LogRequest("NewRat", {h, v, generator, perched, kind, made});
-    return made;
+    return Joined(made, generator, true);
 }
 
 // Stand-in: pest spawning.
 short NewSnake(short h, short v, short generator, uint8_t perched) {
     const short made = placement::CreateInSlot(_PEST, pestNum, kSnakeSet, 4, h, v);
     LogRequest("NewSnake", {h, v, generator, perched, made});
-    return made;
+    return Joined(made, generator, true);
 }
 
 // Stand-in: pest spawning.
 short NewGrub(short h, short v, short generator, uint8_t perched) {
     const short made = placement::CreateInSlot(_PEST, pestNum, kGrubSet, 11, h, v);
     LogRequest("NewGrub", {h, v, generator, perched, made});
-    return made;
+    return Joined(made, generator, true);
 }
 
 // Stand-in: pest spawning.
@@ -61,6 +76,30 @@ short NewMosquitoBird(char kind, short h, short v) {
     const short made = placement::CreateInSlot(_PEST, pestNum, set, int8_t(kind), h, v);
     LogRequest("NewMosquitoBird", {kind, h, v, made});
     return made;
+}
+
+// Stand-in: pest spawning.
+short NewBottle(short h, short v, short generator) {
+    const short made = placement::CreateInSlot(_PEST, pestNum, kBottleShakeSet, 9, h, v);
+    LogRequest("NewBottle", {h, v, generator, made});
+    return Joined(made, generator, true);
+}
+
+// Stand-in: hits on pests; the call is logged.
+int16_t HitPest(int8_t hitKind) {
+    LogRequest("HitPest", {pestNum, hitKind});
+    return 1;
+}
+
+// Stand-in: pests against the hero; the call is logged.
+void HeroTouchPests() {
+    LogRequest("HeroTouchPests", {});
+}
+
+// Stand-in: hits on pests; the stone pest is killed without debris.
+void PestShatter(SpriteGH* pest) {
+    LogRequest("PestShatter", {long(pest - _PEST)});
+    EnemyKill(pest);
 }
 
 // Stand-in: the pests' tick; the call is logged.

@@ -16,6 +16,8 @@
 #include "engine/sound/QN_MixerChannels.h"
 #include "game/combat/GH3_CombatStandIns.h"
 #include "game/combat/GH3_EnemyDispatch.h"
+#include "game/combat/GH3_Generators.h"
+#include "game/combat/GH3_HeroHits.h"
 #include "game/ending/GH3_EndingStandIns.h"
 #include "game/hero/GH3_AnimateHero.h"
 #include "game/hero/GH3_HealthCountdown.h"

@@ -4,7 +4,8 @@
 # question with a saved hero, the pause,
 # the zoom between rooms, the game over and its modal wait, the exit
 # statuses of bad options, keys, rooms and heroes, and the fatal reports of
-# a missing sprite sheet or mask picture.
+# a missing sprite sheet or mask picture; the combat zoos' spawn points and
+# hit tests.
 set -eu
 TOOL=$1
 HEROES=$2
@@ -338,6 +339,17 @@ grep -q '^obj _WEAP 9 action 320 ' out.txt || fail "weapons mace"
 grep -q '^13 act=205 ' out2.txt || fail "weapons click at a point"
 [ "$(status --room "Zoo Weapons" --keys "click@640,0")" -eq 2 ] || fail bad click point
 [ "$(status --room "Zoo Weapons" --keys "click@1")" -eq 2 ] || fail bad click word
+# "Zoo Spawns" on Beginner: the one mutant marker makes a generator whose
+# tag keeps two mutants alive, and never more; "Zoo Hits": the mutant made
+# at the hero's feet kills him in the first ticks.
+for ticks in 160 400; do
+    "$TOOL" --room "Zoo Spawns" --skill 1 --ticks $ticks --objects >out.txt
+    [ "$(grep -c '^obj _GENER [0-9]* kind 81 ' out.txt)" -eq 1 ] || fail "spawn point $ticks"
+    [ "$(grep -c '^obj _MUTANT ' out.txt)" -eq 2 ] || fail "spawned mutants $ticks"
+done
+"$TOOL" --room "Zoo Hits" --ticks 3 >out.txt
+grep -q '^1 act=[0-9]* frame=[0-9]* rect=[-0-9,]* speed=[-0-9,]* health=0$' out.txt ||
+    fail "killed by the mutant"
 
 # The game's own pictures are needed: a missing one is the loader's fatal
 # report.

@@ -159,7 +159,7 @@ TEST(ObjectModelResets, GeneratorResetKeepsAreaFacingAndDelays) {
     Generator g;
     g.area = Rect{1, 2, 3, 4};
     g.h = g.v = g.kind = g.timer = g.bottleValue = 5;
-    g.liveCount = g.maxCount = g.option = g.active = g.ratMode = g.mutantMode = 6;
+    g.liveCount = g.maxCount = g.option = g.active = g.multiSpawn = g.mutantMode = 6;
     g.facing = -1;
     g.ratFlag = 1;
     g.delayA = 30;
@@ -174,7 +174,7 @@ TEST(ObjectModelResets, GeneratorResetKeepsAreaFacingAndDelays) {
     EXPECT_EQ(g.delayA, 30);
     EXPECT_EQ(g.delayB, 60);
     const int zeros[] = {g.h,          g.v,        g.kind,       g.timer,      g.bottleValue,
-                         g.liveCount,  g.maxCount, g.option,     g.active,     g.ratMode,
+                         g.liveCount,  g.maxCount, g.option,     g.active,     g.multiSpawn,
                          g.mutantMode, g.speedUp,  g.guardValue, g.markerCell, g.markerPiece};
     for (int value : zeros)
         EXPECT_EQ(value, 0);

@@ -1,0 +1,219 @@
+// The hero's attacks against the families: order, stop rule, the rules
+// written in the test itself (mugs, knives, cleavers, rolling objects,
+// buckets, henchmen) and the cursors left behind.
+#include "game/combat/GH3_HitEnemies.h"
+#include "game/model/GH3_Resources.h"
+#include "tests/game/combat/CombatFixture.h"
+
+namespace {
+
+constexpr Rect kSpot = {300, 300, 340, 340};
+constexpr Rect kAttack = {310, 310, 320, 320};
+
+uint8_t Hit(int8_t kind, uint8_t multi, Rect attack = kAttack) {
+    return HitEnemies(&HERO, &attack, kind, multi);
+}
+
+} // namespace
+
+TEST_F(CombatTest, CrowsComeBeforePestsAndOnlyABlastReachesBoth) {
+    InEffects([] {
+        Placed(_CROW[3], 149, kSpot);
+        Placed(_PEST[9], 109, kSpot);
+        uint8_t result = 0;
+        EXPECT_EQ(Logged([&] { result = Hit(kHitRock, 0); }),
+                  std::vector<std::string>{"HitCrow 3 0"});
+        EXPECT_EQ(result, 1);
+        EXPECT_EQ(Logged([&] { result = Hit(kHitBlast, 1); }),
+                  (std::vector<std::string>{"HitCrow 3 3", "HitPest 9 3"}));
+        EXPECT_EQ(result, 1);
+        for (int8_t cursor : {crowNum, pestNum, mutantNum, guardNum, henchNum, broomNum, eyeNum,
+                              enemyNum, bouldNum})
+            EXPECT_EQ(cursor, -1);
+        // An empty attack inside a target still touches it.
+        EXPECT_EQ(Hit(kHitRock, 0, Rect{320, 320, 320, 320}), 1);
+    });
+}
+
+TEST_F(CombatTest, AStoneBucketEndsTheTest) {
+    InEffects([] {
+        SpriteGH& bucket = Placed(_ENEMY[4], FrameId::buckethopFRAME, kSpot);
+        bucket.alive = 0;
+        bucket.colorTable = stoneTABLE;
+        Placed(_PEST[2], 109, kSpot);
+        std::vector<std::string> log;
+        uint8_t result = 9;
+        log = Logged([&] { result = Hit(kHitRock, 0); });
+        EXPECT_EQ(result, 0);
+        EXPECT_TRUE(log.empty()) << "the pest behind it is not tested";
+        EXPECT_EQ(bucket.on, 1);
+        log = Logged([&] { result = Hit(kHitSword, 1); });
+        EXPECT_EQ(result, 1);
+        EXPECT_TRUE(log.empty());
+        EXPECT_EQ(bucket.on, 0) << "shattered";
+
+        // A live bucket: a bolt passes through, a stoneball petrifies it.
+        Placed(bucket, FrameId::buckethopFRAME, kSpot);
+        log = Logged([&] { result = Hit(kHitBolt, 0); });
+        EXPECT_EQ(log, std::vector<std::string>{"HitPest 2 6"});
+        EXPECT_EQ(Hit(kHitStoneball, 1), 1);
+        EXPECT_EQ(bucket.colorTable, stoneTABLE);
+        EXPECT_EQ(Hit(kHitStoneball, 1), 0) << "stone already";
+    });
+}
+
+TEST_F(CombatTest, ARockKnocksALiveBucketAwayFromTheHero) {
+    InEffects([] {
+        HeroAt(Rect{300, 400, 340, 440});
+        SpriteGH& bucket = Placed(_ENEMY[0], FrameId::buckethopFRAME, kSpot);
+        rockNum = 2;
+        EXPECT_EQ(Logged([] { Hit(kHitFireball, 0); }),
+                  std::vector<std::string>{"BounceRock 2 300 300 340 340"});
+        EXPECT_EQ(bucket.facing, -1);
+        EXPECT_EQ(bucket.hSpeed, -8);
+        EXPECT_EQ(bucket.fadeLevel, 48);
+        EXPECT_EQ(bucket.tint.b, 48);
+        EXPECT_EQ(bucket.tint.g, 40);
+        EXPECT_EQ(Logged([] { Hit(kHitThrown, 1); }), std::vector<std::string>{"SmashBucket 0"});
+    });
+}
+
+TEST_F(CombatTest, RollingObjectsTurnBackOrBurst) {
+    InEffects([] {
+        HeroAt(kHeroRect);
+        HERO.facing = 1;
+        SpriteGH& boulder = Placed(_BOULD[5], FrameId::boulderFRAME, kSpot);
+        boulder.facing = -1;
+        boulder.hSpeed = -6;
+        EXPECT_EQ(Logged([] { Hit(kHitSword, 1); }),
+                  std::vector<std::string>{"BoulderHitWall 5 0 0"});
+        EXPECT_TRUE(Logged([] { EXPECT_EQ(Hit(kHitBlast, 1), 1); }).empty());
+        boulder.facing = 1;
+        EXPECT_TRUE(Logged([] { Hit(kHitHand, 1); }).empty());
+        boulder.hSpeed = 0;
+        EXPECT_EQ(Hit(kHitSword, 1), 0) << "a boulder at rest is not hit";
+
+        SpriteGH& barrel = Placed(_BOULD[1], FrameId::barrelFRAME, kSpot);
+        barrel.facing = 1;
+        barrel.hSpeed = 6;
+        EXPECT_EQ(Hit(kHitThrown, 1), 1);
+        EXPECT_EQ(barrel.action, FrameId::barrsplatFRAME);
+        EXPECT_EQ(barrel.prevAction, FrameId::barrelFRAME);
+        EXPECT_EQ(barrel.hSpeed, 0);
+        EXPECT_EQ(barrel.animDir, 1);
+    });
+}
+
+TEST_F(CombatTest, HeldBroomsBouncedKnivesAndFallingMugsAreNeverHit) {
+    InEffects([] {
+        Placed(_BROOM[2], 1, kSpot).broomFlag = 1;
+        Placed(_BOSSPOW[40], FrameId::mgknifeFRAME, kSpot).bounced = 1;
+        Placed(_MUG[1], 1, kSpot).bounced = 1;
+        Weapon& cleaver = Placed(_WEAP[3], FrameId::knifeFRAME, kSpot);
+        cleaver.inFlight = 1;
+        cleaver.harmful = 1;
+        EXPECT_EQ(Hit(kHitSword, 1), 0);
+        _BROOM[2].broomFlag = 0;
+        _BOSSPOW[40].bounced = 0;
+        _MUG[1].bounced = 0;
+        cleaver.harmful = 0;
+        EXPECT_EQ(Logged([] { Hit(kHitSword, 1); }),
+                  (std::vector<std::string>{"BounceMug 1 1", "BounceKnife 40 0",
+                                            "BounceCleaver 3 1", "HitBroom 2 7"}));
+        EXPECT_EQ(_BROOM[2].realRect.left, kSpot.left + 4);
+        EXPECT_TRUE(Logged([] { Hit(kHitRock, 1); }) == std::vector<std::string>{"HitBroom 2 0"})
+            << "mugs, knives and cleavers answer only blades";
+    });
+}
+
+TEST_F(CombatTest, EyesCannotBeHitInTheirLastEighteenPixels) {
+    InEffects([] {
+        struct Case {
+            uint8_t kind;
+            short top; // of a 1-pixel-high attack
+            bool hit;
+        };
+        // The eye spans 300 to 340: 2 px inset, 16 more off the top or bottom.
+        const Case cases[] = {{0, 317, false}, {0, 318, true},  {0, 337, true}, {0, 338, false},
+                              {1, 302, true},  {1, 301, false}, {1, 321, true}, {1, 322, false}};
+        for (const Case& c : cases) {
+            SpriteGH& eye = Placed(_EYE[1], FrameId::burneyeFRAME, kSpot);
+            eye.kind = c.kind;
+            const Rect attack = {c.top, 310, short(c.top + 1), 320};
+            EXPECT_EQ(Hit(kHitRock, 0, attack), c.hit ? 1 : 0) << int(c.kind) << " " << c.top;
+        }
+    });
+}
+
+TEST_F(CombatTest, HandWeaponsWearHenchmenDownBySkill) {
+    struct Case {
+        uint8_t kind;
+        int skill;
+        int blows; // the blow that knocks him down
+        const char* knock;
+    };
+    const Case cases[] = {
+        {2, 0, 2, "fall"}, {2, 3, 6, "fall"}, {3, 1, 2, "fall"}, {0, 0, 4, "KillWhipHench 1 5"}};
+    for (const Case& c : cases) {
+        InEffects(
+            [&] {
+                HeroAt(kHeroRect);
+                Henchman& h = Placed(_HENCH[1], FrameId::b_henchswingFRAME, kSpot);
+                h.kind = c.kind;
+                h.health = 100;
+                h.homeH = 320;
+                for (int blow = 1; blow <= c.blows; ++blow) {
+                    h.action =
+                        c.kind == 2 ? FrameId::s_henchswingFRAME : FrameId::b_henchswingFRAME;
+                    h.frameIndex = 1;
+                    const std::vector<std::string> log = Logged([] { Hit(kHitHand, 1); });
+                    const bool down =
+                        c.kind >= 2 ? h.prevAction == (c.kind == 2 ? FrameId::s_henchfallFRAME
+                                                                   : FrameId::b_henchfallFRAME)
+                                    : !log.empty();
+                    EXPECT_EQ(down, blow == c.blows)
+                        << int(c.kind) << " skill " << c.skill << " blow " << blow;
+                    if (c.kind < 2 && down) {
+                        EXPECT_EQ(log, std::vector<std::string>{c.knock});
+                    }
+                }
+                EXPECT_EQ(h.alive, 1) << "a threshold knock-down leaves him alive";
+                EXPECT_EQ(henchNum, 1) << "the blow ends the henchman scan";
+            },
+            c.skill);
+    }
+}
+
+TEST_F(CombatTest, ABlowSetsTheRecoveryAndTurnsTheSwingBack) {
+    InEffects(
+        [] {
+            HeroAt(kHeroRect);
+            Henchman& h = Placed(_HENCH[0], FrameId::b_henchhitFRAME, kSpot);
+            h.kind = 0;
+            h.health = 33;
+            Hit(kHitHand, 1);
+            EXPECT_EQ(h.health, 3);
+            EXPECT_EQ(h.fightDelay, 20);
+            EXPECT_EQ(HERO.animDir, -1);
+            EXPECT_EQ(HERO.animCount, 2);
+            h.health = 100;
+            Hit(kHitHand, 1);
+            EXPECT_EQ(h.health, 70);
+            EXPECT_EQ(h.fightDelay, 10);
+
+            // The sword reaches both henchmen; a stoneball only stops.
+            Placed(_HENCH[1], FrameId::b_henchhitFRAME, kSpot).kind = 3;
+            EXPECT_EQ(Logged([] { Hit(kHitSword, 1); }),
+                      (std::vector<std::string>{"KillShovelHench 1 7", "KillWhipHench 0 7"}));
+            EXPECT_EQ(Logged([] { EXPECT_EQ(Hit(kHitStoneball, 0), 1); }).size(), 0u);
+            // A thrown weapon counts only once its flight has begun.
+            weapNum = 4;
+            _WEAP[4].count1 = 1;
+            EXPECT_TRUE(Logged([] { Hit(kHitThrown, 1); }).empty());
+            _WEAP[4].count1 = 2;
+            HERO.frameIndex = 1;
+            EXPECT_EQ(Logged([] { Hit(kHitThrown, 1); }),
+                      std::vector<std::string>{"KillWhipHench 0 4"});
+        },
+        0);
+}
