@@ -188,6 +188,8 @@ int16_t NewBroom(int16_t h, int16_t v, int8_t dir, int8_t size, int8_t push) {
 // Stand-in: henchmen; the call is logged.
 void HenchDropBoulder(SpriteGH* henchman) {
     LogRequest("HenchDropBoulder", {long(static_cast<Henchman*>(henchman) - _HENCH)});
+}
+
 // Stand-in: henchmen.
 uint8_t CheckHenchmanPosition(Rect*) {
     return 0;

@@ -15,6 +15,7 @@
 #include "game/model/GH3_SpriteMoves.h"
 #include "game/model/ObjectModel.h"
 #include "game/objects/GH3_ObjectsStandIns.h"
+#include "game/objects/GH3_Weapons.h"
 
 namespace {
 

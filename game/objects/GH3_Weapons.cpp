@@ -6,6 +6,7 @@
 #include "engine/sound/QN_MixerChannels.h"
 #include "game/bosses/GH3_BossesStandIns.h"
 #include "game/combat/GH3_CombatStandIns.h"
+#include "game/combat/GH3_HitEnemies.h"
 #include "game/hero/GH3_HeroWeapons.h"
 #include "game/mechanisms/GH3_Doors.h"
 #include "game/model/GH3_FrameIds.h"
