@@ -77,8 +77,12 @@ TEST_F(LogicTickTest, QuittingAsksOnlyASavedHeroOutsideTheSaveRooms) {
         }
         Play(c.room, 10, [this, &c] {
             if (passes == 2) {
-                if (c.levelNum)
+                if (c.levelNum) {
+                    // Entering "Trouble 3" asked for a save, which a save
+                    // room would now make; the fixture's hero has no file.
                     levelNUM = uint16_t(c.levelNum);
+                    gameSAVE = 0;
+                }
                 if (c.custom)
                     mainLEVEL.builtIn = 0;
                 gameQUIT = 1;
