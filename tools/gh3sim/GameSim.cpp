@@ -562,9 +562,12 @@ bool LoadHero(const std::string& name) {
 }
 
 // A new hero of the skill, as the roster makes one: his lives are counted
-// from a record of his own (no orbs), not from what heroFILE held before.
+// from a record of his own (no orbs), not from what heroFILE held before, and
+// nothing an earlier run of this process found (treasure, walls, secrets)
+// is his.
 void NewTemporaryHero(int skill) {
     heroFILE.New(int8_t(skill));
+    heroFILE.heroData.DeleteChildren();
     HeroFile fresh;
     fresh.New(int8_t(skill));
     heroFILE.maxLives = fresh.CalculateLives();

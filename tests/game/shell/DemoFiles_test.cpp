@@ -199,15 +199,22 @@ TEST_F(DemoFilesTest, TheVersionAndTheInputLayoutDecideWhetherADemoPlays) {
         const char* name;
         int minor, stage, nonRelease;
         int inputVersion;    // -1: the key is left out
-        const char* refusal; // the alert's second line; null: it plays
+        std::string refusal; // the alert's second line; empty: it plays
+    };
+    // This build's input layout, and the refusal of any other.
+    const int now = kDemoInputVersion;
+    const auto other = [now](int version) {
+        return "Input version " + std::to_string(version) + "; this build plays " +
+               std::to_string(now) + ".";
     };
     const Case cases[] = {
-        {"1.1", 16, 128, 0, 1, nullptr},
-        {"1.1 beta", 16, 0x60, 3, 1, nullptr},
-        {"1.0", 0, 128, 0, 1, "1.0"},
-        {"1.0 of another layout", 0, 128, 0, 2, "1.0"},
-        {"no input version", 16, 128, 0, -1, "Input version 0; this build plays 1."},
-        {"input version 2", 16, 128, 0, 2, "Input version 2; this build plays 1."},
+        {"1.1", 16, 128, 0, now, ""},
+        {"1.1 beta", 16, 0x60, 3, now, ""},
+        {"1.0", 0, 128, 0, now, "1.0"},
+        {"1.0 of another layout", 0, 128, 0, now + 1, "1.0"},
+        {"no input version", 16, 128, 0, -1, other(0)},
+        {"an earlier input version", 16, 128, 0, now - 1, other(now - 1)},
+        {"a later input version", 16, 128, 0, now + 1, other(now + 1)},
     };
     for (const Case& c : cases) {
         ChangeInfo("Versions", [&](PlistTag* tree) {
@@ -221,7 +228,7 @@ TEST_F(DemoFilesTest, TheVersionAndTheInputLayoutDecideWhetherADemoPlays) {
         });
         PlatformResetDialogScript();
         const uint32_t ticks = PlayBack("Versions");
-        if (!c.refusal) {
+        if (c.refusal.empty()) {
             EXPECT_EQ(ticks, 3u) << c.name;
             continue;
         }
