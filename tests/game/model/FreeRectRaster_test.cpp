@@ -330,7 +330,11 @@ TEST_F(FreeRectRaster, RandomQuadsMatchAPerPixelReference) {
         const int left = uniform(0, 60), top = uniform(0, 60);
         SetFreeRect(&r, short(left), short(top), short(left + w), short(top + h));
         SetTextureRect(&r, Rect{0, 0, int16_t(h), int16_t(w)});
-        StartFreeRect(&r, short(left + uniform(0, w)), short(top + uniform(0, h)));
+        // One draw a statement: the order of a call's arguments is the
+        // compiler's, and every build must turn the same quads.
+        const int pivotH = left + uniform(0, w);
+        const int pivotV = top + uniform(0, h);
+        StartFreeRect(&r, short(pivotH), short(pivotV));
         RotateFreeRect(&r, short(uniform(0, 359)));
         tex.bind(&r);
         const Rect clip = {int16_t(uniform(0, 30)), int16_t(uniform(0, 30)),
