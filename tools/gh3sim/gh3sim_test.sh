@@ -321,6 +321,16 @@ for rope in 0 1; do
     echo "$b" | awk '{exit !($7 >= 0 && $9 < 200 && $8 >= 448 && $10 < 660)}' || fail "rope $rope place"
 done
 cmp -s swings1.png swings6.png && fail swings picture
+# "Zoo Ropes": a standing jump catches the climbing rope (178) within ten
+# ticks, eight ticks of up climb it 30 px or more, and a jump leaps back off
+# it (158) at -9 px a tick; the picture shows him on the rope.
+"$TOOL" --room "Zoo Ropes" --keys ".*2 jump .*10 up*8 .*2 jump" --ticks 26 \
+    --png ropes.png >ropes.txt
+caught=$(awk '$2 == "act=178" { print $1; exit }' ropes.txt)
+[ -n "$caught" ] && [ "$caught" -le 13 ] || fail "rope caught"
+rope_top() { grep "^$1 act=" ropes.txt | sed 's/.* rect=\([-0-9]*\),.*/\1/'; }
+[ $(($(rope_top "$caught") - $(rope_top 22))) -ge 30 ] || fail "rope climbed"
+grep -q '^2[45] act=158 frame=[0-9]* rect=[-0-9,]* speed=-9,' ropes.txt || fail "off the rope"
 # Items and weapons at the action key: over the poison of "Zoo Items" the
 # hero picks it up (174) and, poisoned (Beginner: 30), reels (166) within
 # three ticks; over the mace of "Zoo Weapons" he picks it up (174), comes up
