@@ -96,8 +96,9 @@ TEST_F(HeroPackTest, UpTakesOffEightTicksLaterOnlyWithFuelAnEngineAndAnIntactPac
                 AnimateHero();
             }
             EXPECT_EQ(HERO.action == chopflyFRAME, c.flies);
-            if (c.flies)
+            if (c.flies) {
                 EXPECT_EQ(tick, 9); // eight ticks of waiting, the take-off on the ninth
+            }
         }
         // Flying, up climbs by 3 to at most -10.
         Fly(300, 300);

@@ -6,11 +6,13 @@
 
 #include "engine/levels/QN_Level.h"
 #include "game/hero/GH3_FlyingPack.h"
+#include "game/hero/GH3_HeroShield.h"
 #include "game/hero/GH3_HeroState.h"
 #include "game/hero/GH3_HeroSteps.h"
 #include "game/hero/GH3_MoveHero.h"
 #include "game/hero/GH3_Ropes.h"
 #include "game/model/GH3_FrameIds.h"
+#include "game/model/GH3_Input.h"
 #include "game/model/GH3_SpriteMoves.h"
 #include "game/model/ObjectModel.h"
 #include "tests/game/PlayFixture.h"
@@ -162,6 +164,98 @@ TEST_F(HeroRopesTest, AStillHeroOnABarSwingsThenDanglesHisLegsToRest) {
         const std::vector<int> want = {0, 1, 0, 1, 0, 1, 2, 2};
         legs.resize(want.size());
         EXPECT_EQ(legs, want);
+    });
+}
+
+} // namespace
+
+namespace {
+
+using namespace FrameId;
+
+class HeroContactsTest : public PlayTest {
+protected:
+    static void Fall(short h, short b, int32_t vSpeed) {
+        HERO.rect = heroSTART.rect;
+        SetHeroFrameSet(fallFRAME, 0);
+        HERO.facing = 1;
+        HERO.flipH = 0;
+        HERO.alive = 1;
+        HERO.on = 1;
+        HERO.landState = 0;
+        HERO.sunk = 0;
+        HERO.hSpeed = 0;
+        HERO.vSpeed = vSpeed;
+        OffsetSprite(HERO, short(h - (HERO.rect.left + HERO.rect.right) / 2),
+                     short(b - HERO.rect.bottom));
+        HERO.oldRect = HERO.rect;
+    }
+};
+
+TEST_F(HeroContactsTest, HayClipsTheHeroALowStackACellShorterUnlessHeSticksOut) {
+    // Tall hay 0xd8d at column 14, low hay 0xe8d at column 17 (row 12).
+    const struct {
+        short h;
+        int shift; // his left edge moved this far from the widened hay's left
+        bool caught;
+        short clipBottom;
+    } cases[] = {{470, 0, true, 416}, {566, 0, true, 384}, {470, -1, false, 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.h);
+        Play("Zoo Ropes", 1, [&c] {
+            Fall(c.h, 396, 8);
+            if (c.shift != 0)
+                OffsetSprite(HERO, short(428 + c.shift - HERO.rect.left), 0);
+            MoveHero();
+            EXPECT_EQ(HERO.landState, c.caught ? 1 : 0);
+            if (c.caught) {
+                EXPECT_EQ(HERO.hitDelay, -1);
+                EXPECT_EQ(HERO.clip.bottom, c.clipBottom);
+            }
+        });
+    }
+}
+
+TEST_F(HeroContactsTest, BonesSinkFromY416AndATrainingHeroStaysAlive) {
+    for (uint8_t training : {uint8_t(0), uint8_t(1)}) {
+        SCOPED_TRACE(training);
+        Play("Zoo Ropes", 1, [training] {
+            Fall(336, 396, 8); // water (mask 6) at column 10, y 400 to 415
+            SetHeroFrameSet(bonesFRAME, 0);
+            OffsetSprite(HERO, 0, short(396 - HERO.rect.bottom));
+            helpSYST.active = training;
+            MoveHero();
+            EXPECT_EQ(HERO.sunk, 1);
+            EXPECT_EQ(HERO.rect.bottom, 416);
+            EXPECT_EQ(HERO.vSpeed, 1);
+            EXPECT_EQ(HERO.alive, training);
+            helpSYST.active = 0;
+        });
+    }
+}
+
+TEST_F(HeroContactsTest, TheShieldStaysUp35TicksAPressAndIsUsedOnlyInItsStates) {
+    Play("Zoo Ropes", 1, [] {
+        HERO.rect = heroSTART.rect;
+        SetHeroFrameSet(shielduseFRAME, 0);
+        HERO.holdCount = 1;
+        HERO.fadeLevel = 32;
+        HERO.struckFlag = 0;
+        heroINPUT.action = 1;
+        heroINPUT.actionLatch = 0;
+        EXPECT_TRUE(HeroUsingShield());
+        int up = 0;
+        while (HERO.action == shielduseFRAME && up < 60) {
+            HeroSteps_Shield();
+            ++up;
+        }
+        EXPECT_EQ(up, 36); // 35 ticks up, down on the 36th
+        EXPECT_EQ(HERO.action, shieldturnFRAME);
+        EXPECT_EQ(HERO.fadeLevel, 24);
+        heroINPUT.action = 0;
+        HeroSteps_Shield();
+        EXPECT_EQ(HERO.action, standFRAME);
+        EXPECT_FALSE(HeroUsingShield());
     });
 }
 
