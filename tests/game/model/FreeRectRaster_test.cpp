@@ -362,18 +362,21 @@ TEST_F(FreeRectRaster, RandomQuadsMatchAPerPixelReference) {
                     x >= clip.left && x < clip.right && y >= clip.top && y < clip.bottom;
                 const double d = inside(cx, cy);
                 const bool drawn = dst.at(x, y) != kBlank;
-                if (drawn)
+                if (drawn) {
                     ASSERT_TRUE(inClip) << trial << " at " << x << ", " << y;
+                }
                 const bool deepInClip =
                     x > clip.left && x < clip.right - 2 && y > clip.top && y < clip.bottom - 2;
-                if (d > 2.5 && deepInClip)
+                if (d > 2.5 && deepInClip) {
                     ASSERT_TRUE(drawn)
                         << trial << " at " << x << ", " << y << " q " << q[0].h << "," << q[0].v
                         << " " << q[1].h << "," << q[1].v << " " << q[2].h << "," << q[2].v << " "
                         << q[3].h << "," << q[3].v << " clip " << clip.top << "," << clip.left
                         << "," << clip.bottom << "," << clip.right;
-                if (d < -1.5)
+                }
+                if (d < -1.5) {
                     ASSERT_FALSE(drawn) << trial << " at " << x << ", " << y;
+                }
                 if (drawn && det != 0) {
                     const double px = cx - q[0].h, py = cy - q[0].v;
                     const double u = (px * by - py * bx) / det, v = (ax * py - ay * px) / det;
