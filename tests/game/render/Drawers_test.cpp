@@ -89,8 +89,9 @@ TEST_F(DrawersTest, BombFiresGlowFromTheirThirdStep) {
             blits.records.clear();
             DrawLights();
             ASSERT_EQ(int(blits.records.size()), expected[step]) << int(step);
-            if (expected[step])
+            if (expected[step]) {
                 EXPECT_EQ(blits.records[0].tint.a, step == 2 ? 8 : 16);
+            }
         }
     });
 }
