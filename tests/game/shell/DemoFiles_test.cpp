@@ -199,15 +199,18 @@ TEST_F(DemoFilesTest, TheVersionAndTheInputLayoutDecideWhetherADemoPlays) {
         const char* name;
         int minor, stage, nonRelease;
         int inputVersion;    // -1: the key is left out
-        const char* refusal; // the alert's second line; null: it plays
+        std::string refusal; // the alert's second line; empty: it plays
     };
+    const int plays = kDemoInputVersion;
+    const std::string build = "; this build plays " + std::to_string(plays) + ".";
     const Case cases[] = {
-        {"1.1", 16, 128, 0, 1, nullptr},
-        {"1.1 beta", 16, 0x60, 3, 1, nullptr},
-        {"1.0", 0, 128, 0, 1, "1.0"},
-        {"1.0 of another layout", 0, 128, 0, 2, "1.0"},
-        {"no input version", 16, 128, 0, -1, "Input version 0; this build plays 1."},
-        {"input version 2", 16, 128, 0, 2, "Input version 2; this build plays 1."},
+        {"1.1", 16, 128, 0, plays, ""},
+        {"1.1 beta", 16, 0x60, 3, plays, ""},
+        {"1.0", 0, 128, 0, plays, "1.0"},
+        {"1.0 of another layout", 0, 128, 0, plays + 1, "1.0"},
+        {"no input version", 16, 128, 0, -1, "Input version 0" + build},
+        {"another input version", 16, 128, 0, plays + 1,
+         "Input version " + std::to_string(plays + 1) + build},
     };
     for (const Case& c : cases) {
         ChangeInfo("Versions", [&](PlistTag* tree) {
@@ -221,7 +224,7 @@ TEST_F(DemoFilesTest, TheVersionAndTheInputLayoutDecideWhetherADemoPlays) {
         });
         PlatformResetDialogScript();
         const uint32_t ticks = PlayBack("Versions");
-        if (!c.refusal) {
+        if (c.refusal.empty()) {
             EXPECT_EQ(ticks, 3u) << c.name;
             continue;
         }
