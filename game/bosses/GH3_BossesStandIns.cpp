@@ -134,3 +134,6 @@ void ResetGargoyle(SpriteGH* gargoyle) {
 void ResetBigBird(SpriteGH* bird) {
     LogRequest("ResetBigBird", {BossSlot(bird)});
 }
+
+// Stand-in: the final boss jumping off his throne; does nothing.
+void MG_Jump() {}

@@ -16,6 +16,8 @@ class SpriteGH;
 class Weapon;
 
 void DisableEyes();
+// The final boss jumps off his throne.
+void MG_Jump();
 void DrawMorgrath_Sitting();
 void DrawMorgrath_Back();
 void DrawMorgrath();

@@ -115,7 +115,7 @@ void Mugs() {
                 StatusArmor(kBodyArmour, 1, 1);
         }
         BounceMug(0);
-        HERO.hitDelay = uint8_t(GameSecs(0.75f));
+        HERO.hitDelay = int8_t(GameSecs(0.75f));
     }
 }
 

@@ -316,6 +316,22 @@ void Dispatch() {
     case turnbackFRAME:
         HeroSteps_Turn();
         return;
+    case swingFRAME:
+    case hangbarFRAME:
+    case downclimbFRAME:
+        HeroSteps_Hang();
+        return;
+    case shieldstandFRAME:
+    case shieldgetFRAME:
+    case shieldholdFRAME:
+    case shieldturnFRAME:
+    case shielduseFRAME:
+        HeroSteps_Shield();
+        return;
+    case slideFRAME:
+    case teleportFRAME:
+        HeroSteps_Warp();
+        return;
     case rolloffFRAME:
     case hitwallFRAME:
     case bumpwallFRAME:
@@ -516,6 +532,8 @@ void AnimateHero_() {
         DuckTurn();
     else if (a >= climbFRAME && a <= upstairFRAME)
         HeroSteps_Climb();
+    else if (a >= ropeclimbFRAME && a <= ropegrabFRAME)
+        HeroSteps_Rope();
     else if (a == standupFRAME)
         HeroSteps_StandUp();
     else if (a == dustoffFRAME)
@@ -526,8 +544,9 @@ void AnimateHero_() {
         Hang();
     else if (a == liftFRAME)
         TipBucket();
-    else if ((a >= chopgetFRAME && a <= chopleanFRAME) ||
-             (a >= ropeclimbFRAME && a <= opendoorFRAME) ||
+    else if (a >= chopgetFRAME && a <= chopleanFRAME)
+        HeroSteps_Chopper();
+    else if ((a >= ropeclimbFRAME && a <= opendoorFRAME) ||
              (a >= dturnbackFRAME && a < herohangFRAME) ||
              In(a, {enterdoorFRAME, reachpocketFRAME, usekeyFRAME}))
         PlainSteps();

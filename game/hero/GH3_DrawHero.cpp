@@ -55,9 +55,6 @@ constexpr int8_t kTeleportSteps = 12;
 constexpr int16_t kHeadSize = 12;
 constexpr int kLegsPart = 3;
 constexpr int kPropellerPart = 2;
-// The pack's state bytes.
-constexpr int kPowered = 0;
-constexpr int kPropSide = 1;
 constexpr int kFadeStepsPerTick = 4;
 
 // A frame index past its set is a kit mistake: it is reported once and
@@ -511,10 +508,10 @@ void DrawPropeller() {
     const Part& part = HERO.parts[kPropellerPart];
     if (!part.on)
         return;
-    const uint8_t powered = CHOP.state[kPowered];
+    const uint8_t powered = CHOP.propFast;
     if (powered != 0 && powered != 1)
         return;
-    const int index = CHOP.state[kPropSide] * 4 + part.frameIndex;
+    const int index = CHOP.propRow * 4 + part.frameIndex;
     const Rect* pict = powered == 0 ? PictAt(propslowPICT, index) : PictAt(propfastPICT, index);
     if (pict)
         Sprite(chopperPMAP, *pict, part.drawRect, viewRECT, nullptr, nullptr, Mirror());

@@ -5,6 +5,7 @@
 #include "engine/levels/QN_Frames.h"
 #include "engine/levels/QN_Level.h"
 #include "engine/levels/QN_SpriteAlign.h"
+#include "game/hero/GH3_FlyingPack.h"
 #include "game/hero/GH3_HeroActions.h"
 #include "game/hero/GH3_HeroMath.h"
 #include "game/hero/GH3_HeroState.h"
@@ -116,6 +117,7 @@ void HeroActionUp() {
         HERO.moveV = 1;
         HERO.dirV = -1;
     }
+    HeroPackUp();
 }
 
 void ClimbDownLadder() {

@@ -7,6 +7,7 @@
 #include "engine/levels/QN_Level.h"
 #include "engine/sound/QN_MixerChannels.h"
 #include "game/hero/GH3_ActionKey.h"
+#include "game/hero/GH3_FlyingPack.h"
 #include "game/hero/GH3_HeroActionUp.h"
 #include "game/hero/GH3_HeroAim.h"
 #include "game/hero/GH3_HeroBumps.h"
@@ -16,6 +17,7 @@
 #include "game/hero/GH3_HeroRun.h"
 #include "game/hero/GH3_HeroStandIns.h"
 #include "game/hero/GH3_HeroState.h"
+#include "game/hero/GH3_HeroSteps.h"
 #include "game/hero/GH3_HeroWeapons.h"
 #include "game/hero/GH3_Stairs.h"
 #include "game/model/GH3_FrameIds.h"
@@ -106,6 +108,7 @@ void DownActions() {
         HERO.moveV = 1;
         HERO.dirV = 1;
     }
+    HeroPackDown();
     if (HERO.action == standFRAME) {
         const int32_t cell = mainLEVEL.GetPieceNumber(short(c - 8), short(b - 32));
         if (mainLEVEL.GetPiece(4, cell) == kSecretWayDown && WithinPiece(cell, -16, 32))

@@ -35,12 +35,9 @@ constexpr uint16_t kFireGlow = 30369;
 constexpr uint16_t kStoneGlow = 21317;
 constexpr int16_t kCrossbow = 334;
 constexpr int8_t kSwingLesson = 19;
-// The pack record's bytes read here.
-constexpr int kPropFast = 0;
-constexpr int kEngineOn = 2;
 
 bool EngineOn() {
-    return CHOP.state[kEngineOn] != 0;
+    return CHOP.engineOn != 0;
 }
 
 // The missile shows another kind; its previous kind stays as it was.
@@ -112,7 +109,7 @@ void LowerArm() {
         HeroStand();
         return;
     }
-    const bool fast = HERO.action == chopflyFRAME || CHOP.state[kPropFast] != 0;
+    const bool fast = HERO.action == chopflyFRAME || CHOP.propFast != 0;
     SetPartFrameSet(0, armleverFRAME, fast ? 1 : 0);
     if (HERO.parts.Size() > 0)
         AlignPart(&HERO.parts[0], 0, &HERO, 0);

@@ -4,6 +4,7 @@
 
 #include "engine/sound/QN_MixerChannels.h"
 #include "game/enemies/GH3_SpellReactions.h"
+#include "game/hero/GH3_FlyingPack.h"
 #include "game/hero/GH3_HeroActions.h"
 #include "game/hero/GH3_HeroMath.h"
 #include "game/hero/GH3_HeroProbes.h"

@@ -3,12 +3,15 @@
 #include "engine/graphics/QN_RectUtils.h"
 #include "engine/levels/QN_Level.h"
 #include "engine/levels/QN_SpriteAlign.h"
+#include "game/hero/GH3_FlyingPack.h"
 #include "game/hero/GH3_HeroBumps.h"
+#include "game/hero/GH3_HeroCells.h"
 #include "game/hero/GH3_HeroHarm.h"
 #include "game/hero/GH3_HeroLand.h"
 #include "game/hero/GH3_HeroMath.h"
 #include "game/hero/GH3_HeroStandIns.h"
 #include "game/hero/GH3_HeroState.h"
+#include "game/hero/GH3_Ropes.h"
 #include "game/model/GH3_FrameIds.h"
 #include "game/model/GH3_Resources.h"
 #include "game/model/GH3_Sound.h"
@@ -235,6 +238,47 @@ uint8_t WallPixel2(short h, short v, uint8_t code) {
         return 1;
     return HERO.alive && PounderPixel(h, v) ? 1 : 0;
 }
+
+namespace {
+
+// A knocked-down hero thrown sideways into a low haystack's open side is
+// drawn inside the hay.
+void HeroEnterHaySide() {
+    using namespace FrameId;
+    if (!In(HERO.action, {fallforwFRAME, fallbackFRAME}) || HERO.landState || !HERO.alive)
+        return;
+    const short cx = CentreH(HERO.rect);
+    const int32_t cell = RoomCell(cx, short(HERO.rect.bottom - 16));
+    if (cell < 0)
+        return;
+    const uint16_t p4 = mainLEVEL.GetPiece(4, cell);
+    const uint16_t p3 = mainLEVEL.GetPiece(3, cell);
+    const bool fromLeft = p4 == 0xe8d || p3 == 0xe91;
+    const bool fromRight = p4 == 0xe8e || p3 == 0xe92;
+    if (!(fromLeft && HERO.hSpeed > 0) && !(fromRight && HERO.hSpeed < 0))
+        return;
+    const Rect cellRect = mainLEVEL.GetPieceRect(cell);
+    Rect clip = cellRect;
+    if (fromLeft && HERO.hSpeed > 0) {
+        clip.right = short(clip.right - 32);
+        clip.left = short(clip.left - 64);
+    } else {
+        clip.left = short(clip.left + 32);
+        clip.right = short(clip.right + 64);
+    }
+    clip.top = short(clip.top - 32);
+    HERO.hSpeed = HERO.hSpeed < -8 ? -8 : (HERO.hSpeed > 8 ? 8 : HERO.hSpeed);
+    DoSplash(hayFRAME, cx, short(CentreV(cellRect) + 12), 0, 0, 1, 0x10000);
+    HERO.landState = 1;
+    HERO.hitDelay = -1;
+    HERO.dizzy = 0;
+    HERO.stunned = 0;
+    HERO.vSpeed = 0;
+    HERO.animCount = 0;
+    HERO.SetClip(&clip);
+}
+
+} // namespace
 
 uint8_t HeroCheckWalls(int8_t dir) {
     using namespace FrameId;

@@ -3,16 +3,19 @@
 #include <initializer_list>
 
 #include "engine/levels/QN_Level.h"
+#include "engine/levels/QN_SpriteAlign.h"
 #include "game/ending/GH3_EndingStandIns.h"
 #include "game/hero/GH3_HeroActions.h"
 #include "game/hero/GH3_HeroMath.h"
 #include "game/hero/GH3_HeroState.h"
+#include "game/hero/GH3_Ropes.h"
 #include "game/hero/GH3_Stairs.h"
 #include "game/model/GH3_FrameIds.h"
 #include "game/model/GH3_Input.h"
 #include "game/model/GH3_SpriteMoves.h"
 #include "game/model/ObjectModel.h"
 #include "game/world/GH3_MaskProbes.h"
+#include "game/world/GH3_RopeProbes.h"
 
 extern Level mainLEVEL;
 
@@ -29,6 +32,11 @@ constexpr int16_t kLongJumpDrop = 44;
 constexpr int16_t kTombstone = 276;
 constexpr int16_t kPlankPieceA = 0x928;
 constexpr int16_t kPlankPieceB = 0x929;
+constexpr int16_t kOnChainLift = 6;
+constexpr int32_t kPackThrust = 3;
+constexpr int32_t kPackTopSpeed = 16;
+constexpr int kPackPart = 2;
+constexpr int kLegsPart = 3;
 
 void Face(Hero& hero, int8_t dir) {
     hero.facing = dir;
@@ -74,8 +82,136 @@ void Sidestep(Hero& hero, int8_t dir) {
         hero.hSpeed = hero.walkDir * kSidestepSpeed;
 }
 
-// The direction dir (+1 right, -1 left) held for one tick. Bars, ropes and
-// the flying pack take their own sideways moves where those are handled.
+// Hand over hand along a bar; the hero stops at its ends.
+void AlongBar(Hero& hero, int8_t dir) {
+    using namespace FrameId;
+    if (hero.animDir == -1 && hero.frameIndex > 0) {
+        --hero.frameIndex;
+        ReanchorHero(hero, HeroAnchorH::centre, HeroAnchorV::middle);
+        if (hero.frameIndex == 0)
+            hero.animDir = 1;
+    } else if (hero.animDir == 1 && hero.frameIndex < 2) {
+        ++hero.frameIndex;
+        ReanchorHero(hero, HeroAnchorH::centre, HeroAnchorV::middle);
+        if (hero.frameIndex == 2)
+            hero.animDir = -1;
+    }
+    hero.moveH = 1;
+    hero.facing = dir;
+    OffsetSprite_GH(hero, short(6 * dir), 0);
+    AdjustHeroToBar();
+    if (!hero.moveH || hero.parts.Size() <= uint32_t(kLegsPart))
+        return;
+    Part& legs = hero.parts[kLegsPart];
+    legs.prevAction = legs.action;
+    legs.SetFrame(FrameSetHead(legshangFRAME));
+    legs.action = legshangFRAME;
+    legs.frameIndex = hero.frameIndex;
+    legs.animCount = 0;
+    legs.partFlag = 0;
+    AlignPart(&legs, 3, &hero, 3);
+    hero.animCount = 0;
+}
+
+bool Holds(const Rect& r, short h, short v) {
+    return h >= r.left && h < r.right && v >= r.top && v < r.bottom;
+}
+
+// A chain lift behind the climber, 32 or 38 px from his rope.
+SpriteGH* ChainLiftBehind(const Hero& hero) {
+    const short hs[] = {short(hero.ropeH - hero.facing * 32), short(hero.ropeH - hero.facing * 38)};
+    const short vs[] = {short(hero.rect.top + 12), short(hero.rect.bottom - 12)};
+    for (liftNum = kLifts - 1; liftNum >= 0; --liftNum) {
+        SpriteGH& lift = _LIFT[liftNum];
+        if (!lift.on || lift.action != FrameId::chainliftFRAME)
+            continue;
+        for (short h : hs)
+            for (short v : vs)
+                if (Holds(lift.realRect, h, v))
+                    return &lift;
+    }
+    return nullptr;
+}
+
+void JumpOffRope(Hero& hero, int8_t dir) {
+    SetHeroFrameSet(hero, FrameId::jumpFRAME, 4, HeroAnchorH::centre, HeroAnchorV::top);
+    Face(hero, dir);
+    hero.animCount = 1;
+    hero.hSpeed = hero.facing * 9;
+    hero.vSpeed = -5;
+    OffsetSprite_GH(hero, short(hero.facing * 8), 0);
+    hero.fallStart = int16_t(hero.fallStart + 8);
+    hero.oldRect = hero.rect;
+    hero.ropeGrabH = hero.ropeH;
+    AdjustRopeJump();
+}
+
+// On a rope: toward his facing he turns about it; away from it he swaps to
+// the rope or chain lift behind him, or jumps off.
+void OnRope(Hero& hero, int8_t dir) {
+    using namespace FrameId;
+    if (hero.facing == dir) {
+        if (!RopeCheckSide(short(8 * dir)))
+            return;
+        const bool wide = hero.frameIndex == 0 || hero.frameIndex == 3;
+        OffsetSprite(hero, short((wide ? 2 : 4) * dir), 0);
+        SetHeroFrameSet(hero, ropeturnFRAME, 0, HeroAnchorH::centre, HeroAnchorV::middle);
+        hero.ropeSideLatch = 1;
+        return;
+    }
+    HeroRopeDefault();
+    SpriteGH* lift = ChainLiftBehind(hero);
+    hero.fallStart = int16_t(CentreV(hero.rect) + 26);
+    const int8_t f = hero.facing;
+    if (lift || (RopeCheckSwap(short(-f * 32)) && RopeCheckSide(short(-f * 28)) &&
+                 RopeCheckSide(short(-f * 24)))) {
+        if (!lift)
+            FindRopeLoc(dir);
+        const bool wide = hero.frameIndex == 0 || hero.frameIndex == 3;
+        OffsetSprite_GH(hero, short((wide ? 14 : 12) * dir), 0);
+        SetHeroFrameSet(hero, ropegrabFRAME, 0, HeroAnchorH::centre, HeroAnchorV::middle);
+        OffsetSprite_GH(hero, 0, 6);
+        Face(hero, dir);
+        hero.rideSprite = lift;
+        hero.mode = lift ? kOnChainLift : 0;
+        if (lift)
+            hero.ropeH = CentreH(lift->realRect);
+    } else {
+        JumpOffRope(hero, dir);
+    }
+    hero.ropeSideLatch = 1;
+}
+
+// Steering the flying pack: a turn when he faces away, else thrust.
+void SteerPack(Hero& hero, int8_t dir) {
+    using namespace FrameId;
+    const Part* arm = hero.parts.Size() > 0 ? &hero.parts[0] : nullptr;
+    const bool throwing = arm && In(arm->action, {throwrockFRAME, throwemptyFRAME});
+    if (hero.action == chopflyFRAME && hero.flipH == (dir > 0 ? 1 : 0) && !throwing) {
+        SetHeroFrameSet(hero, chopturnFRAME, 0, HeroAnchorH::centre, HeroAnchorV::bottom);
+        hero.animDir = 1;
+        if (hero.parts.Size() > uint32_t(kPackPart)) {
+            Part& pack = hero.parts[kPackPart];
+            const short left = short(CentreH(hero.rect) - hero.facing - 14);
+            const short top = short(hero.rect.top + 3);
+            pack.rect = {top, left, short(top + 8), short(left + 28)};
+            pack.on = 1;
+        }
+    } else {
+        hero.moveH = 1;
+    }
+    if (CHOP.sinkTarget != 0)
+        return;
+    if (dir > 0 && hero.hSpeed < kPackTopSpeed)
+        hero.hSpeed =
+            hero.hSpeed + kPackThrust > kPackTopSpeed ? kPackTopSpeed : hero.hSpeed + kPackThrust;
+    if (dir < 0 && hero.hSpeed > -kPackTopSpeed)
+        hero.hSpeed =
+            hero.hSpeed - kPackThrust < -kPackTopSpeed ? -kPackTopSpeed : hero.hSpeed - kPackThrust;
+}
+
+// The direction dir (+1 right, -1 left) held for one tick. The bar, rope and
+// pack blocks move HERO's rope and bar state, so the prince skips them.
 void HeroSide(Hero& hero, int8_t dir) {
     using namespace FrameId;
     if (helpSYST.allowRun && In(hero.action, {standFRAME, runFRAME, weapstandFRAME, weaprunFRAME}))
@@ -83,8 +219,15 @@ void HeroSide(Hero& hero, int8_t dir) {
     const bool fullyDucked = hero.action == duckFRAME && hero.frameIndex == 2 && hero.animDir == 1;
     if (helpSYST.allowCrawl && (fullyDucked || hero.action == crawlFRAME))
         Crawl(hero, dir);
+    const bool player = IsHero(&hero);
+    if (player && hero.action == hangbarFRAME)
+        AlongBar(hero, dir);
     if (helpSYST.allowRun)
         Sidestep(hero, dir);
+    if (player && hero.action == ropeclimbFRAME && !hero.ropeSideLatch && hero.timer == 0)
+        OnRope(hero, dir);
+    if (player && In(hero.action, {chopflyFRAME, chopturnFRAME, chopleanFRAME}) && CHOP.engineOn)
+        SteerPack(hero, dir);
     if (!hero.moveH && !hero.moveV && hero.facing == -dir) {
         if (hero.action == upstairFRAME)
             TurnOnStairs(dir, downstairFRAME);
@@ -161,6 +304,38 @@ void RunningJump(Hero& hero) {
     hero.dirV = -1;
 }
 
+// Off a rope, backwards: the facing turns about.
+void JumpFromRope(Hero& hero) {
+    HeroRopeDefault();
+    hero.fallStart = int16_t(CentreV(hero.rect) + 26);
+    JumpOffRope(hero, int8_t(-hero.facing));
+}
+
+// Off a bar: a drop.
+void DropFromBar(Hero& hero) {
+    SetHeroFrameSet(hero, FrameId::jumpFRAME, 5);
+    hero.timer = 0;
+    hero.hSpeed = 0;
+    hero.vSpeed = 4;
+    hero.flipH = hero.facing == -1 ? 1 : 0;
+    OffsetSprite_GH(hero, 0, 12);
+    hero.oldRect = hero.rect;
+}
+
+// Off a swing: a long leap that cannot catch the swing again this tick.
+void LeapFromSwing(Hero& hero) {
+    SetHeroFrameSet(hero, FrameId::jumpFRAME, 3);
+    hero.hSpeed = hero.facing * 10;
+    hero.vSpeed = -8;
+    hero.longJump = 1;
+    hero.oldRect = hero.rect;
+    hero.ridePlatform = nullptr;
+    hero.fallStart = int16_t(hero.fallStart + 8);
+    hero.swingJump = 1;
+    ReanchorHero(hero, HeroAnchorH::centre, HeroAnchorV::middle);
+    OffsetSprite_GH(hero, short(-hero.facing * 10), 4);
+}
+
 } // namespace
 
 void HeroRight(Hero& hero) {
@@ -202,6 +377,18 @@ void HeroStop(Hero& hero) {
             hero.hSpeed = 0;
         }
     }
+    if (hero.action == hangbarFRAME && hero.moveH && IsHero(&hero) &&
+        hero.parts.Size() > uint32_t(kLegsPart)) {
+        Part& legs = hero.parts[kLegsPart];
+        if (legs.frameIndex != 1) {
+            legs.frameIndex = 1;
+        } else {
+            SetPartFrameSet(kLegsPart, legsdangleFRAME, 0);
+            hero.animCount = 1;
+            hero.index = 1;
+        }
+        AlignPart(&legs, 3, &hero, 3);
+    }
     if (!In(hero.action, {upstairFRAME, downstairFRAME}))
         hero.moveH = 0;
     hero.ropeSideLatch = 0;
@@ -216,6 +403,12 @@ void HeroJump(Hero& hero) {
         Crouch(hero);
     else if (hero.action == runFRAME)
         RunningJump(hero);
+    else if (hero.action == ropeclimbFRAME)
+        JumpFromRope(hero);
+    else if (hero.action == hangbarFRAME)
+        DropFromBar(hero);
+    else if (hero.action == swingFRAME)
+        LeapFromSwing(hero);
     hero.jumpDelay = 2;
     hero.jumpLatch = 1;
 }

@@ -14,24 +14,4 @@
 class Hero;
 class SpriteGH;
 
-bool HeroUsingShield();
-uint8_t HeroCheckRopes(Hero* hero);
-int8_t ChopSinkOffset();
-void HeroEnterHaySide();
-void CheckChopperHazard();
-void AdjustRopeStoppers();
-void HeroPackTouchdown();
-bool PackBroken();
-void ChopperNoGas();
-void HeroTeleport();
-bool HeroCatchSwing();
-bool HeroFallContacts();
-void CheckPackHazards();
-void CrashFallingPack();
-void PackCheckpoints();
-void HeroGrabBar();
 void AnimateHeroParts();
-void ChopperTumble(int16_t h, int16_t v, int16_t frameSet);
-void AlignChopperParts_Fly(SpriteGH* hero);
-// The fall of a hero wearing the flying pack; until it lands, HeroFall(0, 0).
-void HeroFall_Chopper();

@@ -26,6 +26,26 @@ void HeroSteps_Death();
 void HeroSteps_Fall();
 // 159 the ladder, 160 its top, 161 and 162 the stairs.
 void HeroSteps_Climb();
+// 178 the rope climb, 179 the turn on the rope, 180 the grab of the next one.
+void HeroSteps_Rope();
+// One rope-climbing step of the player's hero or the prince; the exits, the
+// rope's end, the refit and grease are tested for the player's hero only.
+void AnimateHero_RopeClimb(Hero& hero);
+// 41 to 47: the flying pack taken, strapped on or off, stood with, turned,
+// fallen with and leaned out of.
+void HeroSteps_Chopper();
+// 214 to 216, 229 and 234: the shield stood with, taken or hung back, held
+// to the sky, turned and held up.
+void HeroSteps_Shield();
+// 175 the slide into a chute room, 255 the warp out and in.
+void HeroSteps_Warp();
+// The warp: from standing or running the turn to the viewer, then (called
+// again by the turn's end) the teleport itself. In a custom room the
+// profile is reloaded first.
+void HeroTeleport();
+// 173 on a swinging rope or the chandelier, 217 on a bar, 228 climbing down
+// over a ledge.
+void HeroSteps_Hang();
 // 189 and 190, the turns toward the viewer and into the room.
 void HeroSteps_Turn();
 // 170 getting up after a tumble.

@@ -7,23 +7,31 @@
 #include "engine/levels/QN_SpriteAlign.h"
 #include "engine/sound/QN_MixerChannels.h"
 #include "game/enemies/GH3_SpellReactions.h"
+#include "game/hero/GH3_FlyingPack.h"
 #include "game/hero/GH3_HeroBumps.h"
+#include "game/hero/GH3_HeroCells.h"
 #include "game/hero/GH3_HeroHarm.h"
 #include "game/hero/GH3_HeroItems.h"
+#include "game/hero/GH3_HeroLand.h"
 #include "game/hero/GH3_HeroMath.h"
 #include "game/hero/GH3_HeroProbes.h"
 #include "game/hero/GH3_HeroStandIns.h"
 #include "game/hero/GH3_HeroState.h"
+#include "game/hero/GH3_Ropes.h"
 #include "game/hero/GH3_SideExits.h"
 #include "game/mechanisms/GH3_MechanismsStandIns.h"
 #include "game/mechanisms/GH3_Switches.h"
 #include "game/model/GH3_FrameIds.h"
+#include "game/model/GH3_Input.h"
 #include "game/model/GH3_Resources.h"
 #include "game/model/GH3_Sound.h"
 #include "game/model/GH3_SoundList.h"
 #include "game/model/GH3_SpriteMoves.h"
 #include "game/model/GH3_StatusBar.h"
 #include "game/model/ObjectModel.h"
+#include "game/objects/GH3_PackTumble.h"
+#include "game/objects/GH3_Splashes.h"
+#include "game/objects/GH3_Swings.h"
 #include "game/objects/GH3_Weapons.h"
 #include "game/world/GH3_Belts.h"
 #include "game/world/GH3_LevelExtra.h"
@@ -77,6 +85,296 @@ uint8_t MarkerMask(short h, short v) {
 
 int32_t PieceAt(char layer, short h, short v) {
     return mainLEVEL.GetPiece(layer, mainLEVEL.GetPieceNumber(h, v));
+}
+
+// ---- Catches and contacts during motion ----------------------------------------------------
+
+constexpr uint8_t kWater = 6;
+constexpr uint8_t kSwamp = 40;
+constexpr uint8_t kBarHazard = 255;
+constexpr uint8_t kPackHazard = 3;
+constexpr uint8_t kChandelierSlot = 100;
+constexpr uint8_t kNoRope = 255;
+constexpr int kPackPart = 2;
+constexpr int kLegsPart = 3;
+constexpr int16_t kChandelier = 1;
+constexpr int16_t kBonesFloor = 416;
+constexpr int32_t kFullScale = 0x10000;
+
+int32_t Clamp(int32_t v, int32_t lo, int32_t hi) {
+    return v < lo ? lo : (v > hi ? hi : v);
+}
+
+void Ough() {
+    PlaySound_GH3(&oughSND, heroCHAN, &HERO.drawRect, 255, kNote, -1, -1);
+}
+
+// The rectangle of the given size centred on (h, v).
+Rect Around(short h, short v, short width, short height) {
+    const short left = short(h - width / 2);
+    const short top = short(v - height / 2);
+    return Rect{top, left, short(top + height), short(left + width)};
+}
+
+void BuildHandRect() {
+    const Point hands = GetAlignPoint(&HERO, 2);
+    Rect r = Around(short(hands.h + 4 * HERO.facing), hands.v, 20, 20);
+    if (HERO.action == landFRAME && HERO.longJump) {
+        r.top = short(r.top + 8);
+        r.bottom = short(r.bottom + 20);
+        if (HERO.facing == 1)
+            r.right = short(r.right + 8);
+        else
+            r.left = short(r.left - 8);
+    }
+    HERO.handRect = r;
+}
+
+Rect Grip(const FreeSprite& swing) {
+    const Point end = swing.quad.alignPoints[1];
+    return Around(end.h, end.v, 8, 8);
+}
+
+void StartSwinging(FreeSprite* swing, uint8_t slot) {
+    SetHeroFrameSet(swingFRAME, 0, HeroAnchorH::centre, HeroAnchorV::middle);
+    HERO.ridePlatform = swing;
+    HERO.ropeSlot = slot;
+    HERO.vSpeed = HERO.hSpeed = 0;
+}
+
+bool CatchRope() {
+    for (int8_t n = kRopes - 1; n >= 0; --n) {
+        FreeSprite& rope = _ROPE[n];
+        if (!rope.active || HERO.ropeSlot == uint8_t(n) || HERO.swingJump)
+            continue;
+        if (!Meets(Grip(rope), HERO.handRect))
+            continue;
+        Ough();
+        StartSwinging(&rope, uint8_t(n));
+        AlignHeroToSwing(&rope);
+        const short v = short(rope.anchorV);
+        if (!DoSwitchPiece(uint16_t(mainLEVEL.GetPieceNumber(short(rope.anchorH - 12), v)), 0))
+            DoSwitchPiece(uint16_t(mainLEVEL.GetPieceNumber(short(rope.anchorH + 12), v)), 0);
+        return true;
+    }
+    return false;
+}
+
+bool CatchChandelier() {
+    if (!CHAND.active || CHAND.frameSet != kChandelier || CHAND.launchState != 0 ||
+        HERO.swingJump || !Meets(Grip(CHAND), HERO.handRect))
+        return false;
+    Ough();
+    PlaySound_GH3(&chandelierSND[0], NextChan(), &HERO.drawRect, 255, kNote, -1, -1);
+    CHAND.turnSpeed = float((HERO.action == runjumpFRAME ? -7 : -4) * HERO.facing);
+    StartSwinging(&CHAND, kChandelierSlot);
+    CHAND.swingDir = HERO.facing;
+    AlignHeroToSwing(&CHAND);
+    return true;
+}
+
+// A jumping hero's hands meet a swinging rope's end or the chandelier's.
+bool HeroCatchSwing() {
+    if (HERO.action == midairFRAME)
+        return false;
+    BuildHandRect();
+    const bool rope = CatchRope();
+    return CatchChandelier() || rope;
+}
+
+bool IsBar(uint16_t piece) {
+    return (piece >= 0x814 && piece <= 0x819) || (piece >= 0xa14 && piece <= 0xa16) ||
+           piece == 0x119;
+}
+
+// A bar 40 px above the feet (56 after a rope climb) is grabbed.
+void HeroGrabBar() {
+    const short cx = CentreH(HERO.rect);
+    const short above = HERO.prevAction == ropeclimbFRAME ? 56 : 40;
+    const int32_t cell = RoomCell(cx, short(HERO.rect.bottom - above));
+    if (cell < 0 || !IsBar(mainLEVEL.GetPiece(4, cell)))
+        return;
+    const Rect r = mainLEVEL.GetPieceRect(cell);
+    Ough();
+    SetHeroFrameSet(hangbarFRAME, 0, HeroAnchorH::centre, HeroAnchorV::middle);
+    CentreHeroOn(HERO, cx, short(r.top + (r.bottom - r.top) / 2 + 24));
+    HERO.animDir = 1;
+    HERO.flipH = 0;
+    HERO.vSpeed = HERO.hSpeed = 0;
+    SetPartFrameSet(kLegsPart, legshangFRAME, 0);
+    if (HERO.parts.Size() > uint32_t(kLegsPart))
+        AlignPart(&HERO.parts[kLegsPart], 3, &HERO, 3);
+    AdjustHeroToBar();
+}
+
+bool IsHayLeft(uint16_t p4, uint16_t p3) {
+    return p4 == 0xd8d || p4 == 0xe8d || p3 == 0xd91 || p3 == 0xe91;
+}
+
+bool IsLowHay(uint16_t p4, uint16_t p3) {
+    return p4 == 0xe8d || p4 == 0xe8e || p3 == 0xe91 || p3 == 0xe92;
+}
+
+bool IsHay(uint16_t p4, uint16_t p3) {
+    return p4 == 0xd8d || p4 == 0xd8e || p4 == 0xe8d || p4 == 0xe8e || p3 == 0xd91 || p3 == 0xd92 ||
+           p3 == 0xe91 || p3 == 0xe92;
+}
+
+void Widen(Rect& r, short d) {
+    r.left = short(r.left - d);
+    r.right = short(r.right + d);
+}
+
+void SinkIntoHay(const Rect& cellRect, const Rect& clip) {
+    DoSplash(hayFRAME, CentreH(HERO.rect), short(CentreV(cellRect) + 12), 0, 0, 1, kFullScale);
+    HERO.landState = 1;
+    HERO.hitDelay = -1;
+    HERO.dizzy = 0;
+    HERO.stunned = 0;
+    HERO.animCount = 0;
+    HERO.SetClip(&clip);
+}
+
+// Falling into a haystack from above: the hero is drawn inside the hay.
+void HayFromAbove() {
+    const bool falling =
+        In(HERO.action, {fallFRAME, fallforwFRAME, fallbackFRAME, flyingFRAME, landFRAME}) ||
+        (HERO.action == jumpFRAME && HERO.vSpeed > 4);
+    if (HERO.rect.bottom >= mainLEVEL.levelRect.bottom || HERO.landState || !falling)
+        return;
+    const int32_t cell = RoomCell(CentreH(HERO.rect), short(HERO.rect.bottom - 16));
+    const uint16_t p4 = cell < 0 ? 0xFFFF : mainLEVEL.GetPiece(4, cell);
+    const uint16_t p3 = cell < 0 ? 0xFFFF : mainLEVEL.GetPiece(3, cell);
+    if (!IsHay(p4, p3))
+        return;
+    const Rect cellRect = mainLEVEL.GetPieceRect(cell);
+    Rect hay = cellRect;
+    if (IsHayLeft(p4, p3))
+        hay.right = short(hay.right + 32);
+    else
+        hay.left = short(hay.left - 32);
+    hay.top = short(hay.top - 64);
+    Widen(hay, 4);
+    if (IsLowHay(p4, p3))
+        hay.bottom = short(hay.bottom - 32);
+    if (HERO.action == flyingFRAME) {
+        HERO.hSpeed = Clamp(HERO.hSpeed, -8, 8);
+        HERO.vSpeed = Clamp(HERO.vSpeed, -8, 8);
+        SetHeroFrameSet(fallforwFRAME, 2, HeroAnchorH::centre, HeroAnchorV::bottom);
+    }
+    Widen(hay, 16);
+    if (HERO.rect.left < hay.left || HERO.rect.right > hay.right)
+        return;
+    SinkIntoHay(cellRect, hay);
+}
+
+// Lands in the catapult's bowl while moving down; the catapult takes over.
+bool CatapultBowl() {
+    if (!CATAPULT.active || !In(HERO.action, {jumpFRAME, runjumpFRAME, fallFRAME, landFRAME}))
+        return false;
+    const Point end = CATAPULT.quad.alignPoints[1];
+    const Rect bowl = Around(end.h, end.v, 4, 8);
+    if (!Meets(bowl, HERO.rect) || HERO.rect.bottom >= bowl.bottom + 8 ||
+        CentreV(HERO.rect) <= CentreV(HERO.oldRect))
+        return false;
+    HERO.mode = kCatapultBowl;
+    inputsLOCK = 1;
+    HeroLand(6);
+    CentreHeroOn(HERO, short(CentreH(bowl) - 2), short(CentreV(bowl) - 16));
+    HERO.mode = kCatapultBowl;
+    CATAPULT.launchState = 1;
+    CATAPULT.stateA = 6;
+    cataBOWL.active = 1;
+    AlignCatapultBowl();
+    return true;
+}
+
+// Falls into water or swamp: drawn cut off at the water line, drowned.
+void Water() {
+    const short cx = CentreH(HERO.rect);
+    const short bottom = HERO.rect.bottom;
+    if (HERO.sunk || bottom >= mainLEVEL.levelRect.bottom)
+        return;
+    const int32_t cell = RoomCell(cx, bottom);
+    const uint8_t code = WallPixel(cx, bottom);
+    if (cell < 0 || (code != kWater && code != kSwamp) || !HERO.on ||
+        In(HERO.action, {climbFRAME, endclimbFRAME}))
+        return;
+    Rect clip = mainLEVEL.levelRect;
+    clip.bottom = short(mainLEVEL.GetPieceRect(cell).top + 4);
+    HERO.clip = clip;
+    const bool bones = HERO.action == bonesFRAME;
+    DoSplash(splashFRAME, cx, clip.bottom, code == kSwamp ? 1 : 0, bones ? 5 : 0, 1, kFullScale);
+    if (HERO.flying) {
+        StopLoopChannel(heroLoopCHAN);
+        HeroFall_Chopper();
+        HERO.hSpeed /= 3;
+        if (HERO.parts.Size() > uint32_t(kPackPart))
+            HERO.parts[kPackPart].on = 0;
+        CHOP.engineOn = 0;
+    } else if (!In(HERO.action,
+                   {fallFRAME, fallforwFRAME, fallbackFRAME, bonesFRAME, chopfallFRAME})) {
+        HeroFall(0, 0);
+    }
+    if (bones) {
+        OffsetSprite(HERO, 0, short(kBonesFloor - HERO.rect.bottom));
+        HERO.vSpeed = 1;
+    }
+    HERO.alive = 0;
+    HERO.ropeSlot = kNoRope;
+    HERO.sunk = 1;
+    HeroDeath();
+    if (helpSYST.active)
+        HERO.alive = 1;
+}
+
+void Trees() {
+    if (!HERO.alive || !TreesPixel(CentreH(HERO.rect), HERO.rect.bottom))
+        return;
+    const int32_t speed = HERO.hSpeed;
+    HeroKill(0);
+    freeCHOP.speedH = int16_t(speed / 4);
+}
+
+// A falling hero's contacts: hay, the catapult's bowl, water, trees. True
+// when the catapult caught him (the vertical loop ends).
+bool HeroFallContacts() {
+    HayFromAbove();
+    if (CatapultBowl())
+        return true;
+    Water();
+    Trees();
+    return false;
+}
+
+bool PackEdgeHits(short v) {
+    const Rect& pack = HERO.parts[kPackPart].rect;
+    for (short h : {pack.left, CentreH(pack), pack.right}) {
+        const uint8_t code = WallPixel(h, v);
+        if (code == kFloor || code == kBarHazard || code == kPackHazard)
+            return true;
+    }
+    return false;
+}
+
+// The pack's top or bottom edge on a ceiling or floor breaks the propeller.
+void CheckPackHazards() {
+    if (CHOP.broken || HERO.parts.Size() <= uint32_t(kPackPart))
+        return;
+    if (PackEdgeHits(HERO.parts[kPackPart].rect.top)) {
+        HERO.vSpeed = 8;
+        HeroBreakChopper();
+    }
+    if (!CHOP.broken && PackEdgeHits(HERO.parts[kPackPart].rect.bottom)) {
+        HERO.vSpeed = -8;
+        HeroBreakChopper();
+    }
+    if (!CHOP.broken)
+        CheckChopperHazard();
+}
+
+void CrashFallingPack() {
+    CrashChopper(CentreH(HERO.rect), CentreV(HERO.rect));
 }
 
 // ---- The horizontal loop -----------------------------------------------------------------

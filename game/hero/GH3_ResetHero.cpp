@@ -1,5 +1,6 @@
 #include "engine/app/QN_Startup.h"
 #include "engine/levels/QN_Level.h"
+#include "game/hero/GH3_FlyingPack.h"
 #include "game/hero/GH3_HeroProbes.h"
 #include "game/hero/GH3_HeroStandIns.h"
 #include "game/hero/GH3_HeroState.h"
@@ -33,13 +34,6 @@ constexpr int8_t kFeet = 6; // the align point at the hero's feet
 // Modes a reset keeps: the warp's and the dusting off's.
 constexpr int16_t kDustOffMode = 200;
 constexpr int16_t kTeleportMode = 255;
-// Bytes of the flying pack's record, in its order.
-constexpr int kPropFast = 0;
-constexpr int kPropRow = 1;
-constexpr int kEngineOn = 2;
-constexpr int kBroken = 4;
-constexpr int kSinkOffset = 6;
-constexpr int kSinkTarget = 7;
 // The pack's engine sound sits in the middle of the 640-pixel screen.
 constexpr int16_t kScreenMiddle = 320;
 
@@ -66,8 +60,9 @@ void StartPackOnEntry() {
         HERO.flying = 0;
         return;
     }
-    CHOP.state[kPropFast] = CHOP.state[kPropRow] = CHOP.state[kEngineOn] = 1;
-    CHOP.state[kBroken] = CHOP.state[kSinkOffset] = CHOP.state[kSinkTarget] = 0;
+    CHOP.propFast = CHOP.propRow = CHOP.engineOn = 1;
+    CHOP.broken = 0;
+    CHOP.sinkOffset = CHOP.sinkTarget = 0;
     StopLoopChannel(heroLoopCHAN);
     loopSND[1] = chopperSND;
     StartLoopSound(chopperSND, heroLoopCHAN, kScreenMiddle);

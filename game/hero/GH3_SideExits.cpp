@@ -9,6 +9,7 @@
 #include "engine/sound/QN_MixerChannels.h"
 #include "game/hero/GH3_HeroHarm.h"
 #include "game/hero/GH3_HeroMath.h"
+#include "game/hero/GH3_HeroShield.h"
 #include "game/hero/GH3_HeroStandIns.h"
 #include "game/hero/GH3_HeroState.h"
 #include "game/model/GH3_FrameIds.h"

@@ -15,6 +15,7 @@
 #include "game/model/GH3_ShellLink.h"
 #include "game/model/GH3_Sound.h"
 #include "game/model/GH3_SoundList.h"
+#include "game/objects/GH3_Chandelier.h"
 #include "game/objects/GH3_FireEffects.h"
 #include "game/objects/GH3_ObjectsStandIns.h"
 #include "game/objects/GH3_Shatter.h"

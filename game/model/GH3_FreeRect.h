@@ -167,16 +167,16 @@ public:
 
     // Movement state, owned by the movers.
     int16_t frameSet = 0; // the object's frame set (1 the chandelier, 31 the throne ...)
-    int16_t freeWord2 = 0;
-    int16_t freeWord3 = 0; // the chandelier's fall, the ropes
-    int32_t anchorH = 0;   // a rope's anchor point
+    int16_t speedH = 0;   // the tumbling pack's and the throne's horizontal speed
+    int16_t speedV = 0;   // the chandelier's and the throne's fall, the tumbling pack's
+    int32_t anchorH = 0;  // a rope's anchor point
     int32_t anchorV = 0;
-    int32_t freeLong3 = 0;
+    int32_t pivotDrop = 0; // how far a falling chandelier's pivot went down (64)
     int32_t freeLong4 = 0;
     uint8_t stateA = 0; // the chandelier's and the throne's counters
     uint8_t stateB = 0;
-    int8_t freeFrame = 0; // the candle flames' frame
-    uint8_t freeByte4 = 0;
+    int8_t freeFrame = 0;    // the candle flames' frame
+    int8_t rockDir = 0;      // the throne's rocking, -1 or +1; 0 falling
     int8_t swingDir = 0;     // +1 or -1
     uint8_t swingStage = 0;  // the blade's swing cycle
     uint8_t launchState = 0; // the catapult's
@@ -185,7 +185,7 @@ public:
     uint8_t shown = 0;  // set together with active
     uint8_t swingLatch = 0;
     uint8_t stageGate = 0;
-    uint8_t freeFlag3 = 0;
+    uint8_t landed = 0;           // the tumbling pack came down in water or trees
     Rect hitRect = {0, 0, 0, 0};  // the place of its sounds and hits
     Rect clipRect = {0, 0, 0, 0}; // level coordinates
     Rect* clip = nullptr;         // null: the play view is the clip

@@ -215,13 +215,14 @@ FreeSprite::FreeSprite() {
 }
 
 void FreeSprite::Reset() {
-    frameSet = freeWord2 = freeWord3 = 0;
-    anchorH = anchorV = freeLong3 = freeLong4 = 0;
-    stateA = stateB = freeByte4 = swingStage = launchState = freeByte8 = 0;
+    frameSet = speedH = speedV = 0;
+    anchorH = anchorV = pivotDrop = freeLong4 = 0;
+    rockDir = 0;
+    stateA = stateB = swingStage = launchState = freeByte8 = 0;
     swingDir = 0;
     freeFrame = 0;
     active = shown = 0;
-    swingLatch = stageGate = freeFlag3 = 0;
+    swingLatch = stageGate = landed = 0;
     clip = nullptr;
     turnSpeed = 0.0f;
     moveDeltaV = moveDeltaH = 0;

@@ -153,8 +153,7 @@ void Generator::Reset() {
 }
 
 void ChopInfo::Reset() {
-    for (uint8_t& value : state)
-        value = 0;
+    *this = ChopInfo{};
 }
 
 void Fireplace::Init() {

@@ -224,9 +224,26 @@
 //   anchorH, anchorV the first two longs
 //   stateA, stateB, swingDir, swingStage, launchState: state bytes 1, 2, 5, 6, 7
 //   swingLatch, stageGate: the first two flags after shown
-//   the movers' own names (motion, motionCount, speedH, endV, endH, homeH, homeV) take
-//   the remaining slots freeWord / freeLong / freeByte when the movers are built
-// ChopInfo (CHOP): its eleven bytes are named by the flying machine's code.
+//   launchState   motion, state (the catapult's launch, the chandelier's fall: 2)
+//   stateA        motionCount, count (the catapult's, the chandelier's shake ticks,
+//                 the throne's jiggles and rocks)
+//   stateB        stage (the chandelier's and the throne's shakes)
+//   freeFrame     rate (the candle flames' frame)
+//   swingDir      dir
+//   swingLatch    armed (the chandelier's creak)
+//   anchorH, anchorV homeH, homeV (the centre of a rope's marker cell)
+//   quad.alignPoints[1] endH, endV (a swing's end, where the hands go)
+//   speedH, speedV, rockDir, pivotDrop, landed: their own
+// ChopInfo (CHOP)
+//   propFast      powered (the propeller at flying power)
+//   propRow       propSide (the row of propeller pictures)
+//   engineOn      running
+//   tipped        failing
+//   fuelTimer     gasTimer
+//   sinkOffset    sputter
+//   sinkTarget    sputterTarget
+//   sputters      sputtersLeft
+//   broken, checkpoints: their own
 // Lifts (_LIFT)
 //   restFlag      waiting flag (for its switch action)
 //   index         switch action (the action + 1, 1 to 9)
@@ -430,7 +447,7 @@ public:
     uint8_t drainCount = 0;
     uint8_t beepCount = 0;
     uint8_t poisonKind = 0;
-    uint8_t hitDelay = 0;
+    int8_t hitDelay = 0; // ticks harm is ignored; -1 holds while in hay
     int16_t ropeH = 0;
     int16_t ropeGrabH = 0; // kept
     uint8_t jumpDelay = 0;
@@ -581,9 +598,19 @@ struct Spark {
 
 // The flying machine's state.
 struct ChopInfo {
+    // Every field 0.
     void Reset();
 
-    uint8_t state[11] = {};
+    uint8_t propFast = 0;    // flying power: a fuel unit every 25 ticks, else 90
+    uint8_t propRow = 0;     // the row of propeller pictures: 1 in flight, 0 on the ground
+    uint8_t engineOn = 0;    // the pack can be steered
+    uint8_t tipped = 0;      // the failure countdown ends in a fall
+    uint8_t broken = 0;      // the propeller is broken: no fuel burnt, no steering
+    uint8_t fuelTimer = 0;   // ticks to the next fuel unit or sputter
+    int8_t sinkOffset = 0;   // added to the vertical motion; moves 1 a tick toward sinkTarget
+    int8_t sinkTarget = 0;   // 3 while a sputter drags the pack down, else 0
+    uint8_t sputters = 0;    // sputters left before the engine dies
+    uint8_t checkpoints = 0; // flying checkpoints left in a room entered flying
 };
 
 // The room's fireplace. The strips are rectangles of the temporary pixel

@@ -55,15 +55,10 @@ void BoulderHitWall(int8_t a, int8_t b) {
     LogRequest("BoulderHitWall", {bouldNum, a, b});
 }
 
-// Stand-in: the chandelier; the call is logged.
-void ChandelierShake() {
-    LogRequest("ChandelierShake", {});
-}
-
-// Stand-in: the throne's rocking (rocking state 1, rocks left 4, topple count
-// + 1, step -1, direction -1); the call is logged.
-void RockThrone() {
-    LogRequest("RockThrone", {});
+// Stand-in: explosions: smoke clouds or flames over a sprite with a spray
+// of sparks; the call is logged.
+void FireBlast(SpriteGH* sprite, int8_t count, int8_t sparks, uint8_t smoke, Rect*) {
+    LogRequest("FireBlast", {sprite ? long(sprite->action) : -1L, count, sparks, smoke});
 }
 
 // Stand-in: the swinging blade's stop request; the call is logged.

@@ -37,10 +37,9 @@ void AnimateSpells();
 void CheckWaterClipping(SpriteGH* sprite);
 void ExplodeBomb(SpriteGH* bomb, int8_t kind, uint8_t flag);
 void AnimateSlots(SpriteGH* symbol);
-// The hanging chandelier shakes.
-void ChandelierShake();
-// The throne starts rocking.
-void RockThrone();
+// count smoke clouds (smoke set) or flames over the sprite, then sparks
+// sparks at the rectangle's centre (the sprite's when null).
+void FireBlast(SpriteGH* sprite, int8_t count, int8_t sparks, uint8_t smoke, Rect* rect);
 // The swinging blade swings out and stops.
 void StopSwingBlade();
 // Recorded: the graveyard's tombstone broken over its grave.

@@ -14,7 +14,9 @@
 #include "game/model/GH3_SoundList.h"
 #include "game/model/GH3_SpriteMoves.h"
 #include "game/model/ObjectModel.h"
+#include "game/objects/GH3_Chandelier.h"
 #include "game/objects/GH3_ObjectsStandIns.h"
+#include "game/objects/GH3_PackTumble.h"
 #include "game/objects/GH3_Weapons.h"
 
 namespace {
@@ -239,4 +241,6 @@ void MoveRopes() {
         MoveCatapult();
     if (swingBLADE.active)
         MoveBlade();
+    MoveChandelier();
+    MoveChopperTumble();
 }

@@ -16,8 +16,8 @@ class FreeSprite;
 struct FreeRect;
 
 // One tick of every free sprite that is on: ropes (slot 1, then 0), the
-// catapult, the blade. The chandelier, the throne and the tumbling flying
-// machine are not moved here yet.
+// catapult, the blade, the chandelier or the throne, the tumbling flying
+// machine.
 void MoveRopes();
 // One pendulum step of a rope between 35 and 145 degrees.
 void MoveSprite_Rope(FreeSprite* rope);

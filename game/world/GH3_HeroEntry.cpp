@@ -5,6 +5,7 @@
 #include "engine/levels/QN_Level.h"
 #include "engine/levels/QN_SpriteAlign.h"
 #include "engine/levels/QN_SpriteRects.h"
+#include "game/hero/GH3_FlyingPack.h"
 #include "game/hero/GH3_HeroStandIns.h"
 #include "game/hero/GH3_HeroState.h"
 #include "game/mechanisms/GH3_Doors.h"
@@ -475,9 +476,9 @@ void HeroStartChopper() {
     AlignChopperParts_Fly(&heroSTART);
     if (heroSTART.parts.Size() > 2)
         heroSTART.parts[2].on = 0;
-    CHOP.state[0] = CHOP.state[1] = CHOP.state[2] = 1;
-    CHOP.state[3] = 0; // the broken flag
-    CHOP.state[10] = 3;
+    CHOP.propFast = CHOP.propRow = CHOP.engineOn = 1;
+    CHOP.broken = 0;
+    CHOP.checkpoints = 3;
     loopSND[1] = &chopperSND[1];
 }
 

@@ -21,6 +21,7 @@ grep -q "^time${tab}14:30:05$" dump.txt || fail "time"
 Progress${tab}35%${tab}4${tab}Beginner${tab}14:30:05
 Beginner${tab}0%${tab}0${tab}Beginner${tab}0:00:00
 Old Style${tab}0%${tab}0${tab}Beginner${tab}0:00:00
+Pilot${tab}0%${tab}0${tab}Beginner${tab}0:00:00
 Sepia Zero${tab}0%${tab}0${tab}Novice${tab}0:00:00" ] || fail "roster: $(cat roster.txt)"
 grep -q Garbage err.txt || fail "the unreadable profile is not named"
 

@@ -169,12 +169,17 @@ at 36 act=154 bottom=395
 at 50 act=154 bottom=395
 [ "$(grep -c '^[0-9]* act=160 frame=0 ' out.txt)" -eq 1 ] || fail "the climb was taken again"
 
-# "Trouble 3": the pool's stone sides hold the hero walking and jumping at
-# its bottom (y 576) inside the room, and a standing jump from the step
-# under the water at its left end brings him out onto the courtyard (y 512).
+# "Trouble 3": walking on into the pool the hero falls into its water and
+# drowns: dead, he sinks 1 px a tick (never past the pool's bottom, y 576,
+# before he falls in), and the game starts him again where the room starts
+# him; stepping off the courtyard into the water at the pool's left end
+# drowns him there too.
 play "Trouble 3" "right*165 jump right*60" 230
-awk '/^[0-9]/ { split($4, r, /[=,]/); if (r[4] > 576) bad = 1 }
+awk '/^[0-9]/ && $1 < 47 { split($4, r, /[=,]/); if (r[4] > 576) bad = 1 }
      END { exit bad }' out.txt || fail "the hero left the pool's walls"
+grep -q '^75 act=164 frame=0 rect=[-0-9,]* speed=0,1 health=0' out.txt || fail "drowned in the pool"
+at 76 act=155 frame=4 top=472
 play "Trouble 3" "right*30 .*25 left jump .*20" 80
-at 48 act=154 bottom=544
-at 65 act=154 bottom=512
+at 45 act=164 health=100
+at 46 act=164 health=0
+at 49 act=164 speed=0,1

@@ -15,7 +15,7 @@ DATA=$4
 
 export XDG_DATA_HOME="$WORK/share"
 mkdir -p "$XDG_DATA_HOME/gravenhold3/GH3 Heroes"
-cp "$HEROES/Beginner" "$HEROES/Garbage" "$XDG_DATA_HOME/gravenhold3/GH3 Heroes/"
+cp "$HEROES/Beginner" "$HEROES/Garbage" "$HEROES/Pilot" "$XDG_DATA_HOME/gravenhold3/GH3 Heroes/"
 
 PLAIN='DoSideExit SetSpriteOldRects AnimateEnemies AnimateHero AnimateTavrin AnimateDoor AnimateSwitches AnimateRocks AnimateLifts HandleInputs ActivateViewSprites HealthCountdown RefillLives DayNightProcess HeroActions CheckGenerators MoveBricks MoveRopes MoveHero MoveWeapons MoveRocks MoveEnemies MoveTraps MoveLifts BounceLifts CheckSpriteWarpExits SetHeroReal HeroCheckHits AnimateLevelPieces AnimateStoryText CheckHeroScroll UpdateScrollView CheckHeroScroll UpdateScrollView'
 
@@ -321,6 +321,35 @@ for rope in 0 1; do
     echo "$b" | awk '{exit !($7 >= 0 && $9 < 200 && $8 >= 448 && $10 < 660)}' || fail "rope $rope place"
 done
 cmp -s swings1.png swings6.png && fail swings picture
+# "Zoo Ropes": a standing jump catches the climbing rope (178) within ten
+# ticks, eight ticks of up climb it 30 px or more, and a jump leaps back off
+# it (158) at -9 px a tick; the picture shows him on the rope.
+"$TOOL" --room "Zoo Ropes" --keys ".*2 jump .*10 up*8 .*2 jump" --ticks 26 \
+    --png ropes.png >ropes.txt
+caught=$(awk '$2 == "act=178" { print $1; exit }' ropes.txt)
+[ -n "$caught" ] && [ "$caught" -le 13 ] || fail "rope caught"
+rope_top() { grep "^$1 act=" ropes.txt | sed 's/.* rect=\([-0-9]*\),.*/\1/'; }
+[ $(($(rope_top "$caught") - $(rope_top 22))) -ge 30 ] || fail "rope climbed"
+grep -q '^2[45] act=158 frame=[0-9]* rect=[-0-9,]* speed=-9,' ropes.txt || fail "off the rope"
+# "Zoo Pack" with "Pilot": the action key on the station takes the pack (41)
+# and strapping it on ends standing with it (43) 28 ticks later; up takes
+# off (44) after eight ticks of waiting and flies into the ceiling of mask
+# 140, which breaks the pack: it fails, falls (46) and crashes into the
+# wreck (freeCHOP of frame set 53). The warp turns to the viewer (189),
+# teleports (255) and arrives in "Trouble 3".
+"$TOOL" --room "Zoo Pack" --hero Pilot --keys ". action .*40 up*40" --ticks 125 --objects \
+    --png pack.png >pack.txt
+got=$(awk '$2 == "act=41" { print $1; exit }' pack.txt)
+landed=$(awk '$2 == "act=43" { print $1; exit }' pack.txt)
+[ -n "$got" ] && [ "$landed" -eq $((got + 28)) ] || fail "pack strapped on"
+off=$(awk '$2 == "act=44" { print $1; exit }' pack.txt)
+[ "$off" -eq 52 ] || fail "pack take-off"
+grep -q ' act=46 ' pack.txt || fail "broken pack falls"
+grep -q '^obj freeCHOP 0 frameSet 53 ' pack.txt || fail "pack wreck"
+"$TOOL" --room "Zoo Pack" --hero Pilot --keys ". warp" --ticks 50 >warp.txt
+grep -q '^2 act=189 ' warp.txt || fail "warp turn"
+grep -q '^4 act=255 ' warp.txt || fail "warp out"
+grep -qx '# room "Trouble 3" 130' warp.txt || fail "warp arrival"
 # Items and weapons at the action key: over the poison of "Zoo Items" the
 # hero picks it up (174) and, poisoned (Beginner: 30), reels (166) within
 # three ticks; over the mace of "Zoo Weapons" he picks it up (174), comes up

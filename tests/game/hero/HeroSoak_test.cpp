@@ -22,8 +22,10 @@ extern Level mainLEVEL;
 
 namespace {
 
+// "Zoo Ropes" holds ropes down the room's edges and a bar without end
+// pieces; "Zoo Pack" the pack's stations, hazards and ceilings.
 const char* const kSoakRooms[] = {"Physics Run", "Physics Gaps", "Physics Stairs", "Physics Ladder",
-                                  "Trouble 3"};
+                                  "Trouble 3",   "Zoo Ropes",    "Zoo Pack"};
 // Ticks per room, shared out among the skills.
 constexpr uint32_t kSoakTicks = 10000;
 constexpr int kSkills = 4;

@@ -149,7 +149,7 @@ TEST_F(ResetHeroTest, AFlyingEntryStartsThePacksEngine) {
         CHOP.Reset();
         ResetHero();
         EXPECT_EQ(HERO.flying, 1);
-        EXPECT_EQ(CHOP.state[0] + CHOP.state[1] + CHOP.state[2], 3); // fast, in flight, running
+        EXPECT_EQ(CHOP.propFast + CHOP.propRow + CHOP.engineOn, 3); // fast, in flight, running
         EXPECT_EQ(loopSND[1], chopperSND);
 
         heroSTART.action = standing;

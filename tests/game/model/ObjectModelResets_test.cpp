@@ -216,9 +216,10 @@ TEST(ObjectModelResets, RecordDefaults) {
     EXPECT_EQ(point.accelV, 2);
     EXPECT_EQ(point.maxSpeed, 32);
     ChopInfo chop;
-    chop.state[0] = chop.state[10] = 1;
+    chop.propFast = chop.checkpoints = 1;
+    chop.sinkTarget = -3;
     chop.Reset();
-    EXPECT_EQ(chop.state[0] + chop.state[10], 0);
+    EXPECT_EQ(chop.propFast + chop.checkpoints + chop.sinkTarget, 0);
     EXPECT_EQ(gameSCREEN.normalEvents, 1);
     EXPECT_EQ(endSCREEN.normalEvents, 1);
     EXPECT_EQ(gameSCREEN.name[0], 10);

@@ -166,7 +166,9 @@ TEST_F(RoomPlacementZooTest, FreeSpritesTakeTheirStart) {
         // The blade's pivot moved 16 pixels right by the stamp above it.
         EXPECT_EQ(swingBLADE.quad.pivotH, (3 * 32 + 16 + 16) * 256);
         EXPECT_EQ(CHAND.frameSet, 1);
-        EXPECT_FLOAT_EQ(CHAND.Angle(), 93.0f);
+        // The chandelier, placed at 93 degrees, sways back toward 90 in the
+        // three moves below: by -0.1485, then -0.2882 degrees.
+        EXPECT_NEAR(CHAND.Angle(), 92.5633f, 1e-3);
         // The free sprites have moved three times: at the placement's end,
         // as the view was set up and in the first tick. The blade from 128
         // by 1, 2 and 3 degrees; the ropes from 35 by 2, 2 and 3 and from
