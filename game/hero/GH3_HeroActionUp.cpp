@@ -6,6 +6,7 @@
 #include "engine/levels/QN_Level.h"
 #include "engine/levels/QN_SpriteAlign.h"
 #include "game/hero/GH3_HeroActions.h"
+#include "game/hero/GH3_HeroDoors.h"
 #include "game/hero/GH3_HeroMath.h"
 #include "game/hero/GH3_HeroState.h"
 #include "game/hero/GH3_Stairs.h"
@@ -21,6 +22,7 @@ using namespace FrameId;
 
 constexpr int16_t kRopeOnChainLift = 6;
 constexpr uint16_t kLadderTopFoot = 0x45e5;
+constexpr int16_t kHoldBackMode = 228;
 
 bool In(int32_t v, std::initializer_list<int32_t> values) {
     for (int32_t x : values)
@@ -88,7 +90,10 @@ void GrabLadderLeft(short c, short b) {
                  In(foot, {0xc7f, 0xd7f, 0xe7f}));
 }
 
-void StartUp() {
+// True when the tube took him: the up control ends there.
+bool StartUp() {
+    if (HeroUpThroughDoors())
+        return true;
     const short c = CentreH(HERO.rect);
     const short b = HERO.rect.bottom;
     if (helpSYST.allowStairs && !HERO.sunk)
@@ -97,6 +102,7 @@ void StartUp() {
         GrabLadderHere(c, b);
         GrabLadderLeft(c, b);
     }
+    return false;
 }
 
 } // namespace
@@ -105,8 +111,8 @@ void HeroActionUp() {
     upKey = 1;
     if (!helpSYST.allowUp)
         return;
-    if (HERO.action == standFRAME || HERO.action == runFRAME)
-        StartUp();
+    if ((HERO.action == standFRAME || HERO.action == runFRAME) && StartUp())
+        return;
     if (HERO.action == downstairFRAME && !HERO.moveH && !HERO.moveV)
         TurnOnStairs(int8_t(-HERO.facing), upstairFRAME);
     if (HERO.action == upstairFRAME)
@@ -115,6 +121,10 @@ void HeroActionUp() {
         HERO.mode != kRopeOnChainLift) {
         HERO.moveV = 1;
         HERO.dirV = -1;
+    }
+    if (HERO.action == turnbackFRAME && HERO.mode == kHoldBackMode) {
+        HERO.nextAction = reachFRAME;
+        HERO.animDir = 1;
     }
 }
 

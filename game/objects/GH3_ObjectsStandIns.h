@@ -36,7 +36,6 @@ void AnimateBombs();
 void AnimateSpells();
 void CheckWaterClipping(SpriteGH* sprite);
 void ExplodeBomb(SpriteGH* bomb, int8_t kind, uint8_t flag);
-void AnimateSlots(SpriteGH* symbol);
 // The hanging chandelier shakes.
 void ChandelierShake();
 // The throne starts rocking.
@@ -49,5 +48,3 @@ void BreakTombstone(int32_t cell, uint8_t withSound);
 void PlaceBomb();
 // Recorded: the held missile thrown.
 void ThrowRock();
-// Recorded: the water bucket at the cell tipped.
-void DoBucket(int32_t cell);
