@@ -8,6 +8,7 @@
 #include "engine/levels/QN_SpriteAlign.h"
 #include "game/bosses/GH3_BossesStandIns.h"
 #include "game/enemies/GH3_EnemiesStandIns.h"
+#include "game/hero/GH3_ActionKeyObjects.h"
 #include "game/hero/GH3_ActionStations.h"
 #include "game/hero/GH3_HeroMath.h"
 #include "game/hero/GH3_HeroState.h"
@@ -281,28 +282,6 @@ bool TakeWeapon() {
         Latch();
         return true;
     }
-    return false;
-}
-
-// ---- The other families ----------------------------------------------------------------------
-// Their objects come with the doors and locks, the switches and chains, and
-// the special objects; until then each finds nothing, so the press falls
-// through to the next row.
-
-// Row 17 key hooks; row 19 doors and locks.
-bool DoorsAndLocks(int /*row*/) {
-    return false;
-}
-
-// Row 18 pull cords; rows 20-22 chains and wall switches; rows 28, 29 and
-// 32 switch pieces.
-bool CordsAndSwitches(int /*row*/) {
-    return false;
-}
-
-// Row 23 the bucket; rows 30, 31, 33 and 34 the Invaders entrance, the
-// telescope, the cogwheels and the slot machine.
-bool SpecialObjects(int /*row*/) {
     return false;
 }
 

@@ -20,6 +20,7 @@
 #include "game/model/GH3_SoundList.h"
 #include "game/model/GH3_SpriteMoves.h"
 #include "game/model/ObjectModel.h"
+#include "game/objects/GH3_Buckets.h"
 #include "game/objects/GH3_ObjectsStandIns.h"
 #include "game/objects/GH3_Weapons.h"
 #include "game/world/GH3_MaskProbes.h"
@@ -261,9 +262,15 @@ void Dispatch() {
     case weapblockFRAME:
         HeroSteps_Weapon();
         return;
+    case pullchainFRAME:
+    case pullswitchFRAME:
+        HeroSteps_Doors();
+        return;
     case pickupFRAME:
     case duckpickupFRAME:
     case placebombFRAME:
+    case orbgetFRAME:
+    case reachFRAME:
         HeroSteps_Items();
         return;
     case givingUp:
@@ -544,6 +551,9 @@ void AnimateHero_() {
         Hang();
     else if (a == liftFRAME)
         TipBucket();
+    else if (In(a, {opendoorFRAME, dturnbackFRAME, crawlenterFRAME, enterdoorFRAME,
+                    reachpocketFRAME, usekeyFRAME}))
+        HeroSteps_Doors();
     else if (a >= chopgetFRAME && a <= chopleanFRAME)
         HeroSteps_Chopper();
     else if ((a >= ropeclimbFRAME && a <= opendoorFRAME) ||

@@ -7,6 +7,7 @@
 #include "engine/levels/QN_SpriteAlign.h"
 #include "game/hero/GH3_FlyingPack.h"
 #include "game/hero/GH3_HeroActions.h"
+#include "game/hero/GH3_HeroDoors.h"
 #include "game/hero/GH3_HeroMath.h"
 #include "game/hero/GH3_HeroState.h"
 #include "game/hero/GH3_Stairs.h"
@@ -22,6 +23,7 @@ using namespace FrameId;
 
 constexpr int16_t kRopeOnChainLift = 6;
 constexpr uint16_t kLadderTopFoot = 0x45e5;
+constexpr int16_t kHoldBackMode = 228;
 
 bool In(int32_t v, std::initializer_list<int32_t> values) {
     for (int32_t x : values)
@@ -89,7 +91,10 @@ void GrabLadderLeft(short c, short b) {
                  In(foot, {0xc7f, 0xd7f, 0xe7f}));
 }
 
-void StartUp() {
+// True when the tube took him: the up control ends there.
+bool StartUp() {
+    if (HeroUpThroughDoors())
+        return true;
     const short c = CentreH(HERO.rect);
     const short b = HERO.rect.bottom;
     if (helpSYST.allowStairs && !HERO.sunk)
@@ -98,6 +103,7 @@ void StartUp() {
         GrabLadderHere(c, b);
         GrabLadderLeft(c, b);
     }
+    return false;
 }
 
 } // namespace
@@ -106,8 +112,8 @@ void HeroActionUp() {
     upKey = 1;
     if (!helpSYST.allowUp)
         return;
-    if (HERO.action == standFRAME || HERO.action == runFRAME)
-        StartUp();
+    if ((HERO.action == standFRAME || HERO.action == runFRAME) && StartUp())
+        return;
     if (HERO.action == downstairFRAME && !HERO.moveH && !HERO.moveV)
         TurnOnStairs(int8_t(-HERO.facing), upstairFRAME);
     if (HERO.action == upstairFRAME)
@@ -118,6 +124,10 @@ void HeroActionUp() {
         HERO.dirV = -1;
     }
     HeroPackUp();
+    if (HERO.action == turnbackFRAME && HERO.mode == kHoldBackMode) {
+        HERO.nextAction = reachFRAME;
+        HERO.animDir = 1;
+    }
 }
 
 void ClimbDownLadder() {

@@ -11,6 +11,7 @@
 #include "game/hero/GH3_HeroActionUp.h"
 #include "game/hero/GH3_HeroAim.h"
 #include "game/hero/GH3_HeroBumps.h"
+#include "game/hero/GH3_HeroDoors.h"
 #include "game/hero/GH3_HeroHarm.h"
 #include "game/hero/GH3_HeroItems.h"
 #include "game/hero/GH3_HeroMath.h"
@@ -114,6 +115,7 @@ void DownActions() {
         if (mainLEVEL.GetPiece(4, cell) == kSecretWayDown && WithinPiece(cell, -16, 32))
             HeroDuck();
     }
+    HeroDownThroughDoors();
 }
 
 void UpOrDown() {

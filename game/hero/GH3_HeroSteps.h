@@ -60,5 +60,14 @@ void AnimateHero_Shake(Hero& hero);
 void AnimateHero_TurnForw(Hero& hero);
 // The weapon and storing steps: -130, 192, 193, 194, 203, 205, 210 and 221.
 void HeroSteps_Weapon();
-// The item steps at floor level: 174, 213 and 231.
+// 176 and 177 pulling a chain or a lever, 181 working an object, 201 the
+// pocket, 230 a key, 195 into a doorway, 185 and 186 into a low exit.
+void HeroSteps_Doors();
+// The item steps: 174, 213 and 231 at floor level, 188 the lift and
+// set-down, 191 the reach.
 void HeroSteps_Items();
+void HeroSteps_Reach();
+void HeroSteps_Lift();
+// The turn into the room that starts a lift from a pedestal: its pieces
+// emptied, the orb, trophy or armour piece in the hero's hands.
+void HeroLiftFromPedestal();

@@ -150,6 +150,12 @@ void HeroSteps_Items() {
     case placebombFRAME:
         PlaceBombSteps();
         return;
+    case orbgetFRAME:
+        HeroSteps_Lift();
+        return;
+    case reachFRAME:
+        HeroSteps_Reach();
+        return;
     default:
         return;
     }

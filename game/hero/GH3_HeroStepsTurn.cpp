@@ -1,29 +1,38 @@
 // The turns toward the viewer (189) and into the room (190), and what
-// starts when a turn is done. The turns' object rules (doors, pedestals,
-// weapons, the shield, the pack, chains and levers, the tube, the water
-// splash, the warp and the armour) come with those objects: until then a
-// finished turn just starts nextAction.
+// starts when a turn is done, with the entry effects of the actions they
+// start (doors, passages, pedestals, weapons, chains and levers, the tube,
+// the water splash, the warp and the armour).
 #include "engine/core/QN_Random.h"
 #include "engine/levels/QN_Frames.h"
+#include "engine/levels/QN_Level.h"
 #include "engine/levels/QN_SpriteAlign.h"
 #include "engine/sound/QN_MixerChannels.h"
 #include "game/bosses/GH3_BossesStandIns.h"
 #include "game/ending/GH3_EndingStandIns.h"
 #include "game/hero/GH3_HeroHarm.h"
+#include "game/hero/GH3_HeroItems.h"
+#include "game/hero/GH3_HeroMath.h"
 #include "game/hero/GH3_HeroStandIns.h"
 #include "game/hero/GH3_HeroState.h"
 #include "game/hero/GH3_HeroSteps.h"
 #include "game/hero/GH3_HeroWeapons.h"
+#include "game/mechanisms/GH3_Switches.h"
 #include "game/model/GH3_FrameIds.h"
 #include "game/model/GH3_PlayState.h"
 #include "game/model/GH3_Resources.h"
+#include "game/model/GH3_ShellLink.h"
 #include "game/model/GH3_Sound.h"
 #include "game/model/GH3_SoundList.h"
 #include "game/model/GH3_SpriteMoves.h"
+#include "game/model/GH3_StatusBar.h"
 #include "game/model/ObjectModel.h"
 #include "game/objects/GH3_Markers.h"
 #include "game/objects/GH3_Weapons.h"
 #include "game/render/GH3_GameTicks.h"
+#include "game/world/GH3_HedgeMaze.h"
+#include "game/world/GH3_RoomEntry.h"
+
+extern Level mainLEVEL;
 
 namespace {
 
@@ -38,6 +47,14 @@ constexpr int16_t kHoldBackMode = 228;
 constexpr int16_t kMorningStar = 262;
 constexpr int16_t kCrossbow = 334;
 constexpr int8_t kRackLesson = 18;
+constexpr int16_t kHandbookMode = 11;
+constexpr int16_t kKeyboardMode = 8;
+constexpr int16_t kInvadersMode = 13;
+constexpr int16_t kStuckMode = 15;
+constexpr int16_t kGiveUpMode = 202;
+constexpr int16_t kUsedKeyMode = 3;
+constexpr int16_t kUpStairs = 162;
+constexpr uint16_t kStairDoor = 9594;
 
 bool Held(int16_t mode) {
     return mode == kStareMode || mode == kStatueMode || mode == kArmourMode;
@@ -72,10 +89,56 @@ void StartNext() {
 
 // ---- 189 forward -----------------------------------------------------------------------------
 
+// The shaken-off water splashes from the first free extra slot, and the
+// water tint fades from the hero.
+void WaterSplash() {
+    for (extraNum = kExtras - 1; extraNum >= 0; --extraNum) {
+        SpriteGH& splash = _EXTRA[extraNum];
+        if (splash.on)
+            continue;
+        splash.Reset();
+        splash.prevAction = splash.action;
+        splash.SetFrame(FrameSetHead(splashFRAME));
+        splash.action = splashFRAME;
+        splash.frameIndex = 0;
+        splash.animCount = 0;
+        splash.DisableParts();
+        if (const Frame* frame = CurrentFrame(splash)) {
+            const Rect before = splash.rect;
+            CenterRectToFrame(&splash.rect, CentreH(HERO.rect), short(CentreV(HERO.rect) - 12),
+                              *frame);
+            const Rect after = splash.rect;
+            splash.rect = before;
+            OffsetSprite(splash, short(CentreH(after) - CentreH(before)),
+                         short(CentreV(after) - CentreV(before)));
+            splash.rect = after;
+        }
+        splash.Activate();
+        splash.sizeScale = 0;
+        ResetHeroColors();
+        HERO.colorTable2 = waterTABLE;
+        HERO.fadeCount = 32;
+        return;
+    }
+}
+
+// Out through a front door toward the viewer: the courtyard, or the maze's
+// way out. The new room's hero is as entry made him.
+void OutThroughFrontDoor() {
+    HeroStand();
+    CalcMazeRoom(-1);
+    if (!inMAZE)
+        GoToLevel("Courtyard"_p, 0, 0);
+    else
+        GoToLevel(nullptr, -1, mainLEVEL.builtIn ? 0 : 1);
+}
+
 void TurnForward() {
     if (HERO.frameIndex == 0) {
         HERO.frameIndex = 1;
         ReanchorHero(HERO, HeroAnchorH::front);
+        if (HERO.mode == kArmourMode)
+            HeroGetArmor();
         return;
     }
     if (Held(HERO.mode))
@@ -90,6 +153,10 @@ void TurnForward() {
         HERO.timer = 15;
         return;
     }
+    if (HERO.nextAction == enterdoorFRAME) {
+        OutThroughFrontDoor();
+        return;
+    }
     if (HERO.nextAction == storeweapFRAME)
         AlignNextAction(&HERO, storeweapFRAME, 0, 6, -1);
     else
@@ -97,6 +164,8 @@ void TurnForward() {
     if (HERO.action == putawayFRAME) {
         OffsetSprite(HERO, short(-2 * HERO.facing), 0);
         HERO.timer = 1;
+    } else if (HERO.action == shakeFRAME) {
+        WaterSplash();
     } else if (HERO.action == teleportFRAME) {
         HeroTeleport();
     } else if (HERO.action == giveupFRAME) {
@@ -241,8 +310,86 @@ void TakeFromRack() {
     HERO.animCount = 1;
 }
 
+void DoorRules() {
+    if (HERO.mode == 0) {
+        if (!heroFILE.info.doorLocked) {
+            PlaySound_GH3(&handleSND, heroCHAN, &HERO.drawRect, 255, kNote, -1, -1);
+        } else if (heroFILE.info.keys == 0) {
+            PlaySound_GH3(&groanSND, heroCHAN, &HERO.drawRect, 255, kNote, -1, -1);
+        } else {
+            PlaySound_GH3(&keySND, heroCHAN, &HERO.drawRect, 255, kNote, -1, -1);
+            --heroFILE.info.keys;
+            DisplayKeys();
+            HERO.mode = kUsedKeyMode;
+        }
+        return;
+    }
+    if (HERO.mode == kHandbookMode) {
+        LinkShowHandbook(1, 1);
+        HERO.prevAction = HERO.action;
+        HERO.SetFrame(FrameSetHead(turnbackFRAME));
+        HERO.action = turnbackFRAME;
+        HERO.frameIndex = 1;
+        HERO.animCount = 0;
+        HERO.DisableParts();
+        HERO.animDir = -1;
+        ReanchorHero(HERO);
+        HERO.nextAction = standFRAME;
+        return;
+    }
+    if (HERO.mode == kKeyboardMode)
+        PlaySound_GH3(&keyboardSND, heroCHAN, &HERO.drawRect, 255, kNote, -1, -1);
+    if (HERO.mode != cogwheelFRAME)
+        HERO.animCount = 2;
+    if (HERO.mode == kInvadersMode)
+        PlayLevelSound_GH3(&arcadeSND, heroCHAN, &HERO.rect, 255, kNote, -1, -1);
+    if (HERO.mode == kStuckMode) {
+        PlayLevelSound_GH3(&groanSND, heroCHAN, &HERO.rect, 255, kNote, -1, -1);
+        HERO.mode = kGiveUpMode;
+    }
+}
+
+// Into the doorway: a step in and behind the door; up the stairs behind a
+// stair door, else the fade starts.
+void EnteringRules() {
+    OffsetSprite_GH(HERO, -2, -1);
+    HERO.behindFlag = 1;
+    const int32_t cell =
+        mainLEVEL.GetPieceNumber(short(CentreH(HERO.rect) - 16), short(HERO.rect.bottom - 16));
+    const bool inRoom = cell >= 0 && cell < mainLEVEL.NumPieces();
+    if (inRoom && mainLEVEL.GetPiece(3, cell) == kStairDoor) {
+        HERO.mode = kUpStairs;
+        HERO.stairStepV = -8;
+    } else {
+        HERO.fadeLevel = uint8_t(HERO.fadeLevel - 1);
+    }
+}
+
+void PullLever() {
+    const bool right = HERO.index == 1556 || HERO.index == 1558;
+    HERO.facing = right ? 1 : -1;
+    HERO.flipH = right ? 0 : 1;
+    OffsetSprite(HERO, short(-8 * HERO.facing), 0);
+    DoPullSwitch(HERO.cell);
+}
+
 void EntryEffect() {
     switch (HERO.action) {
+    case pullchainFRAME:
+        DoPullChain(HERO.cell);
+        break;
+    case pullswitchFRAME:
+        PullLever();
+        break;
+    case opendoorFRAME:
+        DoorRules();
+        break;
+    case enterdoorFRAME:
+        EnteringRules();
+        break;
+    case orbgetFRAME:
+        HeroLiftFromPedestal();
+        break;
     case getweapFRAME:
         TakeFromRack();
         break;
@@ -280,8 +427,17 @@ void StartSideStep() {
 void TurnIn() {
     const bool climb = HERO.nextAction == climbFRAME || HERO.nextAction == endclimbFRAME;
     if (HERO.frameIndex == 0 && !climb) {
-        HERO.frameIndex = 1;
-        ReanchorHero(HERO, HeroAnchorH::front);
+        if (HERO.nextAction == shieldgetFRAME) {
+            PlaySound_GH3(&keySND, heroCHAN, &HERO.drawRect, 255, kNote, -1, -1);
+            SetHeroFrameSet(shieldgetFRAME, 0);
+            DisableEyes();
+        } else if (HERO.nextAction == chopgetFRAME) {
+            SetHeroFrameSet(chopgetFRAME, 0);
+            HERO.animCount = 1;
+        } else {
+            HERO.frameIndex = 1;
+            ReanchorHero(HERO, HeroAnchorH::front);
+        }
     } else {
         StartNext();
         EntryEffect();

@@ -7,6 +7,7 @@
 #include "engine/levels/QN_Level.h"
 #include "engine/levels/QN_SpriteAlign.h"
 #include "engine/sound/QN_MixerChannels.h"
+#include "game/hero/GH3_HeroDoors.h"
 #include "game/hero/GH3_HeroHarm.h"
 #include "game/hero/GH3_HeroMath.h"
 #include "game/hero/GH3_HeroShield.h"
@@ -319,6 +320,7 @@ void CheckSideExit() {
     if (In(HERO.action, {runFRAME, weaprunFRAME, duckFRAME, crawlFRAME, chopflyFRAME, flyingFRAME,
                          fallforwFRAME, fallbackFRAME, jumpFRAME, runjumpFRAME, sidestepFRAME}))
         SideExits(cell, marker);
+    HeroCrawlIn(cell);
 }
 
 void DoSideExit() {

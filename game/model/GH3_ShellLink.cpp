@@ -16,3 +16,7 @@ void LinkUntickHelpSkip() {
     if (shellLINK.UntickHelpSkip)
         shellLINK.UntickHelpSkip();
 }
+
+uint8_t LinkShowHandbook(int16_t page, uint8_t alignMouse) {
+    return shellLINK.ShowHandbook ? shellLINK.ShowHandbook(page, alignMouse) : 0;
+}

@@ -17,6 +17,8 @@ struct ShellLink {
     void (*OpenGameScreen)() = nullptr;
     // Unticks the help box's "Skip Help Screens" once the box exists.
     void (*UntickHelpSkip)() = nullptr;
+    // The handbook, modal, at a page; 1 when it was shown.
+    uint8_t (*ShowHandbook)(int16_t page, uint8_t alignMouse) = nullptr;
 };
 
 extern ShellLink shellLINK;
@@ -28,3 +30,5 @@ int16_t LinkHelpBox(ConstStringPtr text, uint8_t trainingCheckbox, uint8_t place
 void LinkOpenGameScreen();
 // Nothing while the slot is empty.
 void LinkUntickHelpSkip();
+// 0 (not shown) while the slot is empty.
+uint8_t LinkShowHandbook(int16_t page, uint8_t alignMouse);

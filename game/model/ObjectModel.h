@@ -275,6 +275,19 @@
 //   fadeLevel     alpha
 // levelEXTRA
 //   itemChoice    slaveSide (the end of the slaves' chain that counts)
+//   itemChoice    trapSide (the live kind of key hook); trapSet bucketLifted
+// Doors and passages (the hero's fields)
+//   stairStepV    doorShiftV (the hero's; other sprites keep doorShiftV)
+//   emitterPiece  targetPiece (the worked door, lock or switch piece)
+//   fadeLevel     shade, brightness (the walk-in's darkening, 32 full)
+//   HeroInfo: exitPiece the door marker, exitCode its room; doorLocked
+//   doorIsLock; HeroFile: customSlot tubeSlot
+// Slot symbols (_EXTRA, slotsFRAME)
+//   timer         count1 (the spin countdown); index timer (the machine)
+//   count2        state (steps since the reels stopped, -1 a loss)
+//   homeRect      clipRect (6 px narrower at each reel stop)
+// The pouring stream (_SPEC, pourwaterFRAME)
+//   doneFlag      mark (set at the tick's end once its column is walked)
 //   trapSet       bucketActive, bucketLifted (the dragon's lair holds it)
 #pragma once
 

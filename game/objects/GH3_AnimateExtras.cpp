@@ -16,6 +16,7 @@
 #include "game/objects/GH3_ExtrasTick.h"
 #include "game/objects/GH3_Markers.h"
 #include "game/objects/GH3_ObjectsStandIns.h"
+#include "game/objects/GH3_SlotMachines.h"
 #include "game/objects/GH3_Sparks.h"
 #include "game/objects/GH3_Splashes.h"
 #include "game/objects/GH3_WaterTorches.h"

@@ -1,6 +1,7 @@
 #include "game/objects/GH3_ObjectsStandIns.h"
 
 #include "game/model/GH3_FrameIds.h"
+#include "game/objects/GH3_Buckets.h"
 #include "game/rooms/GH3_PlaceCommon.h"
 #include "game/rooms/GH3_PlaceRequests.h"
 
@@ -32,16 +33,17 @@ void MoveClouds() {}
 // Stand-in: rocks, bombs and explosions.
 void AnimateBombs() {}
 
-// Stand-in: spell sprite.
-void AnimateSpells() {}
+// Stand-in: spell sprite; the pouring water's streams are stepped.
+void AnimateSpells() {
+    for (specNum = kSpecials - 1; specNum >= 0; --specNum)
+        if (_SPEC[specNum].on && _SPEC[specNum].action == FrameId::pourwaterFRAME)
+            AnimateSpell_Stream(&_SPEC[specNum]);
+}
 
 // Stand-in: rocks, bombs and explosions; the call is logged, the bomb stays.
 void ExplodeBomb(SpriteGH* bomb, int8_t kind, uint8_t flag) {
     LogRequest("ExplodeBomb", {long(bomb - _BOMB), kind, flag});
 }
-
-// Stand-in: slot machines: a symbol's spin.
-void AnimateSlots(SpriteGH*) {}
 
 // Stand-in: rolling boulders.
 SpriteGH* NewBoulder(short h, short v) {
@@ -79,9 +81,4 @@ void PlaceBomb() {
 // Stand-in: the hero's rocks and balls in flight.
 void ThrowRock() {
     LogRequest("ThrowRock", {});
-}
-
-// Stand-in: buckets.
-void DoBucket(int32_t cell) {
-    LogRequest("DoBucket", {long(cell)});
 }

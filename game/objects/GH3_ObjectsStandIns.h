@@ -36,7 +36,6 @@ void AnimateBombs();
 void AnimateSpells();
 void CheckWaterClipping(SpriteGH* sprite);
 void ExplodeBomb(SpriteGH* bomb, int8_t kind, uint8_t flag);
-void AnimateSlots(SpriteGH* symbol);
 // count smoke clouds (smoke set) or flames over the sprite, then sparks
 // sparks at the rectangle's centre (the sprite's when null).
 void FireBlast(SpriteGH* sprite, int8_t count, int8_t sparks, uint8_t smoke, Rect* rect);
@@ -48,5 +47,3 @@ void BreakTombstone(int32_t cell, uint8_t withSound);
 void PlaceBomb();
 // Recorded: the held missile thrown.
 void ThrowRock();
-// Recorded: the water bucket at the cell tipped.
-void DoBucket(int32_t cell);

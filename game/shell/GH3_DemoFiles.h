@@ -25,9 +25,9 @@ constexpr OSType kDemoInfoType = FourCC("demx");
 // The layout of the input stream this build records and plays: the mouse at
 // the game screen's opening; per tick AnimateHero's key read, Escape, the
 // pad bit and its 18 fields, the mouse delta, then HeroActions' key reads
-// (the mouse button and the action key among them) and the shield's read of
-// the action key while it is up. A change that adds, drops or reorders a
-// read raises it.
+// (the mouse button and the action key among them), the action key again
+// while the hero turns a cogwheel and the shield's read of the action key
+// while it is up. A change that adds, drops or reorders a read raises it.
 constexpr int32_t kDemoInputVersion = 3;
 
 struct DemoInfo {

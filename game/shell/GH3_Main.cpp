@@ -174,6 +174,7 @@ void LinkShell() {
     shellLINK.HelpBox = HelpBox;
     shellLINK.OpenGameScreen = OpenGameScreen;
     shellLINK.UntickHelpSkip = UntickHelpSkip;
+    shellLINK.ShowHandbook = ShowHandbook;
 }
 
 void GameStartup() {

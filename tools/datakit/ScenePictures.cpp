@@ -68,6 +68,21 @@ void Halloween(SheetCanvas& canvas) {
     canvas.Text("BOO", canvas.width() / 2 - 10, canvas.height() / 2 - 3, canvas.width(), kInk);
 }
 
+// A deep blue night with stars scattered on a fixed pattern and a few
+// brighter ones, so the eyepiece shows a sky.
+void Stars(SheetCanvas& canvas) {
+    canvas.Fill(R(0, 0, canvas.height(), canvas.width()), 0x000818);
+    uint32_t seed = 12345;
+    for (int n = 0; n < 400; ++n) {
+        seed = seed * 1103515245u + 12345u;
+        const int x = int((seed >> 8) % uint32_t(canvas.width() - 2));
+        seed = seed * 1103515245u + 12345u;
+        const int y = int((seed >> 8) % uint32_t(canvas.height() - 2));
+        const int size = n % 25 == 0 ? 3 : 1;
+        canvas.Fill(R(y, x, y + size, x + size), n % 7 == 0 ? 0xC0D0FF : 0xF0F0E0);
+    }
+}
+
 } // namespace
 
 bool DrawScenePicture(SheetCanvas& canvas, const std::string& name) {
@@ -77,6 +92,8 @@ bool DrawScenePicture(SheetCanvas& canvas, const std::string& name) {
         Scroll(canvas);
     else if (name == "Halloween")
         Halloween(canvas);
+    else if (name == "Stars")
+        Stars(canvas);
     else if (name == "Water")
         Bands(canvas, {0x2050A0, 0x3060B0, 0x2858A8, 0x3868B8, 0x2050A0, 0x4070C0});
     else if (name == "Day Sky") {

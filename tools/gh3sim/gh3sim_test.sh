@@ -424,3 +424,19 @@ set -- $(sed -n 's/^1 act=[0-9]* frame=[0-9]* rect=[-0-9]*,\([-0-9]*\),[-0-9]*,\
 x=$((($1 + $2) / 2 % 608))
 [ "$x" -gt 32 ] && [ "$x" -lt 576 ] || fail "maze: the hero at $x of his column"
 grep -q '^obj TREE 0 action 153 ' maze.txt || fail "maze: no tree"
+
+# "Zoo Doorways": one up press in front of the open doorway turns him into
+# it (190) and walks him through (195) to "Trouble 3"; the closed door
+# opens at the action key (181) and up then walks him through it.
+"$TOOL" --room "Zoo Doorways" --keys ".*2 up" --ticks 40 >door.txt
+grep -q '^[0-9]* act=190 ' door.txt || fail "doorway: no turn"
+grep -q '^[0-9]* act=195 ' door.txt || fail "doorway: no walk"
+grep -q '^# room "Trouble 3" 130$' door.txt || fail "doorway: no room change"
+"$TOOL" --room "Zoo Doorways" --keys "right*28 .*8 action .*20 up*2 .*30" --ticks 100 >door.txt
+grep -q '^[0-9]* act=181 ' door.txt || fail "closed door: not opened"
+grep -q '^# room "Courtyard" 174$' door.txt || fail "closed door: not walked through"
+# Ducking at the low exit crawls him in (185, 186) and out of the room.
+"$TOOL" --room "Zoo Doorways" --keys "right*47 .*6 duck*4 .*30" --ticks 95 >door.txt
+grep -q '^[0-9]* act=185 ' door.txt || fail "low exit: no turn"
+grep -q '^[0-9]* act=186 ' door.txt || fail "low exit: no crawl"
+grep -q '^# room "Courtyard" 174$' door.txt || fail "low exit: no room change"

@@ -40,13 +40,13 @@ TEST_F(AnimateHeroTest, AStepDelayOfThreeAdvancesOnTheFourthTick) {
 
 TEST_F(AnimateHeroTest, UnbuiltStepsRunToTheNextActionOrStand) {
     Play("Trouble 3", 1, {}, [] {
-        Start(FrameId::reachFRAME, 0); // two frames
+        Start(FrameId::downclimbFRAME, 0); // two frames
         AnimateHero();
         EXPECT_EQ(HERO.frameIndex, 1);
         AnimateHero();
         EXPECT_EQ(HERO.action, FrameId::standFRAME);
 
-        Start(FrameId::reachFRAME, 1);
+        Start(FrameId::downclimbFRAME, 1);
         HERO.nextAction = FrameId::duckFRAME;
         AnimateHero();
         EXPECT_EQ(HERO.action, FrameId::duckFRAME);

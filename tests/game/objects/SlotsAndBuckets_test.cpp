@@ -1,0 +1,160 @@
+// Slot machines and the bucket's stream: the odds at their edges (one
+// random number per spin, none for a kind outside the odds), the sixth win
+// firing the combination once and re-arming; the stream over a dragon put
+// to sleep for the skill's time. Played inside games in "Zoo Doorways".
+#include <functional>
+
+#include "engine/core/QN_Random.h"
+#include "engine/levels/QN_Level.h"
+#include "game/model/GH3_FrameIds.h"
+#include "game/model/ObjectModel.h"
+#include "game/objects/GH3_Buckets.h"
+#include "game/objects/GH3_SlotMachines.h"
+#include "game/rooms/GH3_PlaceCommon.h"
+#include "game/world/GH3_LevelExtra.h"
+#include "tests/game/PlayFixture.h"
+
+extern Level mainLEVEL;
+
+namespace {
+
+using namespace FrameId;
+
+class SlotsAndBucketsTest : public PlayTest {
+protected:
+    void InGame(int8_t skill, const std::function<void()>& body) {
+        heroFILE.New(skill);
+        heroFILE.temporary = 1;
+        bool ran = false;
+        Play("Zoo Doorways", 1, {}, [&] {
+            if (ran)
+                return;
+            ran = true;
+            body();
+        });
+        EXPECT_TRUE(ran);
+    }
+
+    // A seed whose next SubRandom() mod 100 is want.
+    static uint32_t SeedFor(uint32_t want) {
+        for (uint32_t seed = 1;; ++seed) {
+            uint32_t s = seed;
+            if (SubRandom_Seed(&s) % 100 == want)
+                return seed;
+        }
+    }
+
+    // A symbol of machine n (its cell at column 26 + n, row 6) paying kind,
+    // one step before its third reel stops.
+    static SpriteGH& Spin(int n, int16_t kind) {
+        SpriteGH& s = _EXTRA[20];
+        s.Reset();
+        placement::StartFrameSet(s, slotsFRAME);
+        s.rect = {180, short(832 + 32 * n), 200, short(848 + 32 * n)};
+        s.homeRect = s.rect;
+        s.on = 1;
+        s.cell = 6 * pieceROW + 26 + n;
+        s.kind = uint8_t(kind);
+        s.index = int16_t(n);
+        s.timer = 1;
+        return s;
+    }
+};
+
+TEST_F(SlotsAndBucketsTest, OddsAtTheirEdgesOneNumberPerSpin) {
+    InGame(1, [] {
+        struct Case {
+            int16_t kind;
+            uint32_t draw;
+            bool win;
+        };
+        const Case cases[] = {
+            {9, 0, true}, {9, 19, true}, {9, 20, false}, {1, 59, true}, {1, 60, false}};
+        for (const Case& c : cases) {
+            SCOPED_TRACE(testing::Message() << c.kind << " at " << c.draw);
+            SpriteGH& s = Spin(0, c.kind);
+            const uint32_t seed = SeedFor(c.draw);
+            mainSEED = seed;
+            uint32_t after = seed;
+            SubRandom_Seed(&after);
+            levelEXTRA.switchReady[0] = 1;
+            AnimateSlots(&s);
+            EXPECT_EQ(mainSEED, after) << "one number";
+            EXPECT_EQ(s.on, c.win ? 1 : 0) << "a loss ends at once";
+            EXPECT_EQ(s.homeRect.left, s.rect.left + 6) << "the third reel narrows the clip";
+            EXPECT_EQ(mainLEVEL.GetPiece(6, s.cell - pieceROW),
+                      c.win ? 2015 : (c.kind == 9 ? 2269 : 2013));
+            s.on = 0;
+        }
+        SpriteGH& s = Spin(6, 8);
+        mainSEED = 1234;
+        AnimateSlots(&s);
+        EXPECT_EQ(mainSEED, 1234u) << "kind 8 never wins and draws nothing";
+        EXPECT_EQ(s.on, 0);
+    });
+}
+
+TEST_F(SlotsAndBucketsTest, TheSixthWinFiresOnceAndReArms) {
+    InGame(1, [] {
+        for (int n = 0; n < 6; ++n)
+            levelEXTRA.switchReady[uint32_t(n)] = 1;
+        for (int round = 0; round < 2; ++round)
+            for (int n = 0; n < 6; ++n) {
+                SCOPED_TRACE(testing::Message() << "round " << round << " machine " << n);
+                SpriteGH& s = Spin(n, 1);
+                mainSEED = SeedFor(0);
+                AnimateSlots(&s);
+                const bool sixth = n == 5;
+                EXPECT_EQ(levelEXTRA.switchReady[uint32_t(n)], sixth ? 1 : 0);
+                if (sixth)
+                    for (int m = 0; m < 6; ++m)
+                        EXPECT_EQ(levelEXTRA.switchReady[uint32_t(m)], 1) << "re-armed";
+                // The win shows 10 steps, then rests.
+                for (int step = 0; step < 10 && s.on; ++step)
+                    AnimateSlots(&s);
+                EXPECT_EQ(s.on, 0);
+                EXPECT_EQ(mainLEVEL.GetPiece(6, s.cell - pieceROW), 2013);
+            }
+    });
+}
+
+TEST_F(SlotsAndBucketsTest, AStreamPutsTheDragonToSleepForTheSkillsTime) {
+    for (int8_t skill : {int8_t(0), int8_t(3)}) {
+        SCOPED_TRACE(int(skill));
+        InGame(skill, [skill] {
+            SpriteGH& dragon = _BOSS[0];
+            dragon.Reset();
+            placement::StartFrameSet(dragon, dragonFRAME);
+            dragon.rect = {200, 300, 280, 400};
+            dragon.facing = 1;
+            dragon.on = 1;
+            dragon.alive = 1;
+            SpriteGH& stream = _SPEC[10];
+            stream.Reset();
+            placement::StartFrameSet(stream, pourwaterFRAME);
+            stream.rect = {100, 340, 132, 356};
+            stream.toggle = 1;
+            stream.timer = 6;
+            stream.count2 = 2;
+            stream.on = 1;
+            int steps = 0;
+            while (dragon.action == dragonFRAME && steps < 20) {
+                AnimateSpell_Stream(&stream);
+                ++steps;
+            }
+            EXPECT_EQ(dragon.action, dragsleepFRAME);
+            EXPECT_EQ(dragon.count2, skill == 0 ? 150 : 124);
+            EXPECT_EQ(stream.toggle, 0) << "stops growing there";
+            // 16 px a step from 132: the first bottom whose point 32 px up
+            // lies in the dragon (top 200) is 244.
+            EXPECT_EQ(stream.rect.bottom, 244);
+            EXPECT_EQ(steps, 7);
+            EXPECT_EQ(dragon.alive, 0);
+            EXPECT_EQ(dragon.rect.left, 300) << "facing right keeps the left edge";
+            dragon.on = 0;
+            stream.on = 0;
+        });
+    }
+}
+
+} // namespace
