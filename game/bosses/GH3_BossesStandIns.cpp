@@ -134,3 +134,11 @@ void ResetGargoyle(SpriteGH* gargoyle) {
 void ResetBigBird(SpriteGH* bird) {
     LogRequest("ResetBigBird", {BossSlot(bird)});
 }
+
+// Stand-in: the final boss's range test; he is never on the hero's floor.
+bool MG_CheckRangeV() {
+    return false;
+}
+
+// Stand-in: the final boss raising his guard; nothing.
+void MG_Defend() {}

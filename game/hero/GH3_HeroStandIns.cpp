@@ -66,16 +66,9 @@ void PackCheckpoints() {}
 // Stand-in: the hero grabbing a bar.
 void HeroGrabBar() {}
 
-// Stand-in: hero part sprites. A throw ends on the next tick (nothing is
-// thrown; the arm aims again), so the controls come back.
-void AnimateHeroParts() {
-    if (!heroFILE.info.mouseAction)
-        return;
-    heroFILE.info.mouseAction = 0;
-    SetPartFrameSet(0, FrameId::armaimFRAME, int8_t(HERO.aimIndex));
-    if (HERO.parts.Size() > 0)
-        AlignPart(&HERO.parts[0], 0, &HERO, 0);
-}
+// Stand-in: the flying pack's half of the hero's part sprites (engine
+// sound, propeller, fuel, failure); nothing.
+void AnimateHeroPackParts() {}
 
 // Stand-in: flying pack.
 void ChopperTumble(int16_t, int16_t, int16_t) {}

@@ -30,7 +30,7 @@ void CheckPackHazards();
 void CrashFallingPack();
 void PackCheckpoints();
 void HeroGrabBar();
-void AnimateHeroParts();
+void AnimateHeroPackParts();
 void ChopperTumble(int16_t h, int16_t v, int16_t frameSet);
 void AlignChopperParts_Fly(SpriteGH* hero);
 // The fall of a hero wearing the flying pack; until it lands, HeroFall(0, 0).

@@ -20,22 +20,8 @@ class SpriteClass;
 class SpriteGH;
 class Weapon;
 
-void BlastWall(int32_t cell);
-// Answers 0: no belt carries the sprite.
-uint8_t CheckBeltRoll(SpriteClass* sprite, uint8_t carry);
-void MoveBoulders();
-// A boulder in the highest free slot of _BOULD centred on (h, v), bouldNum
-// left on it; null when the table is full.
-SpriteGH* NewBoulder(short h, short v);
-// The current boulder (bouldNum) turns back off a wall, with its sound.
-void BoulderHitWall(int8_t a, int8_t b);
-void MoveFireballs();
-void MoveSpells();
-void MoveClouds();
-void AnimateBombs();
-void AnimateSpells();
-void CheckWaterClipping(SpriteGH* sprite);
-void ExplodeBomb(SpriteGH* bomb, int8_t kind, uint8_t flag);
+// The pouring-water streams' step, after the spell's own.
+void AnimateSpell_Stream(SpriteGH* spell);
 void AnimateSlots(SpriteGH* symbol);
 // The hanging chandelier shakes.
 void ChandelierShake();
@@ -43,11 +29,5 @@ void ChandelierShake();
 void RockThrone();
 // The swinging blade swings out and stops.
 void StopSwingBlade();
-// Recorded: the graveyard's tombstone broken over its grave.
-void BreakTombstone(int32_t cell, uint8_t withSound);
-// Recorded: the lit bomb laid from HERO.bombSlot.
-void PlaceBomb();
-// Recorded: the held missile thrown.
-void ThrowRock();
 // Recorded: the water bucket at the cell tipped.
 void DoBucket(int32_t cell);

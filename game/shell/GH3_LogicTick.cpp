@@ -1,4 +1,5 @@
 #include "game/shell/GH3_LogicTick.h"
+#include "game/combat/GH3_Rocks.h"
 #include "game/hero/GH3_HeroHarm.h"
 
 #include "engine/app/QN_Demo.h"
