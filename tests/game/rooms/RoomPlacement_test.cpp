@@ -330,6 +330,7 @@ TEST_F(RoomPlacementTest, EveryMarkerEverywhereIsSafe) {
     }
     for (int skill = 0; skill <= 3; ++skill) {
         Reset(skill);
-        EXPECT_FALSE(placeREQUESTS.empty());
+        // The storm clouds were placed, each with its strike delay.
+        EXPECT_TRUE(_CLOUD[1].on && _CLOUD[1].count1 > 0) << skill;
     }
 }
