@@ -137,3 +137,10 @@ void ResetBigBird(SpriteGH* bird) {
 
 // Stand-in: the final boss jumping off his throne; does nothing.
 void MG_Jump() {}
+// Stand-in: the final boss's range test; he is never on the hero's floor.
+bool MG_CheckRangeV() {
+    return false;
+}
+
+// Stand-in: the final boss raising his guard; nothing.
+void MG_Defend() {}

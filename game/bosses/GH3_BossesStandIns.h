@@ -53,3 +53,6 @@ void DropKnife(Weapon* weapon);
 extern SndCommand2 morgrathSND[1];
 // Recorded: the wall eyes move again after a scripted take.
 void EnableEyes();
+// 1 when the final boss stands on the hero's floor.
+bool MG_CheckRangeV();
+void MG_Defend();

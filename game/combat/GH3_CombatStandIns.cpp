@@ -3,17 +3,6 @@
 #include "game/model/ObjectModel.h"
 #include "game/rooms/GH3_PlaceRequests.h"
 
-// Stand-in: rocks, fireballs and stoneballs.
-void AnimateRocks() {}
-
-// Stand-in: rocks, fireballs and stoneballs.
-void MoveRocks() {}
-
-// Stand-in: rocks, fireballs and stoneballs; the call is logged.
-void BounceRock(Rect* area) {
-    LogRequest("BounceRock", {rockNum, area->top, area->left, area->bottom, area->right});
-}
-
 // Stand-in: the swinging blade against the hero; the call is logged.
 void HeroHitSwingBlade() {
     LogRequest("HeroHitSwingBlade", {});

@@ -10,10 +10,6 @@
 
 #include "engine/platform/QN_MacTypes.h"
 
-void AnimateRocks();
-void MoveRocks();
-// The current rock (rockNum) bounces off the rectangle.
-void BounceRock(Rect* area);
 // The hero's touch routines, each on the entry its cursor names.
 void HeroHitSwingBlade();
 void HeroTouchEye();

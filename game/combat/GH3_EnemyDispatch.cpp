@@ -9,6 +9,7 @@
 #include "game/model/GH3_FrameIds.h"
 #include "game/model/GH3_Resources.h"
 #include "game/model/GH3_SpriteMoves.h"
+#include "game/objects/GH3_Boulders.h"
 #include "game/objects/GH3_EffectCommon.h"
 #include "game/objects/GH3_EffectSprites.h"
 #include "game/objects/GH3_ExtrasTick.h"

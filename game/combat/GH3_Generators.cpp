@@ -10,6 +10,7 @@
 #include "game/model/GH3_Resources.h"
 #include "game/model/GH3_SpriteMoves.h"
 #include "game/model/ObjectModel.h"
+#include "game/objects/GH3_Boulders.h"
 #include "game/objects/GH3_EffectCommon.h"
 #include "game/objects/GH3_Items.h"
 #include "game/objects/GH3_ObjectsStandIns.h"

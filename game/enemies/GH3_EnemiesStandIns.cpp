@@ -2,6 +2,8 @@
 
 #include "game/combat/GH3_EnemyRemoval.h"
 #include "game/model/GH3_FrameIds.h"
+#include "game/model/GH3_SpriteMoves.h"
+#include "game/objects/GH3_EffectCommon.h"
 #include "game/rooms/GH3_PlaceCommon.h"
 #include "game/rooms/GH3_PlaceRequests.h"
 
@@ -193,4 +195,13 @@ void HenchDropBoulder(SpriteGH* henchman) {
 // Stand-in: henchmen.
 uint8_t CheckHenchmanPosition(Rect*) {
     return 0;
+}
+
+// Stand-in: acid puddles. The landed drop becomes a puddle at frame 0,
+// refitted on its bottom and sunk 8 pixels into the floor, for 45 ticks.
+void AcidPuddle(SpriteGH* drop) {
+    placement::StartFrameSet(*drop, FrameId::acidpuddleFRAME);
+    effects::RefitBottom(*drop);
+    OffsetSprite(*drop, 0, 8);
+    drop->timer = 45;
 }

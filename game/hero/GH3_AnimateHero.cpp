@@ -8,7 +8,7 @@
 #include "game/hero/GH3_HeroHarm.h"
 #include "game/hero/GH3_HeroMainScreen.h"
 #include "game/hero/GH3_HeroMath.h"
-#include "game/hero/GH3_HeroStandIns.h"
+#include "game/hero/GH3_HeroParts.h"
 #include "game/hero/GH3_HeroState.h"
 #include "game/hero/GH3_HeroSteps.h"
 #include "game/hero/GH3_HeroWeapons.h"

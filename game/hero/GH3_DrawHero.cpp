@@ -8,7 +8,6 @@
 #include "engine/graphics/QN_PixMaps.h"
 #include "engine/levels/QN_Frames.h"
 #include "engine/platform/QN_GameWindowState.h"
-#include "game/hero/GH3_HeroStandIns.h"
 #include "game/hero/GH3_HeroState.h"
 #include "game/hero/GH3_HeroWeapons.h"
 #include "game/model/GH3_FrameIds.h"

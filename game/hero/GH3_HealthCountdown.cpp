@@ -3,7 +3,6 @@
 #include "engine/sound/QN_MixerChannels.h"
 #include "game/hero/GH3_HeroHarm.h"
 #include "game/hero/GH3_HeroShield.h"
-#include "game/hero/GH3_HeroStandIns.h"
 #include "game/model/GH3_PlayState.h"
 #include "game/model/GH3_RoomIdentity.h"
 #include "game/model/GH3_SoundList.h"

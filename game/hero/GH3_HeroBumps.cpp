@@ -21,6 +21,7 @@
 #include "game/model/GH3_SpriteMoves.h"
 #include "game/model/GH3_StatusBar.h"
 #include "game/model/ObjectModel.h"
+#include "game/objects/GH3_BreakWalls.h"
 #include "game/objects/GH3_ObjectsStandIns.h"
 #include "game/objects/GH3_Weapons.h"
 #include "game/world/GH3_LevelExtra.h"

@@ -9,7 +9,6 @@
 #include "game/hero/GH3_HeroHarm.h"
 #include "game/hero/GH3_HeroLand.h"
 #include "game/hero/GH3_HeroMath.h"
-#include "game/hero/GH3_HeroStandIns.h"
 #include "game/hero/GH3_HeroState.h"
 #include "game/hero/GH3_Ropes.h"
 #include "game/model/GH3_FrameIds.h"

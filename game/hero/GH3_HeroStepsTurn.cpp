@@ -12,7 +12,6 @@
 #include "game/hero/GH3_HeroHarm.h"
 #include "game/hero/GH3_HeroItems.h"
 #include "game/hero/GH3_HeroMath.h"
-#include "game/hero/GH3_HeroStandIns.h"
 #include "game/hero/GH3_HeroState.h"
 #include "game/hero/GH3_HeroSteps.h"
 #include "game/hero/GH3_HeroWeapons.h"

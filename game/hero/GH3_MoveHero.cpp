@@ -15,7 +15,6 @@
 #include "game/hero/GH3_HeroLand.h"
 #include "game/hero/GH3_HeroMath.h"
 #include "game/hero/GH3_HeroProbes.h"
-#include "game/hero/GH3_HeroStandIns.h"
 #include "game/hero/GH3_HeroState.h"
 #include "game/hero/GH3_Ropes.h"
 #include "game/hero/GH3_SideExits.h"

@@ -2,7 +2,6 @@
 #include "engine/levels/QN_Level.h"
 #include "game/hero/GH3_FlyingPack.h"
 #include "game/hero/GH3_HeroProbes.h"
-#include "game/hero/GH3_HeroStandIns.h"
 #include "game/hero/GH3_HeroState.h"
 #include "game/hero/GH3_HeroWeapons.h"
 #include "game/model/GH3_FrameIds.h"

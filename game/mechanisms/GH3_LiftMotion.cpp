@@ -12,6 +12,7 @@
 #include "game/model/GH3_SoundList.h"
 #include "game/model/GH3_SpriteMoves.h"
 #include "game/model/ObjectModel.h"
+#include "game/objects/GH3_BreakWalls.h"
 #include "game/objects/GH3_Shatter.h"
 #include "game/objects/GH3_Splashes.h"
 #include "game/rooms/GH3_PlaceCommon.h"

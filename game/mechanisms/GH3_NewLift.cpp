@@ -1,6 +1,5 @@
 #include "engine/levels/QN_Level.h"
 #include "engine/levels/QN_SpriteAlign.h"
-#include "game/hero/GH3_HeroStandIns.h"
 #include "game/hero/GH3_HeroWeapons.h"
 #include "game/mechanisms/GH3_LiftMotion.h"
 #include "game/model/GH3_FrameIds.h"

@@ -16,6 +16,7 @@
 #include "game/model/GH3_SpriteMoves.h"
 #include "game/model/GH3_StatusBar.h"
 #include "game/model/ObjectModel.h"
+#include "game/objects/GH3_BeltRoll.h"
 #include "game/objects/GH3_ObjectsStandIns.h"
 #include "game/objects/GH3_SpriteMotion.h"
 #include "game/rooms/GH3_PlaceCommon.h"

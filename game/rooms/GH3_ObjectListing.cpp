@@ -71,6 +71,7 @@ const ListedTable kListedTables[] = {
     {"_ENEMY", SlotOf<_ENEMY>, kEnemies},
     {"_STALAC", SlotOf<_STALAC>, kStalactites},
     {"_TORCH", SlotOf<_TORCH>, kTorches},
+    {"_ROCK", SlotOf<_ROCK>, kRocks},
     {"_SPEC", SlotOf<_SPEC>, kSpecials},
     {"_BOMB", SlotOf<_BOMB>, kBombs},
     {"_FLY", SlotOf<_FLY>, kFlies},

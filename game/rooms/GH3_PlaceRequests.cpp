@@ -35,12 +35,3 @@ void LogRequest(const char* name, std::initializer_list<long> args) {
 void PlaceMorgrath(int32_t cell) {
     LogRequest("PlaceMorgrath", {cell});
 }
-
-uint8_t RevealSecret(short column, short row, Rect*) {
-    LogRequest("RevealSecret", {column, row});
-    return 0;
-}
-
-void SetCloudDelay(SpriteGH* cloud) {
-    LogRequest("SetCloudDelay", {long(cloud - _CLOUD)});
-}

@@ -8,8 +8,7 @@
 // tick write nothing. The first scope opened clears the log.
 //
 // Stand-ins (delete one here when its owner lands; the log keeps the rest):
-//   PlaceMorgrath and SetCloudDelay: recorded only;
-//   RevealSecret: recorded, answers 0 (nothing revealed).
+//   PlaceMorgrath: recorded only.
 // None draws a random number.
 //
 // Main thread only.
@@ -39,5 +38,3 @@ public:
 void LogRequest(const char* name, std::initializer_list<long> args);
 
 void PlaceMorgrath(int32_t cell);
-uint8_t RevealSecret(short column, short row, Rect* area);
-void SetCloudDelay(SpriteGH* cloud);

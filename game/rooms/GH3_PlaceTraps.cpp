@@ -6,6 +6,7 @@
 #include "game/model/GH3_GameClock.h"
 #include "game/model/GH3_Resources.h"
 #include "game/model/GH3_SpriteMoves.h"
+#include "game/objects/GH3_Clouds.h"
 #include "game/objects/GH3_Pounders.h"
 #include "game/rooms/GH3_PlaceCommon.h"
 #include "game/rooms/GH3_PlaceRequests.h"

@@ -4,6 +4,7 @@
 #include "engine/levels/QN_Level.h"
 #include "game/model/GH3_SpriteMoves.h"
 #include "game/model/ObjectModel.h"
+#include "game/objects/GH3_BeltRoll.h"
 #include "game/objects/GH3_ObjectsStandIns.h"
 #include "game/objects/GH3_Weapons.h"
 #include "game/rooms/GH3_Activation.h"
@@ -128,7 +129,7 @@ void ActivateWeapon(Rect rect, long cell, uint16_t marker) {
     } else {
         w->onFloor = 1;
         AdjustSpriteToFloor(w, 0, kFloor, 0);
-        if (CheckBeltRoll(w, 1))
+        if (CheckBeltRoll(w, 0))
             WeaponOnFloor(w);
     }
     placement::ConsumeMarker(w->markerCell, w->markerPiece, cell, marker);

@@ -1,4 +1,5 @@
 #include "game/shell/GH3_LogicTick.h"
+#include "game/combat/GH3_Rocks.h"
 #include "game/hero/GH3_HeroHarm.h"
 
 #include "engine/app/QN_Demo.h"
@@ -22,7 +23,6 @@
 #include "game/hero/GH3_AnimateHero.h"
 #include "game/hero/GH3_HealthCountdown.h"
 #include "game/hero/GH3_HeroActions.h"
-#include "game/hero/GH3_HeroStandIns.h"
 #include "game/hero/GH3_HeroState.h"
 #include "game/hero/GH3_MoveHero.h"
 #include "game/hero/GH3_SideExits.h"

@@ -6,7 +6,6 @@
 #include "engine/levels/QN_SpriteAlign.h"
 #include "engine/levels/QN_SpriteRects.h"
 #include "game/hero/GH3_FlyingPack.h"
-#include "game/hero/GH3_HeroStandIns.h"
 #include "game/hero/GH3_HeroState.h"
 #include "game/mechanisms/GH3_Doors.h"
 #include "game/mechanisms/GH3_MechanismsStandIns.h"

@@ -14,7 +14,6 @@
 #include "game/ending/GH3_EndingStandIns.h"
 #include "game/hero/GH3_HeroItems.h"
 #include "game/hero/GH3_HeroProbes.h"
-#include "game/hero/GH3_HeroStandIns.h"
 #include "game/mechanisms/GH3_MechanismsStandIns.h"
 #include "game/mechanisms/GH3_Switches.h"
 #include "game/model/GH3_DataFiles.h"

@@ -160,8 +160,12 @@ bool PlaceSheet(const SheetSet& set, PlacedSheet& sheet) {
             const HeroFrame* hero =
                 array.hero ? &set.heroFrames.at(array.name + "[" + std::to_string(i) + "]")
                            : nullptr;
-            const int w = hero ? hero->width : array.width;
-            const int h = hero ? hero->height : array.height;
+            int w = 0, h = 0;
+            array.SizeOf(i, w, h);
+            if (hero) {
+                w = hero->width;
+                h = hero->height;
+            }
             if (!skyline.Place(w, h, frame.box))
                 return Report(set, array.line,
                               "no room left on \"" + sheet.source->name + "\" for " + array.name +

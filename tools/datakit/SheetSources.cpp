@@ -156,8 +156,19 @@ bool ParseSheet(const std::string& path, const SourceLine& line, SheetSource& sh
     return ParseSheetOptions(path, line, sheet);
 }
 
+// A frame's own size, I=WxH.
+bool ParseFrameSize(const std::string& word, const SheetArray& array, SheetArray::Size& size) {
+    const size_t eq = word.find('=');
+    const size_t x = word.find('x', eq == std::string::npos ? 0 : eq);
+    if (eq == std::string::npos || x == std::string::npos)
+        return false;
+    return ParseInt(word.substr(0, eq), 0, array.count - 1, size.index) &&
+           ParseInt(word.substr(eq + 1, x - eq - 1), 1, kMaxSheetSide, size.width) &&
+           ParseInt(word.substr(x + 1), 1, kMaxSheetSide, size.height);
+}
+
 bool ParseArray(const std::string& path, const SourceLine& line, SheetArray& array) {
-    const char* usage = "expected: array NAME COUNT WIDTH HEIGHT|hero [ROWSxCOLUMNS]";
+    const char* usage = "expected: array NAME COUNT WIDTH HEIGHT|hero [ROWSxCOLUMNS] [I=WxH]...";
     array.line = line.number;
     if (line.words.size() < 4)
         return SourceError(path, line, usage);
@@ -175,10 +186,18 @@ bool ParseArray(const std::string& path, const SourceLine& line, SheetArray& arr
     } else {
         next = 5;
     }
-    if (line.words.size() > next + 1)
+    // Frames of their own size close the line.
+    size_t end = line.words.size();
+    while (!array.hero && end > next && line.words[end - 1].find('=') != std::string::npos) {
+        SheetArray::Size size;
+        if (!ParseFrameSize(line.words[end - 1], array, size))
+            return SourceError(path, line, "a frame's own size is I=WxH, I below COUNT");
+        array.sizes.push_back(size);
+        --end;
+    }
+    if (end > next + 1)
         return SourceError(path, line, usage);
-    if (line.words.size() == next + 1 &&
-        !ParseShape(line.words[next], array.count, array.rows, array.columns))
+    if (end == next + 1 && !ParseShape(line.words[next], array.count, array.rows, array.columns))
         return SourceError(path, line, "the shape ROWSxCOLUMNS must give COUNT frames");
     return true;
 }

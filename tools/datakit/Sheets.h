@@ -51,6 +51,21 @@ struct SheetArray {
     int columns = 0;
     bool hero = false;
     int line = 0;
+    // Frames of their own size (I=WxH): index, width, height.
+    struct Size {
+        int index, width, height;
+    };
+    std::vector<Size> sizes;
+    // The size of frame i: its own, else the array's.
+    void SizeOf(int i, int& w, int& h) const {
+        w = width;
+        h = height;
+        for (const Size& s : sizes)
+            if (s.index == i) {
+                w = s.width;
+                h = s.height;
+            }
+    }
 };
 
 struct KeepTable {

@@ -15,7 +15,8 @@ DATA=$4
 
 export XDG_DATA_HOME="$WORK/share"
 mkdir -p "$XDG_DATA_HOME/gravenhold3/GH3 Heroes"
-cp "$HEROES/Beginner" "$HEROES/Garbage" "$HEROES/Pilot" "$XDG_DATA_HOME/gravenhold3/GH3 Heroes/"
+cp "$HEROES/Beginner" "$HEROES/Garbage" "$HEROES/Pilot" "$HEROES/Bombardier" \
+    "$XDG_DATA_HOME/gravenhold3/GH3 Heroes/"
 
 PLAIN='DoSideExit SetSpriteOldRects AnimateEnemies AnimateHero AnimateTavrin AnimateDoor AnimateSwitches AnimateRocks AnimateLifts HandleInputs ActivateViewSprites HealthCountdown RefillLives DayNightProcess HeroActions CheckGenerators MoveBricks MoveRopes MoveHero MoveWeapons MoveRocks MoveEnemies MoveTraps MoveLifts BounceLifts CheckSpriteWarpExits SetHeroReal HeroCheckHits AnimateLevelPieces AnimateStoryText CheckHeroScroll UpdateScrollView CheckHeroScroll UpdateScrollView'
 
@@ -440,3 +441,43 @@ grep -q '^# room "Courtyard" 174$' door.txt || fail "closed door: not walked thr
 grep -q '^[0-9]* act=185 ' door.txt || fail "low exit: no turn"
 grep -q '^[0-9]* act=186 ' door.txt || fail "low exit: no crawl"
 grep -q '^# room "Courtyard" 174$' door.txt || fail "low exit: no room change"
+# "Zoo Rocks" unattended at skill 1 from midnight (night): the stalactite
+# hangs at tick 10 and lies shattered on the floor (bottom 385) at tick 28;
+# the cloud drifts 4 px a tick and strikes (its bolt frame reaches the
+# floor) once its countdown of 52 to 59 ticks runs out.
+rocks() {
+    "$TOOL" --room "Zoo Rocks" --skill 1 --time 00:00 --objects --ticks "$@"
+}
+rocks 10 | grep -q '^obj _STALAC 23 action 240 ' || fail "rocks: stalactite hanging"
+rocks 28 | grep -q '^obj _STALAC 23 action 241 .* rect [0-9]* [0-9]* 385 ' ||
+    fail "rocks: stalactite shattered"
+cloud_left() { rocks "$1" | sed -n 's/^obj _CLOUD 1 action 299 .* rect 0 \([0-9]*\) .*/\1/p'; }
+[ $(($(cloud_left 6) - $(cloud_left 2))) -eq 16 ] || fail "rocks: cloud drift"
+rocks 51 | grep -q '^obj _CLOUD 1 .* rect 0 [0-9]* 64 ' || fail "rocks: cloud struck early"
+struck=0
+for tick in 53 55 57 59 61; do
+    rocks $tick | grep -q '^obj _CLOUD 1 .* rect 0 [0-9]* 392 ' && struck=1
+done
+[ $struck -eq 1 ] || fail "rocks: no strike"
+
+# "Bombardier" ducks by the bomb wall and clicks: the bomb burns 24 ticks
+# and blows (the explosion and its flames listed) while he runs clear; the
+# picture after the blast shows the wall in rubble and its cover gone. A
+# fireball thrown level at the hero wall bounces back off it, slowly.
+bombing=". left duck*3 duck+click duck*4 right*20 .*20"
+"$TOOL" --room "Zoo Rocks" --hero Bombardier --time 00:00 --objects --ticks 35 \
+    --keys "$bombing" >bomb.txt
+grep -q '^obj _BOMB 3 action 244 ' bomb.txt || fail "bomb: not burning at tick 35"
+"$TOOL" --room "Zoo Rocks" --hero Bombardier --time 00:00 --objects --ticks 37 \
+    --keys "$bombing" --png blast.png >bomb.txt
+grep -q '^obj _BOMB 3 action 257 ' bomb.txt || fail "bomb: no blast"
+[ "$(grep -c '^obj _EXPL ' bomb.txt)" -ge 3 ] || fail "bomb: no flames"
+grep -q '^37 act=154 .* health=100$' bomb.txt || fail "bomb: the hero ran clear"
+ball_left() {
+    "$TOOL" --room "Zoo Rocks" --hero Bombardier --time 00:00 --objects --ticks "$1" \
+        --keys ". click@600,270 ." | sed -n 's/^obj _ROCK 7 action 307 .* rect [0-9]* \([0-9]*\) .*/\1/p'
+}
+a=$(ball_left 19)
+b=$(ball_left 20)
+c=$(ball_left 22)
+[ "$b" -gt "$a" ] && [ $((b - c)) -eq 8 ] || fail "throw: no bounce ($a $b $c)"

@@ -34,11 +34,12 @@ TEST_F(EffectsTest, TheFamiliesRunInTheirOrder) {
         {
             RequestRecording recording;
             MoveEnemies();
-            // MoveMugs is the extras' first step; MoveSpecials logs nothing.
-            EXPECT_EQ(placeREQUESTS, (std::vector<std::string>{
-                                         "MoveBosses", "MoveCrows", "MoveGuards", "MovePests",
-                                         "MoveHenchmen", "MoveBoulders", "MoveBuckets",
-                                         "MoveBrooms", "MoveMutants", "MoveMugs", "MoveEyes"}));
+            // MoveMugs is the extras' first step; MoveSpecials and
+            // MoveBoulders log nothing.
+            EXPECT_EQ(placeREQUESTS,
+                      (std::vector<std::string>{
+                          "MoveBosses", "MoveCrows", "MoveGuards", "MovePests", "MoveHenchmen",
+                          "MoveBuckets", "MoveBrooms", "MoveMutants", "MoveMugs", "MoveEyes"}));
         }
         RequestRecording recording;
         AnimateEnemies();

@@ -67,8 +67,14 @@ TEST_F(CombatTest, ARockKnocksALiveBucketAwayFromTheHero) {
         HeroAt(Rect{300, 400, 340, 440});
         SpriteGH& bucket = Placed(_ENEMY[0], FrameId::buckethopFRAME, kSpot);
         rockNum = 2;
-        EXPECT_EQ(Logged([] { Hit(kHitFireball, 0); }),
-                  std::vector<std::string>{"BounceRock 2 300 300 340 340"});
+        SpriteGH& rock = _ROCK[2];
+        rock.Reset();
+        placement::StartFrameSet(rock, FrameId::fireballFRAME);
+        rock.rect = Rect{310, 330, 326, 346};
+        Hit(kHitFireball, 0);
+        EXPECT_EQ(rock.bounced, 1) << "bounced off the bucket";
+        EXPECT_EQ(rock.speed, 1);
+        EXPECT_EQ(rock.angle, 0) << "away to the right of the bucket's centre";
         EXPECT_EQ(bucket.facing, -1);
         EXPECT_EQ(bucket.hSpeed, -8);
         EXPECT_EQ(bucket.fadeLevel, 48);
@@ -85,9 +91,13 @@ TEST_F(CombatTest, RollingObjectsTurnBackOrBurst) {
         SpriteGH& boulder = Placed(_BOULD[5], FrameId::boulderFRAME, kSpot);
         boulder.facing = -1;
         boulder.hSpeed = -6;
-        EXPECT_EQ(Logged([] { Hit(kHitSword, 1); }),
-                  std::vector<std::string>{"BoulderHitWall 5 0 0"});
-        EXPECT_TRUE(Logged([] { EXPECT_EQ(Hit(kHitBlast, 1), 1); }).empty());
+        Hit(kHitSword, 1);
+        EXPECT_EQ(boulder.hSpeed, 6) << "struck back";
+        EXPECT_EQ(boulder.facing, 1);
+        boulder.facing = -1;
+        boulder.hSpeed = -6;
+        EXPECT_EQ(Hit(kHitBlast, 1), 1);
+        EXPECT_EQ(boulder.hSpeed, -6) << "a blast does not turn it";
         boulder.facing = 1;
         EXPECT_TRUE(Logged([] { Hit(kHitHand, 1); }).empty());
         boulder.hSpeed = 0;

@@ -65,11 +65,15 @@ void SpawnAt(short h, short v, int8_t dir) {
         moth->fadeLevel = 32;
         moth->Activate();
     }
+    // A bomb stands on the floor's line with its fuse held: bombs blow up
+    // now, and a blast would end the hero's game. Over the pit it falls out
+    // of the room, in the water it splashes.
     if (SpriteGH* bomb = placement::TakeSlot(_BOMB, bombNum)) {
         bomb->Reset();
         placement::StartFrameSet(*bomb, FrameId::bombFRAME);
-        placement::CentreOn(*bomb, h, v);
+        placement::CentreOn(*bomb, h, 408);
         bomb->Activate();
+        bomb->animCount = 30000;
     }
 }
 

@@ -21,13 +21,6 @@ void MoveTick() {
     MoveExtras();
 }
 
-int Logged(const char* name) {
-    int n = 0;
-    for (const std::string& line : placeREQUESTS)
-        n += line.rfind(name, 0) == 0;
-    return n;
-}
-
 RGBAColor White() {
     RGBAColor c;
     c.r = c.g = c.b = 31;
@@ -88,10 +81,10 @@ TEST_F(EffectsTest, ABombItemExplodesOnlyLandingAt24) {
             ItemGH& item = _ITEM[itemNum];
             for (int tick = 0; tick < 8; ++tick)
                 MoveTick();
-            EXPECT_EQ(Logged("ExplodeBomb"), c.explodes ? 1 : 0) << c.height;
-            EXPECT_EQ(item.on, c.explodes ? 0 : 1);
-            EXPECT_EQ(_BOMB[3].on, 0) << "the bomb stand-in leaves the slot as found";
+            EXPECT_EQ(item.on, c.explodes ? 0 : 1) << c.height;
+            EXPECT_EQ(_BOMB[3].on, c.explodes ? 1 : 0);
             if (c.explodes) {
+                EXPECT_EQ(_BOMB[3].action, FrameId::bombexplFRAME);
                 EXPECT_EQ(_BOMB[3].rect.bottom, item.rect.bottom);
                 EXPECT_EQ(item.vSpeed, 0);
             } else {
@@ -112,8 +105,7 @@ TEST_F(EffectsTest, AFallingBombLeavingPlayStopsWithoutExploding) {
         bomb.vSpeed = 20;
         MoveTick();
         EXPECT_EQ(bomb.on, 0);
-        EXPECT_EQ(Logged("ExplodeBomb"), 0);
-        EXPECT_EQ(bomb.action, FrameId::bombfallFRAME);
+        EXPECT_EQ(bomb.action, FrameId::bombfallFRAME) << "not exploded";
     });
 }
 

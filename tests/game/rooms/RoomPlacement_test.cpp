@@ -248,15 +248,19 @@ TEST_F(RoomPlacementTest, LasersTakeTheLowestSlotsAndReadTheirTags) {
 TEST_F(RoomPlacementTest, RoomPiecesAskForTheirObjects) {
     Open(8, 6);
     Put(6, 3, 2, 0x2F30); // the final boss's seat
-    Put(5, 5, 1, 900);    // a secret found before, and one not found
+    Put(5, 5, 1, 900);    // a secret found before, its patch with it
     Put(5, 6, 1, 900);
+    Put(5, 5, 3, 900); // a secret not found
     CopyString("Zoo"_p, levelNAME);
     heroFILE.skill = 1; // the skill Reset(1) reads the secret back at
     heroFILE.SaveSecret(levelNAME, int16_t(Cell(5, 1)));
     Marker(2, 4, 0xA0F); // the gargoyle's room: the lowest cell wins
     Marker(6, 4, 0xA0C);
     Reset(1);
-    EXPECT_EQ(placeREQUESTS, (std::vector<std::string>{"PlaceMorgrath 19", "RevealSecret 5 1"}));
+    EXPECT_EQ(placeREQUESTS, (std::vector<std::string>{"PlaceMorgrath 19"}));
+    EXPECT_EQ(level.GetPiece(5, Cell(5, 1)), 0) << "revealed again on entry";
+    EXPECT_EQ(level.GetPiece(5, Cell(6, 1)), 0);
+    EXPECT_EQ(level.GetPiece(5, Cell(5, 3)), 900);
     EXPECT_EQ(
         std::string(reinterpret_cast<char*>(levelEXTRA.fallLevel + 1), levelEXTRA.fallLevel[0]),
         "Cave Dungeon");
@@ -326,6 +330,7 @@ TEST_F(RoomPlacementTest, EveryMarkerEverywhereIsSafe) {
     }
     for (int skill = 0; skill <= 3; ++skill) {
         Reset(skill);
-        EXPECT_FALSE(placeREQUESTS.empty());
+        // The storm clouds were placed, each with its strike delay.
+        EXPECT_TRUE(_CLOUD[1].on && _CLOUD[1].count1 > 0) << skill;
     }
 }
