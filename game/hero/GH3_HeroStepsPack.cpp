@@ -16,6 +16,7 @@
 #include "game/model/GH3_SoundList.h"
 #include "game/model/GH3_SpriteMoves.h"
 #include "game/model/ObjectModel.h"
+#include "game/objects/GH3_Bombs.h"
 #include "game/objects/GH3_FireEffects.h"
 #include "game/objects/GH3_ObjectsStandIns.h"
 #include "game/world/GH3_RoomSpecials.h"

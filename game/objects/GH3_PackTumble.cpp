@@ -18,6 +18,7 @@
 #include "game/model/GH3_SoundList.h"
 #include "game/model/GH3_SpriteMoves.h"
 #include "game/model/ObjectModel.h"
+#include "game/objects/GH3_Bombs.h"
 #include "game/objects/GH3_FireEffects.h"
 #include "game/objects/GH3_ObjectsStandIns.h"
 #include "game/objects/GH3_Sparks.h"

@@ -11,6 +11,7 @@
 #include "game/model/GH3_SpriteMoves.h"
 #include "game/model/GH3_StatusBar.h"
 #include "game/model/ObjectModel.h"
+#include "game/objects/GH3_Buckets.h"
 #include "game/objects/GH3_EffectCommon.h"
 #include "game/objects/GH3_ObjectsStandIns.h"
 #include "game/render/GH3_GameTicks.h"
