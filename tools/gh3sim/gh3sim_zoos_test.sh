@@ -67,8 +67,9 @@ caught=$(awk '$2 == "act=178" { print $1; exit }' ropes.txt)
 rope_top() { grep "^$1 act=" ropes.txt | sed 's/.* rect=\([-0-9]*\),.*/\1/'; }
 [ $(($(rope_top "$caught") - $(rope_top 22))) -ge 30 ] || fail "rope climbed"
 grep -q '^2[45] act=158 frame=[0-9]* rect=[-0-9,]* speed=-9,' ropes.txt || fail "off the rope"
-# "Zoo Pack" with "Pilot": the action key on the station takes the pack (41)
-# and strapping it on ends standing with it (43) 28 ticks later; up takes
+# "Zoo Pack" with "Pilot": the action key on the station takes the pack (41,
+# shown from the turn's last tick, which holds it one tick more) and
+# strapping it on ends standing with it (43) 29 ticks later; up takes
 # off (44) after eight ticks of waiting and flies into the ceiling of mask
 # 140, which breaks the pack: it fails, falls (46) and crashes into the
 # wreck (freeCHOP of frame set 53). The warp turns to the viewer (189),
@@ -77,7 +78,7 @@ grep -q '^2[45] act=158 frame=[0-9]* rect=[-0-9,]* speed=-9,' ropes.txt || fail 
     --png pack.png >pack.txt
 got=$(awk '$2 == "act=41" { print $1; exit }' pack.txt)
 landed=$(awk '$2 == "act=43" { print $1; exit }' pack.txt)
-[ -n "$got" ] && [ "$landed" -eq $((got + 28)) ] || fail "pack strapped on"
+[ -n "$got" ] && [ "$landed" -eq $((got + 29)) ] || fail "pack strapped on"
 off=$(awk '$2 == "act=44" { print $1; exit }' pack.txt)
 [ "$off" -eq 52 ] || fail "pack take-off"
 grep -q ' act=46 ' pack.txt || fail "broken pack falls"
