@@ -205,51 +205,6 @@ void DuckTurn() {
     }
 }
 
-// Actions whose steps are not built yet: the step moves on each stepped
-// tick and the set's end starts nextAction, else the hero stands (or, dead,
-// holds his last frame with his death countdown running; a hero killed by
-// a landing has no health left but still needs the countdown that takes
-// his life).
-// A fall holds its first step until the landing.
-void PlainSteps() {
-    if (HERO.action == fallFRAME && HERO.frameIndex == 0)
-        return;
-    const int32_t next = HERO.frameIndex + HERO.animDir;
-    if (next >= 0 && next < HERO.frameArray.size) {
-        HERO.frameIndex = int8_t(next);
-        Reanchor(HERO);
-        return;
-    }
-    if (HERO.nextAction != 0) {
-        const int16_t id = HERO.nextAction;
-        HERO.nextAction = 0;
-        SetHeroFrameSet(id, 0);
-        HERO.animDir = 1;
-    } else if (HERO.alive) {
-        HeroStand();
-    } else if (HERO.deathCount == 0) {
-        HeroDeath();
-    }
-}
-
-// The actions this machine steps; every other one goes to AnimateHero_.
-bool SteppedHere(int16_t a) {
-    if (a == mstarStand || a == givingUp)
-        return true;
-    if ((a >= standFRAME && a <= landFRAME + 1) || (a >= midairFRAME && a <= rollFRAME))
-        return true;
-    return In(a,
-              {duckFRAME,       swingFRAME,       pickupFRAME,    slideFRAME,      pullchainFRAME,
-               pullswitchFRAME, orbgetFRAME,      turnforwFRAME,  turnbackFRAME,   reachFRAME,
-               sidestepFRAME,   swingmstarFRAME,  putawayFRAME,   getweapFRAME,    weaprunFRAME,
-               weapswingFRAME,  weapduckFRAME,    storeweapFRAME, rolloffFRAME,    flyingFRAME,
-               duckpickupFRAME, shieldstandFRAME, shieldgetFRAME, shieldholdFRAME, hangbarFRAME,
-               bladehangFRAME,  weapblockFRAME,   weaphitFRAME,   hitwallFRAME,    bumpwallFRAME,
-               bumpheadFRAME,   hitheadFRAME,     downclimbFRAME, shieldturnFRAME, placebombFRAME,
-               stanceFRAME,     runenterFRAME,    shielduseFRAME, shockFRAME,      burnFRAME,
-               bonesFRAME,      teleportFRAME});
-}
-
 void Dispatch() {
     switch (HERO.action) {
     case mstarStand:
@@ -355,10 +310,7 @@ void Dispatch() {
     default:
         break;
     }
-    if (SteppedHere(HERO.action))
-        PlainSteps();
-    else
-        AnimateHero_();
+    AnimateHero_();
 }
 
 // 187: swinging in a boss's grip, mirrored at every swing out.
@@ -556,10 +508,6 @@ void AnimateHero_() {
         HeroSteps_Doors();
     else if (a >= chopgetFRAME && a <= chopleanFRAME)
         HeroSteps_Chopper();
-    else if ((a >= ropeclimbFRAME && a <= opendoorFRAME) ||
-             (a >= dturnbackFRAME && a < herohangFRAME) ||
-             In(a, {enterdoorFRAME, reachpocketFRAME, usekeyFRAME}))
-        PlainSteps();
 }
 
 void AnimateHero() {

@@ -38,20 +38,9 @@ TEST_F(AnimateHeroTest, AStepDelayOfThreeAdvancesOnTheFourthTick) {
     });
 }
 
-TEST_F(AnimateHeroTest, UnbuiltStepsRunToTheNextActionOrStand) {
+TEST_F(AnimateHeroTest, AFallHoldsItsFirstStepUntilItLands) {
     Play("Trouble 3", 1, {}, [] {
-        Start(FrameId::downclimbFRAME, 0); // two frames
-        AnimateHero();
-        EXPECT_EQ(HERO.frameIndex, 1);
-        AnimateHero();
-        EXPECT_EQ(HERO.action, FrameId::standFRAME);
-
-        Start(FrameId::downclimbFRAME, 1);
-        HERO.nextAction = FrameId::duckFRAME;
-        AnimateHero();
-        EXPECT_EQ(HERO.action, FrameId::duckFRAME);
-
-        Start(FrameId::fallFRAME, 0); // a fall holds until it lands
+        Start(FrameId::fallFRAME, 0);
         AnimateHero();
         AnimateHero();
         EXPECT_EQ(HERO.action, FrameId::fallFRAME);

@@ -106,9 +106,11 @@ TEST_F(SlotsAndBucketsTest, TheSixthWinFiresOnceAndReArms) {
                 AnimateSlots(&s);
                 const bool sixth = n == 5;
                 EXPECT_EQ(levelEXTRA.switchReady[uint32_t(n)], sixth ? 1 : 0);
-                if (sixth)
-                    for (int m = 0; m < 6; ++m)
+                if (sixth) {
+                    for (int m = 0; m < 6; ++m) {
                         EXPECT_EQ(levelEXTRA.switchReady[uint32_t(m)], 1) << "re-armed";
+                    }
+                }
                 // The win shows 10 steps, then rests.
                 for (int step = 0; step < 10 && s.on; ++step)
                     AnimateSlots(&s);
