@@ -122,7 +122,8 @@ protected:
             ASSERT_GT(r.bottom, bounds.top);
         }
         ASSERT_GE(HERO.frameIndex, 0);
-        if (HERO.frameArray.size > 0) {
+        // A warped-out hero is inactive with his step one past the set's end.
+        if (HERO.on && HERO.frameArray.size > 0) {
             ASSERT_LT(HERO.frameIndex, HERO.frameArray.size);
         }
         ASSERT_GE(HERO.health, 0);

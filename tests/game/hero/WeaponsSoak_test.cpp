@@ -74,7 +74,8 @@ protected:
     static void Check(const std::string& where) {
         SCOPED_TRACE(where + " action " + std::to_string(HERO.action));
         ASSERT_GE(HERO.frameIndex, 0);
-        if (HERO.frameArray.size > 0) {
+        // A warped-out hero is inactive with his step one past the set's end.
+        if (HERO.on && HERO.frameArray.size > 0) {
             ASSERT_LT(HERO.frameIndex, HERO.frameArray.size);
         }
         int inHand = 0;

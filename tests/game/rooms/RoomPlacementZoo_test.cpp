@@ -332,7 +332,11 @@ TEST_F(RoomPlacementZooTest, EveryMarkerEverywhereAtEverySkill) {
         }
         for (int skill = 0; skill <= 3; ++skill) {
             Replace(skill);
-            EXPECT_FALSE(placeREQUESTS.empty());
+            // The lift markers among them were placed.
+            bool lift = false;
+            for (const SpriteGH& l : _LIFT)
+                lift = lift || l.on;
+            EXPECT_TRUE(lift) << "skill " << skill;
         }
     });
 }
