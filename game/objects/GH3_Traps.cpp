@@ -42,19 +42,6 @@ bool Holds(const Rect& r, int h, int v) {
     return h >= r.left && h < r.right && v >= r.top && v < r.bottom;
 }
 
-// Moves the parts that are on by (dh, dv).
-void OffsetParts(SpriteClass& s, short dh, short dv) {
-    for (uint32_t i = 0; i < s.parts.Size(); ++i) {
-        Part& part = s.parts[i];
-        if (!part.on)
-            continue;
-        part.rect.left = short(part.rect.left + dh);
-        part.rect.right = short(part.rect.right + dh);
-        part.rect.top = short(part.rect.top + dv);
-        part.rect.bottom = short(part.rect.bottom + dv);
-    }
-}
-
 // The frame's width about the old horizontal centre, its height above the
 // kept bottom.
 void RefitKeepingBottom(SpriteGH& s) {

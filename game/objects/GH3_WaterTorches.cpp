@@ -15,19 +15,6 @@ namespace {
 
 constexpr int8_t kLastWaterFrame = 4;
 
-// Moves the parts that are on by (dh, dv).
-void OffsetParts(SpriteClass& s, short dh, short dv) {
-    for (uint32_t i = 0; i < s.parts.Size(); ++i) {
-        Part& part = s.parts[i];
-        if (!part.on)
-            continue;
-        part.rect.left = short(part.rect.left + dh);
-        part.rect.right = short(part.rect.right + dh);
-        part.rect.top = short(part.rect.top + dv);
-        part.rect.bottom = short(part.rect.bottom + dv);
-    }
-}
-
 void RefitAboutCentre(SpriteGH& s) {
     const short ch = CentreH(s.rect);
     const short cv = CentreV(s.rect);
