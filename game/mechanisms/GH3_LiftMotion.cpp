@@ -50,19 +50,6 @@ bool IsFallEdge(uint16_t piece) {
     return (piece >= 16188 && piece <= 16207) || (piece >= 16700 && piece <= 16719);
 }
 
-// Moves the parts that are on by (dh, dv).
-void OffsetParts(SpriteClass& s, short dh, short dv) {
-    for (uint32_t i = 0; i < s.parts.Size(); ++i) {
-        Part& part = s.parts[i];
-        if (!part.on)
-            continue;
-        part.rect.left = short(part.rect.left + dh);
-        part.rect.right = short(part.rect.right + dh);
-        part.rect.top = short(part.rect.top + dv);
-        part.rect.bottom = short(part.rect.bottom + dv);
-    }
-}
-
 void Move(SpriteGH& lift, short dh, short dv) {
     OffsetSprite_GH(lift, dh, dv);
 }

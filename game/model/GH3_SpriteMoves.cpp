@@ -21,6 +21,14 @@ void OffsetSprite(SpriteClass& s, short dh, short dv) {
     }
 }
 
+void OffsetParts(SpriteClass& s, short dh, short dv) {
+    for (uint32_t i = 0; i < s.parts.Size(); ++i) {
+        Part& part = s.parts[i];
+        if (part.on)
+            OffsetRect16(&part.rect, dh, dv);
+    }
+}
+
 void OffsetSprite_GH(SpriteBaseGH& s, short dh, short dv) {
     OffsetSprite(s, dh, dv);
     s.moveDeltaH = int16_t(s.moveDeltaH + dh);

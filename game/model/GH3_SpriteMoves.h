@@ -8,6 +8,8 @@
 void OffsetSprite_GH(SpriteBaseGH& s, short dh, short dv);
 // The same for any sprite, without deltas.
 void OffsetSprite(SpriteClass& s, short dh, short dv);
+// Only the parts that are on move by (dh, dv); the rectangle stays.
+void OffsetParts(SpriteClass& s, short dh, short dv);
 // The deltas grow by the move of the rectangle's centre since oldRect
 // (centres first + (second - first) / 2, truncated toward zero).
 void CalculateMoveDeltaH(SpriteBaseGH& s);

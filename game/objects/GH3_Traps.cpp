@@ -13,6 +13,7 @@
 #include "game/model/GH3_SoundList.h"
 #include "game/model/GH3_SpriteMoves.h"
 #include "game/model/ObjectModel.h"
+#include "game/objects/GH3_EffectCommon.h"
 #include "game/objects/GH3_Lasers.h"
 #include "game/objects/GH3_Pounders.h"
 #include "game/objects/GH3_Slaves.h"
@@ -42,41 +43,6 @@ bool Holds(const Rect& r, int h, int v) {
     return h >= r.left && h < r.right && v >= r.top && v < r.bottom;
 }
 
-// Moves the parts that are on by (dh, dv).
-void OffsetParts(SpriteClass& s, short dh, short dv) {
-    for (uint32_t i = 0; i < s.parts.Size(); ++i) {
-        Part& part = s.parts[i];
-        if (!part.on)
-            continue;
-        part.rect.left = short(part.rect.left + dh);
-        part.rect.right = short(part.rect.right + dh);
-        part.rect.top = short(part.rect.top + dv);
-        part.rect.bottom = short(part.rect.bottom + dv);
-    }
-}
-
-// The frame's width about the old horizontal centre, its height above the
-// kept bottom.
-void RefitKeepingBottom(SpriteGH& s) {
-    const short oldW = short(s.rect.right - s.rect.left);
-    const short w = placement::FrameWidth(s);
-    const short h = placement::FrameHeight(s);
-    s.rect.left = short(s.rect.left + oldW / 2 - w / 2);
-    s.rect.right = short(s.rect.left + w);
-    s.rect.top = short(s.rect.bottom - h);
-}
-
-void RefitAboutCentre(SpriteGH& s) {
-    const short ch = CentreH(s.rect);
-    const short cv = CentreV(s.rect);
-    const short w = placement::FrameWidth(s);
-    const short h = placement::FrameHeight(s);
-    s.rect.left = short(ch - w / 2);
-    s.rect.right = short(s.rect.left + w);
-    s.rect.top = short(cv - h / 2);
-    s.rect.bottom = short(s.rect.top + h);
-}
-
 // The spawn of a slot: reset, the frame set's first frame centred on (h, v)
 // with the parts following the shift, on.
 void Spawn(SpriteGH& s, int16_t set, short h, short v) {
@@ -104,7 +70,7 @@ void BucketStep(SpriteGH& bucket) {
         if (bucket.frameIndex == 0)
             PlaySound_GH3(&bucketSND[0], NextChan(), &bucket.drawRect, 255, kNote, -1, -1);
         ++bucket.frameIndex;
-        RefitAboutCentre(bucket);
+        effects::RefitCentred(bucket);
         if (bucket.frameIndex == 6)
             bucket.animDir = -1;
         if (bucket.frameIndex == 2 && !WATER.on)
@@ -116,7 +82,7 @@ void BucketStep(SpriteGH& bucket) {
     if (bucket.frameIndex == 6)
         PlaySound_GH3(&bucketSND[1], NextChan(), &bucket.drawRect, 255, kNote, -1, -1);
     --bucket.frameIndex;
-    RefitAboutCentre(bucket);
+    effects::RefitCentred(bucket);
     if (bucket.frameIndex == 0) {
         if (bucket.cell >= 0 && bucket.cell + 1 < mainLEVEL.NumPieces()) {
             SetUpdatePiece(7, long(bucket.cell), 2956);
@@ -179,7 +145,7 @@ void CrushHenchmen(SpriteGH& weight) {
         placement::StartFrameSet(hench, FrameId::henchfallFRAME);
         hench.timer = 0;
         hench.alive = 0;
-        RefitKeepingBottom(hench);
+        effects::RefitBottom(hench);
         const short before = CentreH(hench.rect);
         if (const Frame* f = hench.GetFrame(0))
             CenterRectToFrame(&hench.rect, CentreH(hench.homeRect), CentreV(hench.rect), *f);
@@ -271,7 +237,7 @@ void AnimateSpikes() {
     if (spikes.animDir == -1) {
         if (spikes.frameIndex > 0) {
             spikes.frameIndex = int8_t(spikes.frameIndex > 2 ? spikes.frameIndex - 2 : 0);
-            RefitKeepingBottom(spikes);
+            effects::RefitBottom(spikes);
         }
         if (spikes.frameIndex == 0) {
             spikes.animCount = spikes.timer2;
@@ -280,7 +246,7 @@ void AnimateSpikes() {
     } else if (spikes.animDir == 1) {
         if (spikes.frameIndex < 7) {
             spikes.frameIndex = int8_t(spikes.frameIndex < 5 ? spikes.frameIndex + 2 : 7);
-            RefitKeepingBottom(spikes);
+            effects::RefitBottom(spikes);
         }
         if (spikes.frameIndex == 7) {
             spikes.animCount = spikes.timer;

@@ -6,6 +6,7 @@
 #include "game/model/GH3_SoundList.h"
 #include "game/model/GH3_SpriteMoves.h"
 #include "game/model/ObjectModel.h"
+#include "game/objects/GH3_EffectCommon.h"
 #include "game/rooms/GH3_PlaceCommon.h"
 
 using placement::CentreH;
@@ -14,30 +15,6 @@ using placement::CentreV;
 namespace {
 
 constexpr int8_t kLastWaterFrame = 4;
-
-// Moves the parts that are on by (dh, dv).
-void OffsetParts(SpriteClass& s, short dh, short dv) {
-    for (uint32_t i = 0; i < s.parts.Size(); ++i) {
-        Part& part = s.parts[i];
-        if (!part.on)
-            continue;
-        part.rect.left = short(part.rect.left + dh);
-        part.rect.right = short(part.rect.right + dh);
-        part.rect.top = short(part.rect.top + dv);
-        part.rect.bottom = short(part.rect.bottom + dv);
-    }
-}
-
-void RefitAboutCentre(SpriteGH& s) {
-    const short ch = CentreH(s.rect);
-    const short cv = CentreV(s.rect);
-    const short w = placement::FrameWidth(s);
-    const short h = placement::FrameHeight(s);
-    s.rect.left = short(ch - w / 2);
-    s.rect.right = short(s.rect.left + w);
-    s.rect.top = short(cv - h / 2);
-    s.rect.bottom = short(s.rect.top + h);
-}
 
 void StartStream() {
     SpriteGH* stream = placement::TakeSlot(_SPEC, specNum);
@@ -76,7 +53,7 @@ void AnimateWater() {
     if (WATER.action != FrameId::bulkwaterFRAME || WATER.frameIndex >= kLastWaterFrame)
         return;
     ++WATER.frameIndex;
-    RefitAboutCentre(WATER);
+    effects::RefitCentred(WATER);
     switch (WATER.frameIndex) {
     case 1:
         PlaySound_GH3(&splashSND[2], heroCHAN, &WATER.rect, 255, 60, -1, -1);

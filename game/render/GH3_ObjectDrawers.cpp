@@ -49,7 +49,7 @@ int16_t Height(const Rect& r) {
     return int16_t(r.bottom - r.top);
 }
 
-// The standard blit of Part 11.120: the frame at the step, drawRect,
+// The objects' usual blit: the frame at the step, drawRect,
 // viewRECT, mode 1, mirrored by flipH.
 BlitArgs Standard(PixMapHandle sheet, const SpriteBase& s) {
     return BlitArgs{.src = sheet,
