@@ -233,22 +233,38 @@ bool Solid(short h, short v) {
     return WallPixel(h, v) >= kFloorMask;
 }
 
+// A landing: the floor's top at row t under the centre x (the row above it
+// clear: empty going down, below floor going up) and floor at one side too.
+bool LandingAt(short x, short t, bool down) {
+    const uint8_t above = WallPixel(x, short(t - 1));
+    return (down ? above == 0 : above < kFloorMask) && Solid(x, t) &&
+           (Solid(short(x - 16), t) || Solid(short(x + 16), t));
+}
+
+// The footfall finds the landing where the floor's top lies 2 px (down) or
+// 6 px (up) above the feet. A turn mid-flight shifts the stride off that
+// phase, and the hero then walked on through the floor or into the air;
+// so when that row misses, the rows the feet passed since the last
+// footfall (a stride is 8 px) are searched, nearest first.
 void EndOfStairs(bool down) {
     const short x = CentreH(HERO.rect);
     const short b = HERO.rect.bottom;
-    if (down) {
-        if (WallPixel(x, short(b - 3)) == 0 && Solid(x, short(b - 2)) &&
-            (Solid(short(x - 16), short(b - 2)) || Solid(short(x + 16), short(b - 2)))) {
-            OffsetSprite_GH(HERO, 0, -2);
-            HERO.stairState = 0;
-            HeroStand();
-        }
-    } else if (!Solid(x, short(b - 7)) && Solid(x, short(b - 6)) &&
-               (Solid(short(x - 16), short(b - 6)) || Solid(short(x + 16), short(b - 6)))) {
-        Move(2, -6);
+    const short exact = short(b - (down ? 2 : 6));
+    const short dir = down ? -1 : 1; // towards the feet's last footfall
+    for (short k = 0; k < 8; ++k) {
+        const short t = short(exact + dir * k);
+        if (!LandingAt(x, t, down))
+            continue;
         HERO.stairState = 0;
-        HeroStand();
-        HERO.downBlocked = 0;
+        if (down) {
+            OffsetSprite_GH(HERO, 0, short(t - b));
+            HeroStand();
+        } else {
+            Move(2, short(t - b));
+            HeroStand();
+            HERO.downBlocked = 0;
+        }
+        return;
     }
 }
 

@@ -88,6 +88,35 @@ TEST_F(HeroClimbTest, AFlightUpAndAFlightDownStrideTwelveAcrossAndEight) {
     EXPECT_EQ(t[54].bottom, 412);
 }
 
+// A turn mid-flight shifts the stride a few pixels off the landing's row;
+// the footfall still finds the landing (at the ledge's top, 378, and the
+// lower floor, 412) instead of walking on into the air or the floor.
+TEST_F(HeroClimbTest, AFlightOffItsStrideStillEndsOnTheLanding) {
+    struct Case {
+        int16_t action;
+        int8_t step;
+        short centre, bottom; // 2 px below the stride of a straight flight
+        int steps;            // to the footfall that lands
+        short landed;
+    };
+    const Case cases[] = {{upstairFRAME, 6, 132, 388, 5, 378},
+                          {downstairFRAME, 2, 341, 413, 1, 412}};
+    for (const Case& c : cases) {
+        InRoom("Physics Stairs", [&] {
+            StandAt(c.centre, c.bottom);
+            SetHeroFrameSet(c.action, c.step);
+            OffsetSprite(HERO, short(c.centre - (HERO.rect.left + HERO.rect.right) / 2),
+                         short(c.bottom - HERO.rect.bottom));
+            for (int i = 0; i < c.steps; ++i) {
+                HERO.moveH = 1;
+                HeroSteps_Climb();
+            }
+            EXPECT_EQ(HERO.action, standFRAME) << c.action;
+            EXPECT_EQ(HERO.rect.bottom, c.landed) << c.action;
+        });
+    }
+}
+
 TEST_F(HeroClimbTest, StairStartsReadTheLeftProbesAndLayerFourFirst) {
     InRoom("Physics Stairs", [] {
         // Left probes first: code 2 at c - 16 beats code 1 at c - 8.
