@@ -17,8 +17,3 @@ void HeroTouchEye() {
 void HeroTouchFireball() {
     LogRequest("HeroTouchFireball", {fireNum});
 }
-
-// Stand-in: henchmen against the hero; the call is logged.
-void HeroHitHench() {
-    LogRequest("HeroHitHench", {henchNum});
-}

@@ -14,4 +14,3 @@
 void HeroHitSwingBlade();
 void HeroTouchEye();
 void HeroTouchFireball();
-void HeroHitHench();

@@ -6,6 +6,7 @@
 #include "engine/levels/QN_SpriteAlign.h"
 #include "game/bosses/GH3_BossesStandIns.h"
 #include "game/enemies/GH3_EnemiesStandIns.h"
+#include "game/enemies/GH3_Henchmen.h"
 #include "game/model/GH3_FrameIds.h"
 #include "game/model/GH3_Resources.h"
 #include "game/model/GH3_SpriteMoves.h"

@@ -5,6 +5,7 @@
 #include "game/bosses/GH3_BossesStandIns.h"
 #include "game/combat/GH3_CombatStandIns.h"
 #include "game/combat/GH3_Touch.h"
+#include "game/enemies/GH3_Henchmen.h"
 #include "game/hero/GH3_HeroBumps.h"
 #include "game/hero/GH3_HeroHarm.h"
 #include "game/model/GH3_FrameIds.h"

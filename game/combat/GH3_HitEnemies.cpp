@@ -8,6 +8,7 @@
 #include "game/combat/GH3_Rocks.h"
 #include "game/combat/GH3_Touch.h"
 #include "game/enemies/GH3_EnemiesStandIns.h"
+#include "game/enemies/GH3_Henchmen.h"
 #include "game/enemies/GH3_SpellReactions.h"
 #include "game/model/GH3_FrameIds.h"
 #include "game/model/GH3_Resources.h"

@@ -104,16 +104,6 @@ void SmashBucket(SpriteGH* bucket) {
     LogRequest("SmashBucket", {long(bucket - _ENEMY)});
 }
 
-// Stand-in: henchman knock-down; the call is logged.
-void KillWhipHench(int8_t hitKind) {
-    LogRequest("KillWhipHench", {henchNum, hitKind});
-}
-
-// Stand-in: henchman knock-down; the call is logged.
-void KillShovelHench(int8_t hitKind) {
-    LogRequest("KillShovelHench", {henchNum, hitKind});
-}
-
 // Stand-in: vultures; the call is logged.
 void SetVultureDelay(SpriteGH* vulture) {
     LogRequest("SetVultureDelay", {long(vulture - _PEST)});
@@ -160,16 +150,6 @@ void AnimateVultures() {
     LogRequest("AnimateVultures", {});
 }
 
-// Stand-in: the henchmen's tick; the call is logged.
-void MoveHenchmen() {
-    LogRequest("MoveHenchmen", {});
-}
-
-// Stand-in: the henchmen's tick; the call is logged.
-void AnimateHenchmen() {
-    LogRequest("AnimateHenchmen", {});
-}
-
 // Stand-in: brooms and hopping buckets; the call is logged.
 void MoveBuckets() {
     LogRequest("MoveBuckets", {});
@@ -184,16 +164,6 @@ void MoveBrooms() {
 int16_t NewBroom(int16_t h, int16_t v, int8_t dir, int8_t size, int8_t push) {
     LogRequest("NewBroom", {h, v, dir, size, push});
     broomNum = -1;
-    return 0;
-}
-
-// Stand-in: henchmen; the call is logged.
-void HenchDropBoulder(SpriteGH* henchman) {
-    LogRequest("HenchDropBoulder", {long(static_cast<Henchman*>(henchman) - _HENCH)});
-}
-
-// Stand-in: henchmen.
-uint8_t CheckHenchmanPosition(Rect*) {
     return 0;
 }
 

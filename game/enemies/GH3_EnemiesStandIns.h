@@ -31,9 +31,6 @@ int16_t HitGuard(SpriteClass* attacker, int8_t hitKind, Rect* area);
 int16_t HitMutant(int8_t hitKind);
 int16_t HitBroom(int8_t hitKind);
 void SmashBucket(SpriteGH* bucket);
-// The knock-downs of the henchman henchNum names.
-void KillWhipHench(int8_t hitKind);
-void KillShovelHench(int8_t hitKind);
 // A hidden vulture's countdown to its return.
 void SetVultureDelay(SpriteGH* vulture);
 // A stone mutant that came to rest breaks up; EnemyKill until then.
@@ -46,16 +43,9 @@ void AnimateGuards();
 void AnimateMutants();
 void AnimateCrows();
 void AnimateVultures();
-void MoveHenchmen();
-void AnimateHenchmen();
 void MoveBuckets();
 void MoveBrooms();
 // Answers 0: no broom is made.
 int16_t NewBroom(int16_t h, int16_t v, int8_t dir, int8_t size, int8_t push);
-class SpriteGH;
-// The henchman lets go of the boulder he carries.
-void HenchDropBoulder(SpriteGH* henchman);
-// Answers 0: no henchman stands on the hero's floor line (r untouched).
-uint8_t CheckHenchmanPosition(Rect* r);
 // The landed acid drop becomes a puddle.
 void AcidPuddle(SpriteGH* drop);

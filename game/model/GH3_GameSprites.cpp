@@ -65,8 +65,7 @@ void SpriteGH::ResetOwnFields() {
     holdCount = 0;
     holeRect = Rect{0, 0, 0, 0};
     burning = ropeMode = treeHit = keepLedge = 0;
-    recover = ropeCount = 0;
-    moveTimer = 0;
+    ropeCount = 0;
     lookH = 0;
     lookAxis = 0;
     wideCount = 0;
@@ -122,6 +121,8 @@ void Henchman::Reset() {
     SpriteGH::Reset();
     lobBoulders = passFloors = 0;
     floorRect = Rect{0, 0, 0, 0};
+    hitPause = 0;
+    swingCount = 0;
 }
 
 void Boss::Reset() {

@@ -86,8 +86,8 @@
 //   soundChan     chan
 //   glowColor     lightColor
 //   eyeState, lookV, eyeMode, lastLookV, headPose, phase, subMode2, sparkB, gazeH, gazeV,
-//   row, doneFlag, inHole, holdCount, holeRect, burning, ropeMode, recover, treeHit,
-//   ropeCount, keepLedge, moveTimer, lookH, lookAxis, wideCount: fields of their own,
+//   row, doneFlag, inHole, holdCount, holeRect, burning, ropeMode, treeHit,
+//   ropeCount, keepLedge, lookH, lookAxis, wideCount: fields of their own,
 //   0 after Reset
 // The eyes (with the fields above): swayLimit the target look, lookV the target row,
 //   lastLookV the current row, gazeH the drawn column, timer3 the rest timer
@@ -167,8 +167,8 @@
 //   smokeDelay    the hero's poison-gas cooldown
 //   struckFlag    the hero's lightning charge; landState his in-hay flag
 //   broomFlag     a broom's hold flag
-//   fightDelay    a henchman's recovery countdown
-//   homeH         a henchman's horizontal anchor
+//   fightDelay    a henchman's recovery countdown, recover
+//   homeH         a henchman's horizontal anchor, posH (whole pixels)
 //   toggle        a henchman's follow-up flag, MORGRATH's fighting flag, a guard's
 //                 noticed flag, a floating log's floating flag, the big bird's attack flag
 //   paramA        a guard's aim level (4: crossbow raised)
@@ -177,6 +177,18 @@
 //   turnSpeed     the swinging blade's swing speed (0 while it hangs still)
 //   bounced       a mug's or the final boss's knife's falling flag
 //   inFlight, harmful, count1 a cleaver's in-flight and falling flags and flight counter
+// Henchman (_HENCH)
+//   throwDelay    the throw timer, moveTimer
+//   toggle        a bout or a throw is due (whip, cook), busy (the fighters)
+//   timer         cracks (whip) or throws (cook) left
+//   count1        ticks he stays down after a fall
+//   moveH         squash (the hero's stomp on a fallen henchman)
+//   linkedSprite  the rolling object in his hands (link)
+//   soundChan     chan (his whip or knife sound)
+//   hitPause, swingCount: the duel's hit-pause flag and wind-backs since a pause
+//   Weapon: drawPass front, inFlight a knife's toggle (thrown), harmful its falling
+//   Rolling objects: facing dir, driftV gravity, bounceFactor bounce, fineH and
+//   fineV posH and posV
 // HeroInfo (heroFILE.info)
 //   lives         livesLeft
 //   rocks, keys, gas rockCount, keyCount, gasCount
@@ -412,11 +424,9 @@ public:
     Rect holeRect = {0, 0, 0, 0};
     uint8_t burning = 0;
     uint8_t ropeMode = 0;
-    int8_t recover = 0;
     uint8_t treeHit = 0;
     int8_t ropeCount = 0;
     uint8_t keepLedge = 0;
-    int16_t moveTimer = 0;
     int8_t lookH = 0;      // an eye's current horizontal look, -2 to 2
     uint8_t lookAxis = 0;  // an eye settles its look before its row when set
     int16_t wideCount = 0; // ticks the boss eye stays wide open
@@ -525,12 +535,14 @@ public:
 class Henchman : public SpriteGH {
 public:
     uint32_t ClassSize() override { return sizeof(Henchman); }
-    // SpriteGH::Reset, then the options and floorRect 0.
+    // SpriteGH::Reset, then the options, floorRect and the duel's words 0.
     void Reset();
 
     uint8_t lobBoulders = 0; // the room's "Lob Boulders" option
     uint8_t passFloors = 0;  // the room's "Pass Floors" option
     Rect floorRect = {0, 0, 0, 0};
+    uint16_t hitPause = 0;  // a struck pose has paused this strike
+    int16_t swingCount = 0; // wind-backs since the last pause
 };
 
 class Boss : public SpriteGH {

@@ -5,6 +5,7 @@
 #include "game/bosses/GH3_BossesStandIns.h"
 #include "game/combat/GH3_CombatStandIns.h"
 #include "game/enemies/GH3_EnemiesStandIns.h"
+#include "game/enemies/GH3_Henchmen.h"
 #include "game/hero/GH3_HeroBumps.h"
 #include "game/hero/GH3_HeroHarm.h"
 #include "game/model/GH3_FrameIds.h"
@@ -143,7 +144,7 @@ void CrushHenchmen(SpriteGH& weight) {
             if (Weapon* knife = hench.HasWeapon(0))
                 DropKnife(knife);
         placement::StartFrameSet(hench, FrameId::henchfallFRAME);
-        hench.timer = 0;
+        hench.count1 = 0;
         hench.alive = 0;
         effects::RefitBottom(hench);
         const short before = CentreH(hench.rect);

@@ -104,8 +104,8 @@ void ActivateWhipHench(Rect rect, long cell, uint16_t) {
     h->Activate();
     SetSpriteReal(h, 0);
     h->flipH = 0;
-    h->state = 1;
-    h->index = 2;
+    h->toggle = 1;
+    h->timer = 2;
     h->facing = 1;
     h->kind = kWhipHench;
     h->animDir = 1;
@@ -164,8 +164,8 @@ void ActivateRockHench(Rect rect, long cell, uint16_t marker) {
         h->rect = placement::Offset(h->rect, short(left + kLeftMargin - h->rect.left), 0);
     h->homeH = CentreH(h->rect);
     h->Activate();
-    h->timer = 2;
-    h->state = 1;
+    h->count1 = 2;
+    h->toggle = 1;
     h->facing = 1;
     h->animDir = 1;
     h->homeRect = rect;

@@ -49,6 +49,16 @@ FrameGeometry GenericGeometry(const Rect& box) {
     return g;
 }
 
+// The henchmen's frames also mark their feet (align point 6, the middle of
+// the bottom edge) and their body (7, the centre), the points their poses
+// step about.
+void AddFigurePoints(FrameGeometry& g, const Rect& box) {
+    const int16_t midH = int16_t(box.left + (box.right - box.left) / 2);
+    const int16_t midV = int16_t(box.top + (box.bottom - box.top) / 2);
+    g.align.push_back(AlignPoint{6, Point{box.bottom, midH}});
+    g.align.push_back(AlignPoint{7, Point{midV, midH}});
+}
+
 FrameGeometry HeroGeometry(const HeroFrame& frame, const Rect& box) {
     FrameGeometry g;
     g.hot = Offset(frame.geometry.hot, box);
@@ -172,6 +182,8 @@ bool PlaceSheet(const SheetSet& set, PlacedSheet& sheet) {
                                   "[" + std::to_string(i) + "]");
             frame.part = hero && hero->part;
             frame.geometry = hero ? HeroGeometry(*hero, frame.box) : GenericGeometry(frame.box);
+            if (!hero && sheet.source->hench)
+                AddFigurePoints(frame.geometry, frame.box);
             sheet.frames.push_back(frame);
         }
     return true;

@@ -34,18 +34,18 @@ TEST_F(EffectsTest, TheFamiliesRunInTheirOrder) {
         {
             RequestRecording recording;
             MoveEnemies();
-            // MoveMugs is the extras' first step; MoveSpecials and
-            // MoveBoulders log nothing.
+            // MoveMugs is the extras' first step; MoveSpecials,
+            // MoveBoulders and the henchmen log nothing.
             EXPECT_EQ(placeREQUESTS,
-                      (std::vector<std::string>{
-                          "MoveBosses", "MoveCrows", "MoveGuards", "MovePests", "MoveHenchmen",
-                          "MoveBuckets", "MoveBrooms", "MoveMutants", "MoveMugs", "MoveEyes"}));
+                      (std::vector<std::string>{"MoveBosses", "MoveCrows", "MoveGuards",
+                                                "MovePests", "MoveBuckets", "MoveBrooms",
+                                                "MoveMutants", "MoveMugs", "MoveEyes"}));
         }
         RequestRecording recording;
         AnimateEnemies();
         EXPECT_EQ(placeREQUESTS,
-                  (std::vector<std::string>{"AnimateGuards", "AnimateHenchmen", "AnimatePests",
-                                            "AnimateMutants", "AnimateCrows", "AnimateVultures"}));
+                  (std::vector<std::string>{"AnimateGuards", "AnimatePests", "AnimateMutants",
+                                            "AnimateCrows", "AnimateVultures"}));
         EXPECT_EQ(eyeNum, -1);
         EXPECT_EQ(enemyNum, -1);
         EXPECT_EQ(broomNum, -1);

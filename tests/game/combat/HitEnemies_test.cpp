@@ -160,10 +160,8 @@ TEST_F(CombatTest, HandWeaponsWearHenchmenDownBySkill) {
         uint8_t kind;
         int skill;
         int blows; // the blow that knocks him down
-        const char* knock;
     };
-    const Case cases[] = {
-        {2, 0, 2, "fall"}, {2, 3, 6, "fall"}, {3, 1, 2, "fall"}, {0, 0, 4, "KillWhipHench 1 5"}};
+    const Case cases[] = {{2, 0, 2}, {2, 3, 6}, {3, 1, 2}, {0, 0, 4}};
     for (const Case& c : cases) {
         InEffects(
             [&] {
@@ -176,15 +174,16 @@ TEST_F(CombatTest, HandWeaponsWearHenchmenDownBySkill) {
                     h.action =
                         c.kind == 2 ? FrameId::s_henchswingFRAME : FrameId::b_henchswingFRAME;
                     h.frameIndex = 1;
-                    const std::vector<std::string> log = Logged([] { Hit(kHitHand, 1); });
+                    Hit(kHitHand, 1);
                     const bool down =
                         c.kind >= 2 ? h.prevAction == (c.kind == 2 ? FrameId::s_henchfallFRAME
                                                                    : FrameId::b_henchfallFRAME)
-                                    : !log.empty();
+                                    : h.action == FrameId::henchfallFRAME;
                     EXPECT_EQ(down, blow == c.blows)
                         << int(c.kind) << " skill " << c.skill << " blow " << blow;
                     if (c.kind < 2 && down) {
-                        EXPECT_EQ(log, std::vector<std::string>{c.knock});
+                        EXPECT_EQ(h.hitKind, kHitHand) << "felled by the blow";
+                        h.alive = 1;
                     }
                 }
                 EXPECT_EQ(h.alive, 1) << "a threshold knock-down leaves him alive";
@@ -211,19 +210,28 @@ TEST_F(CombatTest, ABlowSetsTheRecoveryAndTurnsTheSwingBack) {
             EXPECT_EQ(h.health, 70);
             EXPECT_EQ(h.fightDelay, 10);
 
-            // The sword reaches both henchmen; a stoneball only stops.
+            // The sword fells both henchmen, each by his kind's knock-down.
             Placed(_HENCH[1], FrameId::b_henchhitFRAME, kSpot).kind = 3;
-            EXPECT_EQ(Logged([] { Hit(kHitSword, 1); }),
-                      (std::vector<std::string>{"KillShovelHench 1 7", "KillWhipHench 0 7"}));
-            EXPECT_EQ(Logged([] { EXPECT_EQ(Hit(kHitStoneball, 0), 1); }).size(), 0u);
+            Hit(kHitSword, 1);
+            EXPECT_EQ(_HENCH[1].action, FrameId::b_henchfallFRAME);
+            EXPECT_EQ(_HENCH[0].action, FrameId::henchfallFRAME);
+            for (const Henchman& felled : _HENCH) {
+                EXPECT_EQ(felled.alive, 0);
+                EXPECT_EQ(felled.hitKind, kHitSword);
+            }
             // A thrown weapon counts only once its flight has begun.
+            Placed(_HENCH[1], FrameId::b_henchhitFRAME, kSpot).kind = 3;
+            Placed(_HENCH[0], FrameId::b_henchhitFRAME, kSpot).kind = 0;
+            EXPECT_EQ(Logged([] { EXPECT_EQ(Hit(kHitStoneball, 0), 1); }).size(), 0u);
             weapNum = 4;
             _WEAP[4].count1 = 1;
-            EXPECT_TRUE(Logged([] { Hit(kHitThrown, 1); }).empty());
+            Hit(kHitThrown, 1);
+            EXPECT_EQ(_HENCH[0].alive + _HENCH[1].alive, 2);
             _WEAP[4].count1 = 2;
             HERO.frameIndex = 1;
-            EXPECT_EQ(Logged([] { Hit(kHitThrown, 1); }),
-                      std::vector<std::string>{"KillWhipHench 0 4"});
+            Hit(kHitThrown, 1);
+            EXPECT_EQ(_HENCH[0].hitKind, kHitThrown) << "the whip man falls";
+            EXPECT_EQ(_HENCH[1].alive, 1) << "the others only at the hero's frame 2";
         },
         0);
 }

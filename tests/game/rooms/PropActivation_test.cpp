@@ -105,8 +105,8 @@ TEST_F(PropActivationTest, EachRockThrowerMarkerGivesItsKindAndColours) {
             EXPECT_NE(h.pixMap, nullptr);
             EXPECT_EQ(h.action, 281);
             EXPECT_EQ(h.health, 100);
-            EXPECT_EQ(h.state, 1);
-            EXPECT_EQ(h.timer, 2);
+            EXPECT_EQ(h.toggle, 1);
+            EXPECT_EQ(h.count1, 2);
             EXPECT_EQ(h.alive, 1);
             EXPECT_EQ(h.rect.bottom, kFloorTop) << "stands on the floor";
             EXPECT_EQ(Sides(h.homeRect), Sides(CellRect(cell)));
@@ -150,7 +150,8 @@ TEST_F(PropActivationTest, TheWhipHenchmanHoldsHisWhipAndKeepsHisMarker) {
         ASSERT_EQ(h.on, 1);
         EXPECT_EQ(h.kind, 0);
         EXPECT_EQ(h.colorTable, nullptr);
-        EXPECT_EQ(h.index, 2);
+        EXPECT_EQ(h.toggle, 1);
+        EXPECT_EQ(h.timer, 2) << "a bout of two cracks first";
         EXPECT_EQ(h.animCount, 2);
         EXPECT_EQ(h.rect.bottom, kFloorTop);
         ASSERT_NE(h.weapon, nullptr);
