@@ -206,3 +206,23 @@ a=$(ball_left 19)
 b=$(ball_left 20)
 c=$(ball_left 22)
 [ "$b" -gt "$a" ] && [ $((b - c)) -eq 8 ] || fail "throw: no bounce ($a $b $c)"
+
+# The henchmen. "Zoo Henchmen" unattended: the whip henchman whips (285)
+# and the rock thrower's boulder is on its way. In "Zoo Brewery" a barrel
+# flies, and the brewery man grabs the mace and duels (33) with a hero who
+# comes near; the picture shows both. In "Zoo Shovel" the shovel man looks
+# up (287) at the hero 320 pixels away and stays down; when the hero comes
+# close he wakes and swings (290).
+"$TOOL" --room "Zoo Henchmen" --objects --ticks 30 >hench.txt
+grep -q '^obj _HENCH 0 action 285 kind 0 ' hench.txt || fail "henchmen: no whipping"
+grep -q '^obj _BOULD [0-7] action 79 ' hench.txt || fail "henchmen: no boulder thrown"
+"$TOOL" --room "Zoo Brewery" --objects --ticks 52 | grep -q '^obj _BOULD [0-7] action 113 ' ||
+    fail "brewery: no barrel thrown"
+"$TOOL" --room "Zoo Brewery" --objects --keys "right*14 .*20" --ticks 27 --png duel.png >hench.txt
+grep -q '^obj _HENCH 0 action 33 kind 3 ' hench.txt || fail "brewery: no duel"
+grep -q '^27 act=154 .* health=100$' hench.txt || fail "brewery: the hero hurt before the duel"
+[ -s duel.png ] || fail "brewery: no picture"
+"$TOOL" --room "Zoo Shovel" --objects --ticks 30 | grep -q '^obj _HENCH 1 action 287 ' ||
+    fail "shovel: not looking"
+"$TOOL" --room "Zoo Shovel" --objects --keys "right*14 .*20" --ticks 30 |
+    grep -q '^obj _HENCH 1 action 290 ' || fail "shovel: no swing"
