@@ -623,3 +623,54 @@ TEST_F(HenchmenTest, FellingTheShovelManEndsTrainingLesson22) {
         helpSYST.EndTraining();
     });
 }
+
+// ---- Markers anywhere ---------------------------------------------------------------------
+
+TEST_F(HenchmenTest, HenchmenAtTheRoomsEdgesAndBeyondPlayWithoutFault) {
+    InEffects(
+        [] {
+            HeroAtH(300);
+            const Rect room = placement::Room().levelRect;
+            const short xs[] = {short(room.left - 500), room.left, short(room.right - 1),
+                                room.right, short(room.right + 700)};
+            for (short x : xs)
+                for (short y :
+                     {short(room.top + 10), short(room.bottom), short(room.bottom + 900)}) {
+                    for (uint8_t kind = 0; kind <= 4; ++kind) {
+                        const int16_t set = kind == 2   ? FrameId::s_henchlookFRAME
+                                            : kind == 3 ? FrameId::b_henchswingFRAME
+                                                        : FrameId::henchstandFRAME;
+                        Henchman& h = Hench(1, kind, set, x);
+                        h.rect.top = short(h.rect.top + y - kFloor);
+                        h.rect.bottom = y;
+                        SetSpriteReal(&h, 0);
+                        h.toggle = 1;
+                        h.timer = 2;
+                        if (kind == 0)
+                            Held(h, 9, FrameId::whipFRAME);
+                        if (kind == 3)
+                            Held(h, 8, FrameId::maceFRAME);
+                        PieceAt(short(x - 40), short(y - 16), 3348);
+                        for (int tick = 0; tick < 60; ++tick) {
+                            MoveHenchmen();
+                            AnimateHenchmen();
+                            henchNum = 1;
+                            HeroHitHench();
+                            HERO.alive = 1;
+                        }
+                        henchNum = 1;
+                        (kind <= 1 ? KillWhipHench : KillShovelHench)(kind == 1 ? 4 : 7);
+                        Ticks(150, [] {
+                            MoveHenchmen();
+                            AnimateHenchmen();
+                        });
+                        for (Weapon& w : _WEAP)
+                            w.on = 0;
+                        for (SpriteGH& b : _BOULD)
+                            b.on = 0;
+                        _HENCH[1].UnlinkWeapon();
+                    }
+                }
+        },
+        3);
+}
