@@ -50,12 +50,12 @@ FrameGeometry GenericGeometry(const Rect& box) {
 }
 
 // The henchmen's frames also mark their feet (align point 6, the middle of
-// the bottom edge) and their body (7, the centre), the points their poses
-// step about.
+// the bottom row, where the floor fit stands him) and their body (7, the
+// centre), the points their poses step about.
 void AddFigurePoints(FrameGeometry& g, const Rect& box) {
     const int16_t midH = int16_t(box.left + (box.right - box.left) / 2);
     const int16_t midV = int16_t(box.top + (box.bottom - box.top) / 2);
-    g.align.push_back(AlignPoint{6, Point{box.bottom, midH}});
+    g.align.push_back(AlignPoint{6, Point{int16_t(box.bottom - 1), midH}});
     g.align.push_back(AlignPoint{7, Point{midV, midH}});
 }
 
