@@ -93,17 +93,6 @@ int16_t HitMutant(int8_t hitKind) {
     return 1;
 }
 
-// Stand-in: brooms; the call is logged.
-int16_t HitBroom(int8_t hitKind) {
-    LogRequest("HitBroom", {broomNum, hitKind});
-    return 1;
-}
-
-// Stand-in: hopping buckets; the call is logged.
-void SmashBucket(SpriteGH* bucket) {
-    LogRequest("SmashBucket", {long(bucket - _ENEMY)});
-}
-
 // Stand-in: henchman knock-down; the call is logged.
 void KillWhipHench(int8_t hitKind) {
     LogRequest("KillWhipHench", {henchNum, hitKind});
@@ -155,6 +144,11 @@ void AnimateCrows() {
     LogRequest("AnimateCrows", {});
 }
 
+// Stand-in: vultures; the call is logged.
+void MoveVultures() {
+    LogRequest("MoveVultures", {});
+}
+
 // Stand-in: an enemy family's tick; the call is logged.
 void AnimateVultures() {
     LogRequest("AnimateVultures", {});
@@ -168,23 +162,6 @@ void MoveHenchmen() {
 // Stand-in: the henchmen's tick; the call is logged.
 void AnimateHenchmen() {
     LogRequest("AnimateHenchmen", {});
-}
-
-// Stand-in: brooms and hopping buckets; the call is logged.
-void MoveBuckets() {
-    LogRequest("MoveBuckets", {});
-}
-
-// Stand-in: brooms and hopping buckets; the call is logged.
-void MoveBrooms() {
-    LogRequest("MoveBrooms", {});
-}
-
-// Stand-in: brooms; the call is logged and no broom is made (broomNum -1).
-int16_t NewBroom(int16_t h, int16_t v, int8_t dir, int8_t size, int8_t push) {
-    LogRequest("NewBroom", {h, v, dir, size, push});
-    broomNum = -1;
-    return 0;
 }
 
 // Stand-in: henchmen; the call is logged.

@@ -29,8 +29,6 @@ short NewGuardDoor(short h, short v, short generator);
 int16_t HitCrow(int8_t hitKind);
 int16_t HitGuard(SpriteClass* attacker, int8_t hitKind, Rect* area);
 int16_t HitMutant(int8_t hitKind);
-int16_t HitBroom(int8_t hitKind);
-void SmashBucket(SpriteGH* bucket);
 // The knock-downs of the henchman henchNum names.
 void KillWhipHench(int8_t hitKind);
 void KillShovelHench(int8_t hitKind);
@@ -46,12 +44,9 @@ void AnimateGuards();
 void AnimateMutants();
 void AnimateCrows();
 void AnimateVultures();
+void MoveVultures();
 void MoveHenchmen();
 void AnimateHenchmen();
-void MoveBuckets();
-void MoveBrooms();
-// Answers 0: no broom is made.
-int16_t NewBroom(int16_t h, int16_t v, int8_t dir, int8_t size, int8_t push);
 class SpriteGH;
 // The henchman lets go of the boulder he carries.
 void HenchDropBoulder(SpriteGH* henchman);

@@ -36,17 +36,18 @@ TEST_F(EffectsTest, TheFamiliesRunInTheirOrder) {
             MoveEnemies();
             // MoveMugs is the extras' first step; MoveSpecials and
             // MoveBoulders log nothing.
-            EXPECT_EQ(placeREQUESTS,
-                      (std::vector<std::string>{
-                          "MoveBosses", "MoveCrows", "MoveGuards", "MovePests", "MoveHenchmen",
-                          "MoveBuckets", "MoveBrooms", "MoveMutants", "MoveMugs", "MoveEyes"}));
+            EXPECT_EQ(placeREQUESTS, (std::vector<std::string>{
+                                         "MoveBosses", "MoveCrows", "MoveGuards", "MoveHenchmen",
+                                         "MoveMutants", "MoveMugs", "MoveEyes"}));
+            EXPECT_EQ(pestNum, -1);
         }
         RequestRecording recording;
         AnimateEnemies();
         EXPECT_EQ(placeREQUESTS,
-                  (std::vector<std::string>{"AnimateGuards", "AnimateHenchmen", "AnimatePests",
-                                            "AnimateMutants", "AnimateCrows", "AnimateVultures"}));
+                  (std::vector<std::string>{"AnimateGuards", "AnimateHenchmen", "AnimateMutants",
+                                            "AnimateCrows", "AnimateVultures"}));
         EXPECT_EQ(eyeNum, -1);
+        EXPECT_EQ(pestNum, -1);
         EXPECT_EQ(enemyNum, -1);
         EXPECT_EQ(broomNum, -1);
         EXPECT_EQ(trapNum, -1);
