@@ -223,10 +223,11 @@ void Crawler(SpriteGH& pest) {
     }
 }
 
-// A blow on the head; with the helmet the hero stands straight up again.
+// A blow on the head (the damage as health lost); with the helmet the hero
+// stands straight up again.
 void OnTheHead(int8_t damage, int8_t withHelmet) {
     const bool helmet = heroFILE.armor[kHelmet] != 0;
-    if (HeroHitHead(0, helmet ? withHelmet : damage) && helmet) {
+    if (HeroHitHead(0, int8_t(-(helmet ? withHelmet : damage))) && helmet) {
         StatusArmor(kHelmet, 1, 1);
         HERO.nextAction = standFRAME;
     }
