@@ -144,3 +144,8 @@ bool MG_CheckRangeV() {
 
 // Stand-in: the final boss raising his guard; nothing.
 void MG_Defend() {}
+
+// Stand-in: the breath effects (poison gas); the call is logged.
+void DoPoisonGas(int16_t h, int16_t v, int8_t dir, uint8_t kind) {
+    LogRequest("DoPoisonGas", {h, v, dir, kind});
+}

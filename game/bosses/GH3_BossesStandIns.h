@@ -56,3 +56,5 @@ void EnableEyes();
 // 1 when the final boss stands on the hero's floor.
 bool MG_CheckRangeV();
 void MG_Defend();
+// One puff of poison gas at (h, v) drifting toward dir.
+void DoPoisonGas(int16_t h, int16_t v, int8_t dir, uint8_t kind);

@@ -5,8 +5,10 @@
 #include "engine/core/QN_Random.h"
 #include "engine/levels/QN_SpriteAlign.h"
 #include "game/bosses/GH3_BossesStandIns.h"
+#include "game/enemies/GH3_Brooms.h"
 #include "game/enemies/GH3_EnemiesStandIns.h"
 #include "game/enemies/GH3_Henchmen.h"
+#include "game/enemies/GH3_HoppingBuckets.h"
 #include "game/model/GH3_FrameIds.h"
 #include "game/model/GH3_Resources.h"
 #include "game/model/GH3_SpriteMoves.h"
@@ -17,7 +19,7 @@
 #include "game/objects/GH3_ObjectsStandIns.h"
 #include "game/objects/GH3_Splashes.h"
 #include "game/objects/GH3_Traps.h"
-#include "game/pests/GH3_PestsStandIns.h"
+#include "game/pests/GH3_Pests.h"
 
 namespace {
 

@@ -15,7 +15,7 @@
 #include "game/model/GH3_StatusBar.h"
 #include "game/model/ObjectModel.h"
 #include "game/objects/GH3_EffectCommon.h"
-#include "game/pests/GH3_PestsStandIns.h"
+#include "game/pests/GH3_Pests.h"
 #include "game/render/GH3_GameTicks.h"
 
 using combat::AwayFrom;

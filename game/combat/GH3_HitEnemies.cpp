@@ -7,8 +7,10 @@
 #include "game/combat/GH3_EnemyRemoval.h"
 #include "game/combat/GH3_Rocks.h"
 #include "game/combat/GH3_Touch.h"
+#include "game/enemies/GH3_Brooms.h"
 #include "game/enemies/GH3_EnemiesStandIns.h"
 #include "game/enemies/GH3_Henchmen.h"
+#include "game/enemies/GH3_HoppingBuckets.h"
 #include "game/enemies/GH3_SpellReactions.h"
 #include "game/model/GH3_FrameIds.h"
 #include "game/model/GH3_Resources.h"
@@ -19,7 +21,7 @@
 #include "game/objects/GH3_EffectCommon.h"
 #include "game/objects/GH3_ObjectsStandIns.h"
 #include "game/objects/GH3_Shatter.h"
-#include "game/pests/GH3_PestsStandIns.h"
+#include "game/pests/GH3_Pests.h"
 #include "game/rooms/GH3_PlaceCommon.h"
 
 using combat::Inset;

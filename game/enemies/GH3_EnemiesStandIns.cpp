@@ -93,17 +93,6 @@ int16_t HitMutant(int8_t hitKind) {
     return 1;
 }
 
-// Stand-in: brooms; the call is logged.
-int16_t HitBroom(int8_t hitKind) {
-    LogRequest("HitBroom", {broomNum, hitKind});
-    return 1;
-}
-
-// Stand-in: hopping buckets; the call is logged.
-void SmashBucket(SpriteGH* bucket) {
-    LogRequest("SmashBucket", {long(bucket - _ENEMY)});
-}
-
 // Stand-in: vultures; the call is logged.
 void SetVultureDelay(SpriteGH* vulture) {
     LogRequest("SetVultureDelay", {long(vulture - _PEST)});
@@ -145,26 +134,14 @@ void AnimateCrows() {
     LogRequest("AnimateCrows", {});
 }
 
+// Stand-in: vultures; the call is logged.
+void MoveVultures() {
+    LogRequest("MoveVultures", {});
+}
+
 // Stand-in: an enemy family's tick; the call is logged.
 void AnimateVultures() {
     LogRequest("AnimateVultures", {});
-}
-
-// Stand-in: brooms and hopping buckets; the call is logged.
-void MoveBuckets() {
-    LogRequest("MoveBuckets", {});
-}
-
-// Stand-in: brooms and hopping buckets; the call is logged.
-void MoveBrooms() {
-    LogRequest("MoveBrooms", {});
-}
-
-// Stand-in: brooms; the call is logged and no broom is made (broomNum -1).
-int16_t NewBroom(int16_t h, int16_t v, int8_t dir, int8_t size, int8_t push) {
-    LogRequest("NewBroom", {h, v, dir, size, push});
-    broomNum = -1;
-    return 0;
 }
 
 // Stand-in: acid puddles. The landed drop becomes a puddle at frame 0,

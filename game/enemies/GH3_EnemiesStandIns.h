@@ -29,8 +29,6 @@ short NewGuardDoor(short h, short v, short generator);
 int16_t HitCrow(int8_t hitKind);
 int16_t HitGuard(SpriteClass* attacker, int8_t hitKind, Rect* area);
 int16_t HitMutant(int8_t hitKind);
-int16_t HitBroom(int8_t hitKind);
-void SmashBucket(SpriteGH* bucket);
 // A hidden vulture's countdown to its return.
 void SetVultureDelay(SpriteGH* vulture);
 // A stone mutant that came to rest breaks up; EnemyKill until then.
@@ -43,9 +41,6 @@ void AnimateGuards();
 void AnimateMutants();
 void AnimateCrows();
 void AnimateVultures();
-void MoveBuckets();
-void MoveBrooms();
-// Answers 0: no broom is made.
-int16_t NewBroom(int16_t h, int16_t v, int8_t dir, int8_t size, int8_t push);
+void MoveVultures();
 // The landed acid drop becomes a puddle.
 void AcidPuddle(SpriteGH* drop);

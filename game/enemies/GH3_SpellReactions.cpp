@@ -18,7 +18,7 @@
 #include "game/objects/GH3_EffectCommon.h"
 #include "game/objects/GH3_Shatter.h"
 #include "game/objects/GH3_Splashes.h"
-#include "game/pests/GH3_PestsStandIns.h"
+#include "game/pests/GH3_Pests.h"
 #include "game/world/GH3_FloorFit.h"
 
 namespace {

@@ -10,7 +10,7 @@
 #include "game/model/GH3_Resources.h"
 #include "game/model/GH3_SpriteMoves.h"
 #include "game/model/ObjectModel.h"
-#include "game/pests/GH3_PestsStandIns.h"
+#include "game/pests/GH3_Pests.h"
 
 extern uint16_t* poisonTABLE;
 

@@ -298,6 +298,25 @@
 //   timer         count1 (the spin countdown); index timer (the machine)
 //   count2        state (steps since the reels stopped, -1 a loss)
 //   homeRect      clipRect (6 px narrower at each reel stop)
+// Pests (_PEST)
+//   restFlag      homing flag (a mosquito), restless flag (a hanging bat)
+//   state         pest state (a bat 1 after take-off, a book triggered, a pod opening)
+//   timer         countdown (a bat's, a book's or bottle's shake), a spider's drop countdown
+//   timer2        second counter (a rat's grip on a pole), a spider's run countdown
+//   timer3        cry countdown (a flying bat)
+//   count1        fall-through count
+//   pauseCount    climb cooldown
+//   ropeSlot      pole skip count, rope count
+//   exited        exit flag
+//   bombBlocked   into-wall flag; probeRect the clip rectangle
+//   auxRect       start rectangle (a book's trigger zone, a bottle's shelf zone)
+//   homeRect      home rectangle (a plant pod's trigger zone)
+//   homeH, homeV  a spider's anchor point; driftV its swing speed
+//   targetH, targetV a homing mosquito's target point
+// Brooms (_BROOM) and hopping buckets (_ENEMY, buckethopFRAME)
+//   frameRow      a broom's size (0 large, 1 middle, 2 small)
+//   timer         a broom's hold counter; toggle its split flag; keepLedge sure-footed
+//   state         a bucket's hop state; animDir its step direction
 // The pouring stream (_SPEC, pourwaterFRAME)
 //   doneFlag      mark (set at the tick's end once its column is walked)
 //   trapSet       bucketActive, bucketLifted (the dragon's lair holds it)

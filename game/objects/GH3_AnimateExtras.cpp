@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "game/ending/GH3_EndingStandIns.h"
+#include "game/enemies/GH3_Brooms.h"
 #include "game/enemies/GH3_EnemiesStandIns.h"
 #include "game/mechanisms/GH3_DayNight.h"
 #include "game/mechanisms/GH3_MechanismsStandIns.h"

@@ -3,7 +3,7 @@
 #include "engine/core/QN_Random.h"
 #include "engine/levels/QN_Level.h"
 #include "game/model/ObjectModel.h"
-#include "game/pests/GH3_PestsStandIns.h"
+#include "game/pests/GH3_Pests.h"
 #include "game/render/GH3_GameTicks.h"
 #include "game/rooms/GH3_Activation.h"
 #include "game/rooms/GH3_PlaceCommon.h"

@@ -17,7 +17,7 @@
 #include "game/objects/GH3_Moths.h"
 #include "game/objects/GH3_ObjectsStandIns.h"
 #include "game/objects/GH3_Sparks.h"
-#include "game/pests/GH3_PestsStandIns.h"
+#include "game/pests/GH3_Pests.h"
 #include "game/render/GH3_Camera.h"
 #include "game/render/GH3_GameTicks.h"
 #include "game/rooms/GH3_Activation.h"

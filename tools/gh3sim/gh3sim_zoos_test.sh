@@ -226,3 +226,19 @@ grep -q '^27 act=154 .* health=100$' hench.txt || fail "brewery: the hero hurt b
     fail "shovel: not looking"
 "$TOOL" --room "Zoo Shovel" --objects --keys "right*14 .*20" --ticks 30 |
     grep -q '^obj _HENCH 1 action 290 ' || fail "shovel: no swing"
+# "Zoo Critters" unattended at skill 1: the bat hangs through tick 14 and
+# takes off at tick 15 (its "Delay" of one second); the rat, the snake and
+# the broom walk between ticks 10 and 20.
+critters() {
+    "$TOOL" --room "Zoo Critters" --skill 1 --objects --ticks "$@"
+}
+critters 14 | grep -q '^obj _PEST 35 action 106 kind 1 ' || fail "critters: bat hanging"
+critters 15 | grep -q '^obj _PEST 35 action 107 kind 1 ' || fail "critters: bat flying"
+critters 10 --png critters.png >crit10.txt
+critters 20 >crit20.txt
+for who in "_PEST 33 action 109" "_PEST 32 action 96" "_BROOM 11 action 80"; do
+    a=$(grep "^obj $who " crit10.txt | sed 's/.* rect [0-9]* \([0-9]*\) .*/\1/')
+    b=$(grep "^obj $who " crit20.txt | sed 's/.* rect [0-9]* \([0-9]*\) .*/\1/')
+    [ -n "$a" ] && [ -n "$b" ] && [ "$a" != "$b" ] || fail "critters: $who stands still ($a $b)"
+done
+[ -s critters.png ] || fail "critters: no picture"

@@ -34,19 +34,20 @@ TEST_F(EffectsTest, TheFamiliesRunInTheirOrder) {
         {
             RequestRecording recording;
             MoveEnemies();
-            // MoveMugs is the extras' first step; MoveSpecials,
-            // MoveBoulders and the henchmen log nothing.
+            // MoveMugs is the extras' first step; MoveSpecials, MoveBoulders,
+            // the pests' own families and the henchmen log nothing.
             EXPECT_EQ(placeREQUESTS,
                       (std::vector<std::string>{"MoveBosses", "MoveCrows", "MoveGuards",
-                                                "MovePests", "MoveBuckets", "MoveBrooms",
                                                 "MoveMutants", "MoveMugs", "MoveEyes"}));
+            EXPECT_EQ(pestNum, -1);
         }
         RequestRecording recording;
         AnimateEnemies();
         EXPECT_EQ(placeREQUESTS,
-                  (std::vector<std::string>{"AnimateGuards", "AnimatePests", "AnimateMutants",
+                  (std::vector<std::string>{"AnimateGuards", "AnimateMutants",
                                             "AnimateCrows", "AnimateVultures"}));
         EXPECT_EQ(eyeNum, -1);
+        EXPECT_EQ(pestNum, -1);
         EXPECT_EQ(enemyNum, -1);
         EXPECT_EQ(broomNum, -1);
         EXPECT_EQ(trapNum, -1);

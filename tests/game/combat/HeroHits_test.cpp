@@ -55,8 +55,7 @@ TEST_F(CombatTest, BodyArmourTurnsAMugIntoAStunAndTheBiteGuardHolds) {
         HeroAt(kHeroRect);
         heroFILE.armor[1] = 1;
         SpriteGH& mug = Placed(_MUG[2], 1, kHeroRect);
-        EXPECT_EQ(Logged([] { HeroCheckHits(); }),
-                  (std::vector<std::string>{"BounceMug 2 0", "HeroTouchPests"}));
+        EXPECT_EQ(Logged([] { HeroCheckHits(); }), (std::vector<std::string>{"BounceMug 2 0"}));
         EXPECT_EQ(HERO.alive, 1);
         EXPECT_EQ(HERO.health, 65);
         EXPECT_EQ(statARMOR[1].on, 1);
@@ -146,8 +145,7 @@ TEST_F(CombatTest, TheBladeImpalesOrKillsAndEndsThePass) {
         }
         HeroAt(kHeroRect);
         swingBLADE.turnSpeed = 0.0f;
-        EXPECT_EQ(Logged([] { HeroCheckHits(); }), std::vector<std::string>{"HeroTouchPests"})
-            << "a blade at rest is harmless";
+        EXPECT_TRUE(Logged([] { HeroCheckHits(); }).empty()) << "a blade at rest is harmless";
         swingBLADE.active = 0;
     });
 }

@@ -25,8 +25,9 @@ TEST_F(CombatTest, CrowsComeBeforePestsAndOnlyABlastReachesBoth) {
                   std::vector<std::string>{"HitCrow 3 0"});
         EXPECT_EQ(result, 1);
         EXPECT_EQ(Logged([&] { result = Hit(kHitBlast, 1); }),
-                  (std::vector<std::string>{"HitCrow 3 3", "HitPest 9 3"}));
+                  (std::vector<std::string>{"HitCrow 3 3"}));
         EXPECT_EQ(result, 1);
+        EXPECT_EQ(_PEST[9].alive, 0) << "the pest was hit too";
         for (int8_t cursor : {crowNum, pestNum, mutantNum, guardNum, henchNum, broomNum, eyeNum,
                               enemyNum, bouldNum})
             EXPECT_EQ(cursor, -1);
@@ -54,8 +55,8 @@ TEST_F(CombatTest, AStoneBucketEndsTheTest) {
 
         // A live bucket: a bolt passes through, a stoneball petrifies it.
         Placed(bucket, FrameId::buckethopFRAME, kSpot);
-        log = Logged([&] { result = Hit(kHitBolt, 0); });
-        EXPECT_EQ(log, std::vector<std::string>{"HitPest 2 6"});
+        result = Hit(kHitBolt, 0);
+        EXPECT_EQ(_PEST[2].alive, 0) << "the bolt passed through to the pest";
         EXPECT_EQ(Hit(kHitStoneball, 1), 1);
         EXPECT_EQ(bucket.colorTable, stoneTABLE);
         EXPECT_EQ(Hit(kHitStoneball, 1), 0) << "stone already";
@@ -80,7 +81,8 @@ TEST_F(CombatTest, ARockKnocksALiveBucketAwayFromTheHero) {
         EXPECT_EQ(bucket.fadeLevel, 48);
         EXPECT_EQ(bucket.tint.b, 48);
         EXPECT_EQ(bucket.tint.g, 40);
-        EXPECT_EQ(Logged([] { Hit(kHitThrown, 1); }), std::vector<std::string>{"SmashBucket 0"});
+        Hit(kHitThrown, 1);
+        EXPECT_EQ(bucket.on, 0) << "smashed";
     });
 }
 
@@ -127,12 +129,15 @@ TEST_F(CombatTest, HeldBroomsBouncedKnivesAndFallingMugsAreNeverHit) {
         _BOSSPOW[40].bounced = 0;
         _MUG[1].bounced = 0;
         cleaver.harmful = 0;
-        EXPECT_EQ(Logged([] { Hit(kHitSword, 1); }),
-                  (std::vector<std::string>{"BounceMug 1 1", "BounceKnife 40 0",
-                                            "BounceCleaver 3 1", "HitBroom 2 7"}));
+        EXPECT_EQ(
+            Logged([] { Hit(kHitSword, 1); }),
+            (std::vector<std::string>{"BounceMug 1 1", "BounceKnife 40 0", "BounceCleaver 3 1"}));
         EXPECT_EQ(_BROOM[2].realRect.left, kSpot.left + 4);
-        EXPECT_TRUE(Logged([] { Hit(kHitRock, 1); }) == std::vector<std::string>{"HitBroom 2 0"})
+        EXPECT_EQ(_BROOM[2].broomFlag, 1) << "the struck broom holds";
+        _BROOM[2].broomFlag = 0;
+        EXPECT_TRUE(Logged([] { Hit(kHitRock, 1); }).empty())
             << "mugs, knives and cleavers answer only blades";
+        EXPECT_EQ(_BROOM[2].broomFlag, 1) << "a rock strikes the broom";
     });
 }
 

@@ -23,9 +23,10 @@ extern Level mainLEVEL;
 namespace {
 
 // "Zoo Ropes" holds ropes down the room's edges and a bar without end
-// pieces; "Zoo Pack" the pack's stations, hazards and ceilings.
+// pieces; "Zoo Pack" the pack's stations, hazards and ceilings; "Zoo
+// Critters" the pests, a broom and a bucket.
 const char* const kSoakRooms[] = {"Physics Run", "Physics Gaps", "Physics Stairs", "Physics Ladder",
-                                  "Trouble 3",   "Zoo Ropes",    "Zoo Pack"};
+                                  "Trouble 3",   "Zoo Ropes",    "Zoo Pack",       "Zoo Critters"};
 // Ticks per room, shared out among the skills.
 constexpr uint32_t kSoakTicks = 10000;
 constexpr int kSkills = 4;

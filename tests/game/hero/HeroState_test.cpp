@@ -6,7 +6,8 @@
 #include "game/model/GH3_FrameIds.h"
 #include "game/model/GH3_Frames.h"
 #include "game/model/ObjectModel.h"
-#include "game/pests/GH3_PestsStandIns.h"
+#include "game/pests/GH3_Pests.h"
+#include "game/rooms/GH3_PlaceCommon.h"
 #include "tests/game/PlayFixture.h"
 
 namespace {
@@ -154,31 +155,45 @@ TEST_F(HeroStateTest, StandingWithoutAWeaponRestsBothArms) {
 }
 
 // Standing up after a fall, a jump or a running jump tries every living
-// pest in play for a stomp, from the top slot down; other states try none.
-TEST_F(HeroStateTest, OnlyALandingFromTheAirTriesThePestsForAStomp) {
+// pest in play for a stomp, from the top slot down: with the boots the rats
+// under him splat; other states stomp none. pestNum stays on the last slot
+// tried.
+TEST_F(HeroStateTest, OnlyALandingFromTheAirStompsThePests) {
     Play("Trouble 3", 1, {}, [] {
-        for (int slot : {3, 10, 30})
-            _PEST[slot].on = 1;
-        _PEST[3].alive = _PEST[30].alive = 1;
-        _PEST[10].alive = 0;
+        const uint8_t boots = heroFILE.armor[3];
+        heroFILE.armor[3] = 1;
+        const Rect under = {-1000, -1000, 30000, 30000};
         const struct {
             int16_t from;
-            bool scans;
+            bool stomps;
         } cases[] = {{FrameId::fallFRAME, true},    {FrameId::jumpFRAME, true},
                      {FrameId::runjumpFRAME, true}, {FrameId::landFRAME, false},
                      {FrameId::duckFRAME, false},   {FrameId::runFRAME, false}};
         for (const auto& c : cases) {
             SCOPED_TRACE(c.from);
+            for (int slot : {3, 10, 30}) {
+                SpriteGH& rat = _PEST[slot];
+                rat.Reset();
+                placement::StartFrameSet(rat, FrameId::ratwalkFRAME);
+                rat.rect = rat.realRect = under;
+                rat.kind = 2;
+                rat.on = 1;
+                rat.alive = slot != 10;
+            }
             HERO.action = c.from;
-            stompCHECKS.clear();
+            HERO.realRect = HERO.rect;
+            pestNum = -1;
             HeroStand();
-            const std::vector<int8_t> tried =
-                c.scans ? std::vector<int8_t>{30, 3} : std::vector<int8_t>{};
-            EXPECT_EQ(stompCHECKS, tried);
+            for (int slot : {3, 30}) {
+                EXPECT_EQ(_PEST[slot].action == FrameId::splatFRAME, c.stomps) << slot;
+                EXPECT_EQ(_PEST[slot].alive == 0, c.stomps) << slot;
+            }
+            EXPECT_EQ(_PEST[10].action, FrameId::ratwalkFRAME);
+            EXPECT_EQ(pestNum, c.stomps ? 3 : -1);
         }
         for (int slot : {3, 10, 30})
             _PEST[slot].on = _PEST[slot].alive = 0;
-        stompCHECKS.clear();
+        heroFILE.armor[3] = boots;
     });
 }
 

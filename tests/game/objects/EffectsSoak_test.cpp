@@ -105,6 +105,10 @@ TEST_F(EffectsTest, TwoRunsFromOneSeedLeaveTheSameTables) {
                 if (++tick == 1)
                     for (short h : {100, 352, 500, 700, 870})
                         SpawnAt(h, 300, h < 400 ? -1 : 1);
+                // The splits' brooms would walk into the hero and end his
+                // game (and the tables with it): these are the effects' runs.
+                for (SpriteGH& broom : _BROOM)
+                    broom.on = 0;
                 if (tick == 60)
                     run = Tables();
             });

@@ -57,6 +57,17 @@ std::vector<std::vector<long>> Requests(const std::string& name) {
     return found;
 }
 
+// The grubs dropped into _PEST (their centres), and the pool cleared.
+std::vector<std::vector<long>> MadeGrubs() {
+    std::vector<std::vector<long>> found;
+    for (SpriteGH& pest : _PEST) {
+        if (pest.on && pest.kind == 11)
+            found.push_back({placement::CentreH(pest.rect), placement::CentreV(pest.rect)});
+        pest.on = 0;
+    }
+    return found;
+}
+
 // The leaves the last scans dropped (their centres, where DoLeaf was
 // asked for them), taken out of _EXTRA so that the next scan has room.
 std::vector<std::vector<long>> TakeLeaves() {
@@ -99,6 +110,7 @@ TEST_F(ViewActivationRoomsTest, AFirstScanDropsLeavesInTheViewOnlyAndNoGrubs) {
         Room().SetXY(0, 32);
         mainSEED = 4242;
         grubDelay = 0;
+        MadeGrubs();
         RequestRecording recording;
         constexpr int kCalls = 400;
         std::vector<std::vector<long>> leaves;
@@ -107,7 +119,7 @@ TEST_F(ViewActivationRoomsTest, AFirstScanDropsLeavesInTheViewOnlyAndNoGrubs) {
             for (auto& leaf : TakeLeaves())
                 leaves.push_back(leaf);
         }
-        EXPECT_TRUE(Requests("NewGrub").empty());
+        EXPECT_TRUE(MadeGrubs().empty());
         for (const auto& leaf : leaves)
             EXPECT_TRUE(InRootCell(leaf[0], leaf[1], 4, 19)) << leaf[0] << ", " << leaf[1];
         // One in 40 for each of the 16 x 12 visible root cells: 1920 expected.
@@ -121,14 +133,17 @@ TEST_F(ViewActivationRoomsTest, OrdinaryScansDropGrubsAndLeavesOffTheView) {
         Room().SetXY(0, 32);
         mainSEED = 4242;
         grubDelay = 0;
+        MadeGrubs();
         RequestRecording recording;
         std::vector<std::vector<long>> leaves;
+        std::vector<std::vector<long>> grubs;
         for (int i = 0; i < 4000; ++i) {
             ActivateViewSprites(0);
             for (auto& leaf : TakeLeaves())
                 leaves.push_back(leaf);
+            for (auto& grub : MadeGrubs())
+                grubs.push_back(grub);
         }
-        const auto grubs = Requests("NewGrub");
         EXPECT_FALSE(grubs.empty());
         for (const auto& grub : grubs) {
             EXPECT_TRUE(InRootCell(grub[0], 32, 4, 19)) << "under a grub marker in the view";
