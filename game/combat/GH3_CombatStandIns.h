@@ -10,8 +10,5 @@
 
 #include "engine/platform/QN_MacTypes.h"
 
-// The hero's touch routines, each on the entry its cursor names.
-void HeroHitSwingBlade();
-void HeroTouchEye();
-void HeroTouchFireball();
+// The hero's touch routine on the henchman its cursor names.
 void HeroHitHench();

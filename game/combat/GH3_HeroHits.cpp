@@ -4,6 +4,7 @@
 #include "engine/sound/QN_MixerChannels.h"
 #include "game/bosses/GH3_BossesStandIns.h"
 #include "game/combat/GH3_CombatStandIns.h"
+#include "game/combat/GH3_HeroTouches.h"
 #include "game/combat/GH3_Touch.h"
 #include "game/hero/GH3_HeroBumps.h"
 #include "game/hero/GH3_HeroHarm.h"

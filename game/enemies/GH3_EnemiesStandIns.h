@@ -57,5 +57,3 @@ class SpriteGH;
 void HenchDropBoulder(SpriteGH* henchman);
 // Answers 0: no henchman stands on the hero's floor line (r untouched).
 uint8_t CheckHenchmanPosition(Rect* r);
-// The landed acid drop becomes a puddle.
-void AcidPuddle(SpriteGH* drop);

@@ -8,6 +8,7 @@
 #include "engine/levels/QN_SpriteAlign.h"
 #include "game/bosses/GH3_BossesStandIns.h"
 #include "game/enemies/GH3_EnemiesStandIns.h"
+#include "game/enemies/GH3_Eyes.h"
 #include "game/hero/GH3_ActionKeyObjects.h"
 #include "game/hero/GH3_ActionStations.h"
 #include "game/hero/GH3_HeroMath.h"

@@ -70,6 +70,11 @@ void SpriteGH::ResetOwnFields() {
     lookH = 0;
     lookAxis = 0;
     wideCount = 0;
+    reloadTimer = bobCount = 0;
+    glideH = 0;
+    glideState = 0;
+    glideLimit = 0;
+    volleyToggle = 0;
 }
 
 void SpriteGH::LinkWeapon(Weapon* w) {
@@ -127,7 +132,8 @@ void Henchman::Reset() {
 void Boss::Reset() {
     SpriteGH::Reset();
     zoneRect = Rect{0, 0, 0, 0};
-    pitFlag = 0;
+    pitFlag = carrying = grabFlag = turned = inWater = 0;
+    flameCount = 0;
 }
 
 void Weapon::Reset() {

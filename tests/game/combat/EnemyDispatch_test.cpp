@@ -34,12 +34,13 @@ TEST_F(EffectsTest, TheFamiliesRunInTheirOrder) {
         {
             RequestRecording recording;
             MoveEnemies();
-            // MoveMugs is the extras' first step; MoveSpecials and
-            // MoveBoulders log nothing.
-            EXPECT_EQ(placeREQUESTS,
-                      (std::vector<std::string>{
-                          "MoveBosses", "MoveCrows", "MoveGuards", "MovePests", "MoveHenchmen",
-                          "MoveBuckets", "MoveBrooms", "MoveMutants", "MoveMugs", "MoveEyes"}));
+            // The bosses' pass logs the final boss's calls; MoveMugs is the
+            // extras' first step; MoveSpecials, MoveBoulders and the eyes
+            // log nothing.
+            EXPECT_EQ(placeREQUESTS, (std::vector<std::string>{
+                                         "MoveMorgrath", "MoveTavrin", "MoveMorgrathArmor",
+                                         "MoveCrows", "MoveGuards", "MovePests", "MoveHenchmen",
+                                         "MoveBuckets", "MoveBrooms", "MoveMutants", "MoveMugs"}));
         }
         RequestRecording recording;
         AnimateEnemies();
