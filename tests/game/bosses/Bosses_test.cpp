@@ -464,3 +464,47 @@ TEST_F(CombatTest, OneSeedPlaysTheDragonAndTheGargoyleTheSameTwice) {
         EXPECT_EQ(runs[0], runs[1]) << room;
     }
 }
+
+// In "Zoo Effects" the floor has a pit at x 320 to 383. A gargoyle that
+// carries the hero over it turns at the view's edge and, ten steps later,
+// drops him as soon as its claws are over the pit again; one that passes a
+// hero who is neither alive nor shielding makes no grab on that flight.
+TEST_F(CombatTest, TheGargoyleDropsTheHeroIntoAPitItSawAndSparesADeadOne) {
+    InEffects([] {
+        for (bool alive : {true, false}) {
+            HeroAt(kHeroRect);
+            HERO.alive = alive ? 1 : 0;
+            levelEXTRA.heroCarried = 0;
+            Boss& g = BossAt(0, gargflapFRAME, {300, 120, 340, 168});
+            g.facing = 1;
+            g.hSpeed = 14;
+            g.animDir = 1;
+            g.grabFlag = 1;
+            bossNum = 0;
+            bool grabbed = false;
+            bool dropped = false;
+            short dropAt = 0;
+            for (int n = 0; n < 200 && g.on && !dropped; ++n) {
+                MoveGargoyle();
+                grabbed |= g.carrying != 0;
+                if (grabbed && !g.carrying) {
+                    dropped = true;
+                    dropAt = short(placement::CentreH(g.rect) + 12 * g.facing);
+                }
+            }
+            EXPECT_EQ(grabbed, alive);
+            if (!alive) {
+                EXPECT_EQ(g.grabFlag, 0);
+                continue;
+            }
+            EXPECT_TRUE(dropped);
+            EXPECT_EQ(g.pitFlag, 1);
+            EXPECT_EQ(g.turned, 1);
+            EXPECT_EQ(g.facing, -1);
+            EXPECT_TRUE(dropAt >= 320 && dropAt < 384) << dropAt;
+            EXPECT_EQ(levelEXTRA.heroCarried, 1) << "only the hero's reset clears it";
+            EXPECT_EQ(g.linkedSprite, nullptr);
+        }
+        levelEXTRA.heroCarried = 0;
+    });
+}
