@@ -142,8 +142,9 @@ TEST_F(CombatTest, TheBladeImpalesOrKillsAndEndsThePass) {
             EXPECT_FALSE(Reached(mutant)) << "the pass ended";
             EXPECT_EQ(HERO.alive, 0);
             EXPECT_EQ(HERO.action == FrameId::bladehangFRAME, c.impaled);
-            if (c.impaled) // right of the blade's centre: he turns left to face it
+            if (c.impaled) { // right of the blade's centre: he turns left to face it
                 EXPECT_EQ(HERO.facing, -1);
+            }
         }
         HeroAt(kHeroRect);
         swingBLADE.turnSpeed = 0.0f;
