@@ -360,7 +360,8 @@ TEST_F(CombatTest, TheBigBirdWaitsForZoneTimeCriesThriceAndComesFromOutside) {
 TEST_F(CombatTest, AWaitingBirdInTheSpaceRoomHoldsOnlyItsOwnSlot) {
     InEffects([] {
         spaceLevel = 1;
-        levelEXTRA.switchReady.Init(4);
+        ASSERT_GT(levelEXTRA.switchReady.Size(), 0u);
+        levelEXTRA.switchReady[0] = 0;
         Boss& bird = BossAt(2, -2, {100, 100, 100, 100});
         bird.timer = 3;
         levelEXTRA.bigBirdDelay = 0;
@@ -379,6 +380,7 @@ TEST_F(CombatTest, AWaitingBirdInTheSpaceRoomHoldsOnlyItsOwnSlot) {
             bag |= item.on != 0;
         EXPECT_TRUE(bag);
         spaceLevel = 0;
+        levelEXTRA.switchReady[0] = 1;
     });
 }
 
