@@ -5,9 +5,6 @@
 
 #include "game/render/GH3_DrawTrace.h"
 
-// Stand-in: eyes.
-void DisableEyes() {}
-
 // Stand-in: final boss drawing and loading.
 void DrawMorgrath_Sitting() {
     TraceDraw("DrawMorgrath_Sitting");
@@ -55,22 +52,9 @@ void DisposeMGThrone() {}
 void DisposeMorgrath() {}
 
 // Stand-in: the bosses, the wall eyes and the final boss's mugs; the call is logged.
-void MoveBosses() {
-    LogRequest("MoveBosses", {});
-}
-
-// Stand-in: the bosses, the wall eyes and the final boss's mugs; the call is logged.
-void MoveEyes() {
-    LogRequest("MoveEyes", {});
-}
-
-// Stand-in: the bosses, the wall eyes and the final boss's mugs; the call is logged.
 void MoveMugs() {
     LogRequest("MoveMugs", {});
 }
-
-// Stand-in: the bosses' animation step that AnimateDoor ends with.
-void AnimateBosses() {}
 
 // Stand-in: the final boss's throne sounds; empty until LoadMGThrone loads them.
 SndCommand2 morgrathSND[1];
@@ -85,11 +69,6 @@ void DropKnife(Weapon* weapon) {
     weapon->harmful = 1;
     weapon->count1 = 10;
     LogRequest("DropKnife", {long(weapon - _WEAP)});
-}
-
-// Stand-in: the wall eyes.
-void EnableEyes() {
-    LogRequest("EnableEyes", {});
 }
 
 // Stand-in: the final boss's mugs; the call is logged.
@@ -107,34 +86,6 @@ void BounceCleaver(Weapon* cleaver, const Rect*, uint8_t withSound) {
     LogRequest("BounceCleaver", {long(cleaver - _WEAP), withSound});
 }
 
-// Stand-in: eyes; the call is logged.
-int16_t HitEye(int8_t hitKind) {
-    LogRequest("HitEye", {eyeNum, hitKind});
-    return 1;
-}
-
-namespace {
-
-// The boss slot of the sprite, -1 for any other sprite.
-long BossSlot(const SpriteGH* s) {
-    for (int i = 0; i < kBosses; ++i)
-        if (s == &_BOSS[i])
-            return i;
-    return -1;
-}
-
-} // namespace
-
-// Stand-in: the gargoyle; the call is logged.
-void ResetGargoyle(SpriteGH* gargoyle) {
-    LogRequest("ResetGargoyle", {BossSlot(gargoyle)});
-}
-
-// Stand-in: the big bird; the call is logged.
-void ResetBigBird(SpriteGH* bird) {
-    LogRequest("ResetBigBird", {BossSlot(bird)});
-}
-
 // Stand-in: the final boss jumping off his throne; does nothing.
 void MG_Jump() {}
 // Stand-in: the final boss's range test; he is never on the hero's floor.
@@ -145,7 +96,62 @@ bool MG_CheckRangeV() {
 // Stand-in: the final boss raising his guard; nothing.
 void MG_Defend() {}
 
-// Stand-in: the breath effects (poison gas); the call is logged.
-void DoPoisonGas(int16_t h, int16_t v, int8_t dir, uint8_t kind) {
-    LogRequest("DoPoisonGas", {h, v, dir, kind});
+// Stand-in: the final boss's moves; the call is logged.
+void MoveMorgrath() {
+    LogRequest("MoveMorgrath", {});
+}
+
+// Stand-in: the final boss's frame steps; the call is logged.
+void AnimateMorgrath() {
+    LogRequest("AnimateMorgrath", {});
+}
+
+// Stand-in: the prince; the call is logged.
+void MoveTavrin() {
+    LogRequest("MoveTavrin", {});
+}
+
+// Stand-in: the armour chase; the call is logged.
+void MoveMorgrathArmor() {
+    LogRequest("MoveMorgrathArmor", {});
+}
+
+// Stand-in: the final boss's knives; the call is logged.
+void AnimateKnife() {
+    LogRequest("AnimateKnife", {bossPowNum});
+}
+
+// Stand-in: the final boss's knives; the call is logged.
+void StickKnife() {
+    LogRequest("StickKnife", {bossPowNum});
+}
+
+// Stand-in: the banshee; the call is logged.
+void MoveBanshee() {
+    LogRequest("MoveBanshee", {bossNum});
+}
+
+// Stand-in: the skull jaw; the call is logged.
+void MoveSkullJaw() {
+    LogRequest("MoveSkullJaw", {bossNum});
+}
+
+// Stand-in: the wizard; the call is logged.
+void AnimateWizard() {
+    LogRequest("AnimateWizard", {bossNum});
+}
+
+// Stand-in: the wizard's chant; the call is logged.
+void WizardChant() {
+    LogRequest("WizardChant", {bossNum});
+}
+
+// Stand-in: the witch; the call is logged.
+void AnimateWitch() {
+    LogRequest("AnimateWitch", {bossNum});
+}
+
+// Stand-in: the witch's chant; the call is logged.
+void WitchChant() {
+    LogRequest("WitchChant", {bossNum});
 }

@@ -15,7 +15,6 @@
 class SpriteGH;
 class Weapon;
 
-void DisableEyes();
 // The final boss jumps off his throne.
 void MG_Jump();
 void DrawMorgrath_Sitting();
@@ -36,25 +35,30 @@ void DisposeMorgrath();
 void BounceMug(uint8_t hard);
 void BounceKnife(uint8_t sendBack);
 void BounceCleaver(Weapon* cleaver, const Rect* off, uint8_t withSound);
-// The eyes' hit reaction on the eye eyeNum names; answers 1.
-int16_t HitEye(int8_t hitKind);
-// A gargoyle or big bird back to its waiting state.
-void ResetGargoyle(SpriteGH* gargoyle);
-void ResetBigBird(SpriteGH* bird);
-
-void MoveBosses();
-void MoveEyes();
 void MoveMugs();
-void AnimateBosses();
+
+// The final boss, the prince and the armour chase, which the bosses'
+// dispatch calls every tick; the knives' steps on the _BOSSPOW slot
+// bossPowNum names.
+void MoveMorgrath();
+void AnimateMorgrath();
+void MoveTavrin();
+void MoveMorgrathArmor();
+void AnimateKnife();
+void StickKnife();
+// The banshee, the skull jaw, the wizard and the witch on the _BOSS slot
+// bossNum names.
+void MoveBanshee();
+void MoveSkullJaw();
+void AnimateWizard();
+void WizardChant();
+void AnimateWitch();
+void WitchChant();
 
 // The henchman's knife falls from his hand.
 void DropKnife(Weapon* weapon);
 // The throne's sounds; [0] its topple (LoadMGThrone loads them).
 extern SndCommand2 morgrathSND[1];
-// Recorded: the wall eyes move again after a scripted take.
-void EnableEyes();
 // 1 when the final boss stands on the hero's floor.
 bool MG_CheckRangeV();
 void MG_Defend();
-// One puff of poison gas at (h, v) drifting toward dir.
-void DoPoisonGas(int16_t h, int16_t v, int8_t dir, uint8_t kind);

@@ -4,11 +4,13 @@
 
 #include "engine/core/QN_Random.h"
 #include "engine/levels/QN_SpriteAlign.h"
+#include "game/bosses/GH3_BossDispatch.h"
 #include "game/bosses/GH3_BossesStandIns.h"
 #include "game/enemies/GH3_Brooms.h"
 #include "game/enemies/GH3_EnemiesStandIns.h"
 #include "game/enemies/GH3_Henchmen.h"
 #include "game/enemies/GH3_HoppingBuckets.h"
+#include "game/enemies/GH3_Eyes.h"
 #include "game/model/GH3_FrameIds.h"
 #include "game/model/GH3_Resources.h"
 #include "game/model/GH3_SpriteMoves.h"

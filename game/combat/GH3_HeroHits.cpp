@@ -3,7 +3,7 @@
 #include "engine/levels/QN_SpriteAlign.h"
 #include "engine/sound/QN_MixerChannels.h"
 #include "game/bosses/GH3_BossesStandIns.h"
-#include "game/combat/GH3_CombatStandIns.h"
+#include "game/combat/GH3_HeroTouches.h"
 #include "game/combat/GH3_Touch.h"
 #include "game/enemies/GH3_Henchmen.h"
 #include "game/hero/GH3_HeroBumps.h"

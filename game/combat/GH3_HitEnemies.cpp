@@ -2,8 +2,10 @@
 
 #include "engine/levels/QN_SpriteAlign.h"
 #include "engine/sound/QN_MixerChannels.h"
+#include "engine/sound/QN_Music.h"
+#include "game/bosses/GH3_BigBird.h"
 #include "game/bosses/GH3_BossesStandIns.h"
-#include "game/combat/GH3_CombatStandIns.h"
+#include "game/bosses/GH3_Gargoyle.h"
 #include "game/combat/GH3_EnemyRemoval.h"
 #include "game/combat/GH3_Rocks.h"
 #include "game/combat/GH3_Touch.h"
@@ -11,7 +13,10 @@
 #include "game/enemies/GH3_EnemiesStandIns.h"
 #include "game/enemies/GH3_Henchmen.h"
 #include "game/enemies/GH3_HoppingBuckets.h"
+#include "game/enemies/GH3_Eyes.h"
 #include "game/enemies/GH3_SpellReactions.h"
+#include "game/hero/GH3_HeroWeapons.h"
+#include "game/mechanisms/GH3_Switches.h"
 #include "game/model/GH3_FrameIds.h"
 #include "game/model/GH3_Resources.h"
 #include "game/model/GH3_Sound.h"
@@ -23,12 +28,14 @@
 #include "game/objects/GH3_Shatter.h"
 #include "game/pests/GH3_Pests.h"
 #include "game/rooms/GH3_PlaceCommon.h"
+#include "game/world/GH3_LevelMusic.h"
 
 using combat::Inset;
 using combat::Narrowed;
 using combat::Touches;
 
 const int8_t weaponDAMAGE[4] = {30, 25, 20, 14};
+const int8_t mgWeaponDAMAGE[4] = {11, 9, 7, 5};
 
 namespace {
 
@@ -188,14 +195,115 @@ bool HitHenchmen(const Rect& area, int8_t kind, Result& result) {
     return false;
 }
 
+// The tentacle loses health to weapons; at 0 it dies once, opening the
+// room's common switch targets and turning the music.
+void HitTentacle(Boss& t) {
+    PlayLevelSound_GH3(&pummelSND, NextChan(), &t.rect, 255, 60, -1, -1);
+    t.fadeLevel = 40;
+    const int damage = placement::BySkill(mgWeaponDAMAGE);
+    // Health is a byte: it stops at 0 rather than wrapping round.
+    t.health = uint8_t(t.health > damage ? t.health - damage : 0);
+    if (t.health > 0) {
+        PlayLevelSound_GH3(&tentacleSND[0], NextChan(), &t.rect, 255, 60, -1, -1);
+        t.tint.g = 40;
+    } else {
+        PlayLevelSound_GH3(&tentacleSND[1], NextChan(), &t.rect, 255, 60, -1, -1);
+        PlaySound(&secretSND, NextChan(), 60);
+        DoSwitchPiece(0, 1);
+        t.alive = 0;
+        t.tint.r = 40;
+        mainMUSIC.FadeOut(1.0f);
+        altMUSIC.loop = 1;
+        altMUSIC.MinVolume();
+        PlayMusic(&altMUSIC, 1);
+        altMUSIC.FadeIn(1.0f);
+    }
+    HeroReverseWeaponSwing();
+}
+
+enum class BossOutcome { next, stop, endHit, endMiss };
+
+// The bosses' share of the test: the big bird, the gargoyle, the warthog
+// and the tentacle; the dragon is not hurt at all.
+BossOutcome HitBossSlot(Boss& b, const Rect& a, int8_t hitKind, Result& result) {
+    switch (b.action) {
+    case FrameId::bigbirdFRAME:
+        b.realRect = Inset(b.rect, 4);
+        if (!Touches(a, b.realRect))
+            return BossOutcome::next;
+        HitBigBird(hitKind);
+        return result.Record() ? BossOutcome::stop : BossOutcome::next;
+    case FrameId::gargflapFRAME:
+        if (!Touches(a, b.realRect))
+            return BossOutcome::next;
+        if (hitKind == kHitFireball) {
+            HitBoss(hitKind);
+        } else if (hitKind == kHitStoneball) {
+            if (!HitEnemy_Stone(&b, 0, nullptr))
+                return BossOutcome::next;
+            b.vSpeed = 0;
+        } else {
+            return BossOutcome::next;
+        }
+        return result.Record() ? BossOutcome::stop : BossOutcome::next;
+    case FrameId::hogrunFRAME:
+        b.realRect = Inset(b.rect, 4);
+        if (!Touches(a, b.realRect))
+            return BossOutcome::next;
+        if (Petrified(b)) {
+            if (hitKind != kHitBlast && !ByBlade(hitKind))
+                return BossOutcome::endMiss;
+            PlayLevelSound_GH3(&crumbleSND, NextChan(), &b.rect, 255, 60, -1, -1);
+            DoShatter(&b.rect, FrameId::stoneFRAME, 24, 0, 0, 1);
+            EnemyKill(&b);
+            return BossOutcome::endHit;
+        }
+        if (hitKind == kHitRock || hitKind == kHitFireball) {
+            BounceRock(&b.realRect);
+            PlayLevelSound_GH3(&warthogSND[1], NextChan(), &b.rect, 255, 60, -1, -1);
+        } else if (hitKind == kHitStoneball) {
+            if (HitEnemy_Stone(&b, 0, nullptr))
+                b.hSpeed *= b.facing;
+        } else {
+            return BossOutcome::next;
+        }
+        return result.Record() ? BossOutcome::stop : BossOutcome::next;
+    case FrameId::tentacleFRAME:
+        if (!b.alive || !Touches(a, b.realRect))
+            return BossOutcome::next;
+        if (hitKind == kHitRock || hitKind == kHitFireball || hitKind == kHitStoneball) {
+            PlayLevelSound_GH3(&rockSND[0], NextChan(), &b.rect, 255, 60, -1, -1);
+            BounceRock(&b.realRect);
+            return result.Record() ? BossOutcome::stop : BossOutcome::next;
+        }
+        if (ByBlade(hitKind))
+            HitTentacle(b);
+        return BossOutcome::next;
+    default:
+        return BossOutcome::next;
+    }
+}
+
 } // namespace
 
 uint8_t HitEnemies(SpriteClass* attacker, Rect* area, int8_t hitKind, uint8_t multi) {
     const Rect& a = *area;
     Result result;
     result.multi = multi;
-    // The final boss and the bosses come first; their rules are built with
-    // the bosses.
+    // The final boss comes first; his rule is built with him.
+    for (bossNum = kBosses - 1; bossNum >= 0; --bossNum) {
+        if (!_BOSS[bossNum].on)
+            continue;
+        switch (HitBossSlot(_BOSS[bossNum], a, hitKind, result)) {
+        case BossOutcome::stop:
+        case BossOutcome::endHit:
+            return 1;
+        case BossOutcome::endMiss:
+            return 0;
+        case BossOutcome::next:
+            break;
+        }
+    }
     if (ByBlade(hitKind)) {
         for (mugNum = kMugs - 1; mugNum >= 0; --mugNum) {
             const SpriteGH& mug = _MUG[mugNum];

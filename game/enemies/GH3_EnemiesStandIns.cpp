@@ -143,12 +143,3 @@ void MoveVultures() {
 void AnimateVultures() {
     LogRequest("AnimateVultures", {});
 }
-
-// Stand-in: acid puddles. The landed drop becomes a puddle at frame 0,
-// refitted on its bottom and sunk 8 pixels into the floor, for 45 ticks.
-void AcidPuddle(SpriteGH* drop) {
-    placement::StartFrameSet(*drop, FrameId::acidpuddleFRAME);
-    effects::RefitBottom(*drop);
-    OffsetSprite(*drop, 0, 8);
-    drop->timer = 45;
-}

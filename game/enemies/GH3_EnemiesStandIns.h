@@ -42,5 +42,3 @@ void AnimateMutants();
 void AnimateCrows();
 void AnimateVultures();
 void MoveVultures();
-// The landed acid drop becomes a puddle.
-void AcidPuddle(SpriteGH* drop);

@@ -9,6 +9,7 @@
 #include "game/bosses/GH3_BossesStandIns.h"
 #include "game/enemies/GH3_EnemiesStandIns.h"
 #include "game/enemies/GH3_Henchmen.h"
+#include "game/enemies/GH3_Eyes.h"
 #include "game/hero/GH3_ActionKeyObjects.h"
 #include "game/hero/GH3_ActionStations.h"
 #include "game/hero/GH3_HeroMath.h"

@@ -4,6 +4,7 @@
 
 #include "engine/levels/QN_Level.h"
 #include "game/bosses/GH3_BossesStandIns.h"
+#include "game/enemies/GH3_Eyes.h"
 #include "game/hero/GH3_ActionKey.h"
 #include "game/hero/GH3_HeroCells.h"
 #include "game/hero/GH3_HeroMath.h"

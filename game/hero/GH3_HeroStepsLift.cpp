@@ -13,6 +13,7 @@
 #include "engine/platform/QN_GameWindowState.h"
 #include "engine/sound/QN_MixerChannels.h"
 #include "game/bosses/GH3_BossesStandIns.h"
+#include "game/enemies/GH3_Eyes.h"
 #include "game/hero/GH3_HeroItems.h"
 #include "game/hero/GH3_HeroMath.h"
 #include "game/hero/GH3_HeroState.h"

@@ -3,6 +3,7 @@
 // is held (a charged shield stays up on its own for a while).
 #include "engine/levels/QN_Level.h"
 #include "game/bosses/GH3_BossesStandIns.h"
+#include "game/enemies/GH3_Eyes.h"
 #include "game/hero/GH3_HeroCells.h"
 #include "game/hero/GH3_HeroMath.h"
 #include "game/hero/GH3_HeroShield.h"

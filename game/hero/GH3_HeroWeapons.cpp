@@ -2,7 +2,6 @@
 
 #include "engine/levels/QN_SpriteAlign.h"
 #include "engine/sound/QN_MixerChannels.h"
-#include "game/combat/GH3_CombatStandIns.h"
 #include "game/combat/GH3_HitEnemies.h"
 #include "game/hero/GH3_HeroMath.h"
 #include "game/hero/GH3_HeroState.h"

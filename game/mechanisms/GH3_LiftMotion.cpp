@@ -4,7 +4,6 @@
 #include "engine/levels/QN_Level.h"
 #include "engine/levels/QN_SpriteAlign.h"
 #include "engine/sound/QN_MixerChannels.h"
-#include "game/combat/GH3_CombatStandIns.h"
 #include "game/hero/GH3_HeroProbes.h"
 #include "game/model/GH3_FrameIds.h"
 #include "game/model/GH3_HeroFile.h"

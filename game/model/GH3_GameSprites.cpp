@@ -69,6 +69,11 @@ void SpriteGH::ResetOwnFields() {
     lookH = 0;
     lookAxis = 0;
     wideCount = 0;
+    reloadTimer = bobCount = 0;
+    glideH = 0;
+    glideState = 0;
+    glideLimit = 0;
+    volleyToggle = 0;
 }
 
 void SpriteGH::LinkWeapon(Weapon* w) {
@@ -128,7 +133,8 @@ void Henchman::Reset() {
 void Boss::Reset() {
     SpriteGH::Reset();
     zoneRect = Rect{0, 0, 0, 0};
-    pitFlag = 0;
+    pitFlag = carrying = grabFlag = turned = inWater = 0;
+    flameCount = 0;
 }
 
 void Weapon::Reset() {

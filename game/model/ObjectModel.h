@@ -134,6 +134,22 @@
 //   bobSpeed, bobLimit, bobOffset, bobDelay
 // Boss
 //   zoneRect      wallRect, the four counters of the chants
+//   carrying, grabFlag, turned, inWater, flameCount: fields of their own, 0 after Reset
+// The bosses (with the fields above)
+//   the dragon    auxRect its start rectangle, homeRect its home (rest line), stepH the
+//                 target speed, animDir the step direction, timer the countdown, timer2
+//                 the second (sleep) counter, stunned the asleep flag, mark the falling flag
+//   the gargoyle  timer the call count and drop delay, timer2 the respawn countdown,
+//                 timer3 the respawn start, linkedSprite the carried hero, rideSprite its
+//                 lift, animDir the wing beat, flameCount the burn counter
+//   the big bird  timer the cries to come, toggle the swoop (attack) flag, speed the
+//                 flight speed, fineH, fineV the fixed-point centre
+//   _BOSSPOW      aux the size percentage of gas and flames, sizeScale the burst's and
+//                 glow's 16.16 scale, angle the rotation, restFlag the phase byte (1 a
+//                 slow flame), fineH, fineV the ship side's centre, doorShiftV its bob limit
+// The eyes' own: reloadTimer, bobCount, glideH, glideState (the momentum state),
+//   glideLimit (the momentum limit), volleyToggle; 0 after Reset. health the boss
+//   eye's hits left, dirV its vertical direction, doorShiftV its target vertical speed
 // Weapon
 //   falling       (the loose stage)
 //   onFloor       lying
@@ -172,7 +188,8 @@
 //   toggle        a henchman's follow-up flag, MORGRATH's fighting flag, a guard's
 //                 noticed flag, a floating log's floating flag, the big bird's attack flag
 //   paramA        a guard's aim level (4: crossbow raised)
-//   aux           a dragon flame's size percentage
+//   aux           a dragon flame's, a gas cloud's or a small flame's size percentage,
+//                 an acid puddle's smoke line (its bottom - 6)
 //   posV          the hero's ground line (AdjustHero)
 //   turnSpeed     the swinging blade's swing speed (0 while it hangs still)
 //   bounced       a mug's or the final boss's knife's falling flag
@@ -446,9 +463,15 @@ public:
     uint8_t treeHit = 0;
     int8_t ropeCount = 0;
     uint8_t keepLedge = 0;
-    int8_t lookH = 0;      // an eye's current horizontal look, -2 to 2
-    uint8_t lookAxis = 0;  // an eye settles its look before its row when set
-    int16_t wideCount = 0; // ticks the boss eye stays wide open
+    int8_t lookH = 0;        // an eye's current horizontal look, -2 to 2
+    uint8_t lookAxis = 0;    // an eye settles its look before its row when set
+    int16_t wideCount = 0;   // ticks the boss eye stays wide open
+    int16_t reloadTimer = 0; // an eye's ticks before it may shoot or drip again
+    int16_t bobCount = 0;    // the boss eye's ticks before its bob turns
+    int32_t glideH = 0;      // the boss eye's glide target x
+    int8_t glideState = 0;   // the boss eye's momentum state and limit (MomentumCoord)
+    int16_t glideLimit = 0;
+    uint8_t volleyToggle = 0; // the boss eye's volleys alternate 5 and 4 balls
 
 private:
     void ResetOwnFields();
@@ -572,6 +595,11 @@ public:
 
     Rect zoneRect = {0, 0, 0, 0};
     uint8_t pitFlag = 0;
+    uint8_t carrying = 0;   // the gargoyle holds the hero (also its claw frame)
+    uint8_t grabFlag = 0;   // the gargoyle may still grab; a burning one still falls
+    uint8_t turned = 0;     // the carrying gargoyle turned back at the view's edge
+    uint8_t inWater = 0;    // the shot big bird sank into water, swamp or trees
+    int16_t flameCount = 0; // ticks a burnt-out gargoyle waits before it fades
 };
 
 class Weapon : public SpriteBaseGH {

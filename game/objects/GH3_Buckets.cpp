@@ -50,7 +50,7 @@ void PutToSleep(SpriteGH& dragon) {
     dragon.rect.right = short(dragon.rect.left + w);
     dragon.rect.top = before.top;
     dragon.rect.bottom = short(before.top + h);
-    dragon.count2 = SleepTicks();
+    dragon.timer2 = SleepTicks();
     dragon.animDir = -1;
     dragon.hSpeed = dragon.vSpeed = 0;
     dragon.mark = 1;

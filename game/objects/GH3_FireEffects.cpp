@@ -68,7 +68,7 @@ void DoSmallFlames(Rect* area, uint8_t count) {
         SpriteGH* s = effects::StartEffect(_BOSSPOW, bossPowNum, FrameId::smallfireFRAME);
         if (!s)
             continue;
-        s->sizeScale = 100;
+        s->aux = 100;
         s->hSpeed = (int32_t(SubRandom() % 5) - 2) * 256;
         s->vSpeed = (-4 - int32_t(SubRandom() & 3)) * 256;
         s->posH = RandomColumn(*area) * 256;

@@ -2,6 +2,7 @@
 
 #include "engine/core/QN_Random.h"
 #include "engine/levels/QN_Level.h"
+#include "game/enemies/GH3_Acid.h"
 #include "game/enemies/GH3_EnemiesStandIns.h"
 #include "game/model/GH3_FrameIds.h"
 #include "game/model/GH3_Resources.h"
@@ -103,7 +104,7 @@ void SettleOnLift(SpriteGH& s, const Rect& lift) {
         Slide(s, -1);
 }
 
-void AcidDrop(SpriteGH& s) {
+void FallingDrop(SpriteGH& s) {
     if (s.vSpeed < 16)
         ++s.vSpeed;
     int32_t d = s.vSpeed;
@@ -184,7 +185,7 @@ void MoveFireballs() {
             Fireball(s);
             break;
         case aciddropFRAME:
-            AcidDrop(s);
+            FallingDrop(s);
             break;
         case acidpuddleFRAME:
             Puddle(s);

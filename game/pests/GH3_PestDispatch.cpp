@@ -7,6 +7,7 @@
 #include "engine/core/QN_Random.h"
 #include "engine/levels/QN_SpriteAlign.h"
 #include "engine/sound/QN_MixerChannels.h"
+#include "game/bosses/GH3_BossPowers.h"
 #include "game/bosses/GH3_BossesStandIns.h"
 #include "game/combat/GH3_EnemyRemoval.h"
 #include "game/enemies/GH3_EnemiesStandIns.h"

@@ -15,7 +15,6 @@
 #include "engine/platform/QN_GameWindowState.h"
 #include "engine/platform/QN_Window.h"
 #include "engine/sound/QN_MixerChannels.h"
-#include "game/combat/GH3_CombatStandIns.h"
 #include "game/combat/GH3_EnemyDispatch.h"
 #include "game/combat/GH3_Generators.h"
 #include "game/combat/GH3_HeroHits.h"

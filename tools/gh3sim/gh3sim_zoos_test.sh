@@ -242,3 +242,12 @@ for who in "_PEST 33 action 109" "_PEST 32 action 96" "_BROOM 11 action 80"; do
     [ -n "$a" ] && [ -n "$b" ] && [ "$a" != "$b" ] || fail "critters: $who stands still ($a $b)"
 done
 [ -s critters.png ] || fail "critters: no picture"
+# The bosses: "Zoo Dragon" after 60 ticks shows the dragon (_BOSS, frame
+# set 57) and its breath, at least 8 boss flames (_BOSSPOW, frame set 301);
+# in "Zoo Gargoyle" on Advanced the gargoyle screeches, swoops and carries
+# the standing hero off to the room its marker names.
+"$TOOL" --room "Zoo Dragon" --ticks 60 --objects --png dragon.png >dragon.txt
+grep -q '^obj _BOSS [0-2] action 57 ' dragon.txt || fail "dragon: not there"
+[ "$(grep -c '^obj _BOSSPOW [0-9]* action 301 ' dragon.txt)" -ge 8 ] || fail "dragon: no breath"
+"$TOOL" --room "Zoo Gargoyle" --skill 3 --ticks 480 --png gargoyle.png >gargoyle.txt
+grep -q '^# room "Trouble 3"' gargoyle.txt || fail "gargoyle: the hero was not carried off"

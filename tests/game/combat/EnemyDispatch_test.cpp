@@ -34,11 +34,13 @@ TEST_F(EffectsTest, TheFamiliesRunInTheirOrder) {
         {
             RequestRecording recording;
             MoveEnemies();
-            // MoveMugs is the extras' first step; MoveSpecials, MoveBoulders,
-            // the pests' own families and the henchmen log nothing.
+            // The bosses' pass logs the final boss's calls; MoveMugs is the
+            // extras' first step; MoveSpecials, MoveBoulders, the eyes, the
+            // pests' own families and the henchmen log nothing.
             EXPECT_EQ(placeREQUESTS,
-                      (std::vector<std::string>{"MoveBosses", "MoveCrows", "MoveGuards",
-                                                "MoveMutants", "MoveMugs", "MoveEyes"}));
+                      (std::vector<std::string>{"MoveMorgrath", "MoveTavrin", "MoveMorgrathArmor",
+                                                "MoveCrows", "MoveGuards", "MoveMutants",
+                                                "MoveMugs"}));
             EXPECT_EQ(pestNum, -1);
         }
         RequestRecording recording;

@@ -137,11 +137,13 @@ TEST_F(CombatTest, TheBladeImpalesOrKillsAndEndsThePass) {
             swingBLADE.active = 1;
             swingBLADE.turnSpeed = 3.0f;
             swingBLADE.hitRect = Rect{300, 190, c.bottom, 240};
-            const std::vector<std::string> log = Logged([] { HeroCheckHits(); });
+            HeroCheckHits();
             EXPECT_FALSE(Reached(mutant)) << "the pass ended";
-            EXPECT_EQ(HERO.alive, c.impaled ? 1 : 0);
-            EXPECT_EQ(log, c.impaled ? std::vector<std::string>{"HeroHitSwingBlade"}
-                                     : std::vector<std::string>{});
+            EXPECT_EQ(HERO.alive, 0);
+            EXPECT_EQ(HERO.action == FrameId::bladehangFRAME, c.impaled);
+            if (c.impaled) { // right of the blade's centre: he turns left to face it
+                EXPECT_EQ(HERO.facing, -1);
+            }
         }
         HeroAt(kHeroRect);
         swingBLADE.turnSpeed = 0.0f;

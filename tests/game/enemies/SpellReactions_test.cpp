@@ -117,8 +117,9 @@ TEST_F(CombatTest, AStoneSlidesThroughWallsUntilFrictionOrTheEdge) {
 
         Boss& gargoyle = Stone(_BOSS[2], FrameId::gargflapFRAME, Rect{396, 0, 416, 20});
         gargoyle.hSpeed = -60;
-        EXPECT_EQ(Logged([&] { MoveEnemy_Stoned(&gargoyle, 0x10000); }),
-                  std::vector<std::string>{"ResetGargoyle 2"});
+        MoveEnemy_Stoned(&gargoyle, 0x10000);
+        EXPECT_EQ(gargoyle.action, -1) << "back to waiting";
+        EXPECT_EQ(gargoyle.on, 1);
         SpriteGH& other = Stone(_ENEMY[0], FrameId::buckethopFRAME, Rect{396, 0, 416, 20});
         other.hSpeed = -60;
         MoveEnemy_Stoned(&other, 0x10000);

@@ -74,7 +74,7 @@ TEST_F(EffectsTest, FlamesAndSmokeDrawInOrderAndFillWhatIsFree) {
                 EXPECT_EQ(f.posH, 100 * 256);
             }
         }
-        EXPECT_EQ(_BOSSPOW[99].sizeScale, 100);
+        EXPECT_EQ(_BOSSPOW[99].aux, 100);
         EXPECT_EQ(_BOSSPOW[99].posV, 332 * 256);
         ClearSprites(0);
         // A count of -1 is 255 attempts: 32 puffs, the rest find no slot.

@@ -145,7 +145,7 @@ TEST_F(SlotsAndBucketsTest, AStreamPutsTheDragonToSleepForTheSkillsTime) {
                 ++steps;
             }
             EXPECT_EQ(dragon.action, dragsleepFRAME);
-            EXPECT_EQ(dragon.count2, skill == 0 ? 150 : 124);
+            EXPECT_EQ(dragon.timer2, skill == 0 ? 150 : 124);
             EXPECT_EQ(stream.toggle, 0) << "stops growing there";
             // 16 px a step from 132: the first bottom whose point 32 px up
             // lies in the dragon (top 200) is 244.
