@@ -16,43 +16,24 @@ class SpriteGH;
 class Weapon;
 
 void DisableEyes();
-// The final boss jumps off his throne.
-void MG_Jump();
-void DrawMorgrath_Sitting();
-void DrawMorgrath_Back();
-void DrawMorgrath();
-void DrawMugs();
-void DrawMGHealth();
 void PlaceMorgrathArmor();
-void LoadMorgrath();
-void LoadMGThrone();
-void DisposeMGThrone();
-extern uint8_t mgStartStory;
-extern uint8_t mgEndStory;
-void DisposeMorgrath();
 
-// The bounces of the current mug (mugNum), the current knife (bossPowNum)
-// and a cook's cleaver.
-void BounceMug(uint8_t hard);
-void BounceKnife(uint8_t sendBack);
-void BounceCleaver(Weapon* cleaver, const Rect* off, uint8_t withSound);
 // The eyes' hit reaction on the eye eyeNum names; answers 1.
 int16_t HitEye(int8_t hitKind);
 // A gargoyle or big bird back to its waiting state.
 void ResetGargoyle(SpriteGH* gargoyle);
 void ResetBigBird(SpriteGH* bird);
 
+// The bosses' passes; the final boss, his knives and the prince run in them
+// (MoveMorgrath and MoveTavrin, AnimateMorgrath and AnimateKnife).
 void MoveBosses();
 void MoveEyes();
-void MoveMugs();
 void AnimateBosses();
 
-// The henchman's knife falls from his hand.
-void DropKnife(Weapon* weapon);
-// The throne's sounds; [0] its topple (LoadMGThrone loads them).
-extern SndCommand2 morgrathSND[1];
 // Recorded: the wall eyes move again after a scripted take.
 void EnableEyes();
-// 1 when the final boss stands on the hero's floor.
-bool MG_CheckRangeV();
-void MG_Defend();
+// The gargoyle held back, let go, sent in at once (the final boss's
+// controls of it).
+void DisableGargoyle();
+void EnableGargoyle();
+void SendGargoyle();

@@ -34,12 +34,12 @@ TEST_F(EffectsTest, TheFamiliesRunInTheirOrder) {
         {
             RequestRecording recording;
             MoveEnemies();
-            // MoveMugs is the extras' first step; MoveSpecials and
+            // MoveMugs (the extras' first step), MoveSpecials and
             // MoveBoulders log nothing.
             EXPECT_EQ(placeREQUESTS,
-                      (std::vector<std::string>{
-                          "MoveBosses", "MoveCrows", "MoveGuards", "MovePests", "MoveHenchmen",
-                          "MoveBuckets", "MoveBrooms", "MoveMutants", "MoveMugs", "MoveEyes"}));
+                      (std::vector<std::string>{"MoveBosses", "MoveCrows", "MoveGuards",
+                                                "MovePests", "MoveHenchmen", "MoveBuckets",
+                                                "MoveBrooms", "MoveMutants", "MoveEyes"}));
         }
         RequestRecording recording;
         AnimateEnemies();
