@@ -3,6 +3,8 @@
 #include "engine/levels/QN_SpriteAlign.h"
 #include "engine/sound/QN_MixerChannels.h"
 #include "game/bosses/GH3_BossesStandIns.h"
+#include "game/bosses/GH3_Knives.h"
+#include "game/bosses/GH3_Mugs.h"
 #include "game/combat/GH3_HeroTouches.h"
 #include "game/combat/GH3_Touch.h"
 #include "game/enemies/GH3_Henchmen.h"

@@ -1,19 +1,23 @@
 #include "game/combat/GH3_HitEnemies.h"
 
+#include "engine/levels/QN_Frames.h"
 #include "engine/levels/QN_SpriteAlign.h"
 #include "engine/sound/QN_MixerChannels.h"
 #include "engine/sound/QN_Music.h"
 #include "game/bosses/GH3_BigBird.h"
 #include "game/bosses/GH3_BossesStandIns.h"
 #include "game/bosses/GH3_Gargoyle.h"
+#include "game/bosses/GH3_Knives.h"
+#include "game/bosses/GH3_Morgrath.h"
+#include "game/bosses/GH3_Mugs.h"
 #include "game/combat/GH3_EnemyRemoval.h"
 #include "game/combat/GH3_Rocks.h"
 #include "game/combat/GH3_Touch.h"
 #include "game/enemies/GH3_Brooms.h"
 #include "game/enemies/GH3_EnemiesStandIns.h"
+#include "game/enemies/GH3_Eyes.h"
 #include "game/enemies/GH3_Henchmen.h"
 #include "game/enemies/GH3_HoppingBuckets.h"
-#include "game/enemies/GH3_Eyes.h"
 #include "game/enemies/GH3_SpellReactions.h"
 #include "game/hero/GH3_HeroWeapons.h"
 #include "game/mechanisms/GH3_Switches.h"
@@ -24,9 +28,11 @@
 #include "game/model/ObjectModel.h"
 #include "game/objects/GH3_Boulders.h"
 #include "game/objects/GH3_EffectCommon.h"
+#include "game/objects/GH3_FireEffects.h"
 #include "game/objects/GH3_ObjectsStandIns.h"
 #include "game/objects/GH3_Shatter.h"
 #include "game/pests/GH3_Pests.h"
+#include "game/render/GH3_GameTicks.h"
 #include "game/rooms/GH3_PlaceCommon.h"
 #include "game/world/GH3_LevelMusic.h"
 
@@ -284,13 +290,99 @@ BossOutcome HitBossSlot(Boss& b, const Rect& a, int8_t hitKind, Result& result) 
     }
 }
 
+// ---- The final boss ----------------------------------------------------------------------
+
+bool Projectile(int8_t kind) {
+    return kind == kHitRock || kind == kHitFireball || kind == kHitStoneball;
+}
+
+void Clang() {
+    PlayLevelSound_GH3(&guardhitSND, NextChan(), &MORGRATH.rect, 255, 60, -1, -1);
+}
+
+void BounceOffMorgrath() {
+    BounceRock(&MORGRATH.rect);
+    Clang();
+}
+
+// A fireball on his face: it burns, he turns to the hero and reels.
+void BurnFace() {
+    SpriteGH& mg = MORGRATH;
+    const Rect face = {mg.realRect.top, mg.realRect.left, short(mg.realRect.top + 16),
+                       mg.realRect.right};
+    PlayLevelSound_GH3(&groanSND, NextChan(), &face, 255, 60, -1, -1);
+    PlayLevelSound_GH3(&pummelSND, NextChan(), &face, 255, 60, -1, -1);
+    if (MG_CheckRangeV())
+        MG_FaceHero();
+    if (mg.action == FrameId::mgwalkFRAME) {
+        placement::StartFrameSet(mg, FrameId::mghitFRAME);
+        effects::RefitBottom(mg);
+    } else {
+        AlignNextAction(&mg, FrameId::mghitFRAME, 0, 6, -1);
+    }
+    SpriteGH& splat = _ROCK[rockNum];
+    if (SplatFireball(&splat)) {
+        if (const Frame* f = splat.GetFrame(splat.frameIndex))
+            CenterRectToFrame(&splat.rect, short(placement::CentreH(mg.realRect) - 4 * mg.facing),
+                              placement::CentreV(splat.rect), *f);
+        DoSmallFlames(&splat.rect, 4);
+    }
+    mg.animCount = 2;
+    if (SpriteGH* fire = effects::StartEffect(_SPEC, specNum, FrameId::firefaceFRAME)) {
+        fire->flipH = mg.flipH;
+        AlignSprite(fire, 2, &mg, 2);
+        fire->Activate();
+        mg.linkedSprite = fire;
+    }
+    MG_Health(int8_t(-placement::BySkill(fireballDAMAGE)), 1);
+    ++mg.count2;
+}
+
+// The final boss's rule, first of all; true when the test ends with `hit`.
+bool HitFinalBoss(const Rect& a, int8_t kind, Result& result) {
+    SpriteGH& mg = MORGRATH;
+    if (!mg.on || !mg.toggle)
+        return false;
+    if (mg.alive && Projectile(kind) && Touches(a, GetHotRect(&mg, 1))) {
+        // His shield parries rocks and fireballs; a stoneball stops there.
+        if (kind != kHitStoneball)
+            BounceOffMorgrath();
+        return result.Record();
+    }
+    if (!Touches(a, mg.realRect))
+        return false;
+    if (kind == kHitHand || kind == kHitSword)
+        HitMorgrath_Weapon();
+    if (mg.alive && Projectile(kind)) {
+        const Rect face = {mg.realRect.top, mg.realRect.left, short(mg.realRect.top + 16),
+                           mg.realRect.right};
+        const bool onFace = Touches(a, face) && mg.action != FrameId::mgjumpFRAME &&
+                            mg.action != FrameId::mgstandFRAME;
+        if (onFace && kind == kHitFireball) {
+            BurnFace();
+        } else if (onFace && kind == kHitStoneball) {
+            if (HitEnemy_Stone(&mg, 0, nullptr)) {
+                mg.vSpeed = 0;
+                mg.timer2 = GameSecs(6.0f);
+            }
+        } else {
+            BounceOffMorgrath();
+        }
+    }
+    // Petrified, he stops whatever reaches him.
+    return result.Record();
+}
+
 } // namespace
 
 uint8_t HitEnemies(SpriteClass* attacker, Rect* area, int8_t hitKind, uint8_t multi) {
     const Rect& a = *area;
     Result result;
     result.multi = multi;
-    // The final boss comes first; his rule is built with him.
+    // The final boss comes first.
+    if (HitFinalBoss(a, hitKind, result))
+        return result.hit;
+    // The room bosses come next.
     for (bossNum = kBosses - 1; bossNum >= 0; --bossNum) {
         if (!_BOSS[bossNum].on)
             continue;

@@ -4,33 +4,8 @@
 
 #include "game/render/GH3_DrawTrace.h"
 
-// Stand-in: prince.
-void TavrinStand() {}
-
-// Stand-in: prince.
-void DrawTavrin() {
-    TraceDraw("DrawTavrin");
-}
-
-// Stand-in: story text and letterbox.
-void DrawLetterbox() {
-    TraceDraw("DrawLetterbox");
-}
-
 // Stand-in: end screen.
 void SetupEndWater() {}
-
-// Stand-in: prince.
-void PlaceTavrin(short, short) {}
-
-// Stand-in: story text and letterbox.
-void ClearStoryText() {}
-
-// Stand-in: prince.
-void AnimateTavrin() {}
-
-// Stand-in: story text and letterbox.
-void AnimateStoryText() {}
 
 // Stand-in: the ending's ocean; the call is logged.
 void AnimateEndWater() {
@@ -39,3 +14,6 @@ void AnimateEndWater() {
 
 // Stand-in: the end scene's ocean behind the sky objects.
 void DrawEndWater(uint8_t) {}
+
+// Stand-in: the scripted ending; does nothing.
+void EndGameProcess() {}

@@ -11,14 +11,10 @@
 
 #include "engine/platform/QN_MacTypes.h"
 
-void TavrinStand();
-void DrawTavrin();
-void DrawLetterbox();
 void SetupEndWater();
-void PlaceTavrin(short h, short v);
-void ClearStoryText();
-void AnimateTavrin();
-void AnimateStoryText();
 
 void AnimateEndWater();
 void DrawEndWater(uint8_t front);
+// The scripted ending, one tick of both stage machines (the prince's
+// movement calls it).
+void EndGameProcess();

@@ -4,6 +4,7 @@
 #include "engine/levels/QN_SpriteAlign.h"
 #include "engine/sound/QN_MixerChannels.h"
 #include "game/bosses/GH3_BossesStandIns.h"
+#include "game/bosses/GH3_Morgrath.h"
 #include "game/hero/GH3_HeroPackParts.h"
 #include "game/hero/GH3_HeroState.h"
 #include "game/model/GH3_FrameIds.h"

@@ -5,6 +5,7 @@
 #include "engine/levels/QN_Level.h"
 #include "engine/levels/QN_SpriteAlign.h"
 #include "game/ending/GH3_EndingStandIns.h"
+#include "game/ending/GH3_Tavrin.h"
 #include "game/hero/GH3_HeroActions.h"
 #include "game/hero/GH3_HeroMath.h"
 #include "game/hero/GH3_HeroState.h"

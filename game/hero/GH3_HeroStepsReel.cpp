@@ -1,6 +1,7 @@
 // Reeling after a knock, shaking the head clear, getting up after a
 // tumble, standing up out of hay, dusting off and giving up.
 #include "engine/sound/QN_MixerChannels.h"
+#include "game/ending/GH3_Tavrin.h"
 #include "game/hero/GH3_HeroHarm.h"
 #include "game/hero/GH3_HeroMath.h"
 #include "game/hero/GH3_HeroState.h"
@@ -46,7 +47,12 @@ bool WizardsCasting() {
 void EndShake(Hero& hero) {
     if (hero.mode != kArmourMode && WizardsCasting())
         return;
-    SetHeroFrameSet(hero, turnforwFRAME, 1);
+    // The prince turns to the viewer with the hero and the story begins;
+    // then both turn back and stand.
+    if (IsHero(&hero))
+        SetHeroFrameSet(hero, turnforwFRAME, 1);
+    else
+        TavrinTurnForward();
     hero.nextAction = standFRAME;
     hero.animDir = -1;
     hero.sunk = 0;

@@ -120,6 +120,7 @@ void Hero::Reset() {
     stayLow = downBlocked = holdEnemies = pickingUp = 0;
     blinkFrame = packFailCount = keyDir = shieldTicks = 0;
     stairStepV = 0;
+    sceneCount = 0;
 }
 
 void Henchman::Reset() {

@@ -22,7 +22,7 @@ int8_t endGameSTAGE = 0;
 int16_t storyTextNUM = 0;
 uint8_t storyMODE = 0;
 uint8_t letterboxOn = 0;
-uint8_t storyTextPAUSE = 0;
+int16_t storyTextPAUSE = 0;
 int16_t storyTextDELAY = 0;
 uint8_t armorChase = 0;
 uint8_t whiteFade = 0;
@@ -50,8 +50,8 @@ void ResetStoryState() {
     endGameTIME = 0;
     holvikEndSTAGE = tavrinEndSTAGE = endGameSTAGE = 0;
     storyTextNUM = 0;
-    storyMODE = letterboxOn = storyTextPAUSE = 0;
-    storyTextDELAY = 0;
+    storyMODE = letterboxOn = 0;
+    storyTextPAUSE = storyTextDELAY = 0;
     armorChase = whiteFade = 0;
 }
 

@@ -39,7 +39,9 @@ extern int8_t endGameSTAGE;
 extern int16_t storyTextNUM;
 extern uint8_t storyMODE;
 extern uint8_t letterboxOn;
-extern uint8_t storyTextPAUSE;
+// Ticks until the next story line may be fetched; -1 waits until a scene
+// script sets it to 0.
+extern int16_t storyTextPAUSE;
 extern int16_t storyTextDELAY;
 extern uint8_t armorChase;
 extern uint8_t whiteFade;

@@ -123,7 +123,7 @@
 //   soundDelay, shieldTimer, smokeDelay, climbSoundHold, jumpLock, clickLatch,
 //   ropeSideLatch, landed, blinkFlip, immune, stunCount, holdEnemies, blinkFrame,
 //   packFailCount, keyDir, shieldTicks, stairStepV,
-//   pickingUp: fields of their own, 0 after Reset
+//   pickingUp, sceneCount: fields of their own, 0 after Reset
 // ItemGH
 //   noteText      hintText
 // The action key, items and weapons (the hero's fields)
@@ -560,6 +560,7 @@ public:
     int8_t shieldTicks = 0;
     int32_t stairStepV = 0;
     uint8_t pickingUp = 0;
+    int16_t sceneCount = 0; // ticks within a stage of the scripted ending
 };
 
 class ItemGH : public SpriteGH {

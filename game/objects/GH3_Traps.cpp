@@ -3,6 +3,7 @@
 #include "engine/levels/QN_Level.h"
 #include "engine/sound/QN_MixerChannels.h"
 #include "game/bosses/GH3_BossesStandIns.h"
+#include "game/bosses/GH3_Knives.h"
 #include "game/enemies/GH3_EnemiesStandIns.h"
 #include "game/enemies/GH3_Henchmen.h"
 #include "game/hero/GH3_HeroBumps.h"

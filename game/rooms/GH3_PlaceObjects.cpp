@@ -11,6 +11,7 @@
 #include "engine/levels/QN_SpriteAlign.h"
 #include "engine/sound/QN_SoftwareMixers.h"
 #include "engine/sound/QN_Sounds.h"
+#include "game/bosses/GH3_Morgrath.h"
 #include "game/hero/GH3_Orbs.h"
 #include "game/mechanisms/GH3_LiftMotion.h"
 #include "game/mechanisms/GH3_SlidePlatforms.h"

@@ -31,7 +31,3 @@ void LogRequest(const char* name, std::initializer_list<long> args) {
         line += " " + std::to_string(a);
     placeREQUESTS.push_back(line);
 }
-
-void PlaceMorgrath(int32_t cell) {
-    LogRequest("PlaceMorgrath", {cell});
-}

@@ -8,8 +8,7 @@
 // tick write nothing. The first scope opened clears the log.
 //
 // Stand-ins (delete one here when its owner lands; the log keeps the rest):
-//   PlaceMorgrath: recorded only.
-// None draws a random number.
+// none are left here. None draws a random number.
 //
 // Main thread only.
 #pragma once
@@ -36,5 +35,3 @@ public:
 
 // Appends "name args..." when a recording is open.
 void LogRequest(const char* name, std::initializer_list<long> args);
-
-void PlaceMorgrath(int32_t cell);

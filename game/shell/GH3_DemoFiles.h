@@ -27,8 +27,10 @@ constexpr OSType kDemoInfoType = FourCC("demx");
 // pad bit and its 18 fields, the mouse delta, then HeroActions' key reads
 // (the mouse button and the action key among them), the action key again
 // while the hero turns a cogwheel and the shield's read of the action key
-// while it is up. A change that adds, drops or reorders a read raises it.
-constexpr int32_t kDemoInputVersion = 3;
+// while it is up, and in the throne room the final boss's reads of any
+// input during his story lines. A change that adds, drops or reorders a
+// read raises it.
+constexpr int32_t kDemoInputVersion = 4;
 
 struct DemoInfo {
     Str31 name = {0};      // the demo's name, as chosen (for messages)

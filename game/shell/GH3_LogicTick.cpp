@@ -1,5 +1,7 @@
 #include "game/shell/GH3_LogicTick.h"
 #include "game/combat/GH3_Rocks.h"
+#include "game/ending/GH3_Story.h"
+#include "game/ending/GH3_Tavrin.h"
 #include "game/hero/GH3_HeroHarm.h"
 
 #include "engine/app/QN_Demo.h"

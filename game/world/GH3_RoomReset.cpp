@@ -1,4 +1,5 @@
 #include "game/world/GH3_RoomReset.h"
+#include "game/ending/GH3_Tavrin.h"
 #include "game/hero/GH3_HeroState.h"
 #include "game/render/GH3_Composition.h"
 

@@ -251,3 +251,15 @@ grep -q '^obj _BOSS [0-2] action 57 ' dragon.txt || fail "dragon: not there"
 [ "$(grep -c '^obj _BOSSPOW [0-9]* action 301 ' dragon.txt)" -ge 8 ] || fail "dragon: no breath"
 "$TOOL" --room "Zoo Gargoyle" --skill 3 --ticks 480 --png gargoyle.png >gargoyle.txt
 grep -q '^# room "Trouble 3"' gargoyle.txt || fail "gargoyle: the hero was not carried off"
+# "Morgrath's Throne Room": the final boss sits on his throne (action 2)
+# through his opening story, behind the letterbox; the action key on tick
+# 20 ends the story, and he drinks and throws a mug (action 8) before tick
+# 50 that passes over the hero at the start.
+"$TOOL" --room "Morgrath's Throne Room" --ticks 20 --objects --png throne.png >throne.txt
+grep -q '^obj MORGRATH 0 action 2 ' throne.txt || fail "throne: not seated"
+grep -q '^obj _MUG ' throne.txt && fail "throne: a mug during the story"
+[ -s throne.png ] || fail "throne: no picture"
+"$TOOL" --room "Morgrath's Throne Room" --keys ".*19 action" --ticks 50 --objects \
+    --png mug.png >mug.txt
+grep -q '^obj _MUG [0-3] action 8 ' mug.txt || fail "throne: no mug"
+grep -q '^50 act=.* health=100$' mug.txt || fail "throne: the hero was reached"

@@ -34,20 +34,18 @@ TEST_F(EffectsTest, TheFamiliesRunInTheirOrder) {
         {
             RequestRecording recording;
             MoveEnemies();
-            // The bosses' pass logs the final boss's calls; MoveMugs is the
-            // extras' first step; MoveSpecials, MoveBoulders, the eyes, the
-            // pests' own families and the henchmen log nothing.
-            EXPECT_EQ(placeREQUESTS,
-                      (std::vector<std::string>{"MoveMorgrath", "MoveTavrin", "MoveMorgrathArmor",
-                                                "MoveCrows", "MoveGuards", "MoveMutants",
-                                                "MoveMugs"}));
+            // The bosses' pass logs the armour chase's call; the final boss,
+            // the prince, MoveMugs (the extras' first step), MoveSpecials,
+            // MoveBoulders, the eyes, the pests' own families and the
+            // henchmen log nothing.
+            EXPECT_EQ(placeREQUESTS, (std::vector<std::string>{"MoveMorgrathArmor", "MoveCrows",
+                                                               "MoveGuards", "MoveMutants"}));
             EXPECT_EQ(pestNum, -1);
         }
         RequestRecording recording;
         AnimateEnemies();
-        EXPECT_EQ(placeREQUESTS,
-                  (std::vector<std::string>{"AnimateGuards", "AnimateMutants",
-                                            "AnimateCrows", "AnimateVultures"}));
+        EXPECT_EQ(placeREQUESTS, (std::vector<std::string>{"AnimateGuards", "AnimateMutants",
+                                                           "AnimateCrows", "AnimateVultures"}));
         EXPECT_EQ(eyeNum, -1);
         EXPECT_EQ(pestNum, -1);
         EXPECT_EQ(enemyNum, -1);

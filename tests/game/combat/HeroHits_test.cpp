@@ -55,7 +55,11 @@ TEST_F(CombatTest, BodyArmourTurnsAMugIntoAStunAndTheBiteGuardHolds) {
         HeroAt(kHeroRect);
         heroFILE.armor[1] = 1;
         SpriteGH& mug = Placed(_MUG[2], 1, kHeroRect);
-        EXPECT_EQ(Logged([] { HeroCheckHits(); }), (std::vector<std::string>{"BounceMug 2 0"}));
+        mug.hSpeed = 16;
+        mug.facing = 1;
+        EXPECT_EQ(Logged([] { HeroCheckHits(); }), std::vector<std::string>{});
+        EXPECT_EQ(mug.bounced, 1) << "the mug glances off him";
+        EXPECT_EQ(mug.hSpeed, -4);
         EXPECT_EQ(HERO.alive, 1);
         EXPECT_EQ(HERO.health, 65);
         EXPECT_EQ(statARMOR[1].on, 1);

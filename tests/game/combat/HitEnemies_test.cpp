@@ -129,9 +129,16 @@ TEST_F(CombatTest, HeldBroomsBouncedKnivesAndFallingMugsAreNeverHit) {
         _BOSSPOW[40].bounced = 0;
         _MUG[1].bounced = 0;
         cleaver.harmful = 0;
-        EXPECT_EQ(
-            Logged([] { Hit(kHitSword, 1); }),
-            (std::vector<std::string>{"BounceMug 1 1", "BounceKnife 40 0", "BounceCleaver 3 1"}));
+        _MUG[1].hSpeed = 16;
+        _BOSSPOW[40].hSpeed = 20;
+        cleaver.hSpeed = 16;
+        EXPECT_TRUE(Logged([] { Hit(kHitSword, 1); }).empty());
+        EXPECT_EQ(_MUG[1].bounced, 1);
+        EXPECT_EQ(_MUG[1].hSpeed, -12) << "a struck mug flies back at three quarters";
+        EXPECT_EQ(_BOSSPOW[40].bounced, 1);
+        EXPECT_EQ(_BOSSPOW[40].hSpeed, -5);
+        EXPECT_EQ(cleaver.harmful, 1);
+        EXPECT_EQ(cleaver.hSpeed, -4);
         EXPECT_EQ(_BROOM[2].realRect.left, kSpot.left + 4);
         EXPECT_EQ(_BROOM[2].broomFlag, 1) << "the struck broom holds";
         _BROOM[2].broomFlag = 0;

@@ -11,6 +11,7 @@
 #include "engine/core/QN_Strings.h"
 #include "engine/core/QN_TextBuffer.h"
 #include "engine/sound/QN_SoftwareMixers.h"
+#include "game/model/GH3_FrameIds.h"
 #include "game/render/GH3_ClearSprites.h"
 #include "game/rooms/GH3_ObjectListing.h"
 #include "game/rooms/GH3_PlaceRequests.h"
@@ -257,7 +258,10 @@ TEST_F(RoomPlacementTest, RoomPiecesAskForTheirObjects) {
     Marker(2, 4, 0xA0F); // the gargoyle's room: the lowest cell wins
     Marker(6, 4, 0xA0C);
     Reset(1);
-    EXPECT_EQ(placeREQUESTS, (std::vector<std::string>{"PlaceMorgrath 19"}));
+    EXPECT_TRUE(placeREQUESTS.empty());
+    EXPECT_EQ(MORGRATH.on, 1) << "seated on his throne";
+    EXPECT_EQ(MORGRATH.cell, 19);
+    EXPECT_EQ(MORGRATH.action, FrameId::mgsitFRAME);
     EXPECT_EQ(level.GetPiece(5, Cell(5, 1)), 0) << "revealed again on entry";
     EXPECT_EQ(level.GetPiece(5, Cell(6, 1)), 0);
     EXPECT_EQ(level.GetPiece(5, Cell(5, 3)), 900);

@@ -1,1 +1,0 @@
-#include "game/pests/GH3_PestsStandIns.h"
