@@ -6,6 +6,8 @@
 #include "game/bosses/GH3_BossesStandIns.h"
 #include "game/bosses/GH3_Dragon.h"
 #include "game/bosses/GH3_Gargoyle.h"
+#include "game/bosses/GH3_Morgrath.h"
+#include "game/ending/GH3_Tavrin.h"
 #include "game/model/GH3_FrameIds.h"
 #include "game/model/GH3_SpriteMoves.h"
 #include "game/model/ObjectModel.h"

@@ -5,6 +5,7 @@
 #include "engine/levels/QN_SpriteAlign.h"
 #include "engine/sound/QN_MixerChannels.h"
 #include "game/bosses/GH3_BossesStandIns.h"
+#include "game/bosses/GH3_Knives.h"
 #include "game/model/GH3_FrameIds.h"
 #include "game/model/GH3_PlayState.h"
 #include "game/model/GH3_RoomIdentity.h"

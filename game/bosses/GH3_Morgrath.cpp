@@ -9,6 +9,7 @@
 #include "engine/levels/QN_SpriteAlign.h"
 #include "engine/sound/QN_MixerChannels.h"
 #include "game/bosses/GH3_BossesStandIns.h"
+#include "game/bosses/GH3_Gargoyle.h"
 #include "game/bosses/GH3_Mugs.h"
 #include "game/ending/GH3_Story.h"
 #include "game/enemies/GH3_SpellReactions.h"

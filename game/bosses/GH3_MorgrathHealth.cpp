@@ -9,6 +9,7 @@
 #include "engine/sound/QN_MixerChannels.h"
 #include "engine/sound/QN_Music.h"
 #include "game/bosses/GH3_BossesStandIns.h"
+#include "game/bosses/GH3_Gargoyle.h"
 #include "game/bosses/GH3_Morgrath.h"
 #include "game/ending/GH3_Story.h"
 #include "game/ending/GH3_Tavrin.h"

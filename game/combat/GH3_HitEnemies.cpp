@@ -41,7 +41,6 @@ using combat::Narrowed;
 using combat::Touches;
 
 const int8_t weaponDAMAGE[4] = {30, 25, 20, 14};
-const int8_t mgWeaponDAMAGE[4] = {11, 9, 7, 5};
 
 namespace {
 

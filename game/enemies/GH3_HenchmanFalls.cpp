@@ -5,6 +5,7 @@
 #include "engine/levels/QN_Level.h"
 #include "engine/sound/QN_MixerChannels.h"
 #include "game/bosses/GH3_BossesStandIns.h"
+#include "game/bosses/GH3_Knives.h"
 #include "game/enemies/GH3_HenchmanSteps.h"
 #include "game/enemies/GH3_Henchmen.h"
 #include "game/hero/GH3_HeroState.h"
