@@ -48,18 +48,17 @@ Boss& BossAt(int slot, int16_t set, Rect r) {
 
 } // namespace
 
-TEST_F(CombatTest, TheDispatchCallsTheFinalBossEveryTickAndWalksTheSlotsDown) {
+TEST_F(CombatTest, TheDispatchWalksTheSlotsDownAndEndsWithTheArmour) {
     InEffects([] {
-        EXPECT_EQ(Logged([] { MoveBosses(); }),
-                  (std::vector<std::string>{"MoveMorgrath", "MoveTavrin", "MoveMorgrathArmor"}));
-        EXPECT_EQ(Logged([] { AnimateBosses(); }), (std::vector<std::string>{"AnimateMorgrath"}));
+        // The final boss and the prince run first and log nothing.
+        EXPECT_EQ(Logged([] { MoveBosses(); }), (std::vector<std::string>{"MoveMorgrathArmor"}));
+        EXPECT_TRUE(Logged([] { AnimateBosses(); }).empty());
         BossAt(0, bansheeFRAME, {0, 0, 10, 10});
         BossAt(1, skulljawFRAME, {0, 0, 10, 10});
         BossAt(2, bansheeFRAME, {0, 0, 10, 10});
-        EXPECT_EQ(
-            Logged([] { MoveBosses(); }),
-            (std::vector<std::string>{"MoveMorgrath", "MoveTavrin", "MoveBanshee 2",
-                                      "MoveSkullJaw 1", "MoveBanshee 0", "MoveMorgrathArmor"}));
+        EXPECT_EQ(Logged([] { MoveBosses(); }),
+                  (std::vector<std::string>{"MoveBanshee 2", "MoveSkullJaw 1", "MoveBanshee 0",
+                                            "MoveMorgrathArmor"}));
         EXPECT_EQ(bossNum, -1);
         EXPECT_EQ(bossPowNum, -1);
         // A boss turned splash is stepped by the splash and never moved.
@@ -114,8 +113,7 @@ TEST_F(CombatTest, TheWizardChantsAtHomeAndTheWitchOnlyInTheBand) {
         wiz.animCount = 5;
         wiz.zoneRect = {300, 600, 420, 700};
         wiz.homeRect = {300, 210, 420, 260};
-        EXPECT_EQ(Logged([] { AnimateBosses(); }),
-                  (std::vector<std::string>{"AnimateMorgrath", "WizardChant 0"}));
+        EXPECT_EQ(Logged([] { AnimateBosses(); }), (std::vector<std::string>{"WizardChant 0"}));
         wiz.on = 0;
         Boss& witch = BossAt(0, witchstirFRAME, {0, 0, 10, 10});
         witch.kind = 13;
@@ -126,7 +124,7 @@ TEST_F(CombatTest, TheWizardChantsAtHomeAndTheWitchOnlyInTheBand) {
         for (int i = 0; i < 3; ++i) {
             witch.zoneRect = bands[i];
             const auto log = Logged([] { AnimateBosses(); });
-            EXPECT_EQ(log.size() == 2 && log[1] == "WitchChant 0", chants[i]) << i;
+            EXPECT_EQ(log.size() == 1 && log[0] == "WitchChant 0", chants[i]) << i;
         }
     });
 }

@@ -571,13 +571,12 @@ TEST_F(HenchmenTest, KnockDownsLetGoOfWeaponsAndStowTheHerosSword) {
         uint8_t kind;
         int16_t heroWeapon;
         uint8_t training;
-        const char* dropped; // the request the knock-down makes, or ""
         bool stows;
     };
     const Case cases[] = {
-        {4, FrameId::swordFRAME, 0, "DropKnife", true},
-        {2, FrameId::crossbowFRAME, 0, "", false},
-        {3, FrameId::swordFRAME, 1, "", false},
+        {4, FrameId::swordFRAME, 0, true},
+        {2, FrameId::crossbowFRAME, 0, false},
+        {3, FrameId::swordFRAME, 1, false},
     };
     for (const Case& c : cases) {
         InEffects([&] {
@@ -590,8 +589,9 @@ TEST_F(HenchmenTest, KnockDownsLetGoOfWeaponsAndStowTheHerosSword) {
             HERO.LinkWeapon(&_WEAP[2]);
             Henchman& h = Hench(1, c.kind, FrameId::henchstandFRAME, 600);
             Weapon& his = Held(h, 7, c.kind == 4 ? FrameId::knifeFRAME : FrameId::shovelFRAME);
-            const std::vector<std::string> log = Logged([] { KillShovelHench(5); });
-            EXPECT_EQ(Count(log, "DropKnife"), c.kind == 4 ? 1 : 0);
+            KillShovelHench(5);
+            // The cook's knife falls from his hand, harmful.
+            EXPECT_EQ(his.inFlight == 1 && his.harmful == 1 && his.vSpeed == -4, c.kind == 4);
             if (c.kind != 4) {
                 EXPECT_EQ(his.MasterSprite(), nullptr) << "dropped with DropWeapon";
             }

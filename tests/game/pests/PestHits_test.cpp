@@ -166,6 +166,7 @@ TEST_F(PestsTest, BooksBottlesSpidersAndFlyersAgainstTheHero) {
             EXPECT_EQ(book.vSpeed, -4);
 
             HeroAt(kHeroRect);
+            heroFILE.armor[0] = helmet;
             SpriteGH& bottle = Pest(6, kPestBottle, bottleslideFRAME, Rect{310, 205, 330, 225});
             HeroTouchPests();
             EXPECT_EQ(bottle.on, 1) << "a sliding bottle does nothing";
