@@ -9,6 +9,7 @@
 #include "game/bosses/GH3_BossesStandIns.h"
 #include "game/combat/GH3_EnemyRemoval.h"
 #include "game/enemies/GH3_EnemiesStandIns.h"
+#include "game/enemies/GH3_Mutants.h"
 #include "game/model/GH3_FrameIds.h"
 #include "game/model/GH3_Resources.h"
 #include "game/model/GH3_Sound.h"

@@ -5,6 +5,7 @@
 #include "game/bosses/GH3_BossesStandIns.h"
 #include "game/combat/GH3_CombatStandIns.h"
 #include "game/enemies/GH3_EnemiesStandIns.h"
+#include "game/enemies/GH3_Guards.h"
 #include "game/hero/GH3_HeroBumps.h"
 #include "game/hero/GH3_HeroHarm.h"
 #include "game/model/GH3_FrameIds.h"

@@ -1,6 +1,9 @@
 #include "game/pests/GH3_PestsStandIns.h"
 
 #include "game/combat/GH3_EnemyRemoval.h"
+#include "game/enemies/GH3_SpellReactions.h"
+#include "game/enemies/GH3_Vultures.h"
+#include "game/model/GH3_Resources.h"
 #include "game/rooms/GH3_PlaceCommon.h"
 #include "game/rooms/GH3_PlaceRequests.h"
 #include "game/world/GH3_LevelExtra.h"
@@ -15,6 +18,7 @@ constexpr int16_t kMosquitoSet = 111;
 constexpr int16_t kKillBirdSet = 122;
 constexpr int16_t kWhiteBirdSet = 131;
 constexpr int16_t kBottleShakeSet = 140;
+constexpr uint8_t kVulture = 5;
 
 // The creators' common end: the generator index kept, alive, and for a
 // counted pest one more alive for its generator.
@@ -102,12 +106,31 @@ void PestShatter(SpriteGH* pest) {
     EnemyKill(pest);
 }
 
-// Stand-in: the pests' tick; the call is logged.
+// Stand-in: the pests' tick; the call is logged. Only the vultures move: a
+// stone one as statues do, the others by their own tick.
 void MovePests() {
     LogRequest("MovePests", {});
+    for (pestNum = kPests - 1; pestNum >= 0; --pestNum) {
+        SpriteGH& pest = _PEST[pestNum];
+        if (!pest.on || pest.kind != kVulture)
+            continue;
+        if (stoneTABLE && pest.colorTable == stoneTABLE)
+            MoveEnemy_Stoned(&pest, 0x8000);
+        else
+            MoveVultures();
+    }
+    pestNum = -1;
 }
 
-// Stand-in: the pests' tick; the call is logged.
+// Stand-in: the pests' tick; the call is logged. Only the vultures' delay
+// is counted down.
 void AnimatePests() {
     LogRequest("AnimatePests", {});
+    for (pestNum = kPests - 1; pestNum >= 0; --pestNum) {
+        SpriteGH& pest = _PEST[pestNum];
+        if (pest.on && pest.kind == kVulture && !(stoneTABLE && pest.colorTable == stoneTABLE) &&
+            pest.animCount != 0)
+            --pest.animCount;
+    }
+    pestNum = -1;
 }

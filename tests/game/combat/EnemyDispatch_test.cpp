@@ -34,18 +34,15 @@ TEST_F(EffectsTest, TheFamiliesRunInTheirOrder) {
         {
             RequestRecording recording;
             MoveEnemies();
-            // MoveMugs is the extras' first step; MoveSpecials and
-            // MoveBoulders log nothing.
-            EXPECT_EQ(placeREQUESTS,
-                      (std::vector<std::string>{
-                          "MoveBosses", "MoveCrows", "MoveGuards", "MovePests", "MoveHenchmen",
-                          "MoveBuckets", "MoveBrooms", "MoveMutants", "MoveMugs", "MoveEyes"}));
+            // MoveMugs is the extras' first step; MoveSpecials,
+            // MoveBoulders and the built families log nothing.
+            EXPECT_EQ(placeREQUESTS, (std::vector<std::string>{
+                                         "MoveBosses", "MovePests", "MoveHenchmen", "MoveBuckets",
+                                         "MoveBrooms", "MoveMugs", "MoveEyes"}));
         }
         RequestRecording recording;
         AnimateEnemies();
-        EXPECT_EQ(placeREQUESTS,
-                  (std::vector<std::string>{"AnimateGuards", "AnimateHenchmen", "AnimatePests",
-                                            "AnimateMutants", "AnimateCrows", "AnimateVultures"}));
+        EXPECT_EQ(placeREQUESTS, (std::vector<std::string>{"AnimateHenchmen", "AnimatePests"}));
         EXPECT_EQ(eyeNum, -1);
         EXPECT_EQ(enemyNum, -1);
         EXPECT_EQ(broomNum, -1);
