@@ -164,8 +164,9 @@ TEST_F(CombatTest, HitsOnCrowsByStateAndKind) {
                 continue;
             }
             EXPECT_EQ(crow.action, c.action) << what;
-            if (c.kind == kHitFireball)
+            if (c.kind == kHitFireball) {
                 EXPECT_EQ(crow.colorTable, fireTABLE);
+            }
         }
     });
 }
@@ -227,8 +228,10 @@ TEST_F(CombatTest, TwoDivesInOnePassPlayOneSound) {
         int sounds = 0;
         for (MixerChannel* chan : sndCHAN)
             sounds += chan && chan->sound == &birdSND[1];
-        if (_PEST[5].action == FrameId::vultdiveFRAME && _PEST[6].action == FrameId::vultdiveFRAME)
+        if (_PEST[5].action == FrameId::vultdiveFRAME &&
+            _PEST[6].action == FrameId::vultdiveFRAME) {
             EXPECT_EQ(sounds, 1);
+        }
     });
 }
 

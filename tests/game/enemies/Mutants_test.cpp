@@ -415,8 +415,9 @@ TEST_F(CombatTest, HitsOnMutantsByStateAndKind) {
             }
             EXPECT_EQ(m.action, c.action) << what;
             EXPECT_EQ(m.burning, c.burning) << what;
-            if (c.state == kClimbing)
+            if (c.state == kClimbing) {
                 EXPECT_EQ(CentreH(m.rect), h) << "no shift while climbing";
+            }
         }
     });
 }
