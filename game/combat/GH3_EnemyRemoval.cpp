@@ -2,7 +2,7 @@
 
 #include "engine/core/QN_ErrorDialog.h"
 #include "engine/core/QN_Random.h"
-#include "game/enemies/GH3_EnemiesStandIns.h"
+#include "game/enemies/GH3_Vultures.h"
 #include "game/model/GH3_Frames.h"
 #include "game/model/GH3_PlayState.h"
 #include "game/model/GH3_Resources.h"

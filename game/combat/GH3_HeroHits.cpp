@@ -226,7 +226,7 @@ void Crows() {
 
 // The arm part counts once the crossbow is raised at the hero.
 bool ArmTouches(const SpriteGH& guard) {
-    if (guard.parts.Size() == 0 || !guard.toggle || guard.paramA != kAimRaised)
+    if (guard.parts.Size() == 0 || !guard.toggle || guard.phase != kAimRaised)
         return false;
     const Part& arm = guard.parts[0];
     return arm.on && Touches(arm.rect, Hero());

@@ -187,7 +187,6 @@
 //   homeH         a henchman's horizontal anchor, posH (whole pixels)
 //   toggle        a henchman's follow-up flag, MORGRATH's fighting flag, a guard's
 //                 noticed flag, a floating log's floating flag, the big bird's attack flag
-//   paramA        a guard's aim level (4: crossbow raised)
 //   aux           a dragon flame's, a gas cloud's or a small flame's size percentage,
 //                 an acid puddle's smoke line (its bottom - 6)
 //   posV          the hero's ground line (AdjustHero)
@@ -206,6 +205,39 @@
 //   Weapon: drawPass front, inFlight a knife's toggle (thrown), harmful its falling
 //   Rolling objects: facing dir, driftV gravity, bounceFactor bounce, fineH and
 //   fineV posH and posV
+// Mutants (_MUTANT)
+//   exited        exiting
+//   ropeSlot      ropePick
+//   linkedSprite  link: the _FIRE slot reserved for its rock (on the slot, the mutant)
+//   soundChan     chan
+//   genLinkA, genLinkB spawnH, spawnV
+//   mode          specialMode (10: the floating mutant)
+//   rideSprite    lift
+//   homeH, homeV  the floating mutant's centre in 1/256 pixel (posH, posV)
+//   kind          hops left after a wave, read signed (-1 after a landing)
+// Guards, their doors and arrows (_GUARD, _GDOOR, _ARROW)
+//   phase         aim level (1 lowered to 4 raised)
+//   toggle        noticed flag
+//   guardTimer    shot delay
+//   timer         lying counter (-1 for good); a door's pause; an arrow's counter
+//   animDir       step direction (+1 falling or opening, -1 getting up or closing)
+//   doneFlag      smoke-done flag
+//   mark          fall-sound flag
+//   colorTable2   second colour table
+//   genLinkA, genLinkB a door's spawn point, copied to its guard
+// Crows (_CROW)
+//   restFlag      stay-facing flag
+//   stepH, stepV  target speeds (perched: stepH the hops left; falling: stepV the limit)
+//   timer         idle counter
+// Vultures (_PEST, kind 5)
+//   homeH, homeV  home point (posH, posV)
+//   stepH         home direction (paramA)
+//   diveFlag      diveOnArrival
+//   angle         rotation
+//   count2        return countdown
+// The air drop (levelEXTRA)
+//   airborne      paradropOn
+//   parachutes    paradropLeft
 // HeroInfo (heroFILE.info)
 //   lives         livesLeft
 //   rocks, keys, gas rockCount, keyCount, gasCount

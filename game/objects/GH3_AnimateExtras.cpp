@@ -6,7 +6,10 @@
 
 #include "game/ending/GH3_EndingStandIns.h"
 #include "game/enemies/GH3_Brooms.h"
-#include "game/enemies/GH3_EnemiesStandIns.h"
+#include "game/enemies/GH3_Crows.h"
+#include "game/enemies/GH3_Guards.h"
+#include "game/enemies/GH3_Mutants.h"
+#include "game/enemies/GH3_Vultures.h"
 #include "game/mechanisms/GH3_DayNight.h"
 #include "game/mechanisms/GH3_MechanismsStandIns.h"
 #include "game/model/GH3_FrameIds.h"

@@ -2,7 +2,7 @@
 // gang, the warthog and hopping buckets.
 #include "engine/core/QN_Random.h"
 #include "engine/levels/QN_Level.h"
-#include "game/enemies/GH3_EnemiesStandIns.h"
+#include "game/enemies/GH3_Crows.h"
 #include "game/model/GH3_HeroFile.h"
 #include "game/model/GH3_Resources.h"
 #include "game/model/ObjectModel.h"

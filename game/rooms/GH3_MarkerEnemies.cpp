@@ -3,7 +3,8 @@
 // keep coming.
 #include "engine/core/QN_Random.h"
 #include "engine/levels/QN_Level.h"
-#include "game/enemies/GH3_EnemiesStandIns.h"
+#include "game/enemies/GH3_Guards.h"
+#include "game/enemies/GH3_Mutants.h"
 #include "game/model/GH3_SpriteMoves.h"
 #include "game/model/ObjectModel.h"
 #include "game/render/GH3_GameTicks.h"
@@ -56,6 +57,7 @@ void BobbingMutant(const Rect& cellRect, long cell, uint16_t marker) {
     m->dirV = 1;
     m->Activate();
     m->alive = 0;
+    m->tint.a = 12; // drawn faint
     placement::ConsumeMarker(m->markerCell, m->markerPiece, cell, marker);
 }
 

@@ -296,3 +296,16 @@ for missing in "GH3 Graphics:173:Status Bar Back" "GH3 Levels:1000:Piece Masks";
     [ "$(status --data data --room "Trouble 3" --ticks 2)" -eq 1 ] || fail "without ${rest#*:}"
     grep -q "${rest#*:}" err.txt || fail "${rest#*:} not named"
 done
+
+# The enemies move: in "Zoo Enemies" the mutant and the guard of the
+# floor row walk off their markers' places; in "Zoo Traps" the vulture
+# flies onto its perch.
+"$TOOL" --room "Zoo Enemies" --ticks 1 --objects >first.txt
+"$TOOL" --room "Zoo Enemies" --ticks 40 --objects >later.txt
+for who in "_MUTANT [0-9]* action 81 kind 1 marker 0x10B" "_GUARD [0-9]* action 78 kind 0 marker 0x10C"; do
+    a=$(grep "^obj $who " first.txt | sed 's/.* rect //')
+    b=$(grep "^obj $who " later.txt | sed 's/.* rect //')
+    [ -n "$a" ] && [ -n "$b" ] && [ "$a" != "$b" ] || fail "walks: $who"
+done
+"$TOOL" --room "Zoo Traps" --skill 1 --ticks 30 --objects >out.txt
+[ "$(grep -c '^obj _PEST [0-9]* action 101 kind 5 ' out.txt)" -eq 1 ] || fail "vulture perched"

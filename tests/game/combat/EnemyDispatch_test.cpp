@@ -34,18 +34,15 @@ TEST_F(EffectsTest, TheFamiliesRunInTheirOrder) {
         {
             RequestRecording recording;
             MoveEnemies();
-            // The bosses' pass logs the armour chase's call; the final boss,
-            // the prince, MoveMugs (the extras' first step), MoveSpecials,
-            // MoveBoulders, the eyes, the pests' own families and the
-            // henchmen log nothing.
-            EXPECT_EQ(placeREQUESTS, (std::vector<std::string>{"MoveMorgrathArmor", "MoveCrows",
-                                                               "MoveGuards", "MoveMutants"}));
+            // The bosses' pass logs the armour chase's call; every other
+            // family, MoveMugs (the extras' first step), MoveSpecials and
+            // MoveBoulders log nothing.
+            EXPECT_EQ(placeREQUESTS, (std::vector<std::string>{"MoveMorgrathArmor"}));
             EXPECT_EQ(pestNum, -1);
         }
         RequestRecording recording;
         AnimateEnemies();
-        EXPECT_EQ(placeREQUESTS, (std::vector<std::string>{"AnimateGuards", "AnimateMutants",
-                                                           "AnimateCrows", "AnimateVultures"}));
+        EXPECT_TRUE(placeREQUESTS.empty());
         EXPECT_EQ(eyeNum, -1);
         EXPECT_EQ(pestNum, -1);
         EXPECT_EQ(enemyNum, -1);

@@ -2,7 +2,10 @@
 // skill, the vultures that hide, and the spawners' slot conventions.
 #include "engine/core/QN_Random.h"
 #include "game/combat/GH3_EnemyRemoval.h"
-#include "game/enemies/GH3_EnemiesStandIns.h"
+#include "game/enemies/GH3_Crows.h"
+#include "game/enemies/GH3_Guards.h"
+#include "game/enemies/GH3_Mutants.h"
+#include "game/enemies/GH3_Vultures.h"
 #include "game/model/GH3_PlayState.h"
 #include "game/model/GH3_Resources.h"
 #include "game/objects/GH3_SpriteMotion.h"
@@ -134,12 +137,12 @@ TEST_F(CombatTest, AVultureHidesUnlessStoneOrInTheMaze) {
         vulture.type = kTypePest;
         vulture.kind = 5;
         vulture.action = 101;
-        std::vector<std::string> log = Logged([&] { EnemyKill(&vulture); });
+        EnemyKill(&vulture);
         EXPECT_EQ(vulture.on, 1);
         EXPECT_EQ(vulture.action, -1);
         EXPECT_EQ(vulture.generator, -1);
         EXPECT_EQ(g.liveCount, 0);
-        EXPECT_EQ(log, std::vector<std::string>{"SetVultureDelay 7"});
+        EXPECT_EQ(vulture.count2, 300) << "its return delay, by skill";
 
         Made(vulture, -1, Leaves::Stone);
         EnemyOff(&vulture);

@@ -163,7 +163,7 @@ TEST_F(CombatTest, HazardsHurtOnlyInTheirDangerousState) {
         Placed(_STALAC[5], FrameId::stalacFRAME, kHeroRect).timer = 4;
         SpriteGH& guard = Placed(_GUARD[2], FrameId::guardwalkFRAME, Rect{0, 0, 8, 8});
         guard.toggle = 1;
-        guard.paramA = 3;
+        guard.phase = 3;
         guard.parts[0].on = 1;
         guard.parts[0].rect = kHeroRect;
         SpriteGH& dead = MutantOnHero();
@@ -172,7 +172,7 @@ TEST_F(CombatTest, HazardsHurtOnlyInTheirDangerousState) {
         EXPECT_EQ(HERO.alive, 1);
         EXPECT_TRUE(Reached(dead));
 
-        guard.paramA = 4;
+        guard.phase = 4;
         HeroCheckHits();
         EXPECT_EQ(HERO.alive, 0) << "the raised crossbow's arm kills";
 

@@ -18,15 +18,16 @@ uint8_t Hit(int8_t kind, uint8_t multi, Rect attack = kAttack) {
 
 TEST_F(CombatTest, CrowsComeBeforePestsAndOnlyABlastReachesBoth) {
     InEffects([] {
-        Placed(_CROW[3], 149, kSpot);
+        SpriteGH& crow = Placed(_CROW[3], 149, kSpot);
         Placed(_PEST[9], 109, kSpot);
         uint8_t result = 0;
-        EXPECT_EQ(Logged([&] { result = Hit(kHitRock, 0); }),
-                  std::vector<std::string>{"HitCrow 3 0"});
+        EXPECT_EQ(Logged([&] { result = Hit(kHitRock, 0); }), std::vector<std::string>{});
         EXPECT_EQ(result, 1);
-        EXPECT_EQ(Logged([&] { result = Hit(kHitBlast, 1); }),
-                  (std::vector<std::string>{"HitCrow 3 3"}));
+        EXPECT_EQ(crow.action, 146) << "the crow falls";
+        crow.alive = 1;
+        EXPECT_EQ(Logged([&] { result = Hit(kHitBlast, 1); }), std::vector<std::string>{});
         EXPECT_EQ(result, 1);
+        EXPECT_EQ(crow.colorTable, fireTABLE);
         EXPECT_EQ(_PEST[9].alive, 0) << "the pest was hit too";
         for (int8_t cursor : {crowNum, pestNum, mutantNum, guardNum, henchNum, broomNum, eyeNum,
                               enemyNum, bouldNum})

@@ -67,9 +67,8 @@ TEST_F(CombatTest, LandingStatuesBounceOrBreakByKind) {
 
         SpriteGH& mutant = Stone(_MUTANT[4], FrameId::mutwalkFRAME, Rect{386, 190, 406, 210});
         mutant.vSpeed = 19;
-        EXPECT_EQ(Logged([&] { MoveEnemy_Stoned(&mutant, 0x8000); }),
-                  std::vector<std::string>{"MutantShatter 4"});
-        EXPECT_EQ(mutant.on, 0);
+        MoveEnemy_Stoned(&mutant, 0x8000);
+        EXPECT_EQ(mutant.on, 0) << "it shatters";
 
         SpriteGH& crow = Stone(_CROW[1], 148, Rect{386, 190, 406, 210});
         crow.vSpeed = 19;
