@@ -9,7 +9,7 @@
 #include "game/model/GH3_Resources.h"
 #include "game/model/GH3_SoundList.h"
 #include "game/objects/GH3_SpriteMotion.h"
-#include "game/pests/GH3_PestsStandIns.h"
+#include "game/pests/GH3_Pests.h"
 #include "game/rooms/GH3_Placement.h"
 #include "game/rooms/GH3_RectOverlap.h"
 #include "tests/game/combat/CombatFixture.h"
