@@ -33,6 +33,7 @@ TEST_F(CombatTest, CrowsComeBeforePestsAndOnlyABlastReachesBoth) {
                               enemyNum, bouldNum})
             EXPECT_EQ(cursor, -1);
         // An empty attack inside a target still touches it.
+        Placed(_CROW[2], 149, kSpot);
         EXPECT_EQ(Hit(kHitRock, 0, Rect{320, 320, 320, 320}), 1);
     });
 }
