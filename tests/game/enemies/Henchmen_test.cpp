@@ -14,13 +14,6 @@ namespace {
 
 constexpr short kAt = 200; // on the floor left of the pit
 
-int Count(const std::vector<std::string>& log, const std::string& name) {
-    int n = 0;
-    for (const std::string& line : log)
-        n += line.rfind(name, 0) == 0;
-    return n;
-}
-
 } // namespace
 
 // ---- Dispatch -----------------------------------------------------------------------------
