@@ -60,8 +60,9 @@ TEST_F(PestsTest, EachKindTakesAHitItsOwnWay) {
             EXPECT_EQ(s.action, c.setAfter);
             EXPECT_EQ(s.colorTable, c.tableAfter ? *c.tableAfter : nullptr);
             EXPECT_EQ(s.alive, c.result ? 0 : 1);
-            if (c.result && c.setAfter != c.set)
+            if (c.result && c.setAfter != c.set) {
                 EXPECT_EQ(s.vSpeed, c.vSpeed);
+            }
             if (c.hit == kHitStoneball && c.table == nullptr)
                 EXPECT_EQ(s.tint.r, 36);
         }

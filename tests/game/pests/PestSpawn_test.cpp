@@ -149,8 +149,9 @@ TEST_F(PestsTest, ExitsOpenWithinSevenPixelsAndBombWallsClipHalfACell) {
             EXPECT_EQ(CheckBombWalls(&s), c.found) << c.nearPiece << " " << c.farPiece;
             EXPECT_EQ(s.probeRect.left, c.left);
             EXPECT_EQ(s.probeRect.right, c.right);
-            if (c.found)
+            if (c.found) {
                 EXPECT_EQ(s.probeRect.top, 384);
+            }
         }
 
         SpriteGH& r = Pest(23, kPestRat, ratwalkFRAME, Rect{400, 100, kFloor, 116});
