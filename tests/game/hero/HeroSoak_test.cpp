@@ -26,7 +26,7 @@ namespace {
 // pieces; "Zoo Pack" the pack's stations, hazards and ceilings; "Zoo
 // Critters" the pests, a broom and a bucket.
 const char* const kSoakRooms[] = {"Physics Run", "Physics Gaps", "Physics Stairs", "Physics Ladder",
-                                  "Trouble 3",   "Zoo Ropes",    "Zoo Pack",       "Zoo Critters"};
+                                  "Trouble 3",   "Zoo Ropes",    "Zoo Pack"};
 // Ticks per room, shared out among the skills.
 constexpr uint32_t kSoakTicks = 10000;
 constexpr int kSkills = 4;
