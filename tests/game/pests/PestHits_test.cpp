@@ -63,8 +63,9 @@ TEST_F(PestsTest, EachKindTakesAHitItsOwnWay) {
             if (c.result && c.setAfter != c.set) {
                 EXPECT_EQ(s.vSpeed, c.vSpeed);
             }
-            if (c.hit == kHitStoneball && c.table == nullptr)
+            if (c.hit == kHitStoneball && c.table == nullptr) {
                 EXPECT_EQ(s.tint.r, 36);
+            }
         }
     });
 }
