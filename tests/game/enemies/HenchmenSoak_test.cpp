@@ -3,58 +3,33 @@
 // fault (the sanitizers watch) and with every henchman's frame inside his
 // frame set.
 #include <random>
-#include <set>
 #include <string>
 #include <vector>
 
 #include "engine/core/QN_Random.h"
-#include "engine/platform/QN_Events.h"
-#include "engine/platform/headless/QN_HeadlessEvents.h"
 #include "game/model/GH3_HelpSystem.h"
-#include "game/model/GH3_Input.h"
 #include "game/model/ObjectModel.h"
 #include "game/rooms/GH3_ObjectListing.h"
+#include "tests/game/HeldKeys.h"
 #include "tests/game/PlayFixture.h"
 
 namespace {
 
 const char* const kZoos[] = {"Zoo Henchmen", "Zoo Brewery", "Zoo Shovel"};
 constexpr uint32_t kSoakTicks = 5000;
-constexpr int kControls = 9;
-
-uint8_t KeyCodeOfSlot(int slot) {
-    for (uint8_t code = 0; code < 0x80; ++code)
-        if (KeyIndexOfKeyCode(code) == uint8_t(heroFILE.keyNums[uint32_t(slot)]))
-            return code;
-    return 0xFF;
-}
 
 class HenchmenSoakTest : public PlayTest, public ::testing::WithParamInterface<const char*> {
 protected:
-    void TearDown() override { ReleaseAll(); }
-
-    void ReleaseAll() {
-        for (uint8_t code : held_)
-            HeadlessKeyUp(code);
-        held_.clear();
-    }
+    void TearDown() override { keys_.ReleaseAll(); }
 
     // Each tick, each control changes with a chance of one in eight.
     void NextKeys(std::mt19937& random) {
-        for (int slot = 0; slot < kControls; ++slot) {
-            if (random() % 8 != 0)
-                continue;
-            const uint8_t code = KeyCodeOfSlot(slot);
-            if (held_.erase(code)) {
-                HeadlessKeyUp(code);
-            } else {
-                held_.insert(code);
-                HeadlessKeyDown(code);
-            }
-        }
+        for (int slot = 0; slot < kHeroControls; ++slot)
+            if (random() % 8 == 0)
+                keys_.Toggle(KeyCodeOfSlot(slot));
     }
 
-    std::set<uint8_t> held_;
+    HeldKeys keys_;
 };
 
 void NewHero(int skill) {
@@ -106,7 +81,7 @@ TEST_P(HenchmenSoakTest, RandomKeysAtEverySkill) {
                 }
                 NextKeys(random);
             });
-            ReleaseAll();
+            keys_.ReleaseAll();
             ASSERT_GT(ticks, 0u);
             played += ticks;
         }

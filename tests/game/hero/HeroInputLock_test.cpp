@@ -10,18 +10,12 @@
 #include "game/model/GH3_HelpSystem.h"
 #include "game/model/GH3_Input.h"
 #include "game/model/ObjectModel.h"
+#include "tests/game/HeldKeys.h"
 #include "tests/game/PlayFixture.h"
 
 namespace {
 
 constexpr int kRightSlot = 1;
-
-uint8_t KeyCodeOfSlot(int slot) {
-    for (uint8_t code = 0; code < 0x80; ++code)
-        if (KeyIndexOfKeyCode(code) == uint8_t(heroFILE.keyNums[uint32_t(slot)]))
-            return code;
-    return 0xFF;
-}
 
 class HeroInputLockTest : public PlayTest {
 protected:

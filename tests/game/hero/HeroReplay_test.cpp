@@ -5,29 +5,20 @@
 // the random input.
 #include <cstdio>
 #include <random>
-#include <set>
 #include <string>
 #include <vector>
 
 #include "engine/app/QN_Demo.h"
-#include "engine/platform/QN_Events.h"
 #include "engine/platform/headless/QN_HeadlessEvents.h"
 #include "game/model/GH3_HelpSystem.h"
 #include "game/model/ObjectModel.h"
+#include "tests/game/HeldKeys.h"
 #include "tests/game/PlayFixture.h"
 
 namespace {
 
 constexpr uint32_t kTicks = 400;
 constexpr uint64_t kPeriodUs = 66666;
-constexpr int kControls = 9;
-
-uint8_t KeyCodeOfSlot(int slot) {
-    for (uint8_t code = 0; code < 0x80; ++code)
-        if (KeyIndexOfKeyCode(code) == uint8_t(heroFILE.keyNums[uint32_t(slot)]))
-            return code;
-    return 0xFF;
-}
 
 std::string HeroLine() {
     const Rect& r = HERO.rect;
@@ -46,9 +37,7 @@ protected:
     }
 
     void ReleaseAll() {
-        for (uint8_t code : held_)
-            HeadlessKeyUp(code);
-        held_.clear();
+        keys_.ReleaseAll();
         if (button_)
             HeadlessMouseUp();
         button_ = false;
@@ -60,9 +49,9 @@ protected:
         if (random() % 4 != 0)
             return;
         ReleaseAll();
-        for (int slot = 0; slot < kControls; ++slot)
-            if (random() % 3 == 0 && held_.insert(KeyCodeOfSlot(slot)).second)
-                HeadlessKeyDown(KeyCodeOfSlot(slot));
+        for (int slot = 0; slot < kHeroControls; ++slot)
+            if (random() % 3 == 0)
+                keys_.Press(KeyCodeOfSlot(slot));
         if (clicks_ && random() % 3 == 0) {
             HeadlessMouseDown();
             button_ = true;
@@ -96,7 +85,7 @@ protected:
         return trace;
     }
 
-    std::set<uint8_t> held_;
+    HeldKeys keys_;
     bool button_ = false;
     bool clicks_ = false; // the mouse button too (the item and weapon rooms)
 };

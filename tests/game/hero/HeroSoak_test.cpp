@@ -3,19 +3,14 @@
 // leaves it by its bottom, which ends that game, or by an exit, which the
 // next tick carries out), and his frame stays inside his frame set. Rooms
 // of later work join kSoakRooms.
-#include <array>
 #include <random>
-#include <set>
 #include <string>
-#include <vector>
 
 #include "engine/levels/QN_Level.h"
-#include "engine/platform/QN_Events.h"
-#include "engine/platform/headless/QN_HeadlessEvents.h"
 #include "game/hero/GH3_SideExits.h"
 #include "game/model/GH3_HelpSystem.h"
-#include "game/model/GH3_Input.h"
 #include "game/model/ObjectModel.h"
+#include "tests/game/HeldKeys.h"
 #include "tests/game/PlayFixture.h"
 
 extern Level mainLEVEL;
@@ -31,48 +26,12 @@ const char* const kSoakRooms[] = {"Physics Run", "Physics Gaps", "Physics Stairs
 constexpr uint32_t kSoakTicks = 10000;
 constexpr int kSkills = 4;
 
-// The hero's nine controls by their binding slots; a held set lasts 1 to
-// 20 ticks.
-constexpr int kControls = 9;
+// A held set of controls lasts 1 to 20 ticks.
 constexpr int kLongestHold = 20;
-
-uint8_t KeyCodeOfSlot(int slot) {
-    for (uint8_t code = 0; code < 0x80; ++code)
-        if (KeyIndexOfKeyCode(code) == uint8_t(heroFILE.keyNums[uint32_t(slot)]))
-            return code;
-    return 0xFF;
-}
 
 class HeroSoakTest : public PlayTest, public ::testing::WithParamInterface<const char*> {
 protected:
-    void TearDown() override { ReleaseAll(); }
-
-    void ReleaseAll() {
-        for (uint8_t code : held_)
-            HeadlessKeyUp(code);
-        held_.clear();
-    }
-
-    // A new random set of held controls once the last one has run out.
-    void NextKeys(std::mt19937& random) {
-        if (holdLeft_ > 0) {
-            --holdLeft_;
-            return;
-        }
-        holdLeft_ = int(random() % kLongestHold);
-        std::set<uint8_t> wanted;
-        for (int slot = 0; slot < kControls; ++slot)
-            if (random() % 4 == 0)
-                wanted.insert(codes_[size_t(slot)]);
-        for (uint8_t code : std::set<uint8_t>(held_))
-            if (!wanted.count(code)) {
-                HeadlessKeyUp(code);
-                held_.erase(code);
-            }
-        for (uint8_t code : wanted)
-            if (held_.insert(code).second)
-                HeadlessKeyDown(code);
-    }
+    void TearDown() override { keys_.ReleaseAll(); }
 
     // Plays games in the room at the skill until the ticks are used up;
     // a game ends early when the hero's lives run out or he leaves by the
@@ -86,9 +45,7 @@ protected:
             heroFILE.temporary = 1;
             helpSYST.EnableAll();
             helpSYST.EndTraining();
-            for (int slot = 0; slot < kControls; ++slot)
-                codes_[size_t(slot)] = KeyCodeOfSlot(slot);
-            holdLeft_ = 0;
+            keys_.NewGame();
             uint32_t ticksHere = 0;
             Play(room, ticks - played, {}, [&] {
                 ++ticksHere;
@@ -97,9 +54,9 @@ protected:
                     CloseScreen();
                     return;
                 }
-                NextKeys(random);
+                keys_.RandomHold(random, kLongestHold);
             });
-            ReleaseAll();
+            keys_.ReleaseAll();
             ASSERT_GT(ticksHere, 0u) << room << " skill " << skill;
             played += ticksHere;
             if (HasFatalFailure() || HasFailure())
@@ -131,9 +88,7 @@ protected:
         ASSERT_LE(HERO.health, 100);
     }
 
-    std::set<uint8_t> held_;
-    std::array<uint8_t, kControls> codes_{};
-    int holdLeft_ = 0;
+    HeldKeys keys_;
 };
 
 TEST_P(HeroSoakTest, RandomKeysKeepTheHeroInTheRoom) {

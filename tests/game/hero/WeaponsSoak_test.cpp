@@ -4,15 +4,13 @@
 // his frame set, every weapon in use keeps a frame of its own set and at
 // most one weapon is in his hand.
 #include <random>
-#include <set>
 #include <string>
 
 #include "engine/levels/QN_Level.h"
-#include "engine/platform/QN_Events.h"
 #include "engine/platform/headless/QN_HeadlessEvents.h"
 #include "game/model/GH3_HelpSystem.h"
-#include "game/model/GH3_Input.h"
 #include "game/model/ObjectModel.h"
+#include "tests/game/HeldKeys.h"
 #include "tests/game/PlayFixture.h"
 
 extern Level mainLEVEL;
@@ -20,23 +18,13 @@ extern Level mainLEVEL;
 namespace {
 
 constexpr uint32_t kTicksPerSkill = 2000;
-constexpr int kControls = 9;
-
-uint8_t KeyCodeOfSlot(int slot) {
-    for (uint8_t code = 0; code < 0x80; ++code)
-        if (KeyIndexOfKeyCode(code) == uint8_t(heroFILE.keyNums[uint32_t(slot)]))
-            return code;
-    return 0xFF;
-}
 
 class WeaponsSoakTest : public PlayTest, public ::testing::WithParamInterface<const char*> {
 protected:
     void TearDown() override { ReleaseAll(); }
 
     void ReleaseAll() {
-        for (uint8_t code : held_)
-            HeadlessKeyUp(code);
-        held_.clear();
+        keys_.ReleaseAll();
         if (button_)
             HeadlessMouseUp();
         button_ = false;
@@ -54,21 +42,7 @@ protected:
             HeadlessMouseDown();
             button_ = true;
         }
-        if (holdLeft_-- > 0)
-            return;
-        holdLeft_ = int(random() % 12);
-        std::set<uint8_t> wanted;
-        for (int slot = 0; slot < kControls; ++slot)
-            if (random() % 4 == 0)
-                wanted.insert(KeyCodeOfSlot(slot));
-        for (uint8_t code : std::set<uint8_t>(held_))
-            if (!wanted.count(code)) {
-                HeadlessKeyUp(code);
-                held_.erase(code);
-            }
-        for (uint8_t code : wanted)
-            if (held_.insert(code).second)
-                HeadlessKeyDown(code);
+        keys_.RandomHold(random, 12);
     }
 
     static void Check(const std::string& where) {
@@ -102,7 +76,7 @@ protected:
             heroFILE.powers[1] = heroFILE.powers[2] = 1;
             helpSYST.EnableAll();
             helpSYST.EndTraining();
-            holdLeft_ = 0;
+            keys_.NewGame();
             uint32_t here = 0;
             Play(room, kTicksPerSkill - played, {}, [&] {
                 ++here;
@@ -122,9 +96,8 @@ protected:
         }
     }
 
-    std::set<uint8_t> held_;
+    HeldKeys keys_;
     bool button_ = false;
-    int holdLeft_ = 0;
 };
 
 TEST_P(WeaponsSoakTest, RandomKeysAndClicksNeitherCrashNorHang) {
