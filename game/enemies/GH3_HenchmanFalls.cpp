@@ -31,10 +31,6 @@ constexpr short kFloorStrip = 8;
 constexpr int8_t kShovelLesson = 22;
 constexpr int16_t kOrbNote = 72;
 
-void PlayAtHim(Henchman& h, SndCommand2* sound) {
-    PlaySound_GH3(sound, NextChan(), &h.drawRect, 255, kNote, -1, -1);
-}
-
 // The fall frame set, fitted on his bottom and centred on homeX; the parts
 // that are on follow the shift.
 void FallPose(Henchman& h, int16_t set, short homeX) {
@@ -87,12 +83,6 @@ void ShovelLessonDone() {
     helpSYST.allowCrawl = 0;
     helpSYST.allowAim = 0;
     helpSYST.allowWeapon = 0;
-}
-
-// The whip refitted on its bottom by its own facing: about its centre, on
-// its right edge (facing left) or on its left edge (facing right).
-void RefitWhip(Weapon& w) {
-    Fit(w, int8_t(w.facing < 0 ? 1 : w.facing > 0 ? -1 : 0));
 }
 
 } // namespace
