@@ -7,6 +7,7 @@
 #include "engine/levels/QN_Level.h"
 #include "engine/sound/QN_MixerChannels.h"
 #include "game/combat/GH3_EnemyRemoval.h"
+#include "game/combat/GH3_HitEnemies.h"
 #include "game/enemies/GH3_SpellReactions.h"
 #include "game/model/GH3_FrameIds.h"
 #include "game/model/GH3_Resources.h"
@@ -36,8 +37,6 @@ constexpr uint16_t kSmallGoesOn = 3598;
 constexpr int8_t kSmall = 2;
 constexpr int32_t kSplashVolume = 0x8000;
 constexpr short kMaxStep = 8;
-
-enum : int8_t { kHitStoneball = 2, kHitBlast = 3, kHitThrown = 4, kHitHand = 5, kHitSword = 7 };
 
 // How far below its centre a broom of the size reaches.
 short Reach(const SpriteGH& broom) {

@@ -7,6 +7,7 @@
 #include "engine/core/QN_Random.h"
 #include "engine/levels/QN_Level.h"
 #include "engine/sound/QN_MixerChannels.h"
+#include "game/combat/GH3_HitEnemies.h"
 #include "game/enemies/GH3_Acid.h"
 #include "game/enemies/GH3_SpellReactions.h"
 #include "game/model/GH3_FrameIds.h"
@@ -30,7 +31,6 @@ namespace {
 
 enum : uint8_t { kFireEye = 0, kSlimeEye = 1, kBossEye = 2, kMedusaEye = 3 };
 enum : uint8_t { kLidOpen = 0, kLidShut = 1, kLidWide = 2 };
-constexpr int8_t kHitStoneball = 2;
 constexpr int16_t kDisabled = -1;
 constexpr int16_t kBobTicks = 40;
 constexpr short kGlideInset = 96;

@@ -6,6 +6,7 @@
 #include "engine/sound/QN_MixerChannels.h"
 #include "game/bosses/GH3_BossesStandIns.h"
 #include "game/bosses/GH3_Knives.h"
+#include "game/combat/GH3_HitEnemies.h"
 #include "game/enemies/GH3_HenchmanSteps.h"
 #include "game/enemies/GH3_Henchmen.h"
 #include "game/hero/GH3_HeroState.h"
@@ -22,7 +23,6 @@ using namespace henchmen;
 
 namespace {
 
-constexpr int8_t kHitThrown = 4;
 // Felled by a thrown weapon, he starts falling this many ticks later.
 constexpr int16_t kThrownFallDelay = 4;
 constexpr int16_t kLyingTicks = 110;
