@@ -238,8 +238,7 @@ int16_t HitBroom(int8_t hitKind) {
         return 0;
     SpriteGH& broom = _BROOM[broomNum];
     if (Petrified(broom)) {
-        if (hitKind != kHitBlast && hitKind != kHitThrown && hitKind != kHitHand &&
-            hitKind != kHitSword)
+        if (!BreaksStatue(hitKind))
             return 0;
         PlayLevelSound_GH3(&crumbleSND, NextChan(), &broom.rect, 256, 72, -1, -1);
         const int8_t pieces = int8_t((3 - std::clamp<int>(broom.frameRow, 0, 2)) * 3);

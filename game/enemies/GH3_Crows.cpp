@@ -321,8 +321,7 @@ void AnimateCrows() {
 int16_t HitCrow(int8_t hitKind) {
     SpriteGH& c = _CROW[crowNum];
     if (Stone(c)) {
-        if (hitKind == kHitBlast || hitKind == kHitThrown || hitKind == kHitHand ||
-            hitKind == kHitSword) {
+        if (BreaksStatue(hitKind)) {
             PlayLevelSound_GH3(&crumbleSND, NextChan(), &c.rect, 256, 78, 0, 0);
             DoShatter(&c.rect, kStonePieces, 8, 1, 0, 1);
             EnemyKill(&c);

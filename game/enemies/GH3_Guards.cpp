@@ -507,8 +507,7 @@ int16_t HitGuard(SpriteClass* attacker, int8_t hitKind, Rect* area) {
         return 1;
     }
     if (Stone(g)) {
-        if (hitKind == kHitBlast || hitKind == kHitThrown || hitKind == kHitHand ||
-            hitKind == kHitSword) {
+        if (BreaksStatue(hitKind)) {
             GuardShatter(&g);
             return 1;
         }

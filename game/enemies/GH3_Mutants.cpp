@@ -750,8 +750,7 @@ void AnimateMutants() {
 int16_t HitMutant(int8_t hitKind) {
     SpriteGH& m = Current();
     if (stoneTABLE && m.colorTable == stoneTABLE) {
-        if (hitKind == kHitBlast || hitKind == kHitThrown || hitKind == kHitHand ||
-            hitKind == kHitSword) {
+        if (BreaksStatue(hitKind)) {
             MutantShatter(&m);
             return 1;
         }
