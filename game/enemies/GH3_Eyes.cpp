@@ -42,14 +42,11 @@ constexpr uint8_t kSnakeKind = 4;
 constexpr int32_t kFallMax = 24;
 constexpr uint8_t kWater = 6;
 constexpr uint8_t kSwamp = 40;
+// A medusa eye spits a snake with a chance of one in these, by skill.
+constexpr uint32_t kSnakeOdds[4] = {70, 60, 50, 40};
 
 Level& Room() {
     return placement::Room();
-}
-
-int SkillIndex() {
-    const int8_t skill = placement::Skill();
-    return skill >= 0 && skill <= 3 ? skill : 0;
 }
 
 bool Petrified(const SpriteGH& eye) {
@@ -314,7 +311,7 @@ void MoveEye(SpriteGH& eye) {
             FallAndExplode(eye);
         return;
     }
-    if (eye.kind == kMedusaEye && eye.alive && SubRandom() % uint32_t(70 - 10 * SkillIndex()) == 0)
+    if (eye.kind == kMedusaEye && eye.alive && SubRandom() % placement::BySkill(kSnakeOdds) == 0)
         SpitSnake(eye);
     if (boss) {
         Glide(eye);

@@ -65,6 +65,8 @@ constexpr uint8_t kRopeMask = 41;
 constexpr uint8_t kBlocks = 140;  // WallPixel from here up: floor or wall
 constexpr int8_t kThrowFrame = 6; // the throw frames keep their floor point
 constexpr int32_t kHalfSplash = 0x8000;
+// A mutant throws at a flying hero with a chance of one in these, by skill.
+constexpr uint32_t kThrowOdds[4] = {55, 45, 35, 25};
 
 SpriteGH& Current() {
     return _MUTANT[mutantNum];
@@ -106,11 +108,6 @@ void Face(SpriteGH& m, int8_t dir) {
 
 uint16_t MarkerAt(int32_t cell) {
     return placement::PieceAt(placement::kMarkerLayer, cell);
-}
-
-int8_t ClampedSkill() {
-    const int8_t skill = placement::Skill();
-    return skill >= 0 && skill <= 3 ? skill : 0;
 }
 
 // Up a pixel at a time while there is floor one pixel higher; no more
@@ -215,8 +212,7 @@ void WalkOrWave(SpriteGH& m) {
     }
     if (HERO.flying && HERO.rect.top < m.rect.bottom && HERO.alive &&
         Overlaps(m.rect, Room().viewRect)) {
-        const uint32_t odds = uint32_t(55 - 10 * ClampedSkill());
-        if (SubRandom() % odds == 0 && m.count1 == 0)
+        if (SubRandom() % placement::BySkill(kThrowOdds) == 0 && m.count1 == 0)
             StartThrow(m);
     }
 }
