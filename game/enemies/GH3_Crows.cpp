@@ -20,6 +20,7 @@
 #include "game/objects/GH3_SpriteMotion.h"
 #include "game/rooms/GH3_PlaceCommon.h"
 #include "game/world/GH3_FloorFit.h"
+#include "game/world/GH3_MaskProbes.h"
 
 using placement::CentreH;
 using placement::CentreV;
@@ -239,7 +240,7 @@ short NewCrow(short h, short v, short, int16_t frameSet, uint8_t perched) {
     }
     placement::CentreOn(c, h, v);
     if (perched && frameSet != kFace)
-        AdjustSpriteToFloor(&c, 0, 140, 0);
+        AdjustSpriteToFloor(&c, 0, kFloorMask, 0);
     c.Activate();
     return 1;
 }

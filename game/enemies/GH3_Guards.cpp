@@ -50,7 +50,6 @@ enum : int16_t {
 static_assert(kWalk == 78 && kDown == 89 && kDoor == 239 && kArrow == 129 && kCrossbow == 334);
 
 constexpr uint8_t kRaised = 4;
-constexpr uint8_t kBlocks = 140;
 constexpr uint8_t kSolidWall = 255;
 constexpr uint16_t kSafeMarker = 3084;
 constexpr char kBarrierLayer = 4;
@@ -85,7 +84,7 @@ void TurnAround(SpriteGH& g) {
 // the room's bottom edge.
 void DropToFloor(SpriteGH& s) {
     const short bottom = Room().levelRect.bottom;
-    while (WallPixel(CentreH(s.rect), s.rect.bottom) < kBlocks && s.rect.bottom < bottom)
+    while (WallPixel(CentreH(s.rect), s.rect.bottom) < kFloorMask && s.rect.bottom < bottom)
         OffsetSprite_GH(s, 0, 1);
 }
 
@@ -115,7 +114,7 @@ bool TurnsOnWalk(SpriteGH& g, short lookAhead) {
     const int8_t dir = g.facing;
     if (WallPixel(short(h + (lookAhead + 12) * dir), short(g.rect.bottom - 32)) == kSolidWall)
         return true;
-    if (WallPixel(short(h + 12 * dir), short(g.rect.bottom - 4)) >= kBlocks)
+    if (WallPixel(short(h + 12 * dir), short(g.rect.bottom - 4)) >= kFloorMask)
         return true;
     if (WallPixel(short(h + 12 * dir), short(g.rect.bottom + 4)) == 0)
         return true;

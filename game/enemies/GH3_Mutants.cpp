@@ -62,7 +62,6 @@ constexpr uint16_t kExitMarker = 3601;
 constexpr uint16_t kNoRopeMarker = 2310;
 constexpr uint16_t kRopeMarker = 3341;
 constexpr uint8_t kRopeMask = 41;
-constexpr uint8_t kBlocks = 140;  // WallPixel from here up: floor or wall
 constexpr int8_t kThrowFrame = 6; // the throw frames keep their floor point
 constexpr int32_t kHalfSplash = 0x8000;
 // A mutant throws at a flying hero with a chance of one in these, by skill.
@@ -188,7 +187,7 @@ void WalkOrWave(SpriteGH& m) {
     }
     if (m.action == kWave)
         return;
-    AdjustSpriteToFloor(&m, 0, kBlocks, 0);
+    AdjustSpriteToFloor(&m, 0, kFloorMask, 0);
     CheckMutantExit(&m);
     if (!m.inBounds)
         m.CheckInBounds();
@@ -278,7 +277,7 @@ void Float(SpriteGH& m) {
 
 void Parachute(SpriteGH& m) {
     OffsetSprite_GH(m, short(m.hSpeed), short(m.vSpeed));
-    if (WallPixel(CentreH(m.rect), m.rect.bottom) < kBlocks)
+    if (WallPixel(CentreH(m.rect), m.rect.bottom) < kFloorMask)
         return;
     if (CentreH(HERO.rect) < CentreH(m.rect))
         m.facing = -1;
@@ -551,11 +550,11 @@ short NewMutant(short h, short v, short generator, int16_t frameSet, uint8_t wal
             m.vSpeed = 0;
             m.CheckInBounds();
             if (m.inBounds) {
-                if (walkNow && !AdjustSpriteToFloor(&m, 0, kBlocks, 1))
+                if (walkNow && !AdjustSpriteToFloor(&m, 0, kFloorMask, 1))
                     return dropped();
             } else {
                 const short floorBottom = effects::OuterActionRect().bottom;
-                while (WallPixel(short(CentreH(m.rect) + dir * 32), m.rect.bottom) < kBlocks) {
+                while (WallPixel(short(CentreH(m.rect) + dir * 32), m.rect.bottom) < kFloorMask) {
                     if (m.rect.bottom >= floorBottom)
                         return dropped();
                     OffsetSprite_GH(m, 0, 1);
@@ -610,7 +609,7 @@ void MutantLand() {
     Enter(m, kWalk, int8_t(SubRandom() & 7));
     m.hSpeed = m.facing * 2;
     m.flipH = m.facing == -1 ? 1 : 0;
-    AdjustSpriteToFloor(&m, 0, kBlocks, 0);
+    AdjustSpriteToFloor(&m, 0, kFloorMask, 0);
 }
 
 void MutantFalling() {
@@ -786,7 +785,7 @@ int16_t HitMutant(int8_t hitKind) {
     if (hitKind == kHitStoneball && !Bomb(m))
         return HitEnemy_Stone(&m, 0, nullptr);
     if (m.action == kHop)
-        AdjustSpriteToFloor(&m, 0, kBlocks, 0);
+        AdjustSpriteToFloor(&m, 0, kFloorMask, 0);
     const bool climbing = m.action == kClimb;
     const short h = CentreH(m.rect);
     const uint8_t under = WallPixel(h, short(m.rect.bottom + 4));
