@@ -63,11 +63,7 @@ void Reverse(SpriteGH& broom) {
 }
 
 uint16_t MarkerAt(short h, short v) {
-    Level& room = placement::Room();
-    const int32_t cell = room.GetPieceNumber(h, v);
-    if (cell < 0 || cell >= room.NumPieces())
-        return 0;
-    return room.GetPiece(placement::kMarkerLayer, cell);
+    return placement::PieceAt(placement::kMarkerLayer, placement::Room().GetPieceNumber(h, v));
 }
 
 bool FeetOn(const SpriteGH& broom, short v, uint8_t atLeast) {

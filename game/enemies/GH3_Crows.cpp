@@ -212,7 +212,7 @@ void Moves(SpriteGH& c) {
 // Out of the area around the view: the marker goes back for next time.
 void LeaveView(SpriteGH& c) {
     Level& room = placement::Room();
-    if (c.markerCell != -1 && c.markerCell >= 0 && c.markerCell < room.NumPieces())
+    if (c.markerCell >= 0 && c.markerCell < room.NumPieces())
         room.SetPiece(placement::kMarkerLayer, c.markerCell, uint16_t(c.markerPiece));
     EnemyOff(&c);
 }

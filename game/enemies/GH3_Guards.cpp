@@ -132,8 +132,7 @@ bool TurnsOnWalk(SpriteGH& g, short lookAhead) {
 
 bool OnSafeCell() {
     const int32_t c = Room().GetPieceNumber(CentreH(HERO.rect), short(HERO.rect.bottom - 8));
-    return c >= 0 && c < Room().NumPieces() &&
-           placement::PieceAt(placement::kMarkerLayer, c) == kSafeMarker;
+    return placement::PieceAt(placement::kMarkerLayer, c) == kSafeMarker;
 }
 
 void Shoot(SpriteGH& g) {
@@ -228,9 +227,7 @@ void ArrowAtWall(SpriteGH& a) {
     for (int n = effects::PushLimit(); n > 0 && TipIn(a); --n)
         OffsetSprite_GH(a, short(-a.facing), 0);
     const int32_t c = Room().GetPieceNumber(short(CentreH(a.rect) + 24 * a.facing), a.rect.top);
-    const int16_t piece = c >= 0 && c < Room().NumPieces()
-                              ? int16_t(placement::PieceAt(kBarrierLayer, c))
-                              : int16_t(0);
+    const int16_t piece = int16_t(placement::PieceAt(kBarrierLayer, c));
     if (std::find(std::begin(kBarriers), std::end(kBarriers), piece) != std::end(kBarriers)) {
         DoBarrier(c, piece, 0, 1);
         a.hSpeed = -a.hSpeed;
