@@ -59,11 +59,6 @@ void Mirror(SpriteGH& s) {
     s.Activate();
 }
 
-bool Hard(short h, short v) {
-    const uint8_t m = WallPixel(h, v);
-    return m == 138 || m > 251;
-}
-
 // The pixels in front of and behind a flying knife.
 short FrontH(const SpriteGH& k) {
     const short half = short((k.rect.right - k.rect.left) / 2);
@@ -95,8 +90,8 @@ void Knife(SpriteGH& k) {
         if (k.bounced)
             continue;
         const short v = CentreV(k.rect);
-        if (Hard(FrontH(k), v) && !Hard(BackH(k), v)) {
-            for (int n = effects::PushLimit(); n > 0 && Hard(FrontH(k), v); --n)
+        if (StopPixel(FrontH(k), v) && !StopPixel(BackH(k), v)) {
+            for (int n = effects::PushLimit(); n > 0 && StopPixel(FrontH(k), v); --n)
                 OffsetSprite_GH(k, short(-k.facing), 0);
             StickKnife();
             break;

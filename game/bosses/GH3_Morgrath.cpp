@@ -44,8 +44,6 @@ using placement::CentreV;
 
 constexpr uint8_t kNote = 60;
 constexpr uint8_t kThrowSound = 5;
-constexpr int kWallCode = 138;
-constexpr int kSolidCode = 251;
 constexpr int16_t kWalkSpeed = 4;
 constexpr int16_t kLungeSpeed = 16;
 constexpr short kTurnRight = 448;
@@ -82,11 +80,6 @@ void ChangeTo(int16_t set, int8_t frame) {
         SwitchTo(set, frame);
     else
         AlignNextAction(&MORGRATH, set, frame, 6, -1);
-}
-
-bool InWall(short h, short v) {
-    const uint8_t code = WallPixel(h, v);
-    return code == kWallCode || code > kSolidCode;
 }
 
 // The front (or back) point of his feet: half his width toward (or away
@@ -719,14 +712,14 @@ uint8_t MG_CheckWalls(uint8_t turn, uint8_t sparks) {
         const int16_t piece = step >= 9 ? 8 : step <= -9 ? -8 : step;
         OffsetSprite_GH(mg, piece, 0);
         step = int16_t(step - piece);
-        if (InWall(EdgeH(mg.facing), v) && !InWall(EdgeH(int8_t(-mg.facing)), v)) {
+        if (StopPixel(EdgeH(mg.facing), v) && !StopPixel(EdgeH(int8_t(-mg.facing)), v)) {
             stopped = true;
             break;
         }
     }
     if (!stopped)
         return 0;
-    for (int n = effects::PushLimit(); n > 0 && InWall(EdgeH(mg.facing), v); --n)
+    for (int n = effects::PushLimit(); n > 0 && StopPixel(EdgeH(mg.facing), v); --n)
         OffsetSprite_GH(mg, short(-mg.facing), 0);
     if (sparks) {
         DoSparks(16, 1, 4, *TempRGBA(31, 31, 31, 32), EdgeH(mg.facing), CentreV(mg.rect), 0, -1, -1,

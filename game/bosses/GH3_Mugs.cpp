@@ -20,8 +20,6 @@ using placement::CentreH;
 using placement::CentreV;
 
 constexpr uint8_t kBounceSound = 6;
-constexpr int kWallCode = 138;
-constexpr int kSolidCode = 251;
 constexpr int32_t kFallLimit = 24;
 constexpr int16_t kSlowDown = 10;
 // A mug thrown straight up rises until the room's coordinates run out; it
@@ -33,11 +31,6 @@ struct Throw {
 };
 constexpr Throw kThrows[8] = {{16, 0, 1},   {16, 0, 1},     {16, 0, 1},  {-16, 0, -1},
                               {-16, 0, -1}, {-12, -12, -1}, {0, -16, 0}, {12, -12, 1}};
-
-bool InWall(short h, short v) {
-    const uint8_t code = WallPixel(h, v);
-    return code == kWallCode || code > kSolidCode;
-}
 
 // A point 8 px toward (front) or away from (back) the mug's facing, a
 // pixel less facing right.
@@ -65,7 +58,7 @@ void PushBack(SpriteGH& mug, bool (*stuck)(SpriteGH&)) {
 }
 
 bool FrontInWall(SpriteGH& mug) {
-    return InWall(PointH(mug, mug.facing), CentreV(mug.rect));
+    return StopPixel(PointH(mug, mug.facing), CentreV(mug.rect));
 }
 
 bool FrontOutside(SpriteGH& mug) {
@@ -81,7 +74,7 @@ void MoveAcross(SpriteGH& mug) {
         if (mug.bounced)
             continue;
         const short v = CentreV(mug.rect);
-        if (FrontInWall(mug) && !InWall(PointH(mug, int8_t(-mug.facing)), v)) {
+        if (FrontInWall(mug) && !StopPixel(PointH(mug, int8_t(-mug.facing)), v)) {
             PushBack(mug, FrontInWall);
             return;
         }
