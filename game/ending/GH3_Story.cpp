@@ -165,13 +165,6 @@ void LineTyped() {
     }
 }
 
-bool ClutColour(int16_t index, RGBColor* out) {
-    if (!mainCLUT || !*mainCLUT || index > (**mainCLUT).ctSize)
-        return false;
-    *out = (**mainCLUT).ctTable[index].rgb;
-    return true;
-}
-
 void Shade(const Rect& r, int32_t colour, uint16_t r5, uint16_t alpha) {
     RGBAColor tint;
     tint.r = tint.g = tint.b = r5;
@@ -275,9 +268,7 @@ void DrawLetterbox() {
     PushPort();
     SetPort_(buildPMAP, nullptr);
     PushTextParams();
-    RGBColor colour;
-    if (ClutColour(kTextColour, &colour))
-        RGBForeColor(&colour);
+    ForeClut(kTextColour);
     TextFont(appleChanceryFONT);
     TextSize(kTextSize);
     TextMode(1);
