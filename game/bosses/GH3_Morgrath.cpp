@@ -8,7 +8,6 @@
 #include "engine/levels/QN_Level.h"
 #include "engine/levels/QN_SpriteAlign.h"
 #include "engine/sound/QN_MixerChannels.h"
-#include "game/bosses/GH3_BossesStandIns.h"
 #include "game/bosses/GH3_Gargoyle.h"
 #include "game/bosses/GH3_Mugs.h"
 #include "game/ending/GH3_Story.h"

@@ -9,7 +9,6 @@
 #include "engine/platform/QN_GameWindowState.h"
 #include "engine/platform/QN_Offscreen.h"
 #include "engine/platform/QN_Text.h"
-#include "game/bosses/GH3_BossesStandIns.h"
 #include "game/ending/GH3_Tavrin.h"
 #include "game/model/GH3_Input.h"
 #include "game/model/GH3_PlayState.h"
