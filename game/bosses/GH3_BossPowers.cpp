@@ -5,6 +5,7 @@
 #include "engine/levels/QN_SpriteAlign.h"
 #include "engine/sound/QN_MixerChannels.h"
 #include "game/bosses/GH3_Knives.h"
+#include "game/hero/GH3_MoveHero.h"
 #include "game/model/GH3_FrameIds.h"
 #include "game/model/GH3_PlayState.h"
 #include "game/model/GH3_RoomIdentity.h"
@@ -21,7 +22,6 @@ using placement::CentreV;
 
 namespace {
 
-constexpr int kKnifeStep = 8;
 constexpr int32_t kBobStep = 32;
 
 void Off(SpriteGH& s) {
@@ -81,9 +81,7 @@ void Knife(SpriteGH& k) {
             ++k.hSpeed;
     }
     for (int32_t left = k.hSpeed; left != 0;) {
-        const int32_t step = left > kKnifeStep    ? kKnifeStep
-                             : left < -kKnifeStep ? -kKnifeStep
-                                                  : left;
+        const int32_t step = StepToward(left);
         left -= step;
         OffsetSprite_GH(k, short(step), 0);
         if (k.bounced)
@@ -97,9 +95,7 @@ void Knife(SpriteGH& k) {
         }
     }
     for (int32_t left = k.vSpeed; left != 0;) {
-        const int32_t step = left > kKnifeStep    ? kKnifeStep
-                             : left < -kKnifeStep ? -kKnifeStep
-                                                  : left;
+        const int32_t step = StepToward(left);
         left -= step;
         OffsetSprite_GH(k, 0, short(step));
     }

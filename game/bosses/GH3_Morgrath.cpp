@@ -12,6 +12,7 @@
 #include "game/bosses/GH3_Mugs.h"
 #include "game/ending/GH3_Story.h"
 #include "game/enemies/GH3_SpellReactions.h"
+#include "game/hero/GH3_MoveHero.h"
 #include "game/model/GH3_FrameIds.h"
 #include "game/model/GH3_Input.h"
 #include "game/model/GH3_PlayState.h"
@@ -708,7 +709,7 @@ uint8_t MG_CheckWalls(uint8_t turn, uint8_t sparks) {
     const short v = short(mg.rect.bottom - 8);
     bool stopped = false;
     while (step != 0) {
-        const int16_t piece = step >= 9 ? 8 : step <= -9 ? -8 : step;
+        const int16_t piece = int16_t(StepToward(step));
         OffsetSprite_GH(mg, piece, 0);
         step = int16_t(step - piece);
         if (StopPixel(EdgeH(mg.facing), v) && !StopPixel(EdgeH(int8_t(-mg.facing)), v)) {

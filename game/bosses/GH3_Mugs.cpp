@@ -4,6 +4,7 @@
 #include "engine/levels/QN_Level.h"
 #include "engine/sound/QN_MixerChannels.h"
 #include "game/bosses/GH3_Morgrath.h"
+#include "game/hero/GH3_MoveHero.h"
 #include "game/model/GH3_FrameIds.h"
 #include "game/model/GH3_RoomIdentity.h"
 #include "game/model/GH3_Sound.h"
@@ -68,7 +69,7 @@ bool FrontOutside(SpriteGH& mug) {
 void MoveAcross(SpriteGH& mug) {
     int16_t d = int16_t(mug.hSpeed);
     while (d != 0) {
-        const int16_t s = d > 8 ? 8 : d < -8 ? -8 : d;
+        const int16_t s = int16_t(StepToward(d));
         OffsetSprite_GH(mug, s, 0);
         d = int16_t(d - s);
         if (mug.bounced)
@@ -88,7 +89,7 @@ void MoveAcross(SpriteGH& mug) {
 void MoveUpDown(SpriteGH& mug) {
     int16_t d = int16_t(mug.vSpeed);
     while (d != 0) {
-        const int16_t s = d > 8 ? 8 : d < -8 ? -8 : d;
+        const int16_t s = int16_t(StepToward(d));
         OffsetSprite_GH(mug, 0, s);
         d = int16_t(d - s);
     }
