@@ -353,6 +353,16 @@ void StepState() {
     }
 }
 
+// The throne room's story from its line (0 the greeting, 1 the taunt), the
+// keys free and the ending's stages at their start.
+void TellStory(int16_t line) {
+    StoryMode(1);
+    storyTextNUM = line;
+    tavrinEndSTAGE = holvikEndSTAGE = 0;
+    morgrathDEFEAT = 0;
+    inputsLOCK = 0;
+}
+
 // ---- The steps of MoveMorgrath ------------------------------------------------------------
 
 void UnStone() {
@@ -476,12 +486,8 @@ void AnimateMorgrath() {
     SpriteGH& mg = MG();
     mghealthBlink = int8_t(mghealthBlink > 5 ? 0 : mghealthBlink + 1);
     if (mg.on && !mgStartStory) {
-        StoryMode(1);
-        storyTextNUM = 0;
-        tavrinEndSTAGE = holvikEndSTAGE = 0;
+        TellStory(0);
         DisableGargoyle();
-        morgrathDEFEAT = 0;
-        inputsLOCK = 0;
         mgStartStory = 1;
     }
     if (mg.on && mg.action == mglaughFRAME && !mgEndStory) {
@@ -491,11 +497,7 @@ void AnimateMorgrath() {
             ClearStoryText();
             if (mainDEMO.GetState() == 1)
                 APPL.SaveDemo();
-            StoryMode(1);
-            storyTextNUM = 1;
-            tavrinEndSTAGE = holvikEndSTAGE = 0;
-            morgrathDEFEAT = 0;
-            inputsLOCK = 0;
+            TellStory(1);
             mgEndStory = 1;
         }
     }
