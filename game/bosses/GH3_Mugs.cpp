@@ -13,6 +13,7 @@
 #include "game/objects/GH3_EffectCommon.h"
 #include "game/objects/GH3_Sparks.h"
 #include "game/rooms/GH3_PlaceCommon.h"
+#include "game/rooms/GH3_RectOverlap.h"
 #include "game/world/GH3_MaskProbes.h"
 
 namespace {
@@ -42,14 +43,11 @@ short PointH(const SpriteGH& mug, int8_t toward) {
     return h;
 }
 
-// Overlap on both axes, each by the start edge of one lying in the other.
-bool Overlap1(short a0, short a1, short b0, short b1) {
-    return (a0 >= b0 && a0 < b1) || (b0 >= a0 && b0 < a1);
-}
-
+// Overlap on both axes; unlike Overlaps, an empty mug still counts.
 bool InView(const Rect& r) {
     const Rect& v = mainLEVEL.viewRect;
-    return Overlap1(r.left, r.right, v.left, v.right) && Overlap1(r.top, r.bottom, v.top, v.bottom);
+    return SpansOverlap(r.left, r.right, v.left, v.right) &&
+           SpansOverlap(r.top, r.bottom, v.top, v.bottom);
 }
 
 void PushBack(SpriteGH& mug, bool (*stuck)(SpriteGH&)) {
