@@ -5,6 +5,7 @@
 #include "game/model/GH3_Resources.h"
 #include "game/model/GH3_Sound.h"
 #include "game/model/GH3_SpriteMoves.h"
+#include "game/world/GH3_FloorFit.h"
 
 namespace pests {
 
@@ -54,6 +55,10 @@ void CentreWithParts(SpriteBaseGH& s, short h, short v) {
     const short oldV = CentreV(s.rect);
     placement::CentreOn(s, h, v);
     OffsetParts(s, short(CentreH(s.rect) - oldH), short(CentreV(s.rect) - oldV));
+}
+
+bool FloorAhead(SpriteGH& s, int dh, int dv) {
+    return CheckFloors(&s, int8_t(dh), int8_t(dv), 1) != 0;
 }
 
 uint16_t PieceUnder(char layer, short h, short v) {

@@ -9,7 +9,6 @@
 #include "game/objects/GH3_SpriteMotion.h"
 #include "game/pests/GH3_PestCommon.h"
 #include "game/pests/GH3_Pests.h"
-#include "game/world/GH3_FloorFit.h"
 #include "game/world/GH3_MaskProbes.h"
 
 using namespace FrameId;
@@ -17,6 +16,7 @@ using pests::CentreH;
 using pests::CentreV;
 using pests::FitH;
 using pests::FitV;
+using pests::FloorAhead;
 
 namespace {
 
@@ -24,10 +24,6 @@ namespace {
 constexpr int16_t kSwarmReach = 96;
 constexpr int8_t kWalkFrames = 4;
 constexpr int16_t kClimbCooldown = 4;
-
-bool FloorAhead(SpriteGH& s, int dh, int dv) {
-    return CheckFloors(&s, int8_t(dh), int8_t(dv), 1) != 0;
-}
 
 // Onto the pole whose left side lies at or left of x, on the layer the
 // caller reads: the first column to the left that is no pole, then 5 px.
