@@ -208,11 +208,8 @@ void MoveDeathRats() {
         const int16_t centre = CentreH(rat.rect);
         const bool chance = SubRandom() % 100 == 0;
         if (chance || (centre < hero - kSwarmReach && rat.facing == -1) ||
-            (centre > hero + kSwarmReach && rat.facing == 1)) {
-            rat.facing = int8_t(-rat.facing);
-            rat.flipH = rat.flipH ? 0 : 1;
-            rat.hSpeed = -rat.hSpeed;
-        }
+            (centre > hero + kSwarmReach && rat.facing == 1))
+            PestReverse();
         OffsetSprite_GH(rat, short(rat.hSpeed), short(rat.vSpeed));
         rat.SetDrawRect();
         rat.frameIndex = int8_t((rat.frameIndex + 1) % kWalkFrames);
