@@ -151,16 +151,20 @@ void Ow() {
     PlaySound_GH3(&owSND, NextChan(), &HERO.drawRect, 255, pests::kNote, -1, -1);
 }
 
-// Health lost to a bite or sting: the hero dies of it, or cries out when
-// his guard lets him.
-void Hurt(SpriteGH& pest, int8_t damage) {
-    HeroHealth(int8_t(-damage));
+// After health lost to a bite or sting: the hero dies of it, or cries out
+// when his guard lets him.
+void Stung(const SpriteGH& pest) {
     if (HERO.health == 0)
         HeroKill(AwayFrom(pest));
     else if (HERO.hitDelay == 0) {
         Ow();
         HERO.hitDelay = int8_t(GameSecs(0.75f));
     }
+}
+
+void Hurt(const SpriteGH& pest, int8_t damage) {
+    HeroHealth(int8_t(-damage));
+    Stung(pest);
 }
 
 void Bite(SpriteGH& rat) {
@@ -254,15 +258,12 @@ void Bottle(SpriteGH& bottle) {
 void Spider(SpriteGH& spider) {
     if (!Touches(spider))
         return;
+    // The health bar is redrawn before the poison takes (its colour reads
+    // poisonKind).
     HeroHealth(heroFILE.SkillLevel() == 0 ? -3 : -5);
     HERO.colorTable = poisonTABLE;
     HERO.poisonKind = 2;
-    if (HERO.health == 0)
-        HeroKill(AwayFrom(spider));
-    else if (HERO.hitDelay == 0) {
-        Ow();
-        HERO.hitDelay = int8_t(GameSecs(0.75f));
-    }
+    Stung(spider);
 }
 
 bool ComingDown(uint8_t fromStand) {
