@@ -148,7 +148,7 @@ int8_t AwayFrom(const SpriteGH& pest) {
 }
 
 void Ow() {
-    PlaySound_GH3(&owSND, NextChan(), &HERO.drawRect, 255, pests::kNote, -1, -1);
+    pests::PestScreenSound(&owSND, HERO.drawRect);
 }
 
 // After health lost to a bite or sting: the hero dies of it, or cries out
@@ -171,7 +171,7 @@ void Bite(SpriteGH& rat) {
     if (!Touches(rat) || HERO.hitDelay > 0 || CheckPestStomp(0))
         return;
     if (heroFILE.info.elixirs > 0) {
-        PlaySound_GH3(&elixirSND, NextChan(), &HERO.drawRect, 255, pests::kNote, -1, -1);
+        pests::PestScreenSound(&elixirSND, HERO.drawRect);
         --heroFILE.info.elixirs;
         DisplayElixirs();
         HERO.hitDelay = kElixirGuard;

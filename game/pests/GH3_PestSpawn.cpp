@@ -3,11 +3,9 @@
 // bottle.
 #include "engine/core/QN_Random.h"
 #include "engine/levels/QN_SpriteAlign.h"
-#include "engine/sound/QN_MixerChannels.h"
 #include "game/combat/GH3_EnemyRemoval.h"
 #include "game/model/GH3_FrameIds.h"
 #include "game/model/GH3_RoomIdentity.h"
-#include "game/model/GH3_Sound.h"
 #include "game/model/GH3_SoundList.h"
 #include "game/model/ObjectModel.h"
 #include "game/objects/GH3_EffectCommon.h"
@@ -221,7 +219,7 @@ void BreakBottle() {
     if (pestNum < 0 || pestNum >= kPests)
         return;
     SpriteGH& s = _PEST[pestNum];
-    PlaySound_GH3(&bottleSND[1], NextChan(), &s.drawRect, 255, pests::kNote, -1, -1);
+    pests::PestScreenSound(&bottleSND[1], s.drawRect);
     DoShatter(&s.rect, glassFRAME, 8, 0, 0, 1);
     s.on = 0;
 }
