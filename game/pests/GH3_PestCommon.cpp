@@ -62,11 +62,7 @@ bool FloorAhead(SpriteGH& s, int dh, int dv) {
 }
 
 uint16_t PieceUnder(char layer, short h, short v) {
-    Level& room = placement::Room();
-    const int32_t cell = room.GetPieceNumber(h, v);
-    if (cell < 0 || cell >= room.NumPieces())
-        return 0;
-    return room.GetPiece(layer, cell);
+    return placement::PieceAt(layer, placement::Room().GetPieceNumber(h, v));
 }
 
 uint8_t RopeAt(short h, short v) {
