@@ -4,8 +4,8 @@
 #include "engine/levels/QN_Level.h"
 #include "engine/levels/QN_SpriteAlign.h"
 #include "engine/sound/QN_MixerChannels.h"
-#include "game/bosses/GH3_BossesStandIns.h"
 #include "game/bosses/GH3_Knives.h"
+#include "game/hero/GH3_MoveHero.h"
 #include "game/model/GH3_FrameIds.h"
 #include "game/model/GH3_PlayState.h"
 #include "game/model/GH3_RoomIdentity.h"
@@ -22,7 +22,6 @@ using placement::CentreV;
 
 namespace {
 
-constexpr int kKnifeStep = 8;
 constexpr int32_t kBobStep = 32;
 
 void Off(SpriteGH& s) {
@@ -59,11 +58,6 @@ void Mirror(SpriteGH& s) {
     s.Activate();
 }
 
-bool Hard(short h, short v) {
-    const uint8_t m = WallPixel(h, v);
-    return m == 138 || m > 251;
-}
-
 // The pixels in front of and behind a flying knife.
 short FrontH(const SpriteGH& k) {
     const short half = short((k.rect.right - k.rect.left) / 2);
@@ -87,25 +81,21 @@ void Knife(SpriteGH& k) {
             ++k.hSpeed;
     }
     for (int32_t left = k.hSpeed; left != 0;) {
-        const int32_t step = left > kKnifeStep    ? kKnifeStep
-                             : left < -kKnifeStep ? -kKnifeStep
-                                                  : left;
+        const int32_t step = StepToward(left);
         left -= step;
         OffsetSprite_GH(k, short(step), 0);
         if (k.bounced)
             continue;
         const short v = CentreV(k.rect);
-        if (Hard(FrontH(k), v) && !Hard(BackH(k), v)) {
-            for (int n = effects::PushLimit(); n > 0 && Hard(FrontH(k), v); --n)
+        if (StopPixel(FrontH(k), v) && !StopPixel(BackH(k), v)) {
+            for (int n = effects::PushLimit(); n > 0 && StopPixel(FrontH(k), v); --n)
                 OffsetSprite_GH(k, short(-k.facing), 0);
             StickKnife();
             break;
         }
     }
     for (int32_t left = k.vSpeed; left != 0;) {
-        const int32_t step = left > kKnifeStep    ? kKnifeStep
-                             : left < -kKnifeStep ? -kKnifeStep
-                                                  : left;
+        const int32_t step = StepToward(left);
         left -= step;
         OffsetSprite_GH(k, 0, short(step));
     }

@@ -24,11 +24,6 @@ constexpr int32_t kLungeSpeed = 12;
 constexpr int8_t kLungeEnd = 2;
 constexpr int16_t kStirBelow = 166;
 
-int SkillIndex() {
-    const int8_t skill = placement::Skill();
-    return skill >= 0 && skill <= 3 ? skill : 0;
-}
-
 // The pause after a retreat, base and spread in seconds by skill.
 constexpr float kPause[4][2] = {{1.0f, 1.5f}, {0.7f, 1.0f}, {0.45f, 0.5f}, {0.35f, 0.7f}};
 
@@ -136,7 +131,7 @@ void Retreating(Boss& d) {
         d.facing == 1 ? d.rect.right <= d.homeRect.right : d.rect.left >= d.homeRect.left;
     if (!rest)
         return;
-    const float* pause = kPause[SkillIndex()];
+    const auto& pause = placement::BySkill(kPause);
     const uint32_t spread = uint32_t(GameSecs(pause[1]));
     d.timer = int16_t(GameSecs(pause[0]) + (spread ? SubRandom() % spread : 0));
     d.animDir = 1;

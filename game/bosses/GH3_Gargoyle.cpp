@@ -9,6 +9,7 @@
 #include "game/enemies/GH3_SpellReactions.h"
 #include "game/hero/GH3_HeroHarm.h"
 #include "game/hero/GH3_HeroShield.h"
+#include "game/hero/GH3_MoveHero.h"
 #include "game/model/GH3_FrameIds.h"
 #include "game/model/GH3_Resources.h"
 #include "game/model/GH3_Sound.h"
@@ -41,7 +42,6 @@ constexpr int32_t kLeadTicks = 25;
 constexpr short kClaw = 12;
 constexpr short kCarryBelow = 24;
 constexpr int16_t kDropDelay = 10;
-constexpr int32_t kStep = 8;
 constexpr uint8_t kBlocks = 140;
 constexpr int32_t kFallMax = 23;
 constexpr int8_t kHitFireball = 1;
@@ -52,10 +52,6 @@ Level& Room() {
 
 bool Petrified(const SpriteGH& s) {
     return stoneTABLE && s.colorTable == stoneTABLE;
-}
-
-int32_t Clamp8(int32_t n) {
-    return n > kStep ? kStep : n < -kStep ? -kStep : n;
 }
 
 void Screech(const Boss& g) {
@@ -197,7 +193,7 @@ void Flying(Boss& g) {
     }
     short claw = short(CentreH(g.rect) + kClaw * g.facing);
     for (int32_t left = g.hSpeed; left != 0;) {
-        const int32_t step = Clamp8(left);
+        const int32_t step = StepToward(left);
         left -= step;
         OffsetSprite_GH(g, short(step), 0);
         claw = short(CentreH(g.rect) + kClaw * g.facing);
@@ -290,7 +286,7 @@ void Burning(Boss& g) {
     }
     OffsetSprite_GH(g, short(g.hSpeed), 0);
     for (int32_t left = g.vSpeed; left != 0;) {
-        const int32_t step = Clamp8(left);
+        const int32_t step = StepToward(left);
         left -= step;
         OffsetSprite_GH(g, 0, short(step));
         if (Landed(g))

@@ -8,11 +8,11 @@
 #include "engine/levels/QN_Level.h"
 #include "engine/levels/QN_SpriteAlign.h"
 #include "engine/sound/QN_MixerChannels.h"
-#include "game/bosses/GH3_BossesStandIns.h"
 #include "game/bosses/GH3_Gargoyle.h"
 #include "game/bosses/GH3_Mugs.h"
 #include "game/ending/GH3_Story.h"
 #include "game/enemies/GH3_SpellReactions.h"
+#include "game/hero/GH3_MoveHero.h"
 #include "game/model/GH3_FrameIds.h"
 #include "game/model/GH3_Input.h"
 #include "game/model/GH3_PlayState.h"
@@ -44,8 +44,6 @@ using placement::CentreV;
 
 constexpr uint8_t kNote = 60;
 constexpr uint8_t kThrowSound = 5;
-constexpr int kWallCode = 138;
-constexpr int kSolidCode = 251;
 constexpr int16_t kWalkSpeed = 4;
 constexpr int16_t kLungeSpeed = 16;
 constexpr short kTurnRight = 448;
@@ -82,11 +80,6 @@ void ChangeTo(int16_t set, int8_t frame) {
         SwitchTo(set, frame);
     else
         AlignNextAction(&MORGRATH, set, frame, 6, -1);
-}
-
-bool InWall(short h, short v) {
-    const uint8_t code = WallPixel(h, v);
-    return code == kWallCode || code > kSolidCode;
 }
 
 // The front (or back) point of his feet: half his width toward (or away
@@ -360,6 +353,16 @@ void StepState() {
     }
 }
 
+// The throne room's story from its line (0 the greeting, 1 the taunt), the
+// keys free and the ending's stages at their start.
+void TellStory(int16_t line) {
+    StoryMode(1);
+    storyTextNUM = line;
+    tavrinEndSTAGE = holvikEndSTAGE = 0;
+    morgrathDEFEAT = 0;
+    inputsLOCK = 0;
+}
+
 // ---- The steps of MoveMorgrath ------------------------------------------------------------
 
 void UnStone() {
@@ -483,12 +486,8 @@ void AnimateMorgrath() {
     SpriteGH& mg = MG();
     mghealthBlink = int8_t(mghealthBlink > 5 ? 0 : mghealthBlink + 1);
     if (mg.on && !mgStartStory) {
-        StoryMode(1);
-        storyTextNUM = 0;
-        tavrinEndSTAGE = holvikEndSTAGE = 0;
+        TellStory(0);
         DisableGargoyle();
-        morgrathDEFEAT = 0;
-        inputsLOCK = 0;
         mgStartStory = 1;
     }
     if (mg.on && mg.action == mglaughFRAME && !mgEndStory) {
@@ -498,11 +497,7 @@ void AnimateMorgrath() {
             ClearStoryText();
             if (mainDEMO.GetState() == 1)
                 APPL.SaveDemo();
-            StoryMode(1);
-            storyTextNUM = 1;
-            tavrinEndSTAGE = holvikEndSTAGE = 0;
-            morgrathDEFEAT = 0;
-            inputsLOCK = 0;
+            TellStory(1);
             mgEndStory = 1;
         }
     }
@@ -716,17 +711,17 @@ uint8_t MG_CheckWalls(uint8_t turn, uint8_t sparks) {
     const short v = short(mg.rect.bottom - 8);
     bool stopped = false;
     while (step != 0) {
-        const int16_t piece = step >= 9 ? 8 : step <= -9 ? -8 : step;
+        const int16_t piece = int16_t(StepToward(step));
         OffsetSprite_GH(mg, piece, 0);
         step = int16_t(step - piece);
-        if (InWall(EdgeH(mg.facing), v) && !InWall(EdgeH(int8_t(-mg.facing)), v)) {
+        if (StopPixel(EdgeH(mg.facing), v) && !StopPixel(EdgeH(int8_t(-mg.facing)), v)) {
             stopped = true;
             break;
         }
     }
     if (!stopped)
         return 0;
-    for (int n = effects::PushLimit(); n > 0 && InWall(EdgeH(mg.facing), v); --n)
+    for (int n = effects::PushLimit(); n > 0 && StopPixel(EdgeH(mg.facing), v); --n)
         OffsetSprite_GH(mg, short(-mg.facing), 0);
     if (sparks) {
         DoSparks(16, 1, 4, *TempRGBA(31, 31, 31, 32), EdgeH(mg.facing), CentreV(mg.rect), 0, -1, -1,

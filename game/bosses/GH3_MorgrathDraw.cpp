@@ -52,19 +52,6 @@ void DrawRisen(uint8_t inFront) {
     Plain(morgrathPMAP, mg, &viewRECT, mg.colorTable, &mg.tint, uint8_t(mg.flipH));
 }
 
-bool ClutColour(int16_t index, RGBColor* out) {
-    if (!mainCLUT || !*mainCLUT || index > (**mainCLUT).ctSize)
-        return false;
-    *out = (**mainCLUT).ctTable[index].rgb;
-    return true;
-}
-
-void ForeClut(int16_t index) {
-    RGBColor c;
-    if (ClutColour(index, &c))
-        RGBForeColor(&c);
-}
-
 // A rectangle with its corners cut by the radius: the meter's rounded frame.
 void PaintRounded(const Rect& r, short radius) {
     const short cut = short(radius / 2);

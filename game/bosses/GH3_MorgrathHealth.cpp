@@ -8,7 +8,6 @@
 #include "engine/platform/QN_GameWindowState.h"
 #include "engine/sound/QN_MixerChannels.h"
 #include "engine/sound/QN_Music.h"
-#include "game/bosses/GH3_BossesStandIns.h"
 #include "game/bosses/GH3_Gargoyle.h"
 #include "game/bosses/GH3_Morgrath.h"
 #include "game/ending/GH3_Story.h"

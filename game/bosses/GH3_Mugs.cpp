@@ -4,6 +4,7 @@
 #include "engine/levels/QN_Level.h"
 #include "engine/sound/QN_MixerChannels.h"
 #include "game/bosses/GH3_Morgrath.h"
+#include "game/hero/GH3_MoveHero.h"
 #include "game/model/GH3_FrameIds.h"
 #include "game/model/GH3_RoomIdentity.h"
 #include "game/model/GH3_Sound.h"
@@ -12,6 +13,7 @@
 #include "game/objects/GH3_EffectCommon.h"
 #include "game/objects/GH3_Sparks.h"
 #include "game/rooms/GH3_PlaceCommon.h"
+#include "game/rooms/GH3_RectOverlap.h"
 #include "game/world/GH3_MaskProbes.h"
 
 namespace {
@@ -20,8 +22,6 @@ using placement::CentreH;
 using placement::CentreV;
 
 constexpr uint8_t kBounceSound = 6;
-constexpr int kWallCode = 138;
-constexpr int kSolidCode = 251;
 constexpr int32_t kFallLimit = 24;
 constexpr int16_t kSlowDown = 10;
 // A mug thrown straight up rises until the room's coordinates run out; it
@@ -34,11 +34,6 @@ struct Throw {
 constexpr Throw kThrows[8] = {{16, 0, 1},   {16, 0, 1},     {16, 0, 1},  {-16, 0, -1},
                               {-16, 0, -1}, {-12, -12, -1}, {0, -16, 0}, {12, -12, 1}};
 
-bool InWall(short h, short v) {
-    const uint8_t code = WallPixel(h, v);
-    return code == kWallCode || code > kSolidCode;
-}
-
 // A point 8 px toward (front) or away from (back) the mug's facing, a
 // pixel less facing right.
 short PointH(const SpriteGH& mug, int8_t toward) {
@@ -48,14 +43,11 @@ short PointH(const SpriteGH& mug, int8_t toward) {
     return h;
 }
 
-// Overlap on both axes, each by the start edge of one lying in the other.
-bool Overlap1(short a0, short a1, short b0, short b1) {
-    return (a0 >= b0 && a0 < b1) || (b0 >= a0 && b0 < a1);
-}
-
+// Overlap on both axes; unlike Overlaps, an empty mug still counts.
 bool InView(const Rect& r) {
     const Rect& v = mainLEVEL.viewRect;
-    return Overlap1(r.left, r.right, v.left, v.right) && Overlap1(r.top, r.bottom, v.top, v.bottom);
+    return SpansOverlap(r.left, r.right, v.left, v.right) &&
+           SpansOverlap(r.top, r.bottom, v.top, v.bottom);
 }
 
 void PushBack(SpriteGH& mug, bool (*stuck)(SpriteGH&)) {
@@ -65,7 +57,7 @@ void PushBack(SpriteGH& mug, bool (*stuck)(SpriteGH&)) {
 }
 
 bool FrontInWall(SpriteGH& mug) {
-    return InWall(PointH(mug, mug.facing), CentreV(mug.rect));
+    return StopPixel(PointH(mug, mug.facing), CentreV(mug.rect));
 }
 
 bool FrontOutside(SpriteGH& mug) {
@@ -75,13 +67,13 @@ bool FrontOutside(SpriteGH& mug) {
 void MoveAcross(SpriteGH& mug) {
     int16_t d = int16_t(mug.hSpeed);
     while (d != 0) {
-        const int16_t s = d > 8 ? 8 : d < -8 ? -8 : d;
+        const int16_t s = int16_t(StepToward(d));
         OffsetSprite_GH(mug, s, 0);
         d = int16_t(d - s);
         if (mug.bounced)
             continue;
         const short v = CentreV(mug.rect);
-        if (FrontInWall(mug) && !InWall(PointH(mug, int8_t(-mug.facing)), v)) {
+        if (FrontInWall(mug) && !StopPixel(PointH(mug, int8_t(-mug.facing)), v)) {
             PushBack(mug, FrontInWall);
             return;
         }
@@ -95,7 +87,7 @@ void MoveAcross(SpriteGH& mug) {
 void MoveUpDown(SpriteGH& mug) {
     int16_t d = int16_t(mug.vSpeed);
     while (d != 0) {
-        const int16_t s = d > 8 ? 8 : d < -8 ? -8 : d;
+        const int16_t s = int16_t(StepToward(d));
         OffsetSprite_GH(mug, 0, s);
         d = int16_t(d - s);
     }

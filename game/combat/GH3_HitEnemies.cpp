@@ -308,10 +308,8 @@ void BounceOffMorgrath() {
 }
 
 // A fireball on his face: it burns, he turns to the hero and reels.
-void BurnFace() {
+void BurnFace(const Rect& face) {
     SpriteGH& mg = MORGRATH;
-    const Rect face = {mg.realRect.top, mg.realRect.left, short(mg.realRect.top + 16),
-                       mg.realRect.right};
     PlayLevelSound_GH3(&groanSND, NextChan(), &face, 255, 60, -1, -1);
     PlayLevelSound_GH3(&pummelSND, NextChan(), &face, 255, 60, -1, -1);
     if (MG_CheckRangeV())
@@ -361,7 +359,7 @@ bool HitFinalBoss(const Rect& a, int8_t kind, Result& result) {
         const bool onFace = Touches(a, face) && mg.action != FrameId::mgjumpFRAME &&
                             mg.action != FrameId::mgstandFRAME;
         if (onFace && kind == kHitFireball) {
-            BurnFace();
+            BurnFace(face);
         } else if (onFace && kind == kHitStoneball) {
             if (HitEnemy_Stone(&mg, 0, nullptr)) {
                 mg.vSpeed = 0;

@@ -26,6 +26,12 @@ enum : int8_t {
     kHitSword = 7,
 };
 
+// A statue breaks under a blast, a thrown or held weapon, or the sword.
+inline bool BreaksStatue(int8_t hitKind) {
+    return hitKind == kHitBlast || hitKind == kHitThrown || hitKind == kHitHand ||
+           hitKind == kHitSword;
+}
+
 // Health a hand weapon takes from a henchman, by skill.
 extern const int8_t weaponDAMAGE[4];
 

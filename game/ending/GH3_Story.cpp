@@ -9,9 +9,7 @@
 #include "engine/platform/QN_GameWindowState.h"
 #include "engine/platform/QN_Offscreen.h"
 #include "engine/platform/QN_Text.h"
-#include "game/bosses/GH3_BossesStandIns.h"
 #include "game/ending/GH3_Tavrin.h"
-#include "game/model/GH3_HeroFile.h"
 #include "game/model/GH3_Input.h"
 #include "game/model/GH3_PlayState.h"
 #include "game/model/GH3_Resources.h"
@@ -19,6 +17,7 @@
 #include "game/model/ObjectModel.h"
 #include "game/render/GH3_DrawTrace.h"
 #include "game/render/GH3_GameTicks.h"
+#include "game/rooms/GH3_PlaceCommon.h"
 
 Array<Str255> storyTEXT(2, "storyTEXT"_p);
 int8_t textLineNum = 0;
@@ -130,10 +129,7 @@ bool FetchLine(int line) {
     if (storyTextNUM != 0 && storyTextNUM != 1)
         return false;
     storyTextPAUSE = kWait;
-    int8_t skill = heroFILE.SkillLevel();
-    if (skill < 0 || skill > 3)
-        skill = 0;
-    const char* text = kThroneLines[storyTextNUM][skill];
+    const char* text = placement::BySkill(kThroneLines[storyTextNUM]);
     if (!text)
         return false;
     PutLine(line, text);
@@ -163,13 +159,6 @@ void LineTyped() {
     } else if (storyTextNUM == 9) {
         ++tavrinEndSTAGE;
     }
-}
-
-bool ClutColour(int16_t index, RGBColor* out) {
-    if (!mainCLUT || !*mainCLUT || index > (**mainCLUT).ctSize)
-        return false;
-    *out = (**mainCLUT).ctTable[index].rgb;
-    return true;
 }
 
 void Shade(const Rect& r, int32_t colour, uint16_t r5, uint16_t alpha) {
@@ -275,9 +264,7 @@ void DrawLetterbox() {
     PushPort();
     SetPort_(buildPMAP, nullptr);
     PushTextParams();
-    RGBColor colour;
-    if (ClutColour(kTextColour, &colour))
-        RGBForeColor(&colour);
+    ForeClut(kTextColour);
     TextFont(appleChanceryFONT);
     TextSize(kTextSize);
     TextMode(1);

@@ -7,6 +7,7 @@
 #include "engine/levels/QN_Level.h"
 #include "engine/sound/QN_MixerChannels.h"
 #include "game/combat/GH3_EnemyRemoval.h"
+#include "game/combat/GH3_HitEnemies.h"
 #include "game/enemies/GH3_SpellReactions.h"
 #include "game/model/GH3_FrameIds.h"
 #include "game/model/GH3_Resources.h"
@@ -37,8 +38,6 @@ constexpr int8_t kSmall = 2;
 constexpr int32_t kSplashVolume = 0x8000;
 constexpr short kMaxStep = 8;
 
-enum : int8_t { kHitStoneball = 2, kHitBlast = 3, kHitThrown = 4, kHitHand = 5, kHitSword = 7 };
-
 // How far below its centre a broom of the size reaches.
 short Reach(const SpriteGH& broom) {
     static constexpr short kReach[3] = {24, 18, 14};
@@ -64,11 +63,7 @@ void Reverse(SpriteGH& broom) {
 }
 
 uint16_t MarkerAt(short h, short v) {
-    Level& room = placement::Room();
-    const int32_t cell = room.GetPieceNumber(h, v);
-    if (cell < 0 || cell >= room.NumPieces())
-        return 0;
-    return room.GetPiece(placement::kMarkerLayer, cell);
+    return placement::PieceAt(placement::kMarkerLayer, placement::Room().GetPieceNumber(h, v));
 }
 
 bool FeetOn(const SpriteGH& broom, short v, uint8_t atLeast) {
@@ -239,8 +234,7 @@ int16_t HitBroom(int8_t hitKind) {
         return 0;
     SpriteGH& broom = _BROOM[broomNum];
     if (Petrified(broom)) {
-        if (hitKind != kHitBlast && hitKind != kHitThrown && hitKind != kHitHand &&
-            hitKind != kHitSword)
+        if (!BreaksStatue(hitKind))
             return 0;
         PlayLevelSound_GH3(&crumbleSND, NextChan(), &broom.rect, 256, 72, -1, -1);
         const int8_t pieces = int8_t((3 - std::clamp<int>(broom.frameRow, 0, 2)) * 3);

@@ -20,6 +20,7 @@
 #include "game/objects/GH3_SpriteMotion.h"
 #include "game/rooms/GH3_PlaceCommon.h"
 #include "game/world/GH3_FloorFit.h"
+#include "game/world/GH3_MaskProbes.h"
 
 using placement::CentreH;
 using placement::CentreV;
@@ -211,7 +212,7 @@ void Moves(SpriteGH& c) {
 // Out of the area around the view: the marker goes back for next time.
 void LeaveView(SpriteGH& c) {
     Level& room = placement::Room();
-    if (c.markerCell != -1 && c.markerCell >= 0 && c.markerCell < room.NumPieces())
+    if (c.markerCell >= 0 && c.markerCell < room.NumPieces())
         room.SetPiece(placement::kMarkerLayer, c.markerCell, uint16_t(c.markerPiece));
     EnemyOff(&c);
 }
@@ -239,7 +240,7 @@ short NewCrow(short h, short v, short, int16_t frameSet, uint8_t perched) {
     }
     placement::CentreOn(c, h, v);
     if (perched && frameSet != kFace)
-        AdjustSpriteToFloor(&c, 0, 140, 0);
+        AdjustSpriteToFloor(&c, 0, kFloorMask, 0);
     c.Activate();
     return 1;
 }
@@ -321,8 +322,7 @@ void AnimateCrows() {
 int16_t HitCrow(int8_t hitKind) {
     SpriteGH& c = _CROW[crowNum];
     if (Stone(c)) {
-        if (hitKind == kHitBlast || hitKind == kHitThrown || hitKind == kHitHand ||
-            hitKind == kHitSword) {
+        if (BreaksStatue(hitKind)) {
             PlayLevelSound_GH3(&crumbleSND, NextChan(), &c.rect, 256, 78, 0, 0);
             DoShatter(&c.rect, kStonePieces, 8, 1, 0, 1);
             EnemyKill(&c);

@@ -7,6 +7,7 @@
 #include "engine/core/QN_Random.h"
 #include "engine/levels/QN_Level.h"
 #include "engine/sound/QN_MixerChannels.h"
+#include "game/combat/GH3_HitEnemies.h"
 #include "game/enemies/GH3_Acid.h"
 #include "game/enemies/GH3_SpellReactions.h"
 #include "game/model/GH3_FrameIds.h"
@@ -30,7 +31,6 @@ namespace {
 
 enum : uint8_t { kFireEye = 0, kSlimeEye = 1, kBossEye = 2, kMedusaEye = 3 };
 enum : uint8_t { kLidOpen = 0, kLidShut = 1, kLidWide = 2 };
-constexpr int8_t kHitStoneball = 2;
 constexpr int16_t kDisabled = -1;
 constexpr int16_t kBobTicks = 40;
 constexpr short kGlideInset = 96;
@@ -42,14 +42,11 @@ constexpr uint8_t kSnakeKind = 4;
 constexpr int32_t kFallMax = 24;
 constexpr uint8_t kWater = 6;
 constexpr uint8_t kSwamp = 40;
+// A medusa eye spits a snake with a chance of one in these, by skill.
+constexpr uint32_t kSnakeOdds[4] = {70, 60, 50, 40};
 
 Level& Room() {
     return placement::Room();
-}
-
-int SkillIndex() {
-    const int8_t skill = placement::Skill();
-    return skill >= 0 && skill <= 3 ? skill : 0;
 }
 
 bool Petrified(const SpriteGH& eye) {
@@ -314,7 +311,7 @@ void MoveEye(SpriteGH& eye) {
             FallAndExplode(eye);
         return;
     }
-    if (eye.kind == kMedusaEye && eye.alive && SubRandom() % uint32_t(70 - 10 * SkillIndex()) == 0)
+    if (eye.kind == kMedusaEye && eye.alive && SubRandom() % placement::BySkill(kSnakeOdds) == 0)
         SpitSnake(eye);
     if (boss) {
         Glide(eye);

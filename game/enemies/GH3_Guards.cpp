@@ -50,7 +50,6 @@ enum : int16_t {
 static_assert(kWalk == 78 && kDown == 89 && kDoor == 239 && kArrow == 129 && kCrossbow == 334);
 
 constexpr uint8_t kRaised = 4;
-constexpr uint8_t kBlocks = 140;
 constexpr uint8_t kSolidWall = 255;
 constexpr uint16_t kSafeMarker = 3084;
 constexpr char kBarrierLayer = 4;
@@ -85,7 +84,7 @@ void TurnAround(SpriteGH& g) {
 // the room's bottom edge.
 void DropToFloor(SpriteGH& s) {
     const short bottom = Room().levelRect.bottom;
-    while (WallPixel(CentreH(s.rect), s.rect.bottom) < kBlocks && s.rect.bottom < bottom)
+    while (WallPixel(CentreH(s.rect), s.rect.bottom) < kFloorMask && s.rect.bottom < bottom)
         OffsetSprite_GH(s, 0, 1);
 }
 
@@ -115,7 +114,7 @@ bool TurnsOnWalk(SpriteGH& g, short lookAhead) {
     const int8_t dir = g.facing;
     if (WallPixel(short(h + (lookAhead + 12) * dir), short(g.rect.bottom - 32)) == kSolidWall)
         return true;
-    if (WallPixel(short(h + 12 * dir), short(g.rect.bottom - 4)) >= kBlocks)
+    if (WallPixel(short(h + 12 * dir), short(g.rect.bottom - 4)) >= kFloorMask)
         return true;
     if (WallPixel(short(h + 12 * dir), short(g.rect.bottom + 4)) == 0)
         return true;
@@ -133,8 +132,7 @@ bool TurnsOnWalk(SpriteGH& g, short lookAhead) {
 
 bool OnSafeCell() {
     const int32_t c = Room().GetPieceNumber(CentreH(HERO.rect), short(HERO.rect.bottom - 8));
-    return c >= 0 && c < Room().NumPieces() &&
-           placement::PieceAt(placement::kMarkerLayer, c) == kSafeMarker;
+    return placement::PieceAt(placement::kMarkerLayer, c) == kSafeMarker;
 }
 
 void Shoot(SpriteGH& g) {
@@ -229,9 +227,7 @@ void ArrowAtWall(SpriteGH& a) {
     for (int n = effects::PushLimit(); n > 0 && TipIn(a); --n)
         OffsetSprite_GH(a, short(-a.facing), 0);
     const int32_t c = Room().GetPieceNumber(short(CentreH(a.rect) + 24 * a.facing), a.rect.top);
-    const int16_t piece = c >= 0 && c < Room().NumPieces()
-                              ? int16_t(placement::PieceAt(kBarrierLayer, c))
-                              : int16_t(0);
+    const int16_t piece = int16_t(placement::PieceAt(kBarrierLayer, c));
     if (std::find(std::begin(kBarriers), std::end(kBarriers), piece) != std::end(kBarriers)) {
         DoBarrier(c, piece, 0, 1);
         a.hSpeed = -a.hSpeed;
@@ -507,8 +503,7 @@ int16_t HitGuard(SpriteClass* attacker, int8_t hitKind, Rect* area) {
         return 1;
     }
     if (Stone(g)) {
-        if (hitKind == kHitBlast || hitKind == kHitThrown || hitKind == kHitHand ||
-            hitKind == kHitSword) {
+        if (BreaksStatue(hitKind)) {
             GuardShatter(&g);
             return 1;
         }

@@ -71,10 +71,6 @@ const Poses& PosesOf(const Henchman& h) {
     return h.kind == kShovelHench ? kShovelPoses : kBrewerPoses;
 }
 
-void PlayAtHim(Henchman& h, SndCommand2* sound) {
-    PlaySound_GH3(sound, NextChan(), &h.drawRect, 255, kNote, -1, -1);
-}
-
 void WeaponStep(Henchman& h, int delta) {
     if (Weapon* w = h.HasWeapon(0))
         w->frameIndex = int8_t(w->frameIndex + delta);

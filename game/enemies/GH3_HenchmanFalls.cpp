@@ -6,6 +6,7 @@
 #include "engine/sound/QN_MixerChannels.h"
 #include "game/bosses/GH3_BossesStandIns.h"
 #include "game/bosses/GH3_Knives.h"
+#include "game/combat/GH3_HitEnemies.h"
 #include "game/enemies/GH3_HenchmanSteps.h"
 #include "game/enemies/GH3_Henchmen.h"
 #include "game/hero/GH3_HeroState.h"
@@ -22,7 +23,6 @@ using namespace henchmen;
 
 namespace {
 
-constexpr int8_t kHitThrown = 4;
 // Felled by a thrown weapon, he starts falling this many ticks later.
 constexpr int16_t kThrownFallDelay = 4;
 constexpr int16_t kLyingTicks = 110;
@@ -30,10 +30,6 @@ constexpr int16_t kLyingTicks = 110;
 constexpr short kFloorStrip = 8;
 constexpr int8_t kShovelLesson = 22;
 constexpr int16_t kOrbNote = 72;
-
-void PlayAtHim(Henchman& h, SndCommand2* sound) {
-    PlaySound_GH3(sound, NextChan(), &h.drawRect, 255, kNote, -1, -1);
-}
 
 // The fall frame set, fitted on his bottom and centred on homeX; the parts
 // that are on follow the shift.
@@ -87,12 +83,6 @@ void ShovelLessonDone() {
     helpSYST.allowCrawl = 0;
     helpSYST.allowAim = 0;
     helpSYST.allowWeapon = 0;
-}
-
-// The whip refitted on its bottom by its own facing: about its centre, on
-// its right edge (facing left) or on its left edge (facing right).
-void RefitWhip(Weapon& w) {
-    Fit(w, int8_t(w.facing < 0 ? 1 : w.facing > 0 ? -1 : 0));
 }
 
 } // namespace

@@ -1,14 +1,17 @@
 // What the henchmen's routines share: the current henchman, their kinds and
-// frame sets, the distances to the hero, and fitting a rectangle to a new
-// frame on its bottom.
+// frame sets, the distances to the hero, fitting a rectangle to a new frame
+// on its bottom, and the room's object pieces beside him.
 //
 // Main thread only.
 #pragma once
 
 #include <cstdint>
 
+#include "engine/levels/QN_Level.h"
 #include "engine/levels/QN_SpriteAlign.h"
+#include "engine/sound/QN_MixerChannels.h"
 #include "game/model/GH3_FrameIds.h"
+#include "game/model/GH3_Sound.h"
 #include "game/model/GH3_SpriteMoves.h"
 #include "game/model/ObjectModel.h"
 #include "game/rooms/GH3_PlaceCommon.h"
@@ -66,6 +69,36 @@ inline void Fit(SpriteClass& s, int8_t edge) {
         r.left = short(CentreH(r) - w / 2);
     r.right = short(r.left + w);
     r.top = short(r.bottom - h);
+}
+
+// The whip refitted on its bottom by its own facing: about its centre, on
+// its right edge (facing left) or on its left edge (facing right).
+inline void RefitWhip(Weapon& w) {
+    Fit(w, int8_t(w.facing < 0 ? 1 : w.facing > 0 ? -1 : 0));
+}
+
+// n pixels the way he faces.
+inline void Shift(Henchman& h, int n) {
+    OffsetSprite(h, short(n * h.facing), 0);
+}
+
+// The sound at him on the next free channel.
+inline void PlayAtHim(Henchman& h, SndCommand2* sound) {
+    PlaySound_GH3(sound, NextChan(), &h.drawRect, 255, kNote, -1, -1);
+}
+
+// The layer-4 piece under the point, taken by a 32-bit cell index; false
+// (piece untouched) for a point outside the room.
+inline bool ObjectPieceAt(short h, short v, uint16_t* piece) {
+    Level& room = placement::Room();
+    const Rect& r = room.levelRect;
+    if (h < r.left || h >= r.right || v < r.top || v >= r.bottom)
+        return false;
+    const int32_t cell = room.GetPieceNumber(h, v);
+    if (cell < 0 || cell >= room.NumPieces())
+        return false;
+    *piece = room.GetPiece(4, cell);
+    return true;
 }
 
 // Faces the point: right (flip clear) when his centre lies left of it.

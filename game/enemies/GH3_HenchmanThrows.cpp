@@ -52,26 +52,8 @@ int16_t PileType(uint16_t piece) {
     return kNoPile;
 }
 
-// The layer-4 piece under the point, taken by a 32-bit cell index; none
-// for a point outside the room.
-bool ObjectPieceAt(short h, short v, uint16_t* piece) {
-    Level& room = placement::Room();
-    const Rect& r = room.levelRect;
-    if (h < r.left || h >= r.right || v < r.top || v >= r.bottom)
-        return false;
-    const int32_t cell = room.GetPieceNumber(h, v);
-    if (cell < 0 || cell >= room.NumPieces())
-        return false;
-    *piece = room.GetPiece(4, cell);
-    return true;
-}
-
 bool OneInThree() {
     return SubRandom() % 3 == 0;
-}
-
-void Shift(Henchman& h, int n) {
-    OffsetSprite(h, short(n * h.facing), 0);
 }
 
 void AlignCarried(Henchman& h) {

@@ -41,24 +41,8 @@ void Step(Henchman& h, int8_t frame) {
     Fit(h, 0);
 }
 
-void Shift(Henchman& h, short n) {
-    OffsetSprite(h, short(n * h.facing), 0);
-}
-
 void Sound(Henchman& h, SndCommand2* sound) {
     PlaySound_GH3(sound, h.soundChan, &h.drawRect, 255, kNote, -1, -1);
-}
-
-// The layer-4 piece under the point; -1 outside the room's cells.
-int32_t ObjectPieceAt(short h, short v) {
-    Level& room = placement::Room();
-    const Rect& r = room.levelRect;
-    if (h < r.left || h >= r.right || v < r.top || v >= r.bottom)
-        return -1;
-    const int32_t cell = room.GetPieceNumber(h, v);
-    if (cell < 0 || cell >= room.NumPieces())
-        return -1;
-    return room.GetPiece(4, cell);
 }
 
 // Frame 5 of the whip's swing: over the slave gang's pieces the gang yells
@@ -67,9 +51,9 @@ void Crack(Henchman& h) {
     const Weapon* w = Whip(h);
     if (!w)
         return;
-    const int32_t piece =
-        ObjectPieceAt(short(CentreH(w->rect) + kCrackReach * h.facing), h.rect.top);
-    if (piece != kSlavePieceA && piece != kSlavePieceB)
+    uint16_t piece = 0;
+    if (!ObjectPieceAt(short(CentreH(w->rect) + kCrackReach * h.facing), h.rect.top, &piece) ||
+        (piece != kSlavePieceA && piece != kSlavePieceB))
         return;
     PlayLevelSound_GH3(&slavesSND, h.soundChan, &SLAVES.heads[1], 255, kNote, -1, -1);
     SLAVES.heroAmong = 0;
@@ -186,12 +170,6 @@ void Swing(Henchman& h) {
         break;
     }
     AlignWhip(h);
-}
-
-// The whip is refitted on its bottom: by its own facing, about its centre,
-// its right edge (left) or its left edge (right).
-void RefitWhip(Weapon& w) {
-    Fit(w, int8_t(w.facing < 0 ? 1 : w.facing > 0 ? -1 : 0));
 }
 
 void GetUp(Henchman& h) {

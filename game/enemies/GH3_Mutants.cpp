@@ -62,9 +62,10 @@ constexpr uint16_t kExitMarker = 3601;
 constexpr uint16_t kNoRopeMarker = 2310;
 constexpr uint16_t kRopeMarker = 3341;
 constexpr uint8_t kRopeMask = 41;
-constexpr uint8_t kBlocks = 140;  // WallPixel from here up: floor or wall
 constexpr int8_t kThrowFrame = 6; // the throw frames keep their floor point
 constexpr int32_t kHalfSplash = 0x8000;
+// A mutant throws at a flying hero with a chance of one in these, by skill.
+constexpr uint32_t kThrowOdds[4] = {55, 45, 35, 25};
 
 SpriteGH& Current() {
     return _MUTANT[mutantNum];
@@ -106,11 +107,6 @@ void Face(SpriteGH& m, int8_t dir) {
 
 uint16_t MarkerAt(int32_t cell) {
     return placement::PieceAt(placement::kMarkerLayer, cell);
-}
-
-int8_t ClampedSkill() {
-    const int8_t skill = placement::Skill();
-    return skill >= 0 && skill <= 3 ? skill : 0;
 }
 
 // Up a pixel at a time while there is floor one pixel higher; no more
@@ -191,7 +187,7 @@ void WalkOrWave(SpriteGH& m) {
     }
     if (m.action == kWave)
         return;
-    AdjustSpriteToFloor(&m, 0, kBlocks, 0);
+    AdjustSpriteToFloor(&m, 0, kFloorMask, 0);
     CheckMutantExit(&m);
     if (!m.inBounds)
         m.CheckInBounds();
@@ -215,8 +211,7 @@ void WalkOrWave(SpriteGH& m) {
     }
     if (HERO.flying && HERO.rect.top < m.rect.bottom && HERO.alive &&
         Overlaps(m.rect, Room().viewRect)) {
-        const uint32_t odds = uint32_t(55 - 10 * ClampedSkill());
-        if (SubRandom() % odds == 0 && m.count1 == 0)
+        if (SubRandom() % placement::BySkill(kThrowOdds) == 0 && m.count1 == 0)
             StartThrow(m);
     }
 }
@@ -282,7 +277,7 @@ void Float(SpriteGH& m) {
 
 void Parachute(SpriteGH& m) {
     OffsetSprite_GH(m, short(m.hSpeed), short(m.vSpeed));
-    if (WallPixel(CentreH(m.rect), m.rect.bottom) < kBlocks)
+    if (WallPixel(CentreH(m.rect), m.rect.bottom) < kFloorMask)
         return;
     if (CentreH(HERO.rect) < CentreH(m.rect))
         m.facing = -1;
@@ -555,11 +550,11 @@ short NewMutant(short h, short v, short generator, int16_t frameSet, uint8_t wal
             m.vSpeed = 0;
             m.CheckInBounds();
             if (m.inBounds) {
-                if (walkNow && !AdjustSpriteToFloor(&m, 0, kBlocks, 1))
+                if (walkNow && !AdjustSpriteToFloor(&m, 0, kFloorMask, 1))
                     return dropped();
             } else {
                 const short floorBottom = effects::OuterActionRect().bottom;
-                while (WallPixel(short(CentreH(m.rect) + dir * 32), m.rect.bottom) < kBlocks) {
+                while (WallPixel(short(CentreH(m.rect) + dir * 32), m.rect.bottom) < kFloorMask) {
                     if (m.rect.bottom >= floorBottom)
                         return dropped();
                     OffsetSprite_GH(m, 0, 1);
@@ -614,7 +609,7 @@ void MutantLand() {
     Enter(m, kWalk, int8_t(SubRandom() & 7));
     m.hSpeed = m.facing * 2;
     m.flipH = m.facing == -1 ? 1 : 0;
-    AdjustSpriteToFloor(&m, 0, kBlocks, 0);
+    AdjustSpriteToFloor(&m, 0, kFloorMask, 0);
 }
 
 void MutantFalling() {
@@ -750,8 +745,7 @@ void AnimateMutants() {
 int16_t HitMutant(int8_t hitKind) {
     SpriteGH& m = Current();
     if (stoneTABLE && m.colorTable == stoneTABLE) {
-        if (hitKind == kHitBlast || hitKind == kHitThrown || hitKind == kHitHand ||
-            hitKind == kHitSword) {
+        if (BreaksStatue(hitKind)) {
             MutantShatter(&m);
             return 1;
         }
@@ -791,7 +785,7 @@ int16_t HitMutant(int8_t hitKind) {
     if (hitKind == kHitStoneball && !Bomb(m))
         return HitEnemy_Stone(&m, 0, nullptr);
     if (m.action == kHop)
-        AdjustSpriteToFloor(&m, 0, kBlocks, 0);
+        AdjustSpriteToFloor(&m, 0, kFloorMask, 0);
     const bool climbing = m.action == kClimb;
     const short h = CentreH(m.rect);
     const uint8_t under = WallPixel(h, short(m.rect.bottom + 4));

@@ -44,7 +44,6 @@ enum : int8_t { kFlyIn = 0, kGlide = 1, kDivePose = 2, kTurnPose = 3 };
 enum : int16_t { kDown = 0, kBack = 1, kUp = 2, kForward = 3 };
 
 constexpr uint8_t kVulture = 5;
-constexpr uint8_t kBlocks = 140;
 constexpr float kReturnSeconds[4] = {30.0f, 20.0f, 9.0f, 8.0f};
 // A glide that misses its perch has nothing to end it: past this margin
 // around the room the vulture is hidden as after a death.
@@ -157,7 +156,7 @@ void Fly(SpriteGH& v) {
 
 void Land(SpriteGH& v) {
     for (int n = effects::PushLimit();
-         n > 0 && WallPixel(CentreH(v.rect), short(v.rect.bottom - 2)) >= kBlocks; --n)
+         n > 0 && WallPixel(CentreH(v.rect), short(v.rect.bottom - 2)) >= kFloorMask; --n)
         OffsetSprite_GH(v, 0, -1);
     PlaySound_GH3(&splatSND, NextChan(), &v.drawRect, 255, 60, 0, 0);
     placement::StartFrameSet(v, kSplat, 0);
@@ -177,7 +176,7 @@ void Tumble(SpriteGH& v) {
         dv = int16_t(dv - step);
         if (CheckWaterSplash_Self(&v, 0, 0x8000, nullptr, 1))
             return;
-        if (WallPixel(CentreH(v.rect), short(v.rect.bottom - 2)) >= kBlocks) {
+        if (WallPixel(CentreH(v.rect), short(v.rect.bottom - 2)) >= kFloorMask) {
             Land(v);
             return;
         }

@@ -16,7 +16,6 @@ extern int32_t checkpointCell;
 void MoveHero();
 void AdjustHero();
 
-// ---- Exposed for the tests -----------------------------------------------------------------
-
 // One movement step toward the remainder: all of it within -8..8, else 8.
+// The bosses and their blades move in the same steps.
 int32_t StepToward(int32_t remainder);

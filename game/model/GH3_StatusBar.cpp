@@ -60,12 +60,6 @@ bool ClutColor(int16_t index, RGBColor* out) {
     return true;
 }
 
-void ForeClut(int16_t index) {
-    RGBColor color;
-    if (ClutColor(index, &color))
-        RGBForeColor(&color);
-}
-
 void RestoreFromBack(const Rect* box) {
     CopyBits(backPMAP, buildPMAP, box, box, srcCopy, nullptr);
 }
@@ -139,6 +133,12 @@ int16_t PortStringWidth(ConstStringPtr text) {
 }
 
 } // namespace
+
+void ForeClut(int16_t index) {
+    RGBColor color;
+    if (ClutColor(index, &color))
+        RGBForeColor(&color);
+}
 
 void StatusBar::Reset() {
     refillAsk = refillStep = livesGlow = refillDelay = scoreGlow = 0;

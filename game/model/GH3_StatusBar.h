@@ -18,6 +18,9 @@
 void SetupStatusBar();
 // Once per game: the bar's background and icons into statusPMAP.
 void BuildStatusBar();
+// The fore colour := the main colour table's entry; unchanged without a
+// table or for an index outside it.
+void ForeClut(int16_t index);
 // out := the 16 x 16 square at box's top-left corner.
 void GetStatusIconRect(Rect* out, const Rect* box);
 // Every item, unless the final boss is defeated.

@@ -3,8 +3,6 @@
 // hero.
 #include "engine/core/QN_Random.h"
 #include "engine/graphics/QN_RectUtils.h"
-#include "engine/sound/QN_MixerChannels.h"
-#include "game/model/GH3_Sound.h"
 #include "game/model/GH3_SoundList.h"
 #include "game/model/GH3_SpriteMoves.h"
 #include "game/model/ObjectModel.h"
@@ -21,7 +19,7 @@ void MoveMosquito() {
     } else if (SubRandom() % 100 == 0) {
         int32_t dh = RandomRange(48, 128);
         int32_t dv = RandomRange(48, 128);
-        PlaySound_GH3(&mosquitoSND, NextChan(), &m.drawRect, 255, pests::kNote, -1, -1);
+        pests::PestScreenSound(&mosquitoSND, m.drawRect);
         if (SubRandom() % 2 == 0)
             dh = -dh;
         if (SubRandom() % 2 == 0)

@@ -5,6 +5,7 @@
 #include "game/model/GH3_Resources.h"
 #include "game/model/GH3_Sound.h"
 #include "game/model/GH3_SpriteMoves.h"
+#include "game/world/GH3_FloorFit.h"
 
 namespace pests {
 
@@ -56,12 +57,12 @@ void CentreWithParts(SpriteBaseGH& s, short h, short v) {
     OffsetParts(s, short(CentreH(s.rect) - oldH), short(CentreV(s.rect) - oldV));
 }
 
+bool FloorAhead(SpriteGH& s, int dh, int dv) {
+    return CheckFloors(&s, int8_t(dh), int8_t(dv), 1) != 0;
+}
+
 uint16_t PieceUnder(char layer, short h, short v) {
-    Level& room = placement::Room();
-    const int32_t cell = room.GetPieceNumber(h, v);
-    if (cell < 0 || cell >= room.NumPieces())
-        return 0;
-    return room.GetPiece(layer, cell);
+    return placement::PieceAt(layer, placement::Room().GetPieceNumber(h, v));
 }
 
 uint8_t RopeAt(short h, short v) {

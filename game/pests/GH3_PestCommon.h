@@ -42,6 +42,9 @@ void Become(SpriteBaseGH& s, int16_t set, FitH h, FitV v, int8_t frame = 0);
 // centre.
 void CentreWithParts(SpriteBaseGH& s, short h, short v);
 
+// Floor (CheckFloors' single-row probe) at the offset from the sprite.
+bool FloorAhead(SpriteGH& s, int dh, int dv);
+
 // The marker-layer (or any layer's) piece of the cell under the point; 0
 // when the cell lies outside the room.
 uint16_t PieceUnder(char layer, short h, short v);

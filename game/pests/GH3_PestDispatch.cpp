@@ -448,9 +448,7 @@ uint8_t CheckPestExit(SpriteGH* sprite) {
     const short c = CentreH(sprite->rect);
     const int32_t cell = room.GetPieceNumber(c, short(sprite->rect.bottom - 4));
     const Rect r = room.GetPieceRect(cell);
-    int32_t marker = cell >= 0 && cell < room.NumPieces()
-                         ? int32_t(room.GetPiece(placement::kMarkerLayer, cell))
-                         : -1;
+    uint16_t marker = placement::PieceAt(placement::kMarkerLayer, cell);
     if (pests::Medusa(*sprite) &&
         (r.left == room.levelRect.left || r.right == room.levelRect.right))
         marker = pests::kPestExit;

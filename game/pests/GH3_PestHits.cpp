@@ -148,13 +148,12 @@ int8_t AwayFrom(const SpriteGH& pest) {
 }
 
 void Ow() {
-    PlaySound_GH3(&owSND, NextChan(), &HERO.drawRect, 255, pests::kNote, -1, -1);
+    pests::PestScreenSound(&owSND, HERO.drawRect);
 }
 
-// Health lost to a bite or sting: the hero dies of it, or cries out when
-// his guard lets him.
-void Hurt(SpriteGH& pest, int8_t damage) {
-    HeroHealth(int8_t(-damage));
+// After health lost to a bite or sting: the hero dies of it, or cries out
+// when his guard lets him.
+void Stung(const SpriteGH& pest) {
     if (HERO.health == 0)
         HeroKill(AwayFrom(pest));
     else if (HERO.hitDelay == 0) {
@@ -163,11 +162,16 @@ void Hurt(SpriteGH& pest, int8_t damage) {
     }
 }
 
+void Hurt(const SpriteGH& pest, int8_t damage) {
+    HeroHealth(int8_t(-damage));
+    Stung(pest);
+}
+
 void Bite(SpriteGH& rat) {
     if (!Touches(rat) || HERO.hitDelay > 0 || CheckPestStomp(0))
         return;
     if (heroFILE.info.elixirs > 0) {
-        PlaySound_GH3(&elixirSND, NextChan(), &HERO.drawRect, 255, pests::kNote, -1, -1);
+        pests::PestScreenSound(&elixirSND, HERO.drawRect);
         --heroFILE.info.elixirs;
         DisplayElixirs();
         HERO.hitDelay = kElixirGuard;
@@ -254,15 +258,12 @@ void Bottle(SpriteGH& bottle) {
 void Spider(SpriteGH& spider) {
     if (!Touches(spider))
         return;
+    // The health bar is redrawn before the poison takes (its colour reads
+    // poisonKind).
     HeroHealth(heroFILE.SkillLevel() == 0 ? -3 : -5);
     HERO.colorTable = poisonTABLE;
     HERO.poisonKind = 2;
-    if (HERO.health == 0)
-        HeroKill(AwayFrom(spider));
-    else if (HERO.hitDelay == 0) {
-        Ow();
-        HERO.hitDelay = int8_t(GameSecs(0.75f));
-    }
+    Stung(spider);
 }
 
 bool ComingDown(uint8_t fromStand) {

@@ -3,13 +3,12 @@
 // bottle.
 #include "engine/core/QN_Random.h"
 #include "engine/levels/QN_SpriteAlign.h"
-#include "engine/sound/QN_MixerChannels.h"
 #include "game/combat/GH3_EnemyRemoval.h"
 #include "game/model/GH3_FrameIds.h"
 #include "game/model/GH3_RoomIdentity.h"
-#include "game/model/GH3_Sound.h"
 #include "game/model/GH3_SoundList.h"
 #include "game/model/ObjectModel.h"
+#include "game/objects/GH3_EffectCommon.h"
 #include "game/objects/GH3_Shatter.h"
 #include "game/pests/GH3_PestCommon.h"
 #include "game/pests/GH3_Pests.h"
@@ -42,16 +41,6 @@ void Started(SpriteGH& s) {
     s.Activate();
     s.alive = 1;
     s.realRect = s.rect;
-}
-
-// Width and height of the current frame, standing on (h, v).
-void StandOn(SpriteGH& s, short h, short v) {
-    const short w = placement::FrameWidth(s);
-    const short ht = placement::FrameHeight(s);
-    s.rect.left = short(h - w / 2);
-    s.rect.right = short(s.rect.left + w);
-    s.rect.bottom = v;
-    s.rect.top = short(v - ht);
 }
 
 int8_t RandomFacing() {
@@ -96,17 +85,17 @@ short NewRat(short h, short v, short generator, uint8_t perched, char kind) {
         // A grub on a rope pixel is placed as anywhere else.
         if (kind == kPestSnake) {
             placement::StartFrameSet(s, snakeFRAME, int8_t(SubRandom() & 1));
-            StandOn(s, h, v);
+            effects::StandOn(s, h, v);
         } else if (kind == kPestGrub && !perched) {
             placement::StartFrameSet(s, grubfallFRAME);
             pests::CentreWithParts(s, h, v);
         } else if (kind == kPestGrub) {
             placement::StartFrameSet(s, grubFRAME, int8_t(SubRandom() & 3));
-            StandOn(s, h, v);
+            effects::StandOn(s, h, v);
             s.animDir = s.frameIndex == 3 ? -1 : 1;
         } else {
             placement::StartFrameSet(s, ratwalkFRAME, int8_t(SubRandom() & 3));
-            StandOn(s, h, v);
+            effects::StandOn(s, h, v);
         }
         if (perched)
             AdjustSpriteToFloor(&s, 0, 140, 0);
@@ -230,7 +219,7 @@ void BreakBottle() {
     if (pestNum < 0 || pestNum >= kPests)
         return;
     SpriteGH& s = _PEST[pestNum];
-    PlaySound_GH3(&bottleSND[1], NextChan(), &s.drawRect, 255, pests::kNote, -1, -1);
+    pests::PestScreenSound(&bottleSND[1], s.drawRect);
     DoShatter(&s.rect, glassFRAME, 8, 0, 0, 1);
     s.on = 0;
 }

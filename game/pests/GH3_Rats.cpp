@@ -9,7 +9,6 @@
 #include "game/objects/GH3_SpriteMotion.h"
 #include "game/pests/GH3_PestCommon.h"
 #include "game/pests/GH3_Pests.h"
-#include "game/world/GH3_FloorFit.h"
 #include "game/world/GH3_MaskProbes.h"
 
 using namespace FrameId;
@@ -17,6 +16,7 @@ using pests::CentreH;
 using pests::CentreV;
 using pests::FitH;
 using pests::FitV;
+using pests::FloorAhead;
 
 namespace {
 
@@ -24,10 +24,6 @@ namespace {
 constexpr int16_t kSwarmReach = 96;
 constexpr int8_t kWalkFrames = 4;
 constexpr int16_t kClimbCooldown = 4;
-
-bool FloorAhead(SpriteGH& s, int dh, int dv) {
-    return CheckFloors(&s, int8_t(dh), int8_t(dv), 1) != 0;
-}
 
 // Onto the pole whose left side lies at or left of x, on the layer the
 // caller reads: the first column to the left that is no pole, then 5 px.
@@ -45,12 +41,46 @@ void TakePole(SpriteGH& rat, short x, short v, bool combined) {
     rat.vSpeed = 10;
 }
 
-// Walks off a floor end: the fall's first frame, clear of the edge.
-void WalkOff(SpriteGH& s, int16_t set, int8_t frame) {
-    pests::Become(s, set, FitH::Centre, FitV::Centre, frame);
+// A walker's (rat's or grub's) edge tests: it may mark itself to leave over
+// an edge drop, turns at walls, floor ends and the bounds (a rat or grub
+// without a rope count also at random), and walks off a floor end into the
+// fall's frame, clear of the edge; true when it walked off.
+bool WalkedOff(SpriteGH& s, int16_t fallSet, int8_t fallFrame) {
+    const int8_t f = s.facing;
+    if (SubRandom() % 3 == 0 && !FloorAhead(s, 12 * f, 4) &&
+        pests::PieceUnder(placement::kMarkerLayer, short(CentreH(s.rect) - 8 * f),
+                          short(s.rect.bottom + 8)) == pests::kEdgeDrop)
+        s.exited = 1;
+    if (FloorAhead(s, 12 * s.facing, -4) && !CheckBombWalls(&s))
+        PestReverse();
+    if (!s.exited) {
+        const short m = CentreV(s.rect);
+        if (!FloorAhead(s, 12 * s.facing, 4) ||
+            (BoundsPixel(s.rect.left, m) == 1 && s.facing == -1) ||
+            (BoundsPixel(s.rect.right, m) == 1 && s.facing == 1) ||
+            (s.ropeSlot == 0 && SubRandom() % 100 == 0))
+            PestReverse();
+    }
+    if (FloorAhead(s, 6 * s.facing, 4))
+        return false;
+    pests::Become(s, fallSet, FitH::Centre, FitV::Centre, fallFrame);
     OffsetSprite_GH(s, short(4 * s.facing), 2);
     s.count1 = 1;
     s.exited = 0;
+    return true;
+}
+
+// A rat's or grub's fall: gathering speed, the first tick's drop clear of
+// the edge without a floor test; true when it lands.
+bool Landed(SpriteGH& s) {
+    if (s.vSpeed <= 19)
+        s.vSpeed += 4;
+    if (s.count1 > 0) {
+        OffsetSprite_GH(s, 0, short(s.vSpeed));
+        --s.count1;
+        return false;
+    }
+    return MoveSprite_V(&s, 0, 1) != 0;
 }
 
 void PoleBelow(SpriteGH& rat) {
@@ -84,25 +114,8 @@ void PoleBelow(SpriteGH& rat) {
 }
 
 void RatWalking(SpriteGH& rat) {
-    const int8_t f = rat.facing;
-    if (SubRandom() % 3 == 0 && !FloorAhead(rat, 12 * f, 4) &&
-        pests::PieceUnder(placement::kMarkerLayer, short(CentreH(rat.rect) - 8 * f),
-                          short(rat.rect.bottom + 8)) == pests::kEdgeDrop)
-        rat.exited = 1;
-    if (FloorAhead(rat, 12 * rat.facing, -4) && !CheckBombWalls(&rat))
-        PestReverse();
-    if (!rat.exited) {
-        const short m = CentreV(rat.rect);
-        if (!FloorAhead(rat, 12 * rat.facing, 4) ||
-            (BoundsPixel(rat.rect.left, m) == 1 && rat.facing == -1) ||
-            (BoundsPixel(rat.rect.right, m) == 1 && rat.facing == 1) ||
-            (rat.ropeSlot == 0 && SubRandom() % 100 == 0))
-            PestReverse();
-    }
-    if (!FloorAhead(rat, 6 * rat.facing, 4)) {
-        WalkOff(rat, ratfallFRAME, 1);
+    if (WalkedOff(rat, ratfallFRAME, 1))
         return;
-    }
     OffsetSprite_GH(rat, short(rat.hSpeed), short(rat.vSpeed));
     CheckPestExit(&rat);
     rat.frameIndex = int8_t((rat.frameIndex + 1) % kWalkFrames);
@@ -136,12 +149,7 @@ void RatOnPole(SpriteGH& rat) {
 }
 
 void RatFalling(SpriteGH& rat) {
-    if (rat.vSpeed <= 19)
-        rat.vSpeed += 4;
-    if (rat.count1 > 0) {
-        OffsetSprite_GH(rat, 0, short(rat.vSpeed));
-        --rat.count1;
-    } else if (MoveSprite_V(&rat, 0, 1)) {
+    if (Landed(rat)) {
         pests::Become(rat, ratwalkFRAME, FitH::Centre, FitV::KeepBottom, int8_t(SubRandom() & 3));
         rat.vSpeed = 0;
     }
@@ -163,12 +171,7 @@ void MoveRats() {
 void MoveGrubs() {
     SpriteGH& grub = _PEST[pestNum];
     if (grub.action == grubfallFRAME) {
-        if (grub.vSpeed <= 19)
-            grub.vSpeed += 4;
-        if (grub.count1 > 0) {
-            OffsetSprite_GH(grub, 0, short(grub.vSpeed));
-            --grub.count1;
-        } else if (MoveSprite_V(&grub, 0, 1)) {
+        if (Landed(grub)) {
             pests::PestSound(&mudSND, grub.rect);
             pests::Become(grub, grubFRAME, FitH::Centre, FitV::KeepBottom, int8_t(SubRandom() & 3));
             grub.animDir = grub.frameIndex == 3 ? -1 : 1;
@@ -177,27 +180,8 @@ void MoveGrubs() {
         grub.realRect = grub.rect;
         return;
     }
-    if (grub.action != grubFRAME)
+    if (grub.action != grubFRAME || WalkedOff(grub, grubfallFRAME, 0))
         return;
-    const int8_t f = grub.facing;
-    if (SubRandom() % 3 == 0 && !FloorAhead(grub, 12 * f, 4) &&
-        pests::PieceUnder(placement::kMarkerLayer, short(CentreH(grub.rect) - 8 * f),
-                          short(grub.rect.bottom + 8)) == pests::kEdgeDrop)
-        grub.exited = 1;
-    if (FloorAhead(grub, 12 * grub.facing, -4) && !CheckBombWalls(&grub))
-        PestReverse();
-    if (!grub.exited) {
-        const short m = CentreV(grub.rect);
-        if (!FloorAhead(grub, 12 * grub.facing, 4) ||
-            (BoundsPixel(grub.rect.left, m) == 1 && grub.facing == -1) ||
-            (BoundsPixel(grub.rect.right, m) == 1 && grub.facing == 1) ||
-            (grub.ropeSlot == 0 && SubRandom() % 100 == 0))
-            PestReverse();
-    }
-    if (!FloorAhead(grub, 6 * grub.facing, 4)) {
-        WalkOff(grub, grubfallFRAME, 0);
-        return;
-    }
     CheckPestExit(&grub);
     // The creep: counting up keeps the head (the front edge), counting down
     // the tail.
@@ -224,11 +208,8 @@ void MoveDeathRats() {
         const int16_t centre = CentreH(rat.rect);
         const bool chance = SubRandom() % 100 == 0;
         if (chance || (centre < hero - kSwarmReach && rat.facing == -1) ||
-            (centre > hero + kSwarmReach && rat.facing == 1)) {
-            rat.facing = int8_t(-rat.facing);
-            rat.flipH = rat.flipH ? 0 : 1;
-            rat.hSpeed = -rat.hSpeed;
-        }
+            (centre > hero + kSwarmReach && rat.facing == 1))
+            PestReverse();
         OffsetSprite_GH(rat, short(rat.hSpeed), short(rat.vSpeed));
         rat.SetDrawRect();
         rat.frameIndex = int8_t((rat.frameIndex + 1) % kWalkFrames);

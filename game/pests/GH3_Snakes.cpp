@@ -10,7 +10,6 @@
 #include "game/pests/GH3_PestCommon.h"
 #include "game/pests/GH3_Pests.h"
 #include "game/rooms/GH3_RectOverlap.h"
-#include "game/world/GH3_FloorFit.h"
 #include "game/world/GH3_MaskProbes.h"
 
 using namespace FrameId;
@@ -18,14 +17,11 @@ using pests::CentreH;
 using pests::CentreV;
 using pests::FitH;
 using pests::FitV;
+using pests::FloorAhead;
 
 namespace {
 
 constexpr int16_t kClimbCooldown = 4;
-
-bool FloorAhead(SpriteGH& s, int dh, int dv) {
-    return CheckFloors(&s, int8_t(dh), int8_t(dv), 1) != 0;
-}
 
 bool OnPole(short h, short v) {
     const uint8_t m = WallPixel(h, v);

@@ -118,10 +118,8 @@ void OnCeiling(SpriteGH& spider) {
         const short cv = CentreV(spider.rect);
         if (WallPixel(x, short(top + 4)) >= pests::kFloor ||
             (WallPixel(x, short(top - 4)) == 0 && top - 4 > placement::Room().levelRect.top) ||
-            BoundsPixel(spider.rect.left, cv) == 1 || BoundsPixel(spider.rect.right, cv) == 1) {
-            Turn(spider);
-            spider.hSpeed = -spider.hSpeed;
-        }
+            BoundsPixel(spider.rect.left, cv) == 1 || BoundsPixel(spider.rect.right, cv) == 1)
+            PestReverse();
     }
     OffsetSprite_GH(spider, short(spider.hSpeed), short(spider.vSpeed));
     CheckPestExit(&spider);

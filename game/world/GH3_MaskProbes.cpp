@@ -139,6 +139,13 @@ bool TreesPixel(short h, short v) {
     return WallPixel(h, v) == kTrees || Mask(APPL.mainLevel, h, v, 0) == kTrees;
 }
 
+bool StopPixel(short h, short v) {
+    constexpr uint8_t kWood = 138;
+    constexpr uint8_t kSolid = 252;
+    const uint8_t code = WallPixel(h, v);
+    return code == kWood || code >= kSolid;
+}
+
 uint8_t FindExitPixels(short& h, short& v, Rect bounds, Rect* found) {
     return FindExitPixels_(APPL.mainLevel, h, v, bounds, found);
 }

@@ -58,5 +58,8 @@ uint8_t RopePixel(short h, short v);
 uint8_t StairPixel(short h, short v);
 // Foliage (11) in the wall mask or on layer 0.
 bool TreesPixel(short h, short v);
+// Wood (138) or solid wall (252 and up) in the wall mask: what stops a
+// thrown knife or mug and the final boss on foot.
+bool StopPixel(short h, short v);
 uint8_t FindExitPixels(short& h, short& v, Rect bounds, Rect* found);
 uint8_t FindDoorPixels(short& h, short& v, Rect bounds, Rect* found);
