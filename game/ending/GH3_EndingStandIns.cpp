@@ -1,7 +1,5 @@
 #include "game/ending/GH3_EndingStandIns.h"
 
-#include "game/rooms/GH3_PlaceRequests.h"
-
 #include "game/render/GH3_DrawTrace.h"
 
 // Stand-in: prince.
@@ -17,9 +15,6 @@ void DrawLetterbox() {
     TraceDraw("DrawLetterbox");
 }
 
-// Stand-in: end screen.
-void SetupEndWater() {}
-
 // Stand-in: prince.
 void PlaceTavrin(short, short) {}
 
@@ -32,10 +27,5 @@ void AnimateTavrin() {}
 // Stand-in: story text and letterbox.
 void AnimateStoryText() {}
 
-// Stand-in: the ending's ocean; the call is logged.
-void AnimateEndWater() {
-    LogRequest("AnimateEndWater", {});
-}
-
-// Stand-in: the end scene's ocean behind the sky objects.
-void DrawEndWater(uint8_t) {}
+// Stand-in: story text and letterbox (the end screen's credits use it too).
+Array<Str255> storyTEXT;

@@ -9,16 +9,17 @@
 #include <cstdint>
 #include <vector>
 
+#include "engine/core/QN_Array.h"
 #include "engine/platform/QN_MacTypes.h"
 
 void TavrinStand();
 void DrawTavrin();
 void DrawLetterbox();
-void SetupEndWater();
 void PlaceTavrin(short h, short v);
 void ClearStoryText();
 void AnimateTavrin();
 void AnimateStoryText();
 
-void AnimateEndWater();
-void DrawEndWater(uint8_t front);
+// The story's text box, length-prefixed lines; the end screen refills it
+// with the credits.
+extern Array<Str255> storyTEXT;

@@ -286,6 +286,14 @@
 //   timer         count1 (the spin countdown); index timer (the machine)
 //   count2        state (steps since the reels stopped, -1 a loss)
 //   homeRect      clipRect (6 px narrower at each reel stop)
+// The end ship (DOOR the hull, BOLT the sails, WINCH the rigging, _BOSSPOW the spray)
+//   dirV          the hull's bob direction
+//   toggle        the hull's hull-mask selector (0 or 1)
+//   linkedSprite  the hull's sails
+//   sizeScale     a droplet's scale factor; angle its rotation; tint its brightness
+//   timer         a droplet's lifetime, counted in steps of 3 ticks
+//   facing        the hero's stance row on deck (0 or 1)
+//   drawInFront   the prince's in-front flag
 // The pouring stream (_SPEC, pourwaterFRAME)
 //   doneFlag      mark (set at the tick's end once its column is walked)
 //   trapSet       bucketActive, bucketLifted (the dragon's lair holds it)

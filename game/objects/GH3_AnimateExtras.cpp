@@ -4,7 +4,7 @@
 #include "engine/sound/QN_MixerChannels.h"
 #include <algorithm>
 
-#include "game/ending/GH3_EndingStandIns.h"
+#include "game/ending/GH3_EndScene.h"
 #include "game/enemies/GH3_EnemiesStandIns.h"
 #include "game/mechanisms/GH3_DayNight.h"
 #include "game/mechanisms/GH3_MechanismsStandIns.h"
