@@ -6,15 +6,6 @@
 // Main thread only.
 #pragma once
 
-#include <cstdint>
-#include <vector>
-
-#include "engine/platform/QN_MacTypes.h"
-
-void SetupEndWater();
-
-void AnimateEndWater();
-void DrawEndWater(uint8_t front);
 // The scripted ending, one tick of both stage machines (the prince's
 // movement calls it).
 void EndGameProcess();

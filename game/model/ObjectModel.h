@@ -366,6 +366,14 @@
 //   frameRow      a broom's size (0 large, 1 middle, 2 small)
 //   timer         a broom's hold counter; toggle its split flag; keepLedge sure-footed
 //   state         a bucket's hop state; animDir its step direction
+// The end ship (DOOR the hull, BOLT the sails, WINCH the rigging, _BOSSPOW the spray)
+//   dirV          the hull's bob direction
+//   toggle        the hull's hull-mask selector (0 or 1)
+//   linkedSprite  the hull's sails
+//   sizeScale     a droplet's scale factor; angle its rotation; tint its brightness
+//   timer         a droplet's lifetime, counted in steps of 3 ticks
+//   facing        the hero's stance row on deck (0 or 1)
+//   drawInFront   the prince's in-front flag
 // The pouring stream (_SPEC, pourwaterFRAME)
 //   doneFlag      mark (set at the tick's end once its column is walked)
 //   trapSet       bucketActive, bucketLifted (the dragon's lair holds it)

@@ -4,7 +4,7 @@
 #include "engine/sound/QN_MixerChannels.h"
 #include <algorithm>
 
-#include "game/ending/GH3_EndingStandIns.h"
+#include "game/ending/GH3_EndScene.h"
 #include "game/enemies/GH3_Brooms.h"
 #include "game/enemies/GH3_Crows.h"
 #include "game/enemies/GH3_Guards.h"

@@ -7,7 +7,7 @@
 #include "engine/levels/QN_Level.h"
 #include "engine/levels/QN_SpriteAlign.h"
 #include "engine/platform/QN_GameWindowState.h"
-#include "game/ending/GH3_EndingStandIns.h"
+#include "game/ending/GH3_EndScene.h"
 #include "game/model/GH3_Frames.h"
 #include "game/model/GH3_GameState.h"
 #include "game/model/GH3_PlayState.h"

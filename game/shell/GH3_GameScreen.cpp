@@ -271,6 +271,20 @@ void SetPicturesDrawn(bool drawn) {
     picturesDrawn = drawn;
 }
 
+void CallGamePassProc() {
+    if (passProc)
+        passProc(passUser);
+}
+
+void CallLogicTickProc() {
+    if (tickProc)
+        tickProc(tickUser);
+}
+
+bool PicturesDrawn() {
+    return picturesDrawn;
+}
+
 void SetLogicTickProc(GamePassProc proc, void* user) {
     tickProc = proc;
     tickUser = user;
@@ -336,7 +350,6 @@ void GraphicsLoop() {
 // ---- The screen ---------------------------------------------------------------------------
 
 GameScreen gameSCREEN;
-EndScreen endSCREEN;
 
 GameScreen::GameScreen() {
     normalEvents = 1;
@@ -483,9 +496,4 @@ void GameScreen::Events() {
     int16_t menu = 0, item = 0;
     if (MenuEvent(&menu, &item) || applQUIT)
         MainMenus();
-}
-
-EndScreen::EndScreen() {
-    normalEvents = 1;
-    SetName("EndScreen"_p);
 }

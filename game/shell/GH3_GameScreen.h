@@ -32,6 +32,12 @@ using GamePassProc = void (*)(void* user);
 void SetGamePassProc(GamePassProc proc, void* user);
 void SetLogicTickProc(GamePassProc proc, void* user);
 void SetFirstRoomProc(GamePassProc proc, void* user);
+// The hooks as the end screen, which replaces the game screen, calls them
+// too: at the start of each pass, after each logic tick; whether pictures
+// are drawn.
+void CallGamePassProc();
+void CallLogicTickProc();
+bool PicturesDrawn();
 // For tools and tests: with false the passes draw and present no pictures
 // (the game plays the same; only what it shows is left out).
 void SetPicturesDrawn(bool drawn);

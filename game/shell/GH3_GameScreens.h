@@ -1,6 +1,6 @@
 // The game screen and the end screen. Constructed with the other screens;
-// the game screen's passes are GH3_GameScreen.cpp, the end screen comes
-// with the end sequence.
+// the game screen's passes are GH3_GameScreen.cpp, the end screen's
+// GH3_EndScreen.cpp (its scene is game/ending/GH3_EndScene).
 #pragma once
 
 #include "engine/app/QN_Screens.h"
@@ -22,9 +22,20 @@ public:
     void Events() override;
 };
 
+// The last screen of a game won on Advanced, in place of the game screen:
+// the ship on the ocean under the time-of-day sky and the credits. Any
+// input fades it out and closes it.
 class EndScreen : public Screen {
 public:
     EndScreen();
+    void Initialize() override;
+    void Open() override;
+    void OpenEffect() override;
+    void Main() override;
+    void CloseEffect() override;
+    void Close() override;
+    void Dispose() override;
+    void Events() override;
 };
 
 extern GameScreen gameSCREEN;

@@ -89,7 +89,6 @@ Str255 demoName = {12, 'C', 'l', 'a', 's', 's', 'i', 'c', ' ', 'D', 'e', 'm', 'o
 int32_t demoTime = 0;
 Point MainScreen::mouse = {0, 0};
 Point MainScreen::oldMouse = {0, 0};
-int8_t scrollDelay = 0;
 ScrollLayer cloudScroll;
 RippleInfo ripInfo[kWaterStrips] = {};
 Rect logoRect = {0, 0, 0, 0};

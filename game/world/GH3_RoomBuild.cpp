@@ -9,7 +9,7 @@
 #include "engine/graphics/QN_Pictures.h"
 #include "engine/graphics/QN_PixMaps.h"
 #include "engine/levels/QN_Level.h"
-#include "game/ending/GH3_EndingStandIns.h"
+#include "game/ending/GH3_EndScene.h"
 #include "game/mechanisms/GH3_Doors.h"
 #include "game/mechanisms/GH3_MechanismsStandIns.h"
 #include "game/model/GH3_DataFiles.h"

@@ -94,6 +94,9 @@ bool DrawScenePicture(SheetCanvas& canvas, const std::string& name) {
         Halloween(canvas);
     else if (name == "Stars")
         Stars(canvas);
+    else if (name == "Ocean")
+        Bands(canvas,
+              {0x104880, 0x185090, 0x2060A0, 0x2868A8, 0x3070B0, 0x3878B8, 0x4080C0, 0x4888C8});
     else if (name == "Water")
         Bands(canvas, {0x2050A0, 0x3060B0, 0x2858A8, 0x3868B8, 0x2050A0, 0x4070C0});
     else if (name == "Day Sky") {

@@ -3,6 +3,7 @@
 // of what the game cuts from it. The hero's figures use only black and his
 // four clothing colours, the henchmen's their three cloth shades.
 #include <algorithm>
+#include <cstdlib>
 #include <iterator>
 
 #include "tools/datakit/Sheets.h"
@@ -144,9 +145,60 @@ void DrawHenchman(SheetCanvas& canvas, const Rect& box) {
              kSkin);
 }
 
+// A line of thickness 2 from (h0, v0) to (h1, v1).
+void ThickLine(SheetCanvas& canvas, int h0, int v0, int h1, int v1, uint32_t rgb) {
+    const int steps = std::max(std::abs(h1 - h0), std::abs(v1 - v0));
+    for (int s = 0; s <= steps; ++s) {
+        const int h = steps ? h0 + (h1 - h0) * s / steps : h0;
+        const int v = steps ? v0 + (v1 - v0) * s / steps : v0;
+        canvas.Fill(MakeRect(v, h, v + 2, h + 2), rgb);
+    }
+}
+
+// The escape ship of the ending, on the key colour: the hull low in its
+// tall frame (bow to the left, the deck 372 px down, where layouts.txt puts
+// the crew's points), the sails and the rigging. False for other frames.
+bool DrawShipFrame(SheetCanvas& canvas, const PlacedFrame& frame) {
+    const Rect& b = frame.box;
+    if (frame.arrayName == "endshipFRAME") {
+        constexpr uint32_t kWood = 0x7A4A22, kDarkWood = 0x4A2A10;
+        for (int v = 372; v < 470; ++v) {
+            // The sides narrow toward the keel; the bow comes to a point.
+            const int depth = v - 372;
+            const int left = 16 + depth * 3 / 4 + (v < 400 ? (400 - v) / 3 : 0);
+            const int right = 320 - depth / 2;
+            canvas.Fill(MakeRect(b.top + v, b.left + left, b.top + v + 1, b.left + right),
+                        v % 14 < 2 ? kDarkWood : kWood);
+        }
+        canvas.Fill(MakeRect(b.top + 362, b.left + 250, b.top + 372, b.left + 322), kDarkWood);
+        canvas.Fill(MakeRect(b.top + 368, b.left + 14, b.top + 372, b.left + 322), kDarkWood);
+        for (int h = 60; h < 300; h += 40)
+            canvas.FillOval(MakeRect(b.top + 384, b.left + h, b.top + 394, b.left + h + 10),
+                            0xE0C060);
+        return true;
+    }
+    if (frame.arrayName == "sailsFRAME") {
+        canvas.Fill(MakeRect(b.top, b.left + 62, b.bottom, b.left + 66), 0x4A2A10);
+        canvas.Fill(MakeRect(b.top + 8, b.left + 8, b.bottom - 12, b.right - 8), 0xF0E8D0);
+        canvas.Outline(MakeRect(b.top + 8, b.left + 8, b.bottom - 12, b.right - 8), kBlack);
+        canvas.Fill(MakeRect(b.top + 40, b.left + 8, b.top + 52, b.right - 8), 0xC03020);
+        return true;
+    }
+    if (frame.arrayName == "shipropesFRAME") {
+        canvas.Fill(MakeRect(b.top, b.left + 62, b.bottom, b.left + 66), 0x4A2A10);
+        ThickLine(canvas, b.left + 64, b.top + 2, b.left + 4, b.bottom - 2, 0x302010);
+        ThickLine(canvas, b.left + 64, b.top + 2, b.right - 4, b.bottom - 2, 0x302010);
+        canvas.Fill(MakeRect(b.top + 2, b.left + 66, b.top + 14, b.left + 90), 0x2040C0);
+        return true;
+    }
+    return false;
+}
+
 void DrawFrame(SheetCanvas& canvas, const SheetSet& set, const SheetSource& sheet,
                const PlacedFrame& frame, size_t arrayNumber) {
     const Rect& box = frame.box;
+    if (DrawShipFrame(canvas, frame))
+        return;
     if (frame.hero && frame.part)
         DrawHeroPart(canvas, frame, set.colours);
     else if (frame.hero)
@@ -228,6 +280,14 @@ void DrawKeep(SheetCanvas& canvas, const SheetSet& set, const SheetSource& sheet
         canvas.Text(text, r.left + 4, r.top + Height(r) / 2 - 2, r.right - 2, kBlack);
     } else if (shape == "mask") {
         canvas.Fill(r, kBlack);
+    } else if (shape == "waterline") {
+        // Black above a wavy water line, the key colour below it: the
+        // stencil lets the water show over the hull only below the line.
+        // The two masks' waves lie half a wave apart.
+        for (int h = r.left; h < r.right; ++h) {
+            const int wave = ((h - r.left) / 16 + int(i)) % 2 == 0 ? 0 : 3;
+            canvas.Fill(MakeRect(r.top, h, r.top + 14 + wave, h + 1), kBlack);
+        }
     } else if (shape == "bar") {
         Part(canvas, r, 0x903020);
     } else if (shape == "arm") {

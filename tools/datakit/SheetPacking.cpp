@@ -184,6 +184,17 @@ bool PlaceSheet(const SheetSet& set, PlacedSheet& sheet) {
             frame.geometry = hero ? HeroGeometry(*hero, frame.box) : GenericGeometry(frame.box);
             if (!hero && sheet.source->hench)
                 AddFigurePoints(frame.geometry, frame.box);
+            for (const AlignPoint& own : array.align) {
+                const AlignPoint placed{own.index, Offset(own.point, frame.box)};
+                bool replaced = false;
+                for (AlignPoint& align : frame.geometry.align)
+                    if (align.index == own.index) {
+                        align = placed;
+                        replaced = true;
+                    }
+                if (!replaced)
+                    frame.geometry.align.push_back(placed);
+            }
             sheet.frames.push_back(frame);
         }
     return true;

@@ -168,7 +168,8 @@ bool ParseFrameSize(const std::string& word, const SheetArray& array, SheetArray
 }
 
 bool ParseArray(const std::string& path, const SourceLine& line, SheetArray& array) {
-    const char* usage = "expected: array NAME COUNT WIDTH HEIGHT|hero [ROWSxCOLUMNS] [I=WxH]...";
+    const char* usage =
+        "expected: array NAME COUNT WIDTH HEIGHT|hero [ROWSxCOLUMNS] [I=WxH]... [N:V,H]...";
     array.line = line.number;
     if (line.words.size() < 4)
         return SourceError(path, line, usage);
@@ -186,8 +187,17 @@ bool ParseArray(const std::string& path, const SourceLine& line, SheetArray& arr
     } else {
         next = 5;
     }
-    // Frames of their own size close the line.
+    // Frames of their own size and the array's own align points close the line.
     size_t end = line.words.size();
+    while (!array.hero && end > next && line.words[end - 1].find(':') != std::string::npos) {
+        AlignPoint align;
+        if (!ParseAlign(line.words[end - 1], align) ||
+            !Within(align.point, array.width, array.height) ||
+            (align.point.v == 0 && align.point.h == 0))
+            return SourceError(path, line, "an align point is N:V,H inside the frame");
+        array.align.push_back(align);
+        --end;
+    }
     while (!array.hero && end > next && line.words[end - 1].find('=') != std::string::npos) {
         SheetArray::Size size;
         if (!ParseFrameSize(line.words[end - 1], array, size))
@@ -210,8 +220,8 @@ bool ParseKeep(const std::string& path, const SourceLine& line, const SheetSourc
     keep.shape = line.words[2];
     keep.line = line.number;
     static const std::set<std::string> shapes = {
-        "head", "face", "egg", "stars", "star", "feet",   "propeller", "icon",  "sign",
-        "mask", "bar",  "arm", "panel", "bat",  "button", "box",       "strip", "bush"};
+        "head", "face", "egg",   "stars", "star",   "feet", "propeller", "icon", "sign",     "mask",
+        "bar",  "arm",  "panel", "bat",   "button", "box",  "strip",     "bush", "waterline"};
     if (!shapes.count(keep.shape))
         return SourceError(path, line, "unknown shape " + keep.shape);
     for (size_t w = 3; w < line.words.size(); ++w) {

@@ -56,6 +56,9 @@ struct SheetArray {
         int index, width, height;
     };
     std::vector<Size> sizes;
+    // Align points every frame of the array takes in place of (or beside)
+    // the usual ones (N:V,H, in the frame's own coordinates).
+    std::vector<AlignPoint> align;
     // The size of frame i: its own, else the array's.
     void SizeOf(int i, int& w, int& h) const {
         w = width;

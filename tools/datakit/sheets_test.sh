@@ -13,7 +13,7 @@ TOOL=$DATAKIT
 for sheet in "Hero Animations" "Enemies" "Brewery Henchman" "Title Animations" "Status Bar Back"; do
     [ -s "previews/$sheet.png" ] || fail "no preview of $sheet"
 done
-[ "$(ls previews | wc -l)" = 46 ] || fail "one preview per sheet"
+[ "$(ls previews | wc -l)" = 47 ] || fail "one preview per sheet"
 
 # A copy of the sources with one line changed by a sed expression; the kit
 # must refuse it and name the line.
@@ -43,5 +43,8 @@ broken 's/^\(borrow "Rock Henchman".*\)$/\1\nkeep spare icon 2,2,10,10/' \
     'layouts.txt:[0-9]*: the borrowed henchstandFRAME\[0\] covers spare'
 broken 's/^array witchstirFRAME 5 64 80/array witchstirFRAME 5 64 80\narray wizchantFRAME 9 36 52/' \
     'layouts.txt:[0-9]*: wizchantFRAME does not follow witchstirFRAME'
+# An array's own align point must lie inside its frames.
+broken 's/^\(array endshipFRAME 1 336 476\) 0:372,230/\1 0:480,230/' \
+    'layouts.txt:[0-9]*: an align point is N:V,H inside the frame'
 
 echo "datakit sheets: all checks passed"

@@ -387,7 +387,7 @@ void ReportStart() {
 }
 
 void BeforePass(void*) {
-    ReportEvents(true);
+    ReportEvents(GetCurrentScreen() == &gameSCREEN);
     ReportStart();
 }
 
@@ -476,6 +476,10 @@ void AfterTick(void*) {
     s.unscriptedPasses = 0;
     ReportEvents(GetCurrentScreen() == &gameSCREEN);
     PrintTickLine();
+    if (s.options->ending && s.tick == 1) {
+        morgrathDEFEAT = 1;
+        gameOVER = 1;
+    }
     // The next tick's keys, before the pass that reads them fetches its
     // event, so a key's event and its place in the key map arrive together.
     PressKeysOfTick(s.tick + 1);
@@ -814,7 +818,7 @@ bool ParseSimArgs(int argc, char** argv, SimOptions* o, std::string* error) {
         const std::string arg = argv[i];
         const bool takesValue = arg != "--trace" && arg != "--view" && arg != "--objects" &&
                                 arg != "--main" && arg != "--draw" && arg != "--training" &&
-                                arg != "--clock";
+                                arg != "--clock" && arg != "--ending";
         if (takesValue && i + 1 >= argc) {
             *error = arg + " needs a value";
             return false;
@@ -862,6 +866,8 @@ bool ParseSimArgs(int argc, char** argv, SimOptions* o, std::string* error) {
             o->mainScreen = true;
         } else if (arg == "--training") {
             o->training = true;
+        } else if (arg == "--ending") {
+            o->ending = true;
         } else if (arg == "--demos" && !value.empty()) {
             o->demos = value;
         } else if (arg == "--record" && !value.empty()) {
@@ -879,6 +885,10 @@ bool ParseSimArgs(int argc, char** argv, SimOptions* o, std::string* error) {
             *error = "bad option " + arg + (takesValue ? " " + value : "");
             return false;
         }
+    }
+    if (o->ending && (o->room.empty() || o->mainScreen)) {
+        *error = "--ending needs --room";
+        return false;
     }
     if (o->training && o->mainScreen) {
         *error = "--training needs a game, not --main";

@@ -117,6 +117,9 @@ struct SimOptions {
     std::string record;
     // --play NAME in place of --room: the demo of that name is played.
     std::string play;
+    // --ending: after the first tick the game ends as the final boss's
+    // defeat ends it, and the end screen opens in its place.
+    bool ending = false;
 };
 
 // Parses the command line; false with a message for a bad option or key.

@@ -309,3 +309,18 @@ for who in "_MUTANT [0-9]* action 81 kind 1 marker 0x10B" "_GUARD [0-9]* action 
 done
 "$TOOL" --room "Zoo Traps" --skill 1 --ticks 30 --objects >out.txt
 [ "$(grep -c '^obj _PEST [0-9]* action 101 kind 5 ' out.txt)" -eq 1 ] || fail "vulture perched"
+# The end screen: a game ended by the final boss's defeat (--ending) opens
+# it in the game screen's place; its ticks go on in the key script and
+# --ticks ends it; a key fades it out and closes it. The picture is kept.
+"$TOOL" --room "Trouble 3" --ending --ticks 40 --png end.png >out.txt
+grep -c '^# screen' out.txt | grep -qx 2 || fail end screen events
+sed -n '/^# screen EndScreen$/,$p' out.txt >end.txt
+[ "$(grep -c '^[0-9]' end.txt)" -eq 38 ] || fail end screen ticks
+[ "$(tail -1 out.txt)" = "# end ticks" ] || fail end screen by ticks
+grep -q '^# room' end.txt && fail end screen room
+[ "$(od -An -tx1 -N4 end.png | tr -d ' ')" = "89504e47" ] || fail end screen png
+"$TOOL" --room "Trouble 3" --ending --keys ".*9 jump" --ticks 200 >out.txt
+[ "$(tail -1 out.txt)" = "# end closed" ] || fail end screen closed
+[ "$(sed -n '/^# screen EndScreen$/,$p' out.txt | grep -c '^[0-9]')" -eq 16 ] ||
+    fail end screen fade out
+[ "$(status --main --ending)" -eq 2 ] || fail ending without a room
