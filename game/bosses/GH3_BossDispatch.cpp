@@ -7,6 +7,7 @@
 #include "game/bosses/GH3_Dragon.h"
 #include "game/bosses/GH3_Gargoyle.h"
 #include "game/bosses/GH3_Morgrath.h"
+#include "game/bosses/GH3_MorgrathArmor.h"
 #include "game/ending/GH3_Tavrin.h"
 #include "game/model/GH3_FrameIds.h"
 #include "game/model/GH3_SpriteMoves.h"
@@ -191,6 +192,11 @@ void MoveBosses() {
     bossPassEnded = 0;
     MoveMorgrath();
     MoveTavrin();
+    if (bossPassEnded) { // the ending walked into its next room
+        bossNum = -1;
+        bossPowNum = -1;
+        return;
+    }
     for (bossNum = kBosses - 1; bossNum >= 0; --bossNum) {
         Boss& boss = _BOSS[bossNum];
         if (boss.on && !MoveBoss(boss)) {

@@ -3,14 +3,6 @@
 #include "game/model/ObjectModel.h"
 #include "game/rooms/GH3_PlaceRequests.h"
 
-// Stand-in: armour chase.
-void PlaceMorgrathArmor() {}
-
-// Stand-in: the armour chase; the call is logged.
-void MoveMorgrathArmor() {
-    LogRequest("MoveMorgrathArmor", {});
-}
-
 // Stand-in: the banshee; the call is logged.
 void MoveBanshee() {
     LogRequest("MoveBanshee", {bossNum});

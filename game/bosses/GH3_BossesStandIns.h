@@ -6,9 +6,6 @@
 // Main thread only.
 #pragma once
 
-// The armour chase: placed at a room's reset, moved by the bosses' pass.
-void PlaceMorgrathArmor();
-void MoveMorgrathArmor();
 // The banshee, the skull jaw, the wizard and the witch on the _BOSS slot
 // bossNum names.
 void MoveBanshee();

@@ -10,6 +10,7 @@
 #include "engine/sound/QN_Music.h"
 #include "game/bosses/GH3_Gargoyle.h"
 #include "game/bosses/GH3_Morgrath.h"
+#include "game/bosses/GH3_MorgrathArmor.h"
 #include "game/ending/GH3_Story.h"
 #include "game/ending/GH3_Tavrin.h"
 #include "game/hero/GH3_HeroHarm.h"
@@ -31,7 +32,6 @@
 
 const int8_t mgWeaponDAMAGE[4] = {11, 9, 7, 5};
 const int8_t fireballDAMAGE[4] = {6, 5, 4, 3};
-Rect armorBounds = {0, 0, 0, 0};
 
 namespace {
 
@@ -111,19 +111,15 @@ void ActivateTavrin() {
     const short h = placement::CentreH(MORGRATH.realRect);
     const short v = placement::CentreV(MORGRATH.realRect);
     for (int i = 0; i < kArmourPieces; ++i) {
-        SpriteGH* piece = placement::TakeSlot(_BOSSPOW, bossPowNum);
+        SpriteGH* piece = NewArmourPiece(int8_t(i));
         if (!piece)
             continue;
-        piece->Reset();
-        placement::StartFrameSet(*piece, FrameId::mgarmorFRAME, int8_t(i));
         if (const Frame* f = piece->GetFrame(short(i)))
             CenterRectToFrame(&piece->rect, h, v, *f);
-        piece->targetH = int16_t(SubRandom() % 640);
-        piece->targetV = int16_t(SubRandom() % 480);
-        piece->driftV = kArmourDrift;
-        piece->Activate();
-        piece->pixMap = morgrathPMAP;
-        piece->alphaMap = morgrathPMAP ? GetPixMapAlpha(morgrathPMAP) : nullptr;
+        piece->driftTargetH = int32_t(SubRandom() % 640);
+        piece->driftTargetV = int32_t(SubRandom() % 480);
+        piece->bounceFactor = kArmourDrift;
+        FinishArmourPiece(*piece);
     }
     MORGRATH.on = 0;
     morgrathDEFEAT = 1;

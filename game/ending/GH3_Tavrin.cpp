@@ -4,7 +4,8 @@
 #include "engine/core/QN_ApplInfo.h"
 #include "engine/levels/QN_Level.h"
 #include "engine/platform/QN_GameWindowState.h"
-#include "game/ending/GH3_EndingStandIns.h"
+#include "game/bosses/GH3_BossDispatch.h"
+#include "game/ending/GH3_EndGame.h"
 #include "game/ending/GH3_Story.h"
 #include "game/hero/GH3_AnimateHero.h"
 #include "game/hero/GH3_HeroRun.h"
@@ -24,12 +25,15 @@
 #include "game/render/GH3_Drawers.h"
 #include "game/render/GH3_SpriteDraw.h"
 #include "game/rooms/GH3_PlaceCommon.h"
+#include "game/world/GH3_MaskProbes.h"
 
 namespace {
 
 // A catapult ride: no gravity of his own.
 constexpr int16_t kCatapultMode = 330;
 constexpr int16_t kFastFall = 11;
+// A climbing step moves at most 10 px.
+constexpr int kClimbStepMax = 10;
 
 short CentreH(const Rect& r) {
     return placement::CentreH(r);
@@ -80,6 +84,18 @@ void DrawEndEffects() {
         SpriteGH& s = _BOSSPOW[i];
         if (!s.on)
             continue;
+        if (s.action == FrameId::shipsideFRAME) {
+            // Cell by cell into the room, so the foreground pieces stay in
+            // front of the ship.
+            const Rect* src = StepRect(s);
+            if (!s.pixMap || !src)
+                continue;
+            Rect from = *src, to = s.drawRect, clip = s.drawClip;
+            spriteBLITS->levelCopyRGB(s.pixMap, buildPMAP, nullptr, &from, &to, &clip, 0, -1,
+                                      nullptr, &s.tint, 0, 0, 0, nullptr, s.alphaMap, nullptr, 0,
+                                      nullptr, 1);
+            continue;
+        }
         if (s.action == FrameId::mgglowFRAME || s.action == FrameId::mgexplodeFRAME) {
             if (!s.pixMap)
                 continue;
@@ -93,6 +109,21 @@ void DrawEndEffects() {
             Blit(Via::drawScale, a);
         }
     }
+}
+
+// The prince's climb has no rope-end test: climbing down he would go on
+// through the floor and out of the room. Reaching a floor, he stands on it.
+void OntoFloorBelow() {
+    Hero& t = TAVRIN;
+    if (t.action != FrameId::ropeclimbFRAME || !t.moveV || t.dirV != 1)
+        return;
+    const short c = CentreH(t.rect);
+    if (WallPixel(c, t.rect.bottom) < kFloorMask)
+        return;
+    for (int n = 0; n < kClimbStepMax && WallPixel(c, short(t.rect.bottom - 1)) >= kFloorMask; ++n)
+        OffsetSprite_GH(t, 0, -1);
+    t.moveV = 0;
+    TavrinStand();
 }
 
 } // namespace
@@ -152,6 +183,8 @@ void MoveTavrin() {
         tavrinINPUT.jump = 0; // one jump per write
     }
     EndGameProcess();
+    if (bossPassEnded)
+        return; // the room changed under him: he is placed in the new one
     OffsetSprite_GH(TAVRIN, short(TAVRIN.hSpeed), short(TAVRIN.vSpeed));
     const int16_t state = TAVRIN.action;
     if (state == FrameId::runjumpFRAME)
@@ -191,6 +224,7 @@ void AnimateTavrin() {
             break;
         case FrameId::ropeclimbFRAME:
             AnimateHero_RopeClimb(TAVRIN);
+            OntoFloorBelow();
             break;
         case FrameId::turnforwFRAME:
             AnimateHero_TurnForw(TAVRIN);

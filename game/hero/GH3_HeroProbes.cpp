@@ -358,7 +358,7 @@ void HeroMidAir(uint8_t force) {
     const short bottom = HERO.rect.bottom;
     HERO.rideSprite = nullptr;
     HERO.fallStart = bottom;
-    HERO.targetH = cx;
+    HERO.ropeGrabH = cx;
     const bool floorLeft = WallPixel(short(cx - 8), bottom) >= kFloor;
     const bool floorRight = WallPixel(short(cx + 8), bottom) >= kFloor;
     const bool onEdge = In(HERO.action, {FrameId::runFRAME, FrameId::weaprunFRAME}) || floorLeft ||

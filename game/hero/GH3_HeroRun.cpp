@@ -4,7 +4,6 @@
 
 #include "engine/levels/QN_Level.h"
 #include "engine/levels/QN_SpriteAlign.h"
-#include "game/ending/GH3_EndingStandIns.h"
 #include "game/ending/GH3_Tavrin.h"
 #include "game/hero/GH3_HeroActions.h"
 #include "game/hero/GH3_HeroMath.h"
@@ -285,7 +284,7 @@ void Crouch(Hero& hero) {
     if (hero.longJump)
         hero.fallStart = int16_t(hero.fallStart + kLongJumpDrop);
     SetHeroFrameSet(hero, FrameId::landFRAME, 0);
-    hero.targetH = int16_t(CentreH(hero.rect) + hero.facing * 16);
+    hero.ropeGrabH = int16_t(CentreH(hero.rect) + hero.facing * 16);
     hero.nextAction = FrameId::jumpFRAME;
     hero.timer = 0;
     hero.dirV = -1;
@@ -298,7 +297,7 @@ void RunningJump(Hero& hero) {
     hero.longJump = 0;
     SetHeroFrameSet(hero, FrameId::runjumpFRAME, 0, HeroAnchorH::back);
     OffsetSprite_GH(hero, int16_t(-hero.facing), 0);
-    hero.targetH = int16_t(CentreH(hero.rect) + hero.facing * 24);
+    hero.ropeGrabH = int16_t(CentreH(hero.rect) + hero.facing * 24);
     hero.timer = 0;
     hero.rideSprite = nullptr;
     hero.conveyorH = 0;

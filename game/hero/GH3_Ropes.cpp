@@ -203,6 +203,9 @@ uint8_t CheckGreasedRope(uint8_t act) {
     if (!found)
         return 0;
     if (act) {
+        // The fall is measured from where he slips, not from the jump that
+        // caught the rope.
+        HERO.fallStart = HERO.rect.bottom;
         if (!heroFILE.armor[kGauntlets]) {
             HeroFall(1, 0);
         } else {

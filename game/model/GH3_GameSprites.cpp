@@ -74,6 +74,9 @@ void SpriteGH::ResetOwnFields() {
     glideState = 0;
     glideLimit = 0;
     volleyToggle = 0;
+    driftTargetH = driftTargetV = 0;
+    driftStateH = driftStateV = 0;
+    driftLimitH = driftLimitV = 0;
 }
 
 void SpriteGH::LinkWeapon(Weapon* w) {

@@ -147,6 +147,12 @@
 //   _BOSSPOW      aux the size percentage of gas and flames, sizeScale the burst's and
 //                 glow's 16.16 scale, angle the rotation, restFlag the phase byte (1 a
 //                 slow flame), fineH, fineV the ship side's centre, doorShiftV its bob limit
+// The armour pieces (_BOSSPOW, mgarmorFRAME)
+//   bounceFactor  the drift factor; timer the countdown before the fade-in;
+//                 sizeScale the scale; tint its alpha the fade-in
+//   driftTargetH, driftTargetV (the target point), driftStateH, driftStateV
+//   (the momentum state), driftLimitH, driftLimitV (the momentum limit): their
+//   own, 0 after Reset
 // The eyes' own: reloadTimer, bobCount, glideH, glideState (the momentum state),
 //   glideLimit (the momentum limit), volleyToggle; 0 after Reset. health the boss
 //   eye's hits left, dirV its vertical direction, doorShiftV its target vertical speed
@@ -512,6 +518,12 @@ public:
     int8_t glideState = 0;   // the boss eye's momentum state and limit (MomentumCoord)
     int16_t glideLimit = 0;
     uint8_t volleyToggle = 0; // the boss eye's volleys alternate 5 and 4 balls
+    int32_t driftTargetH = 0; // an armour piece's target point
+    int32_t driftTargetV = 0;
+    int8_t driftStateH = 0; // an armour piece's momentum state and limit per axis
+    int8_t driftStateV = 0;
+    int16_t driftLimitH = 0;
+    int16_t driftLimitV = 0;
 
 private:
     void ResetOwnFields();

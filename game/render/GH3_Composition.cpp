@@ -11,7 +11,6 @@
 #include "game/bosses/GH3_BossesStandIns.h"
 #include "game/bosses/GH3_Morgrath.h"
 #include "game/bosses/GH3_Mugs.h"
-#include "game/ending/GH3_EndingStandIns.h"
 #include "game/ending/GH3_Story.h"
 #include "game/ending/GH3_Tavrin.h"
 #include "game/hero/GH3_DrawHero.h"

@@ -20,7 +20,6 @@
 #include "engine/sound/QN_MixerChannels.h"
 #include "engine/sound/QN_Music.h"
 #include "engine/sound/QN_SoftwareMixers.h"
-#include "game/ending/GH3_EndingStandIns.h"
 #include "game/ending/GH3_Story.h"
 #include "game/mechanisms/GH3_DayNight.h"
 #include "game/mechanisms/GH3_MechanismsStandIns.h"

@@ -6,7 +6,6 @@
 #include "game/bosses/GH3_BossesStandIns.h"
 #include "game/bosses/GH3_Morgrath.h"
 #include "game/bosses/GH3_Mugs.h"
-#include "game/ending/GH3_EndingStandIns.h"
 #include "game/ending/GH3_Tavrin.h"
 #include "game/hero/GH3_DrawHero.h"
 #include "game/model/GH3_Frames.h"

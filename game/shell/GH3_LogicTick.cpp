@@ -20,7 +20,6 @@
 #include "game/combat/GH3_EnemyDispatch.h"
 #include "game/combat/GH3_Generators.h"
 #include "game/combat/GH3_HeroHits.h"
-#include "game/ending/GH3_EndingStandIns.h"
 #include "game/hero/GH3_AnimateHero.h"
 #include "game/hero/GH3_HealthCountdown.h"
 #include "game/hero/GH3_HeroActions.h"

@@ -19,7 +19,6 @@
 #include "engine/sound/QN_MixerChannels.h"
 #include "game/bosses/GH3_BossesStandIns.h"
 #include "game/bosses/GH3_Morgrath.h"
-#include "game/ending/GH3_EndingStandIns.h"
 #include "game/ending/GH3_Story.h"
 #include "game/hero/GH3_HeroState.h"
 #include "game/mechanisms/GH3_DayNight.h"

@@ -16,6 +16,7 @@
 #include "engine/core/QN_Strings.h"
 #include "engine/graphics/QN_Pictures.h"
 #include "engine/levels/QN_Level.h"
+#include "engine/levels/QN_SpriteRects.h"
 #include "engine/platform/QN_Clock.h"
 #include "engine/platform/QN_Events.h"
 #include "engine/platform/QN_FileSystem.h"
@@ -26,15 +27,19 @@
 #include "engine/platform/QN_Platform.h"
 #include "engine/platform/QN_PlatformDialogs.h"
 #include "engine/platform/headless/QN_HeadlessEvents.h"
+#include "game/bosses/GH3_Morgrath.h"
+#include "game/ending/GH3_Story.h"
 #include "game/mechanisms/GH3_DayNight.h"
 #include "game/model/GH3_DataFiles.h"
 #include "game/model/GH3_GameClock.h"
 #include "game/model/GH3_GameState.h"
 #include "game/model/GH3_HeroFile.h"
+#include "game/model/GH3_Input.h"
 #include "game/model/GH3_ModalWait.h"
 #include "game/model/GH3_PlayState.h"
 #include "game/model/GH3_Prefs.h"
 #include "game/model/GH3_Resources.h"
+#include "game/model/GH3_SpriteMoves.h"
 #include "game/model/ObjectModel.h"
 #include "game/render/GH3_GameView.h"
 #include "game/rooms/GH3_ObjectListing.h"
@@ -466,6 +471,26 @@ void PrintTickLine() {
     s.calls.clear();
 }
 
+// The fight's end as a sword gives it: the greeting is over, the final
+// boss is off his throne on the hero's floor, and his health goes to 0.
+void StageDefeat(Session& s) {
+    if (!MORGRATH.on) {
+        std::fputs("# warning no final boss\n", s.out);
+        return;
+    }
+    StoryMode(0);
+    ClearStoryText();
+    inputsLOCK = 0;
+    MORGRATH.toggle = 1;
+    const short w = short(MORGRATH.rect.right - MORGRATH.rect.left);
+    const short dh = short(HERO.rect.left + (HERO.rect.right - HERO.rect.left) / 2 + 96 - w / 2 -
+                           MORGRATH.rect.left);
+    const short dv = short(HERO.rect.bottom - MORGRATH.rect.bottom);
+    OffsetSprite(MORGRATH, dh, dv);
+    qn_sprite_rects::OffsetRect16(&MORGRATH.realRect, dh, dv);
+    MG_Health(int8_t(-100), 0);
+}
+
 void AfterTick(void*) {
     Session& s = *session;
     if (s.endedByTicks)
@@ -480,6 +505,8 @@ void AfterTick(void*) {
         morgrathDEFEAT = 1;
         gameOVER = 1;
     }
+    if (s.options->defeat && s.tick == 1)
+        StageDefeat(s);
     // The next tick's keys, before the pass that reads them fetches its
     // event, so a key's event and its place in the key map arrive together.
     PressKeysOfTick(s.tick + 1);
@@ -818,7 +845,7 @@ bool ParseSimArgs(int argc, char** argv, SimOptions* o, std::string* error) {
         const std::string arg = argv[i];
         const bool takesValue = arg != "--trace" && arg != "--view" && arg != "--objects" &&
                                 arg != "--main" && arg != "--draw" && arg != "--training" &&
-                                arg != "--clock" && arg != "--ending";
+                                arg != "--clock" && arg != "--ending" && arg != "--defeat";
         if (takesValue && i + 1 >= argc) {
             *error = arg + " needs a value";
             return false;
@@ -868,6 +895,8 @@ bool ParseSimArgs(int argc, char** argv, SimOptions* o, std::string* error) {
             o->training = true;
         } else if (arg == "--ending") {
             o->ending = true;
+        } else if (arg == "--defeat") {
+            o->defeat = true;
         } else if (arg == "--demos" && !value.empty()) {
             o->demos = value;
         } else if (arg == "--record" && !value.empty()) {
@@ -888,6 +917,10 @@ bool ParseSimArgs(int argc, char** argv, SimOptions* o, std::string* error) {
     }
     if (o->ending && (o->room.empty() || o->mainScreen)) {
         *error = "--ending needs --room";
+        return false;
+    }
+    if (o->defeat && (o->room.empty() || o->mainScreen)) {
+        *error = "--defeat needs --room";
         return false;
     }
     if (o->training && o->mainScreen) {

@@ -120,6 +120,10 @@ struct SimOptions {
     // --ending: after the first tick the game ends as the final boss's
     // defeat ends it, and the end screen opens in its place.
     bool ending = false;
+    // --defeat: after the first tick the final boss, set down on the hero's
+    // floor 96 px right of him, takes the last sword hit, as a fight ends
+    // (the scripted ending follows on Advanced).
+    bool defeat = false;
 };
 
 // Parses the command line; false with a message for a bad option or key.

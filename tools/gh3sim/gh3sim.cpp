@@ -20,8 +20,8 @@ constexpr const char* kUsage =
     "              [--efps 0|1] [--skip 0|1] [--keys SCRIPT] [--answer BUTTON[=TEXT]]...\n"
     "              [--ticks N] [--view] [--clock] [--time HH:MM[:SS]] [--trace]\n"
     "              [--objects] [--draw] [--png FILE]\n"
-    "              [--from ROOM --exit MARKER] [--training] [--ending] [--demos DIR]\n"
-    "              [--record NAME]\n"
+    "              [--from ROOM --exit MARKER] [--training] [--ending] [--defeat]\n"
+    "              [--demos DIR] [--record NAME]\n"
     "       gh3sim [--data DIR] --play NAME [--demos DIR] [--ticks N] [--view] [--trace] ...\n";
 
 } // namespace

@@ -324,3 +324,11 @@ grep -q '^# room' end.txt && fail end screen room
 [ "$(sed -n '/^# screen EndScreen$/,$p' out.txt | grep -c '^[0-9]')" -eq 16 ] ||
     fail end screen fade out
 [ "$(status --main --ending)" -eq 2 ] || fail ending without a room
+# The scripted ending runs by itself from the final boss's defeat on
+# Advanced (--defeat): the walk out of the throne room into "The End", the
+# armour's swarm and the ropes there, and the fade after 83 s that opens the
+# end screen, whose picture is kept.
+"$TOOL" --room "Morgrath's Throne Room" --skill 3 --defeat --ticks 2100 --png ending.png >out.txt
+grep -q '^# room "The End" 165$' out.txt || fail ending room
+sed -n '/^# room "The End" 165$/,$p' out.txt | grep -q '^# screen EndScreen$' || fail ending screen
+[ "$(od -An -tx1 -N4 ending.png | tr -d ' ')" = "89504e47" ] || fail ending png

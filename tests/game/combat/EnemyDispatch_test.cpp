@@ -34,10 +34,9 @@ TEST_F(EffectsTest, TheFamiliesRunInTheirOrder) {
         {
             RequestRecording recording;
             MoveEnemies();
-            // The bosses' pass logs the armour chase's call; every other
-            // family, MoveMugs (the extras' first step), MoveSpecials and
-            // MoveBoulders log nothing.
-            EXPECT_EQ(placeREQUESTS, (std::vector<std::string>{"MoveMorgrathArmor"}));
+            // No family logs a call: the bosses' pass, MoveMugs (the
+            // extras' first step), MoveSpecials and MoveBoulders.
+            EXPECT_TRUE(placeREQUESTS.empty());
             EXPECT_EQ(pestNum, -1);
         }
         RequestRecording recording;
