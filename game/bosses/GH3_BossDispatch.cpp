@@ -5,8 +5,10 @@
 #include "game/bosses/GH3_BossPowers.h"
 #include "game/bosses/GH3_BossesStandIns.h"
 #include "game/bosses/GH3_Dragon.h"
+#include "game/bosses/GH3_FireJets.h"
 #include "game/bosses/GH3_Gargoyle.h"
 #include "game/bosses/GH3_Morgrath.h"
+#include "game/bosses/GH3_Warthog.h"
 #include "game/ending/GH3_Tavrin.h"
 #include "game/model/GH3_FrameIds.h"
 #include "game/model/GH3_SpriteMoves.h"
@@ -156,7 +158,8 @@ void StepFrame(Boss& boss) {
 bool MoveBoss(Boss& boss) {
     switch (boss.action) {
     case kFireJet:
-        break; // the fire jets' bursts are their own
+        MoveFireJet();
+        break;
     case kBirdWaiting:
         BigBirdWaiting();
         break;
@@ -176,11 +179,14 @@ bool MoveBoss(Boss& boss) {
     case bansheeFRAME:
         MoveBanshee();
         break;
+    case hogrunFRAME:
+        MoveWarthog();
+        break;
     case skulljawFRAME:
         MoveSkullJaw();
         break;
     default:
-        break; // the warthog, the tentacle and the witch's teleport move themselves
+        break; // the tentacle and the witch's teleport move themselves
     }
     return !bossPassEnded;
 }

@@ -1,0 +1,195 @@
+// The small bosses of the dispatch: the fire jets' bursts and the
+// warthog's run, turns and marker.
+#include "engine/levels/QN_Level.h"
+#include "engine/sound/QN_Music.h"
+#include "engine/sound/QN_Sounds.h"
+#include "game/bosses/GH3_BossDispatch.h"
+#include "game/model/GH3_Resources.h"
+#include "game/model/GH3_Sound.h"
+#include "game/model/GH3_SoundList.h"
+#include "game/model/GH3_SpriteMoves.h"
+#include "game/objects/GH3_EffectCommon.h"
+#include "game/world/GH3_FloorFit.h"
+#include "game/world/GH3_LevelMusic.h"
+#include "game/world/GH3_RoomSpecials.h"
+#include "tests/game/combat/CombatFixture.h"
+
+using namespace FrameId;
+
+namespace {
+
+constexpr int16_t kFireJet = -3;
+
+int BossFire() {
+    int n = 0;
+    for (const SpriteGH& s : _BOSSPOW)
+        n += s.on && s.action == dragfireFRAME;
+    return n;
+}
+
+void ClearBossFire() {
+    for (SpriteGH& s : _BOSSPOW)
+        if (s.action == dragfireFRAME)
+            s.on = 0;
+}
+
+// A warthog standing on the floor of "Zoo Effects" (y 416) centred on h.
+Boss& Hog(short h, int8_t facing) {
+    Boss& hog = _BOSS[0];
+    hog.Reset();
+    placement::StartFrameSet(hog, hogrunFRAME);
+    effects::StandOn(hog, h, 416);
+    hog.facing = facing;
+    hog.CalcFlipH();
+    hog.hSpeed = 8;
+    hog.alive = 1;
+    hog.Activate();
+    return hog;
+}
+
+} // namespace
+
+// The jets of "Zoo Jets" as placement makes them, and a jet's period: the
+// burst on the countdown's last six values, four flames a tick, the roar
+// only at 5 and only upward; with _BOSSPOW full the count still runs.
+TEST_F(CombatTest, AnAdvancedJetFiresSixTicksOfElevenAndOnlyAnUpwardOneRoars) {
+    InRoom("Zoo Jets", 3, [] {
+        Boss* jets[2] = {nullptr, nullptr};
+        for (Boss& b : _BOSS)
+            if (b.on && b.action == kFireJet) {
+                EXPECT_EQ(b.timer2, 11);
+                jets[b.dirV == -1 ? 0 : 1] = &b;
+            }
+        ASSERT_TRUE(jets[0] && jets[1]);
+        // The roar is loaded only in the room whose jets roar in the game.
+        ASSERT_EQ(LoadGHSound(&firejetSND, "Objects/Fire Jet"), noErr);
+        for (Boss* jet : jets) {
+            const int8_t dir = jet->dirV;
+            SCOPED_TRACE(int(dir));
+            for (Boss& b : _BOSS)
+                b.on = &b == jet;
+            jet->timer = jet->timer2;
+            std::vector<int> flames;
+            std::vector<bool> roars;
+            for (int tick = 0; tick < 22; ++tick) {
+                QuietAllChans();
+                MoveBosses();
+                flames.push_back(BossFire());
+                roars.push_back(ChannelOf(&firejetSND) != nullptr);
+                if (tick == 5) {
+                    // From the middle column, 8 px inside the mouth, along
+                    // the jet's direction.
+                    for (const SpriteGH& f : _BOSSPOW)
+                        if (f.on && f.action == dragfireFRAME) {
+                            EXPECT_EQ(f.angle, 1);
+                            EXPECT_TRUE(dir == -1 ? f.vSpeed < 0 : f.vSpeed > 0);
+                        }
+                }
+                ClearBossFire();
+            }
+            const std::vector<int> period = {0, 0, 0, 0, 0, 4, 4, 4, 4, 4, 4};
+            EXPECT_EQ(std::vector<int>(flames.begin(), flames.begin() + 11), period);
+            EXPECT_EQ(std::vector<int>(flames.begin() + 11, flames.end()), period);
+            for (int tick = 0; tick < 22; ++tick)
+                EXPECT_EQ(roars[size_t(tick)], dir == -1 && (tick == 5 || tick == 16)) << tick;
+            EXPECT_EQ(jet->timer, 11);
+        }
+        // _BOSSPOW full: no flame, the countdown still runs and reloads.
+        for (SpriteGH& s : _BOSSPOW)
+            Placed(s, mgarmorFRAME, {0, 0, 1, 1});
+        jets[0]->on = 1;
+        for (int tick = 0; tick < 11; ++tick)
+            MoveBosses();
+        EXPECT_EQ(jets[0]->timer, 11);
+        EXPECT_EQ(BossFire(), 0);
+        ClearSprites(0);
+        QuietAllChans();
+        DisposeSound(&firejetSND);
+    });
+}
+
+// A warthog runs 8 px a tick and snorts at frame 0 of each cycle while it
+// is in view; out of view it stays quiet.
+TEST_F(CombatTest, TheWarthogSnortsOnceACycleOnlyInView) {
+    InEffects([] {
+        HeroAt(kHeroRect);
+        Rect& view = placement::Room().viewRect;
+        const Rect shown = view;
+        for (bool inView : {true, false}) {
+            SCOPED_TRACE(inView);
+            Boss& hog = Hog(200, -1);
+            // Out of view: a view that overlaps nothing; the area around
+            // it, which keeps the warthog in play, stays.
+            view = inView ? shown : Rect{0, 0, 0, 0};
+            std::vector<int> snorts;
+            for (int tick = 0; tick < 16; ++tick) {
+                QuietAllChans();
+                const short left = hog.rect.left;
+                MoveBosses();
+                EXPECT_EQ(hog.rect.left, left - 8);
+                if (ChannelOf(&warthogSND[0]))
+                    snorts.push_back(tick);
+            }
+            EXPECT_EQ(snorts, inView ? (std::vector<int>{0, 8}) : std::vector<int>{});
+            EXPECT_EQ(hog.frameIndex, 0);
+        }
+        view = shown;
+    });
+}
+
+// At the pit's edge (x 320) the warthog backs off pixel by pixel until its
+// probe 24 px ahead finds floor again and turns in the same tick; a
+// petrified one neither snorts nor turns.
+TEST_F(CombatTest, TheWarthogBacksOffAndTurnsAtALedgeButAStoneOneNever) {
+    InEffects([] {
+        HeroAt(kHeroRect);
+        Boss& hog = Hog(300, 1);
+        const short bottom = hog.rect.bottom;
+        MoveBosses();
+        EXPECT_EQ(hog.facing, -1);
+        EXPECT_EQ(hog.flipH, 1);
+        EXPECT_EQ(hog.rect.bottom, bottom) << "it stays on the ledge";
+        EXPECT_TRUE(CheckFloors(&hog, 24, 4, 0)) << "backed off until the probe is clear";
+        OffsetSprite(hog, 1, 0);
+        EXPECT_FALSE(CheckFloors(&hog, 24, 4, 0)) << "and not a pixel further";
+        // Running on, it keeps its new facing.
+        MoveBosses();
+        EXPECT_EQ(hog.facing, -1);
+
+        Boss& stone = Hog(300, 1);
+        stone.colorTable = stoneTABLE;
+        for (int tick = 0; tick < 12; ++tick) {
+            QuietAllChans();
+            MoveBosses();
+            EXPECT_EQ(stone.facing, 1);
+            EXPECT_EQ(ChannelOf(&warthogSND[0]), nullptr);
+        }
+    });
+}
+
+// Leaving the area around the view, a living warthog gives its marker back
+// (a cell within the room only) and the slot is free; a dead one does not.
+TEST_F(CombatTest, AWarthogLeavingPlayGivesItsMarkerBackOnlyWhileItLives) {
+    InEffects([] {
+        HeroAt(kHeroRect);
+        Level& room = placement::Room();
+        const long cell = 40;
+        struct Case {
+            bool alive;
+            int32_t cell;
+            uint16_t expected;
+        };
+        for (const Case& c : {Case{true, int32_t(cell), 1033}, Case{false, int32_t(cell), 0},
+                              Case{true, int32_t(room.NumPieces()), 0}}) {
+            room.SetPiece(placement::kMarkerLayer, cell, 0);
+            Boss& hog = Hog(200, 1);
+            OffsetSprite(hog, 0, short(effects::OuterActionRect().bottom + 100 - hog.rect.top));
+            hog.alive = c.alive;
+            hog.markerCell = c.cell;
+            hog.markerPiece = 1033;
+            MoveBosses();
+            EXPECT_FALSE(hog.on);
+            EXPECT_EQ(room.GetPiece(placement::kMarkerLayer, cell), c.expected);
+        }
+    });
+}
