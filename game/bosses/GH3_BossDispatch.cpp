@@ -8,6 +8,7 @@
 #include "game/bosses/GH3_FireJets.h"
 #include "game/bosses/GH3_Gargoyle.h"
 #include "game/bosses/GH3_Morgrath.h"
+#include "game/bosses/GH3_SkullJaw.h"
 #include "game/bosses/GH3_Warthog.h"
 #include "game/ending/GH3_Tavrin.h"
 #include "game/model/GH3_FrameIds.h"

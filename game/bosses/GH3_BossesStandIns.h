@@ -9,10 +9,8 @@
 // The armour chase: placed at a room's reset, moved by the bosses' pass.
 void PlaceMorgrathArmor();
 void MoveMorgrathArmor();
-// The banshee, the skull jaw, the wizard and the witch on the _BOSS slot
-// bossNum names.
+// The banshee, the wizard and the witch on the _BOSS slot bossNum names.
 void MoveBanshee();
-void MoveSkullJaw();
 void AnimateWizard();
 void WizardChant();
 void AnimateWitch();

@@ -1,5 +1,6 @@
-// The small bosses of the dispatch: the fire jets' bursts and the
-// warthog's run, turns and marker.
+// The small bosses of the dispatch: the fire jets' bursts, the warthog's
+// run, turns and marker, and the skull jaw's opening and the hero's behind
+// flag.
 #include "engine/levels/QN_Level.h"
 #include "engine/sound/QN_Music.h"
 #include "engine/sound/QN_Sounds.h"
@@ -33,6 +34,13 @@ void ClearBossFire() {
             s.on = 0;
 }
 
+int ActiveSparks() {
+    int n = 0;
+    for (const Spark& s : _SPARK)
+        n += s.active;
+    return n;
+}
+
 // A warthog standing on the floor of "Zoo Effects" (y 416) centred on h.
 Boss& Hog(short h, int8_t facing) {
     Boss& hog = _BOSS[0];
@@ -45,6 +53,13 @@ Boss& Hog(short h, int8_t facing) {
     hog.alive = 1;
     hog.Activate();
     return hog;
+}
+
+Boss* FindBoss(int16_t set) {
+    for (Boss& b : _BOSS)
+        if (b.on && b.action == set)
+            return &b;
+    return nullptr;
 }
 
 } // namespace
@@ -191,5 +206,114 @@ TEST_F(CombatTest, AWarthogLeavingPlayGivesItsMarkerBackOnlyWhileItLives) {
             EXPECT_FALSE(hog.on);
             EXPECT_EQ(room.GetPiece(placement::kMarkerLayer, cell), c.expected);
         }
+    });
+}
+
+namespace {
+
+// The jaw of "Ante Room ll" (placed open, all ten orbs being in place) put
+// back to its start rectangle with its passage cleared.
+Boss& ClosedJaw() {
+    Boss* jaw = FindBoss(skulljawFRAME);
+    EXPECT_NE(jaw, nullptr);
+    OffsetSprite(*jaw, 0, short(jaw->homeRect.top - jaw->rect.top));
+    return *jaw;
+}
+
+} // namespace
+
+// A rebuilt room with the orbs in place starts open: 74 px down, the
+// passage written, and the jaw stays where it is.
+TEST_F(CombatTest, TheJawOfARebuiltRoomStartsOpenAndStaysThere) {
+    InRoom("Ante Room ll", 1, [] {
+        Boss* jaw = FindBoss(skulljawFRAME);
+        ASSERT_NE(jaw, nullptr);
+        EXPECT_EQ(jaw->rect.top - jaw->homeRect.top, 74);
+        const int32_t cell =
+            placement::Room().GetPieceNumber(short(jaw->rect.left + 16), short(jaw->rect.top + 16));
+        EXPECT_EQ(placement::PieceAt(3, cell), 17893);
+        EXPECT_EQ(placement::PieceAt(3, cell + 1), 17894);
+        const Rect open = jaw->rect;
+        for (int tick = 0; tick < 20; ++tick)
+            MoveBosses();
+        EXPECT_EQ(jaw->rect.top, open.top);
+    });
+}
+
+// From the tenth orb (countdown 10): music and rumble on tick 10, 33 ticks
+// of trembling, then the sink; at rest on tick 70, 74 px down, with the
+// passage written and the hero let go. Dust falls only while the jaw is
+// less than 64 px down.
+TEST_F(CombatTest, FromTheTenthOrbTheJawRestsOnTick70At74PxDown) {
+    InRoom("Ante Room ll", 1, [] {
+        Boss* open = FindBoss(skulljawFRAME);
+        ASSERT_NE(open, nullptr);
+        const int32_t cell = placement::Room().GetPieceNumber(short(open->rect.left + 16),
+                                                              short(open->rect.top + 16));
+        Boss& jaw = ClosedJaw();
+        placement::Room().SetPiece(3, cell, 0);
+        placement::Room().SetPiece(3, cell + 1, 0);
+        jaw.timer = 10;
+        HERO.nextAction = turnforwFRAME;
+        altMUSIC.loop = 1;
+        int restTick = 0;
+        for (int tick = 1; tick <= 80 && restTick == 0; ++tick) {
+            for (Spark& s : _SPARK)
+                s.active = 0;
+            const short down = short(jaw.rect.top - jaw.homeRect.top);
+            MoveBosses();
+            if (tick < 10)
+                EXPECT_EQ(jaw.rect.top, jaw.homeRect.top) << tick;
+            if (tick == 10)
+                EXPECT_EQ(altMUSIC.loop, 0) << "the alternative music plays once";
+            if (tick >= 10)
+                EXPECT_EQ(ActiveSparks() > 0, down < 64) << tick << " at " << down;
+            if (tick < 70)
+                EXPECT_EQ(placement::PieceAt(3, cell), 0) << tick;
+            if (jaw.vSpeed == 0 && tick > 10)
+                restTick = tick;
+        }
+        EXPECT_EQ(restTick, 70);
+        EXPECT_EQ(jaw.rect.top - jaw.homeRect.top, 74);
+        EXPECT_EQ(jaw.sinkSpeed, 0);
+        EXPECT_EQ(placement::PieceAt(3, cell), 17893);
+        EXPECT_EQ(placement::PieceAt(3, cell + 1), 17894);
+        EXPECT_EQ(HERO.nextAction, standFRAME);
+        EXPECT_EQ(HERO.animCount, 20);
+        EXPECT_EQ(HERO.animDir, -1);
+    });
+}
+
+// The behind flag: set for a hero inside the jaw whose bottom is less than
+// 20 px below its top, or entering a door; cleared otherwise; a jaw that
+// does not act (dirV not 1) leaves it.
+TEST_F(CombatTest, TheJawDrawsAHeroInItsOpeningBehindTheScenery) {
+    InRoom("Ante Room ll", 1, [] {
+        Boss& jaw = ClosedJaw();
+        const Rect j = jaw.rect;
+        struct Case {
+            short bottom;
+            short left;
+            int16_t action;
+            uint8_t behind;
+        };
+        const Case cases[] = {
+            {short(j.top + 19), short(j.left + 4), standFRAME, 1},
+            {short(j.top + 20), short(j.left + 4), standFRAME, 0},
+            {short(j.top + 10), short(j.right + 40), standFRAME, 0},
+            {short(j.top + 300), short(j.right + 200), enterdoorFRAME, 1},
+        };
+        for (const Case& c : cases) {
+            HeroAt({short(c.bottom - 96), c.left, c.bottom, short(c.left + 32)});
+            HERO.action = c.action;
+            HERO.behindFlag = uint8_t(1 - c.behind);
+            MoveBosses();
+            EXPECT_EQ(HERO.behindFlag, c.behind) << c.bottom - j.top << " " << c.left - j.left;
+        }
+        jaw.dirV = 0;
+        HERO.behindFlag = 1;
+        HeroAt({0, 0, 96, 32});
+        MoveBosses();
+        EXPECT_EQ(HERO.behindFlag, 1);
     });
 }
