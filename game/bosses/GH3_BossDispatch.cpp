@@ -9,6 +9,7 @@
 #include "game/bosses/GH3_Gargoyle.h"
 #include "game/bosses/GH3_Morgrath.h"
 #include "game/bosses/GH3_SkullJaw.h"
+#include "game/bosses/GH3_Tentacle.h"
 #include "game/bosses/GH3_Warthog.h"
 #include "game/ending/GH3_Tavrin.h"
 #include "game/model/GH3_FrameIds.h"
@@ -151,7 +152,7 @@ void StepFrame(Boss& boss) {
         AnimateWizard();
         break;
     default:
-        break; // the tentacle's frames are its own
+        break;
     }
 }
 
@@ -186,8 +187,11 @@ bool MoveBoss(Boss& boss) {
     case skulljawFRAME:
         MoveSkullJaw();
         break;
+    case tentacleFRAME:
+        MoveTentacle();
+        break;
     default:
-        break; // the tentacle and the witch's teleport move themselves
+        break; // the witch's teleport moves itself
     }
     return !bossPassEnded;
 }
@@ -222,7 +226,12 @@ void AnimateBosses() {
             Breathe(boss);
         if (boss.kind == kWizard || boss.kind == kWitch)
             ChantTest(boss);
-        StepFrame(boss);
+        // The tentacle counts its own delay: its collision rectangle and
+        // flash follow every tick.
+        if (boss.action == tentacleFRAME)
+            AnimateTentacle();
+        else
+            StepFrame(boss);
     }
     for (bossPowNum = kBossPows - 1; bossPowNum >= 0; --bossPowNum)
         if (_BOSSPOW[bossPowNum].on)

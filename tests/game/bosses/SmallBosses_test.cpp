@@ -1,6 +1,6 @@
 // The small bosses of the dispatch: the fire jets' bursts, the warthog's
-// run, turns and marker, and the skull jaw's opening and the hero's behind
-// flag.
+// run, turns and marker, the skull jaw's opening and the hero's behind
+// flag, and the tentacle's wait, rise, dive and flash.
 #include "engine/levels/QN_Level.h"
 #include "engine/sound/QN_Music.h"
 #include "engine/sound/QN_Sounds.h"
@@ -315,5 +315,146 @@ TEST_F(CombatTest, TheJawDrawsAHeroInItsOpeningBehindTheScenery) {
         HeroAt({0, 0, 96, 32});
         MoveBosses();
         EXPECT_EQ(HERO.behindFlag, 1);
+    });
+}
+
+namespace {
+
+// The tentacle of "Zoo Bosses" alone in its room (the gargoyle and the
+// wizard switched off).
+Boss& Tentacle() {
+    for (Boss& b : _BOSS)
+        if (b.action != tentacleFRAME)
+            b.on = 0;
+    Boss* t = FindBoss(tentacleFRAME);
+    EXPECT_NE(t, nullptr);
+    return *t;
+}
+
+// Moves and animates until the phase is `phase`, at most `limit` ticks;
+// the ticks taken.
+int TicksUntil(Boss& t, uint8_t phase, int limit = 400) {
+    for (int n = 1; n <= limit; ++n) {
+        AnimateBosses();
+        MoveBosses();
+        if (!t.on || t.phase == phase)
+            return n;
+    }
+    return -1;
+}
+
+} // namespace
+
+// Through a whole cycle by skill: the wait of 3 s after placement, the
+// surfacing splash at the home bottom, 15 ticks at the surface, the rise
+// and the dive ending exactly on the home top and bottom, the drift toward
+// the hero and the wait under water by skill.
+TEST_F(CombatTest, TheTentacleDriftsAndWaitsBySkill) {
+    for (int skill = 0; skill <= 3; ++skill) {
+        SCOPED_TRACE(skill);
+        InRoom("Zoo Bosses", skill, [skill] {
+            Boss& t = Tentacle();
+            ASSERT_EQ(t.phase, 0);
+            // The hero far to the left: the drift goes left.
+            HeroAt({t.homeRect.top, 0, short(t.homeRect.top + 96), 32});
+            t.timer = 45;
+            EXPECT_EQ(TicksUntil(t, 1), 46);
+            EXPECT_EQ(t.rect.top, t.homeRect.bottom - 32);
+            bool surfaced = false;
+            for (const SpriteGH& e : _EXTRA)
+                surfaced |= e.on && e.action == splashFRAME && e.rect.bottom == t.homeRect.bottom;
+            EXPECT_TRUE(surfaced) << "the splash at the home bottom";
+            EXPECT_EQ(t.timer, 15);
+            for (int n = 0; n < 15; ++n) {
+                MoveBosses();
+                EXPECT_EQ(t.rect.top, t.homeRect.bottom - 32);
+            }
+            TicksUntil(t, 2);
+            EXPECT_EQ(t.rect.top, t.homeRect.top);
+            EXPECT_EQ(t.hSpeed, -1 - skill);
+            EXPECT_EQ(t.vSpeed, 0);
+            TicksUntil(t, 0);
+            EXPECT_EQ(t.rect.top, t.homeRect.bottom);
+            EXPECT_EQ(t.hSpeed, 0);
+            EXPECT_EQ(t.timer, (std::vector<int>{60, 45, 30, 15})[size_t(skill)]);
+            const short cx = placement::CentreH(t.rect);
+            EXPECT_TRUE(cx >= t.homeRect.left && cx < t.homeRect.right) << cx;
+        });
+    }
+}
+
+// An empty home span surfaces at its left edge; the sway's splashes are
+// silent, 8 px above the home bottom and spread up to 16 px beyond the
+// collision rectangle's right.
+TEST_F(CombatTest, AnEmptySpanSurfacesAtItsLeftAndTheSwaySplashesNearTheSurface) {
+    InRoom("Zoo Bosses", 1, [] {
+        Boss& t = Tentacle();
+        t.homeRect.right = t.homeRect.left;
+        t.phase = 2;
+        t.timer = 0;
+        OffsetSprite(t, 0, short(t.homeRect.bottom - 1 - t.rect.top));
+        TicksUntil(t, 0);
+        EXPECT_EQ(placement::CentreH(t.rect), t.homeRect.left);
+        t.phase = 1;
+        t.timer = 40;
+        for (int n = 0; n < 30; ++n) {
+            for (SpriteGH& e : _EXTRA)
+                e.on = 0;
+            QuietAllChans();
+            AnimateBosses();
+            MoveBosses();
+            const bool sways = t.frameIndex == 3 || t.frameIndex == 0;
+            int splashes = 0;
+            for (const SpriteGH& e : _EXTRA) {
+                if (!e.on)
+                    continue;
+                ++splashes;
+                EXPECT_EQ(e.rect.bottom, t.homeRect.bottom - 8);
+                const short x = placement::CentreH(e.rect);
+                EXPECT_TRUE(x >= t.realRect.left - 1 && x <= t.realRect.right + 16) << x;
+            }
+            EXPECT_EQ(splashes, sways ? 1 : 0) << n;
+            EXPECT_EQ(ChannelOf(&splashSND[0]), nullptr);
+        }
+    });
+}
+
+// A hit flash fades 2 a tick into the tint: a living tentacle's green back
+// to 32, a killed one's red pulsing 38, 36, 34, 40; the killed one slows
+// (each frame step a tick longer), finishes its rise and dive and is gone.
+TEST_F(CombatTest, AKilledTentaclePulsesRedFinishesItsDiveAndIsGone) {
+    InRoom("Zoo Bosses", 1, [] {
+        Boss& t = Tentacle();
+        t.fadeLevel = 40;
+        std::vector<int> greens;
+        for (int n = 0; n < 5; ++n) {
+            AnimateBosses();
+            greens.push_back(t.tint.g);
+        }
+        EXPECT_EQ(greens, (std::vector<int>{38, 36, 34, 32, 32}));
+
+        t.timer = 0;
+        TicksUntil(t, 1);
+        t.alive = 0;
+        t.fadeLevel = 40;
+        t.animCount = 0;
+        std::vector<int> reds;
+        std::vector<int> steps;
+        for (int n = 0; n < 8; ++n) {
+            const int8_t frame = t.frameIndex;
+            AnimateBosses();
+            reds.push_back(t.tint.r);
+            if (t.frameIndex != frame)
+                steps.push_back(n);
+        }
+        EXPECT_EQ(reds, (std::vector<int>{38, 36, 34, 40, 38, 36, 34, 40}));
+        EXPECT_EQ(steps, (std::vector<int>{0, 2, 5})) << "each step waits a tick longer";
+        ASSERT_EQ(t.phase, 1);
+        TicksUntil(t, 2, 2000);
+        EXPECT_EQ(t.rect.top, t.homeRect.top) << "the rise is finished";
+        EXPECT_TRUE(t.on);
+        TicksUntil(t, 0, 2000);
+        EXPECT_FALSE(t.on);
+        EXPECT_EQ(t.rect.top, t.homeRect.bottom);
     });
 }
