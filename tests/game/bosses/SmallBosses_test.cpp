@@ -262,14 +262,18 @@ TEST_F(CombatTest, FromTheTenthOrbTheJawRestsOnTick70At74PxDown) {
                 s.active = 0;
             const short down = short(jaw.rect.top - jaw.homeRect.top);
             MoveBosses();
-            if (tick < 10)
+            if (tick < 10) {
                 EXPECT_EQ(jaw.rect.top, jaw.homeRect.top) << tick;
-            if (tick == 10)
+            }
+            if (tick == 10) {
                 EXPECT_EQ(altMUSIC.loop, 0) << "the alternative music plays once";
-            if (tick >= 10)
+            }
+            if (tick >= 10) {
                 EXPECT_EQ(ActiveSparks() > 0, down < 64) << tick << " at " << down;
-            if (tick < 70)
+            }
+            if (tick < 70) {
                 EXPECT_EQ(placement::PieceAt(3, cell), 0) << tick;
+            }
             if (jaw.vSpeed == 0 && tick > 10)
                 restTick = tick;
         }
