@@ -5,9 +5,13 @@
 #include "game/bosses/GH3_BossPowers.h"
 #include "game/bosses/GH3_BossesStandIns.h"
 #include "game/bosses/GH3_Dragon.h"
+#include "game/bosses/GH3_FireJets.h"
 #include "game/bosses/GH3_Gargoyle.h"
 #include "game/bosses/GH3_Morgrath.h"
 #include "game/bosses/GH3_MorgrathArmor.h"
+#include "game/bosses/GH3_SkullJaw.h"
+#include "game/bosses/GH3_Tentacle.h"
+#include "game/bosses/GH3_Warthog.h"
 #include "game/ending/GH3_Tavrin.h"
 #include "game/model/GH3_FrameIds.h"
 #include "game/model/GH3_SpriteMoves.h"
@@ -149,7 +153,7 @@ void StepFrame(Boss& boss) {
         AnimateWizard();
         break;
     default:
-        break; // the tentacle's frames are its own
+        break;
     }
 }
 
@@ -157,7 +161,8 @@ void StepFrame(Boss& boss) {
 bool MoveBoss(Boss& boss) {
     switch (boss.action) {
     case kFireJet:
-        break; // the fire jets' bursts are their own
+        MoveFireJet();
+        break;
     case kBirdWaiting:
         BigBirdWaiting();
         break;
@@ -177,11 +182,17 @@ bool MoveBoss(Boss& boss) {
     case bansheeFRAME:
         MoveBanshee();
         break;
+    case hogrunFRAME:
+        MoveWarthog();
+        break;
     case skulljawFRAME:
         MoveSkullJaw();
         break;
+    case tentacleFRAME:
+        MoveTentacle();
+        break;
     default:
-        break; // the warthog, the tentacle and the witch's teleport move themselves
+        break; // the witch's teleport moves itself
     }
     return !bossPassEnded;
 }
@@ -221,7 +232,12 @@ void AnimateBosses() {
             Breathe(boss);
         if (boss.kind == kWizard || boss.kind == kWitch)
             ChantTest(boss);
-        StepFrame(boss);
+        // The tentacle counts its own delay: its collision rectangle and
+        // flash follow every tick.
+        if (boss.action == tentacleFRAME)
+            AnimateTentacle();
+        else
+            StepFrame(boss);
     }
     for (bossPowNum = kBossPows - 1; bossPowNum >= 0; --bossPowNum)
         if (_BOSSPOW[bossPowNum].on)

@@ -8,11 +8,6 @@ void MoveBanshee() {
     LogRequest("MoveBanshee", {bossNum});
 }
 
-// Stand-in: the skull jaw; the call is logged.
-void MoveSkullJaw() {
-    LogRequest("MoveSkullJaw", {bossNum});
-}
-
 // Stand-in: the wizard; the call is logged.
 void AnimateWizard() {
     LogRequest("AnimateWizard", {bossNum});

@@ -6,10 +6,8 @@
 // Main thread only.
 #pragma once
 
-// The banshee, the skull jaw, the wizard and the witch on the _BOSS slot
-// bossNum names.
+// The banshee, the wizard and the witch on the _BOSS slot bossNum names.
 void MoveBanshee();
-void MoveSkullJaw();
 void AnimateWizard();
 void WizardChant();
 void AnimateWitch();

@@ -153,6 +153,13 @@
 //   driftTargetH, driftTargetV (the target point), driftStateH, driftStateV
 //   (the momentum state), driftLimitH, driftLimitV (the momentum limit): their
 //   own, 0 after Reset
+// The fire jets, the warthog, the skull jaw and the tentacle (with the fields above)
+//   a fire jet    timer the countdown, timer2 the interval, dirV the direction (-1 up)
+//   the skull jaw homeRect the start rectangle, dirV 1 while it acts, timer the countdown,
+//                 timer2 the second (trembling) counter, sinkSpeed the sink speed
+//   the tentacle  homeRect the home, timer the countdown, timer2 the second counter (a
+//                 dying one's frame delay), fadeLevel the flash level, phase the phase,
+//                 clip the clip rectangle (the water surface)
 // The eyes' own: reloadTimer, bobCount, glideH, glideState (the momentum state),
 //   glideLimit (the momentum limit), volleyToggle; 0 after Reset. health the boss
 //   eye's hits left, dirV its vertical direction, doorShiftV its target vertical speed
@@ -643,7 +650,7 @@ public:
 class Boss : public SpriteGH {
 public:
     uint32_t ClassSize() override { return sizeof(Boss); }
-    // SpriteGH::Reset, then zoneRect and pitFlag 0.
+    // SpriteGH::Reset, then zoneRect, pitFlag and the fields below 0.
     void Reset();
 
     Rect zoneRect = {0, 0, 0, 0};
@@ -653,6 +660,7 @@ public:
     uint8_t turned = 0;     // the carrying gargoyle turned back at the view's edge
     uint8_t inWater = 0;    // the shot big bird sank into water, swamp or trees
     int16_t flameCount = 0; // ticks a burnt-out gargoyle waits before it fades
+    int8_t sinkSpeed = 0;   // the skull jaw's pixels a tick downward, 0 to 4
 };
 
 class Weapon : public SpriteBaseGH {

@@ -444,7 +444,8 @@ void DrawSkullJaw() {
         Boss& boss = _BOSS[slot];
         if (!boss.on || boss.action != FrameId::skulljawFRAME)
             continue;
-        const Rect home = RoomToView(boss.auxRect);
+        // Clipped to its start rectangle: what has sunk below it is hidden.
+        const Rect home = RoomToView(boss.homeRect);
         Blit(Via::testFX, {.src = boss.pixMap,
                            .srcRect = StepRect(boss),
                            .dstRect = &boss.drawRect,

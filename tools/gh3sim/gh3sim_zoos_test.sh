@@ -263,3 +263,23 @@ grep -q '^obj _MUG ' throne.txt && fail "throne: a mug during the story"
     --png mug.png >mug.txt
 grep -q '^obj _MUG [0-3] action 8 ' mug.txt || fail "throne: no mug"
 grep -q '^50 act=.* health=100$' mug.txt || fail "throne: the hero was reached"
+# The small bosses. "Zoo Jets" on Advanced: the two jets (interval 11)
+# burst from tick 6, four flames each (_BOSSPOW, frame set 301), none
+# before; the warthog (124) charges left along its shelf, turns at its end
+# by tick 12 and runs back. "Ante Room ll", its ten orbs in place, has the
+# skull jaw (295) open 74 px below its start (top 306) and still there.
+"$TOOL" --room "Zoo Jets" --skill 3 --ticks 5 --objects | grep -q ' action 301 ' &&
+    fail "jets: fire before the burst"
+"$TOOL" --room "Zoo Jets" --skill 3 --ticks 6 --objects --png jets.png >jets.txt
+[ "$(grep -c '^obj _BOSSPOW [0-9]* action 301 ' jets.txt)" -eq 8 ] || fail "jets: no burst"
+[ -s jets.png ] || fail "jets: no picture"
+hog_left() {
+    "$TOOL" --room "Zoo Jets" --skill 3 --ticks "$1" --objects |
+        sed -n 's/^obj _BOSS [0-2] action 124 .* rect [0-9]* \([0-9]*\) .*/\1/p'
+}
+a=$(hog_left 10)
+b=$(hog_left 12)
+c=$(hog_left 20)
+[ -n "$a" ] && [ "$b" -lt "$a" ] && [ "$c" -gt "$b" ] || fail "jets: the warthog ($a $b $c)"
+"$TOOL" --room "Ante Room ll" --ticks 20 --objects | grep -q '^obj _BOSS [0-2] action 295 .* rect 306 ' ||
+    fail "ante room: the skull jaw is not open"

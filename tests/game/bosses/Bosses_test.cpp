@@ -57,7 +57,7 @@ TEST_F(CombatTest, TheDispatchWalksTheSlotsDownAndEndsWithTheArmour) {
         BossAt(1, skulljawFRAME, {0, 0, 10, 10});
         BossAt(2, bansheeFRAME, {0, 0, 10, 10});
         EXPECT_EQ(Logged([] { MoveBosses(); }),
-                  (std::vector<std::string>{"MoveBanshee 2", "MoveSkullJaw 1", "MoveBanshee 0"}));
+                  (std::vector<std::string>{"MoveBanshee 2", "MoveBanshee 0"}));
         EXPECT_EQ(bossNum, -1);
         EXPECT_EQ(bossPowNum, -1);
         // A boss turned splash is stepped by the splash and never moved.
