@@ -1,12 +1,15 @@
 #include "game/bosses/GH3_BossDispatch.h"
 
 #include "engine/core/QN_Random.h"
+#include "game/bosses/GH3_Banshee.h"
 #include "game/bosses/GH3_BigBird.h"
 #include "game/bosses/GH3_BossPowers.h"
 #include "game/bosses/GH3_BossesStandIns.h"
 #include "game/bosses/GH3_Dragon.h"
 #include "game/bosses/GH3_Gargoyle.h"
 #include "game/bosses/GH3_Morgrath.h"
+#include "game/bosses/GH3_Witch.h"
+#include "game/bosses/GH3_Wizard.h"
 #include "game/ending/GH3_Tavrin.h"
 #include "game/model/GH3_FrameIds.h"
 #include "game/model/GH3_SpriteMoves.h"
@@ -179,8 +182,11 @@ bool MoveBoss(Boss& boss) {
     case skulljawFRAME:
         MoveSkullJaw();
         break;
+    case witchcastFRAME:
+        WitchTeleportSpell(boss);
+        break;
     default:
-        break; // the warthog, the tentacle and the witch's teleport move themselves
+        break; // the warthog and the tentacle move themselves
     }
     return !bossPassEnded;
 }

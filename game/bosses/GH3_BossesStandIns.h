@@ -9,11 +9,5 @@
 // The armour chase: placed at a room's reset, moved by the bosses' pass.
 void PlaceMorgrathArmor();
 void MoveMorgrathArmor();
-// The banshee, the skull jaw, the wizard and the witch on the _BOSS slot
-// bossNum names.
-void MoveBanshee();
+// The skull jaw on the _BOSS slot bossNum names.
 void MoveSkullJaw();
-void AnimateWizard();
-void WizardChant();
-void AnimateWitch();
-void WitchChant();

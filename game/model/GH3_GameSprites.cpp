@@ -136,6 +136,7 @@ void Boss::Reset() {
     zoneRect = Rect{0, 0, 0, 0};
     pitFlag = carrying = grabFlag = turned = inWater = 0;
     flameCount = 0;
+    stirCount = teleportFlag = 0;
 }
 
 void Weapon::Reset() {
