@@ -1,9 +1,9 @@
 #include "game/bosses/GH3_BossDispatch.h"
 
 #include "engine/core/QN_Random.h"
+#include "game/bosses/GH3_Banshee.h"
 #include "game/bosses/GH3_BigBird.h"
 #include "game/bosses/GH3_BossPowers.h"
-#include "game/bosses/GH3_BossesStandIns.h"
 #include "game/bosses/GH3_Dragon.h"
 #include "game/bosses/GH3_FireJets.h"
 #include "game/bosses/GH3_Gargoyle.h"
@@ -12,6 +12,8 @@
 #include "game/bosses/GH3_SkullJaw.h"
 #include "game/bosses/GH3_Tentacle.h"
 #include "game/bosses/GH3_Warthog.h"
+#include "game/bosses/GH3_Witch.h"
+#include "game/bosses/GH3_Wizard.h"
 #include "game/ending/GH3_Tavrin.h"
 #include "game/model/GH3_FrameIds.h"
 #include "game/model/GH3_SpriteMoves.h"
@@ -191,8 +193,11 @@ bool MoveBoss(Boss& boss) {
     case tentacleFRAME:
         MoveTentacle();
         break;
+    case witchcastFRAME:
+        WitchTeleportSpell(boss);
+        break;
     default:
-        break; // the witch's teleport moves itself
+        break;
     }
     return !bossPassEnded;
 }

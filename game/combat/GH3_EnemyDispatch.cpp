@@ -5,7 +5,6 @@
 #include "engine/core/QN_Random.h"
 #include "engine/levels/QN_SpriteAlign.h"
 #include "game/bosses/GH3_BossDispatch.h"
-#include "game/bosses/GH3_BossesStandIns.h"
 #include "game/enemies/GH3_Brooms.h"
 #include "game/enemies/GH3_Crows.h"
 #include "game/enemies/GH3_Eyes.h"

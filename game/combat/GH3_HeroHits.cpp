@@ -2,7 +2,6 @@
 
 #include "engine/levels/QN_SpriteAlign.h"
 #include "engine/sound/QN_MixerChannels.h"
-#include "game/bosses/GH3_BossesStandIns.h"
 #include "game/bosses/GH3_Knives.h"
 #include "game/bosses/GH3_Mugs.h"
 #include "game/combat/GH3_HeroTouches.h"

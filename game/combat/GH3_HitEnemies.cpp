@@ -5,7 +5,6 @@
 #include "engine/sound/QN_MixerChannels.h"
 #include "engine/sound/QN_Music.h"
 #include "game/bosses/GH3_BigBird.h"
-#include "game/bosses/GH3_BossesStandIns.h"
 #include "game/bosses/GH3_Gargoyle.h"
 #include "game/bosses/GH3_Knives.h"
 #include "game/bosses/GH3_Morgrath.h"

@@ -7,7 +7,6 @@
 #include "engine/levels/QN_SpriteAlign.h"
 #include "engine/sound/QN_MixerChannels.h"
 #include "game/bosses/GH3_BigBird.h"
-#include "game/bosses/GH3_BossesStandIns.h"
 #include "game/bosses/GH3_Gargoyle.h"
 #include "game/combat/GH3_EnemyRemoval.h"
 #include "game/enemies/GH3_Crows.h"

@@ -6,7 +6,6 @@
 #include "engine/levels/QN_Frames.h"
 #include "engine/levels/QN_Level.h"
 #include "engine/levels/QN_SpriteAlign.h"
-#include "game/bosses/GH3_BossesStandIns.h"
 #include "game/enemies/GH3_Crows.h"
 #include "game/enemies/GH3_Eyes.h"
 #include "game/enemies/GH3_Guards.h"

@@ -3,7 +3,6 @@
 #include <cstdint>
 
 #include "engine/levels/QN_Level.h"
-#include "game/bosses/GH3_BossesStandIns.h"
 #include "game/enemies/GH3_Eyes.h"
 #include "game/hero/GH3_ActionKey.h"
 #include "game/hero/GH3_HeroCells.h"

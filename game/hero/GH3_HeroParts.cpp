@@ -3,7 +3,6 @@
 #include "engine/core/QN_Random.h"
 #include "engine/levels/QN_SpriteAlign.h"
 #include "engine/sound/QN_MixerChannels.h"
-#include "game/bosses/GH3_BossesStandIns.h"
 #include "game/bosses/GH3_Morgrath.h"
 #include "game/hero/GH3_HeroPackParts.h"
 #include "game/hero/GH3_HeroState.h"

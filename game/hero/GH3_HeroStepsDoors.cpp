@@ -9,7 +9,6 @@
 #include "engine/levels/QN_Frames.h"
 #include "engine/levels/QN_Level.h"
 #include "engine/sound/QN_MixerChannels.h"
-#include "game/bosses/GH3_BossesStandIns.h"
 #include "game/bosses/GH3_Telescope.h"
 #include "game/hero/GH3_HeroMath.h"
 #include "game/hero/GH3_HeroState.h"

@@ -12,7 +12,6 @@
 #include "engine/levels/QN_SpriteAlign.h"
 #include "engine/platform/QN_GameWindowState.h"
 #include "engine/sound/QN_MixerChannels.h"
-#include "game/bosses/GH3_BossesStandIns.h"
 #include "game/enemies/GH3_Eyes.h"
 #include "game/hero/GH3_HeroItems.h"
 #include "game/hero/GH3_HeroMath.h"

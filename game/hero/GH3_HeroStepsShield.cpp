@@ -2,7 +2,6 @@
 // catch lightning, and raised in front of the hero while the action control
 // is held (a charged shield stays up on its own for a while).
 #include "engine/levels/QN_Level.h"
-#include "game/bosses/GH3_BossesStandIns.h"
 #include "game/enemies/GH3_Eyes.h"
 #include "game/hero/GH3_HeroCells.h"
 #include "game/hero/GH3_HeroMath.h"

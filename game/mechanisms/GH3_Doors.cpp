@@ -3,7 +3,6 @@
 #include "engine/levels/QN_SpriteAlign.h"
 #include "engine/sound/QN_MixerChannels.h"
 #include "game/bosses/GH3_BossDispatch.h"
-#include "game/bosses/GH3_BossesStandIns.h"
 #include "game/mechanisms/GH3_DoorCells.h"
 #include "game/model/GH3_FrameIds.h"
 #include "game/model/GH3_Frames.h"

@@ -3,7 +3,6 @@
 #include "engine/app/QN_Demo.h"
 #include "engine/levels/QN_SpriteAlign.h"
 #include "engine/sound/QN_MixerChannels.h"
-#include "game/bosses/GH3_BossesStandIns.h"
 #include "game/bosses/GH3_Morgrath.h"
 #include "game/mechanisms/GH3_DoorCells.h"
 #include "game/mechanisms/GH3_Doors.h"

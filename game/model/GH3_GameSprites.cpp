@@ -140,6 +140,7 @@ void Boss::Reset() {
     pitFlag = carrying = grabFlag = turned = inWater = 0;
     flameCount = 0;
     sinkSpeed = 0;
+    stirCount = teleportFlag = 0;
 }
 
 void Weapon::Reset() {

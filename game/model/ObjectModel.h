@@ -134,7 +134,8 @@
 //   bobSpeed, bobLimit, bobOffset, bobDelay
 // Boss
 //   zoneRect      wallRect, the four counters of the chants
-//   carrying, grabFlag, turned, inWater, flameCount: fields of their own, 0 after Reset
+//   carrying, grabFlag, turned, inWater, flameCount, stirCount, teleportFlag: fields of their
+//                 own, 0 after Reset
 // The bosses (with the fields above)
 //   the dragon    auxRect its start rectangle, homeRect its home (rest line), stepH the
 //                 target speed, animDir the step direction, timer the countdown, timer2
@@ -160,6 +161,19 @@
 //   the tentacle  homeRect the home, timer the countdown, timer2 the second counter (a
 //                 dying one's frame delay), fadeLevel the flash level, phase the phase,
 //                 clip the clip rectangle (the water surface)
+// The banshee, the wizard and the witch (with the fields above)
+//   the banshee   mode its phase (-1 hidden and waiting, 0 flying), timer the call count,
+//                 timer2 the respawn countdown (-1 off), timer3 the respawn start, part 0
+//                 its arm, carrying, grabFlag and linkedSprite as the gargoyle's
+//   the casters   kind the caster kind (12 wizard, 13 witch), zoneRect the chant
+//                 rectangle, homeRect the wizard's home rectangle, linkedSprite SPELL
+//   the wizard    subMode2 and sparkB the two magic counters (0 to 3), holdCount their
+//                 toggle (0 and 1)
+//   the witch     nextAction her plan (0 none, 350 cast, 351 spoon), stirCount the stir
+//                 count, teleportFlag the teleport flag
+//   the hero      mode 356 the zap mark (with deathCount), 5 the caster hold; staring
+//                 the scripted-pose flag; headPose the aim byte; shieldTicks the shield
+//                 counter the teleport spell counts down
 // The eyes' own: reloadTimer, bobCount, glideH, glideState (the momentum state),
 //   glideLimit (the momentum limit), volleyToggle; 0 after Reset. health the boss
 //   eye's hits left, dirV its vertical direction, doorShiftV its target vertical speed
@@ -655,12 +669,14 @@ public:
 
     Rect zoneRect = {0, 0, 0, 0};
     uint8_t pitFlag = 0;
-    uint8_t carrying = 0;   // the gargoyle holds the hero (also its claw frame)
-    uint8_t grabFlag = 0;   // the gargoyle may still grab; a burning one still falls
-    uint8_t turned = 0;     // the carrying gargoyle turned back at the view's edge
-    uint8_t inWater = 0;    // the shot big bird sank into water, swamp or trees
-    int16_t flameCount = 0; // ticks a burnt-out gargoyle waits before it fades
-    int8_t sinkSpeed = 0;   // the skull jaw's pixels a tick downward, 0 to 4
+    uint8_t carrying = 0;     // the gargoyle holds the hero (also its claw frame)
+    uint8_t grabFlag = 0;     // the gargoyle may still grab; a burning one still falls
+    uint8_t turned = 0;       // the carrying gargoyle turned back at the view's edge
+    uint8_t inWater = 0;      // the shot big bird sank into water, swamp or trees
+    int16_t flameCount = 0;   // ticks a burnt-out gargoyle waits before it fades
+    int8_t sinkSpeed = 0;     // the skull jaw's pixels a tick downward, 0 to 4
+    int16_t stirCount = 0;    // the witch's passes still to stir before her plan
+    int16_t teleportFlag = 0; // the witch has used her spoon: her next cast teleports
 };
 
 class Weapon : public SpriteBaseGH {

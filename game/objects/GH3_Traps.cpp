@@ -2,7 +2,6 @@
 
 #include "engine/levels/QN_Level.h"
 #include "engine/sound/QN_MixerChannels.h"
-#include "game/bosses/GH3_BossesStandIns.h"
 #include "game/bosses/GH3_Knives.h"
 #include "game/enemies/GH3_Crows.h"
 #include "game/enemies/GH3_Guards.h"

@@ -4,7 +4,6 @@
 #include "engine/levels/QN_Level.h"
 #include "engine/levels/QN_SpriteAlign.h"
 #include "engine/sound/QN_MixerChannels.h"
-#include "game/bosses/GH3_BossesStandIns.h"
 #include "game/bosses/GH3_Knives.h"
 #include "game/combat/GH3_HitEnemies.h"
 #include "game/hero/GH3_HeroWeapons.h"

@@ -3,7 +3,6 @@
 #include "engine/blit/QN_SpriteBlit.h"
 #include "engine/levels/QN_Level.h"
 #include "engine/platform/QN_GameWindowState.h"
-#include "game/bosses/GH3_BossesStandIns.h"
 #include "game/bosses/GH3_Morgrath.h"
 #include "game/bosses/GH3_Mugs.h"
 #include "game/ending/GH3_Tavrin.h"

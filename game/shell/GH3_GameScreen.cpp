@@ -30,7 +30,6 @@
 #include "engine/platform/QN_Window.h"
 #include "engine/sound/QN_MixerChannels.h"
 #include "engine/sound/QN_SoftwareMixers.h"
-#include "game/bosses/GH3_BossesStandIns.h"
 #include "game/bosses/GH3_Morgrath.h"
 #include "game/hero/GH3_HeroState.h"
 #include "game/model/GH3_DataFiles.h"

@@ -17,7 +17,6 @@
 #include "engine/platform/QN_GameWindowState.h"
 #include "engine/platform/QN_Offscreen.h"
 #include "engine/sound/QN_MixerChannels.h"
-#include "game/bosses/GH3_BossesStandIns.h"
 #include "game/bosses/GH3_Morgrath.h"
 #include "game/ending/GH3_Story.h"
 #include "game/hero/GH3_HeroState.h"

@@ -15,7 +15,6 @@
 #include "engine/platform/QN_GameWindowState.h"
 #include "engine/sound/QN_Music.h"
 #include "engine/sound/QN_Sounds.h"
-#include "game/bosses/GH3_BossesStandIns.h"
 #include "game/bosses/GH3_Morgrath.h"
 #include "game/model/GH3_DataFiles.h"
 #include "game/model/GH3_GameClock.h"

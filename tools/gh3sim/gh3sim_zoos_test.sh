@@ -283,3 +283,34 @@ c=$(hog_left 20)
 [ -n "$a" ] && [ "$b" -lt "$a" ] && [ "$c" -gt "$b" ] || fail "jets: the warthog ($a $b $c)"
 "$TOOL" --room "Ante Room ll" --ticks 20 --objects | grep -q '^obj _BOSS [0-2] action 295 .* rect 306 ' ||
     fail "ante room: the skull jaw is not open"
+# "Zoo Witch": the banshee comes only from 5:30. Started at 5:30 it cries
+# at once, swoops and carries the standing hero out of the view, and his
+# game ends in "Ante Room ll" (the hero lying there, 168); started at 5:29
+# it waits the 14 ticks the clock takes to reach 5:30; from 17:00 it never
+# comes. The hero running right is bound by the witch (189); she casts
+# (350) with the creature, spoons, and casts the teleport: he fades in
+# sparkles (_SPEC 304) and lands in another room.
+carried_at() {
+    "$TOOL" --room "Zoo Witch" --time "$1" --ticks 160 >banshee.txt
+    grep -A1 '^# room "Ante Room ll"' banshee.txt | grep -q '^[0-9]* act=168 ' ||
+        fail "banshee $1: no game over in the ante room"
+    grep -B1 '^# room "Ante Room ll"' banshee.txt | head -1 | cut -d' ' -f1
+}
+a=$(carried_at 05:30)
+b=$(carried_at 05:29)
+[ "$a" -gt 61 ] && [ $((b - a)) -eq 14 ] || fail "banshee: carried off at $a and $b"
+"$TOOL" --room "Zoo Witch" --time 17:00 --ticks 160 | grep -q '^# room "Ante Room ll"' &&
+    fail "banshee: came at 17:00"
+"$TOOL" --room "Zoo Witch" --time 05:30 --ticks 100 --png banshee.png >/dev/null
+[ -s banshee.png ] || fail "banshee: no picture"
+witch() {
+    "$TOOL" --room "Zoo Witch" --time 20:00 --keys "right*40" --objects "$@"
+}
+witch --ticks 44 --png witch.png >witch.txt
+grep -q '^40 act=189 ' witch.txt || fail "witch: the hero not bound"
+grep -q '^obj _BOSS 2 action 349 kind 13 ' witch.txt || fail "witch: not stirring"
+witch --ticks 52 | grep -q '^obj _BOSS 2 action 350 kind 13 ' || fail "witch: no cast"
+witch --ticks 100 | grep -q '^obj _BOSS 2 action 351 kind 13 ' || fail "witch: no spoon"
+witch --ticks 160 | grep -q '^obj _SPEC [0-9]* action 304 kind 1 ' || fail "witch: no sparkles"
+witch --ticks 260 | grep -q '^# room "Trouble 3"' || fail "witch: the hero not teleported"
+[ -s witch.png ] || fail "witch: no picture"

@@ -8,6 +8,7 @@
 #include "game/bosses/GH3_Dragon.h"
 #include "game/bosses/GH3_Gargoyle.h"
 #include "game/combat/GH3_HitEnemies.h"
+#include "game/model/GH3_GameClock.h"
 #include "game/model/GH3_PlayState.h"
 #include "game/model/GH3_Resources.h"
 #include "game/model/GH3_RoomIdentity.h"
@@ -48,16 +49,19 @@ Boss& BossAt(int slot, int16_t set, Rect r) {
 
 } // namespace
 
-TEST_F(CombatTest, TheDispatchWalksTheSlotsDownAndEndsWithTheArmour) {
+TEST_F(CombatTest, TheDispatchMovesEverySlotAndLeavesItsCursorsSpent) {
     InEffects([] {
         // The final boss and the prince run first and log nothing.
         EXPECT_TRUE(Logged([] { MoveBosses(); }).empty());
         EXPECT_TRUE(Logged([] { AnimateBosses(); }).empty());
-        BossAt(0, bansheeFRAME, {0, 0, 10, 10});
-        BossAt(1, skulljawFRAME, {0, 0, 10, 10});
-        BossAt(2, bansheeFRAME, {0, 0, 10, 10});
-        EXPECT_EQ(Logged([] { MoveBosses(); }),
-                  (std::vector<std::string>{"MoveBanshee 2", "MoveBanshee 0"}));
+        for (int slot = 0; slot < 3; ++slot) {
+            Boss& jet = BossAt(slot, -3, {0, 0, 10, 10});
+            jet.timer = 20;
+            jet.timer2 = 20;
+        }
+        MoveBosses();
+        for (int slot = 0; slot < 3; ++slot)
+            EXPECT_EQ(_BOSS[slot].timer, 19) << slot;
         EXPECT_EQ(bossNum, -1);
         EXPECT_EQ(bossPowNum, -1);
         // A boss turned splash is stepped by the splash and never moved.
@@ -112,7 +116,8 @@ TEST_F(CombatTest, TheWizardChantsAtHomeAndTheWitchOnlyInTheBand) {
         wiz.animCount = 5;
         wiz.zoneRect = {300, 600, 420, 700};
         wiz.homeRect = {300, 210, 420, 260};
-        EXPECT_EQ(Logged([] { AnimateBosses(); }), (std::vector<std::string>{"WizardChant 0"}));
+        AnimateBosses();
+        EXPECT_EQ(wiz.action, wizchantFRAME);
         wiz.on = 0;
         Boss& witch = BossAt(0, witchstirFRAME, {0, 0, 10, 10});
         witch.kind = 13;
@@ -121,9 +126,11 @@ TEST_F(CombatTest, TheWizardChantsAtHomeAndTheWitchOnlyInTheBand) {
         const Rect bands[] = {{300, 150, 420, 270}, {300, 190, 420, 250}, {300, 197, 420, 236}};
         const bool chants[] = {false, false, true};
         for (int i = 0; i < 3; ++i) {
+            HeroAt(kHeroRect);
             witch.zoneRect = bands[i];
-            const auto log = Logged([] { AnimateBosses(); });
-            EXPECT_EQ(log.size() == 1 && log[0] == "WitchChant 0", chants[i]) << i;
+            witch.nextAction = 0;
+            AnimateBosses();
+            EXPECT_EQ(witch.nextAction == witchcastFRAME, chants[i]) << i;
         }
     });
 }
@@ -362,10 +369,16 @@ TEST_F(CombatTest, AWaitingBirdInTheSpaceRoomHoldsOnlyItsOwnSlot) {
         Boss& bird = BossAt(2, -2, {100, 100, 100, 100});
         bird.timer = 3;
         levelEXTRA.bigBirdDelay = 0;
-        BossAt(0, bansheeFRAME, {0, 0, 10, 10});
-        const auto log = Logged([] { MoveBosses(); });
+        // A banshee below it, in its hours, still cries.
+        Boss& banshee = BossAt(0, bansheeFRAME, {0, 0, 10, 10});
+        banshee.mode = -1;
+        banshee.timer = 4;
+        banshee.timer2 = 0;
+        gameTIME = Time{};
+        Time::Set(&gameTIME, 12, 0, 0);
+        MoveBosses();
         EXPECT_EQ(bird.timer, 3);
-        EXPECT_NE(std::find(log.begin(), log.end(), "MoveBanshee 0"), log.end());
+        EXPECT_EQ(banshee.timer, 3);
         // Shot down there it leaves a bag of rocks.
         placement::StartFrameSet(bird, bigbirdFRAME);
         bossNum = 2;

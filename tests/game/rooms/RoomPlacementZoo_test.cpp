@@ -53,7 +53,7 @@ TEST_F(RoomPlacementZooTest, BossSheetsGoToTheFirstTwoBosses) {
     InRoom("Zoo Bosses", 1, [] {
         EXPECT_EQ(_BOSS[2].action, 353);
         EXPECT_EQ(_BOSS[2].kind, 12);
-        EXPECT_EQ(_BOSS[2].frameIndex, 1);
+        EXPECT_EQ(_BOSS[2].frameIndex, 2) << "placed at frame 1, then one reading step";
         EXPECT_EQ(_BOSS[2].pixMap, bossPMAP[0]);
         EXPECT_EQ(_BOSS[1].action, 346);
         EXPECT_EQ(_BOSS[1].pixMap, bossPMAP[1]);
