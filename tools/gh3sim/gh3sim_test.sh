@@ -301,7 +301,7 @@ done
 # floor row walk off their markers' places; in "Zoo Traps" the vulture
 # flies onto its perch.
 "$TOOL" --room "Zoo Enemies" --ticks 1 --objects >first.txt
-"$TOOL" --room "Zoo Enemies" --ticks 40 --objects >later.txt
+"$TOOL" --room "Zoo Enemies" --ticks 15 --objects >later.txt
 for who in "_MUTANT [0-9]* action 81 kind 1 marker 0x10B" "_GUARD [0-9]* action 78 kind 0 marker 0x10C"; do
     a=$(grep "^obj $who " first.txt | sed 's/.* rect //')
     b=$(grep "^obj $who " later.txt | sed 's/.* rect //')
