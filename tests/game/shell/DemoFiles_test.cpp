@@ -203,7 +203,7 @@ TEST_F(DemoFilesTest, TheVersionAndTheInputLayoutDecideWhetherADemoPlays) {
     };
     // This build's input layout, and the refusal of any other.
     const int now = kDemoInputVersion;
-    const auto other = [now](int version) {
+    const auto other = [](int version) {
         return "Input version " + std::to_string(version) + "; this build plays " +
                std::to_string(now) + ".";
     };
