@@ -328,16 +328,22 @@ void AnimateEndWater() {
         AdvanceRipple(&ripple);
 }
 
+// A ship sprite reset onto the first frame of its set, still and without
+// parts; the caller places and activates it.
+static void StartOnFirstFrame(SpriteGH& s, int16_t frameSet) {
+    s.Reset();
+    s.SetFrame(FrameSetHead(frameSet));
+    s.action = frameSet;
+    s.frameIndex = 0;
+    s.animCount = 0;
+    s.DisableParts();
+}
+
 // ---- The ship ------------------------------------------------------------------------------
 
 void PlaceEndShip() {
     if (!DOOR.on) {
-        DOOR.Reset();
-        DOOR.SetFrame(FrameSetHead(FrameId::endshipFRAME));
-        DOOR.action = FrameId::endshipFRAME;
-        DOOR.frameIndex = 0;
-        DOOR.animCount = 0;
-        DOOR.DisableParts();
+        StartOnFirstFrame(DOOR, FrameId::endshipFRAME);
         if (const Frame* frame = CurrentFrame(DOOR)) {
             const Rect& f = frame->frameRect;
             DOOR.rect = MakeRect(0, 0, f.bottom - f.top, f.right - f.left);
@@ -353,22 +359,12 @@ void PlaceEndShip() {
         shipDestPoint = centre;
     }
     if (!BOLT.on) {
-        BOLT.Reset();
-        BOLT.SetFrame(FrameSetHead(FrameId::sailsFRAME));
-        BOLT.action = FrameId::sailsFRAME;
-        BOLT.frameIndex = 0;
-        BOLT.animCount = 0;
-        BOLT.DisableParts();
+        StartOnFirstFrame(BOLT, FrameId::sailsFRAME);
         AlignSprite(&BOLT, 0, &DOOR, 2);
         BOLT.Activate();
         DOOR.linkedSprite = &BOLT;
     }
-    WINCH.Reset();
-    WINCH.SetFrame(FrameSetHead(FrameId::shipropesFRAME));
-    WINCH.action = FrameId::shipropesFRAME;
-    WINCH.frameIndex = 0;
-    WINCH.animCount = 0;
-    WINCH.DisableParts();
+    StartOnFirstFrame(WINCH, FrameId::shipropesFRAME);
     AlignSprite(&WINCH, 0, &DOOR, 0);
     WINCH.Activate();
 
