@@ -14,6 +14,7 @@
 
 #include "engine/app/QN_Screens.h"
 #include "engine/app/QN_Startup.h"
+#include "engine/core/QN_Random.h"
 #include "engine/core/QN_Strings.h"
 #include "engine/platform/QN_Clock.h"
 #include "engine/platform/QN_MacRoman.h"
@@ -54,6 +55,10 @@ protected:
             SetClock(&fake);
         }
         PlatformResetDialogScript();
+        // The start-up seeds the generator from the wall clock; a test plays
+        // the same game whenever it runs, with gh3sim's default seed, unless
+        // it sets its own.
+        mainSEED = 1;
         heroFILE.New(1);
         heroFILE.temporary = 1;
         // One logic tick a pass, none caught up, unless a test says otherwise.
