@@ -23,6 +23,7 @@
 #include "game/model/GH3_DataFiles.h"
 #include "game/model/GH3_GameState.h"
 #include "game/model/ObjectModel.h"
+#include "game/shell/GH3_AppHooks.h"
 #include "game/shell/GH3_HeroRoster.h"
 #include "game/shell/GH3_Lists.h"
 #include "game/shell/GH3_MainScreen.h"
