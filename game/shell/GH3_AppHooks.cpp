@@ -143,10 +143,12 @@ void AboutDialog() {
     PushPort();
     SetPort_(window, nullptr);
     ShowWindow(window);
+    BeginDialogRun(window);
     // A pass answers false once nothing can answer the window (headless,
     // unscripted): it closes then as on a click.
     while (!Button2() && RunDialogPass(window))
         SystemIdle();
+    EndDialogRun(window);
     PlatformFlushEvents(kMouseAndKeyEvents);
     PopPort();
     DisposeWindow(window);

@@ -60,6 +60,8 @@ constexpr Rect kMeterRect = {0, 0, 64, 64};
 constexpr int16_t kMeterH = 4;
 constexpr int16_t kMeterV = 16;
 constexpr int16_t kMeterWhite = 0;
+// How long the loop sleeps while the millisecond clock has not moved.
+constexpr uint64_t kClockStepUs = 100;
 
 bool QuitAsked() {
     return PlatformQuitSignalled() || quitEVENT;
@@ -267,10 +269,15 @@ void OpenGLTest() {
     NormBright_GL();
     DisableAllEvents();
     double previous = LocalMilliseconds();
-    while (!KeyDown(kEscapeKeyNumber) && !QuitAsked()) {
+    for (;;) {
+        // The keys are read from the window system's events: they are taken
+        // in on every pass.
+        SystemIdle();
+        if (KeyDown(kEscapeKeyNumber) || QuitAsked())
+            break;
         double now = LocalMilliseconds();
         while (now == previous && !QuitAsked()) {
-            SystemIdle();
+            PlatformWaitMicroseconds(kClockStepUs);
             now = LocalMilliseconds();
         }
         StepAverage(now - previous);

@@ -71,14 +71,19 @@ void FillCustomRooms() {
     BuildMenuAlphabetic(gotoVars.custom, rooms);
 }
 
-void TakeChoice(PStrDest name) {
+// The room shown in the pop-up: false when there is none (an empty list),
+// and nothing is changed then.
+bool TakeChoice(PStrDest name) {
     MenuRef shown = gotoVars.popup ? gotoVars.popup->popupMenu : nullptr;
     Str255 chosen = {0};
     GetMenuItemText(shown, int16_t(GetControl32BitValue(gotoVars.popup)), chosen);
+    if (chosen[0] == 0)
+        return false;
     CopyString(chosen, name);
     mainLEVEL.name[0] = 0;
     heroFILE.info.exitPiece = 0;
     helpSYST.EnableAll();
+    return true;
 }
 
 void CloseDialog(WindowRef window) {
@@ -168,9 +173,7 @@ bool GoToLevelDialog(PStrDest name) {
         FillCustomRooms();
         SetApplCursor();
         ShowInterface();
-        chosen = RunStandardDialog(window, nullptr, 0) == kCommandOK;
-        if (chosen)
-            TakeChoice(name);
+        chosen = RunStandardDialog(window, nullptr, 0) == kCommandOK && TakeChoice(name);
         CloseDialog(window);
     }
 

@@ -31,7 +31,8 @@ extern EventHandlerUPP customRadiosHandlerUPP;
 
 // True when the player pressed OK: name (in and out) takes the room chosen,
 // cut to its capacity, the main level's name is emptied, the hero's pending
-// exit cleared and every hero control enabled. Cancel leaves name alone.
+// exit cleared and every hero control enabled. Cancel, or OK over an empty
+// pop-up, leaves name alone and answers false.
 // The events, the cursor and the input are put back as they were.
 bool GoToLevelDialog(PStrDest name);
 // Grows the list by one entry holding text.
