@@ -15,6 +15,7 @@
 #include "engine/app/QN_Screens.h"
 #include "engine/app/QN_Startup.h"
 #include "engine/core/QN_ErrorDialog.h"
+#include "engine/core/QN_Files.h"
 #include "engine/core/QN_Strings.h"
 #include "engine/core/QN_Version.h"
 #include "engine/graphics/QN_ColorTables.h"
@@ -23,6 +24,7 @@
 #include "engine/graphics/QN_ProgramUtils.h"
 #include "engine/platform/QN_GameWindowState.h"
 #include "engine/platform/QN_MacRoman.h"
+#include "game/model/GH3_DataFiles.h"
 #include "game/model/GH3_GameState.h"
 #include "game/model/GH3_Input.h"
 #include "game/model/GH3_PlayState.h"
@@ -110,7 +112,11 @@ void CustomEvents() {
     if (fullScreenEVENT) {
         // The switch remade the window's drawing: the colour table and the
         // roster's target are taken again, and the wheel handler put back.
+        // The palette is the graphics file's, as at start-up.
+        PushFile();
+        SwitchFile(&grafxFILE);
         LoadCTable(&mainCLUT, kMainClutID);
+        PopFile();
         heroLIST.drawMap = buildPMAP;
         InstallScrollWheelHandler();
     }

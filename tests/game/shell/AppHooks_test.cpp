@@ -8,6 +8,7 @@
 
 #include "engine/app/QN_Dialogs.h"
 #include "engine/app/QN_Events.h"
+#include "engine/app/QN_GameWindow.h"
 #include "engine/app/QN_Menus.h"
 #include "engine/core/QN_Version.h"
 #include "engine/graphics/QN_ColorTables.h"
@@ -104,9 +105,14 @@ TEST_F(AppHooksTest, TheMenusStandAsTheLinuxLayoutHasThem) {
         }
     }
     EXPECT_EQ(fileMENU, GetMenuHandle(kFileMenuID));
-    // Ctrl+Backspace reaches Delete Hero, Ctrl+Q the quit item.
+    // Ctrl+Backspace reaches Delete Hero, Ctrl+Q the quit item, while the
+    // menus are enabled (outside game capture).
+    const bool capture = !AllEventsEnabled();
+    EnableAllMenus();
     EXPECT_EQ(MenuKey(8, cmdKey), (int32_t(kFileMenuID) << 16) | 3);
     EXPECT_EQ(MenuKey('q', cmdKey), (int32_t(kFileMenuID) << 16) | 5);
+    if (capture)
+        DisableAllMenus();
 }
 
 TEST_F(AppHooksTest, QuitFromTheMenuAsksTheGameToQuit) {

@@ -25,7 +25,6 @@
 #include "game/model/GH3_GameState.h"
 #include "game/model/ObjectModel.h"
 #include "game/shell/GH3_AppHooks.h"
-#include "game/shell/GH3_DemoFiles.h"
 #include "game/shell/GH3_GameScreen.h"
 #include "game/shell/GH3_HeroRoster.h"
 #include "game/shell/GH3_Lists.h"
@@ -386,12 +385,6 @@ TEST_F(MainScreenTest, OptionShowsRecordDisabledOnlyWithoutAHero) {
 
 TEST_F(MainScreenTest, OptionRecordAsksForTheRoomAndRecordsADemo) {
     AddHero("Alda");
-    const FileClass savedDemos = demoFOLD;
-    const std::string demos = data.Path() + "/demos";
-    std::filesystem::create_directory(demos);
-    FSSpec folder;
-    ASSERT_EQ(FSSpecFromPath(demos, &folder), noErr);
-    ASSERT_EQ(UseDemoFolder(folder), noErr);
     // The room window takes its first visited room; then the demo's name.
     PlatformQueueDialogAnswer({DialogStep::ClickCommand(FourCC("ok  "))});
     PlatformQueueDialogAnswer({DialogStep::Type("Rec"), DialogStep::ClickTitle("OK")});
@@ -430,8 +423,8 @@ TEST_F(MainScreenTest, OptionRecordAsksForTheRoomAndRecordsADemo) {
     EXPECT_EQ(titles[0], "Record Demo");
     EXPECT_GE(game.passes, 10);
     EXPECT_TRUE(game.recording);
-    EXPECT_TRUE(std::filesystem::exists(demos + "/Rec"));
-    demoFOLD = savedDemos;
+    // Saved in the demo folder of the user's data.
+    EXPECT_TRUE(std::filesystem::exists(data.Path() + "/gravenhold3/GH3 Demos/Rec"));
 }
 
 TEST_F(MainScreenTest, GAndHOpenTheVideoModesOncePerHoldWithAHeroAndAnUnlock) {

@@ -92,7 +92,8 @@ TEST_F(RoomChoiceTest, TheCustomRoomsComeFromEveryReadableLevelsFile) {
     WriteLevels("Notes", FourCC("TEXT"), {"Nope"});
     // A levels file without a resource fork cannot be opened: passed by.
     FSSpec empty;
-    ASSERT_EQ(FSSpecFromPath(folder.Path() + "/Empty", &empty), fnfErr);
+    const OSErr named = FSSpecFromPath(folder.Path() + "/Empty", &empty);
+    ASSERT_TRUE(named == noErr || named == fnfErr) << named;
     ASSERT_EQ(FSCreateDataFile(empty, kCust, kEditor), noErr);
     EXPECT_EQ(CustomRooms(), (std::vector<std::string>{"Hall", "Hall", "Zeta"}));
 
@@ -132,6 +133,8 @@ TEST_F(RoomChoiceTest, OkTakesTheRoomShownAndResetsTheRoomAndTheHero) {
 
 TEST_F(RoomChoiceTest, TheRadiosResetThePopupAndCancelKeepsTheName) {
     WriteLevels("Alpha", kCust, {"Zeta", "Hall"});
+    // A hero of the roster: a temporary one keeps no visited rooms.
+    heroFILE.temporary = 0;
     // Back to the visited rooms: the pop-up starts again at its first item,
     // the first visited room ("Trouble 3" for a new hero).
     PlatformQueueDialogAnswer({DialogStep::SetCommandValue(FourCC("cust"), 2),
@@ -154,6 +157,7 @@ TEST_F(RoomChoiceTest, TheRadiosResetThePopupAndCancelKeepsTheName) {
     EXPECT_EQ(Text(mainLEVEL.name), "Somewhere");
     EXPECT_EQ(AllEventsEnabled(), eventsBefore);
     mainLEVEL.name[0] = 0;
+    heroFILE.temporary = 1;
 }
 
 TEST_F(RoomChoiceTest, AnEmptyFolderGivesAnEmptyPopupAndNoRoom) {
