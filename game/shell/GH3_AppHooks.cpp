@@ -66,6 +66,13 @@ void AppendItems(MenuRef menu, std::initializer_list<ConstStringPtr> items) {
         AppendMenuItem(menu, item);
 }
 
+// The button is down, or went down since the last pass (a quick click
+// can come and go between two looks at the button).
+bool Pressed() {
+    EventRecord event;
+    return Button2() || PlatformGetNextEvent(mDownMask, &event);
+}
+
 } // namespace
 
 // ---- Menus ----------------------------------------------------------------------------------
@@ -152,7 +159,7 @@ void AboutDialog() {
     BeginDialogRun(window);
     // A pass answers false once nothing can answer the window (headless,
     // unscripted): it closes then as on a click.
-    while (!Button2() && RunDialogPass(window))
+    while (!Pressed() && RunDialogPass(window))
         SystemIdle();
     EndDialogRun(window);
     PlatformFlushEvents(kMouseAndKeyEvents);
