@@ -11,6 +11,7 @@ namespace {
 
 struct MenuBarState {
     bool shown = false;
+    std::vector<PlatformMenu> menus;
     std::deque<int32_t> queued;
 };
 
@@ -37,12 +38,17 @@ Rect PlatformMenuBarBounds(int16_t height) {
 void PlatformShowMenuBar(const std::vector<PlatformMenu>& menus, bool shown) {
     PlatformRequireMainThread("PlatformShowMenuBar");
     State().shown = shown;
+    State().menus = shown ? menus : std::vector<PlatformMenu>{};
     if (Sdl())
         SdlImGuiShowMenuBar(menus, shown);
 }
 
 bool PlatformMenuBarShown() {
     return State().shown;
+}
+
+const std::vector<PlatformMenu>& PlatformShownMenuBar() {
+    return State().menus;
 }
 
 int32_t PlatformTrackMenuBar(const std::vector<PlatformMenu>& menus, Point where) {

@@ -40,6 +40,8 @@ Rect PlatformMenuBarBounds(int16_t height);
 // Shows the menus (shown set) or hides the bar.
 void PlatformShowMenuBar(const std::vector<PlatformMenu>& menus, bool shown);
 bool PlatformMenuBarShown();
+// The menus as last shown (empty while hidden), for checks.
+const std::vector<PlatformMenu>& PlatformShownMenuBar();
 // A press at where (global) in the bar: the menus open and the user
 // chooses. Answers the menu id in the high 16 bits and the item number
 // (from 1) in the low ones, or 0 when nothing was chosen.
