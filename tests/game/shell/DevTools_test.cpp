@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/app/QN_Events.h"
 #include "engine/app/QN_GameWindow.h"
 #include "engine/graphics/QN_ColorTables.h"
 #include "engine/graphics/QN_PixMaps.h"
@@ -18,6 +19,7 @@
 #include "engine/platform/QN_WaitingTasks.h"
 #include "engine/platform/headless/QN_HeadlessEvents.h"
 #include "game/model/GH3_DataFiles.h"
+#include "game/model/GH3_GameState.h"
 #include "game/model/GH3_Resources.h"
 #include "game/model/GH3_RoomIdentity.h"
 #include "game/model/ObjectModel.h"
@@ -212,10 +214,45 @@ TEST_F(DevToolsTest, TheFrameMetersRunUntilEscape) {
     OpenGLTest();
     HeadlessSetPumpHook(nullptr, nullptr);
     HeadlessKeyUp(0x35);
+    // The loop reads the key as held, not its events: they are left over.
+    PlatformFlushEvents(everyEvent);
     EnableAllEvents();
     EXPECT_GT(uiFrameAverage, 0.0);
     EXPECT_EQ(heroPMAP, hero);
     EXPECT_EQ(backPMAP, back);
+}
+
+TEST_F(DevToolsTest, TheMaskMagnifierFollowsTheArrowsUntilEscape) {
+    struct Script {
+        int pumps = 0;
+    } script;
+    HeadlessSetPumpHook(
+        [](void* user) {
+            const int n = ++static_cast<Script*>(user)->pumps;
+            if (n == 5)
+                HeadlessKeyDown(0x7C); // right arrow
+            if (n == 6)
+                HeadlessKeyUp(0x7C);
+            if (n == 30)
+                HeadlessKeyDown(0x35);
+        },
+        &script);
+    PlatformFlushEvents(everyEvent);
+    // A tool for a screen of normal events: the pointer is free to move.
+    const bool capture = !AllEventsEnabled();
+    EnableAllEvents();
+    // On the screen: a game pixel may be less than a screen pixel.
+    const Point before = GetGlobalMouse();
+    gamePLAY = 1;
+    PixelCheck();
+    HeadlessSetPumpHook(nullptr, nullptr);
+    HeadlessKeyUp(0x35);
+    const Point after = GetGlobalMouse();
+    if (capture)
+        DisableAllEvents();
+    EXPECT_EQ(gamePLAY, 0);
+    EXPECT_GT(after.h, before.h);
+    EXPECT_EQ(after.v, before.v);
 }
 
 TEST(SumSpeedTest, SumsTheGrowingStepBelowTheLimit) {
