@@ -1,9 +1,10 @@
 // Menus: an in-memory menu bar of numbered menus whose items carry a text, a
 // command key, a check mark, an enabled state and a four-character command.
-// The window layer shows the bar as an overlay while all events are enabled;
-// here it is only the model, the lookups the event layer makes in it
-// (command keys, the bar's strip over the game picture) and the engine's
-// helpers that fill menus from resources or from lists of texts.
+// The platform shows the bar (QN_PlatformMenus.h) over the top of the game
+// window while all events are enabled; here are the model, what the event
+// layer asks of it (command keys, a press in the bar, the bar's strip over
+// the game picture) and the engine's helpers that fill menus from resources
+// or from lists of texts.
 //
 // Items are numbered from 1; item 0 stands for the whole menu where the
 // enabled state is concerned. Texts are length-prefixed Mac Roman. Main

@@ -34,8 +34,9 @@ struct PlatformMenu {
     std::vector<PlatformMenuItem> items;
 };
 
-// The bar's strip in global coordinates, height pixels high: the top of the
-// shown game window (where the bar is drawn), else of the main screen.
+// The bar's strip in global coordinates, height pixels high: with SDL the
+// top of the open game window (where the bar is drawn), else the top of the
+// main screen.
 Rect PlatformMenuBarBounds(int16_t height);
 // Shows the menus (shown set) or hides the bar.
 void PlatformShowMenuBar(const std::vector<PlatformMenu>& menus, bool shown);
