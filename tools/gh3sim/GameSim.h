@@ -129,7 +129,9 @@ struct SimOptions {
 // Parses the command line; false with a message for a bad option or key.
 bool ParseSimArgs(int argc, char** argv, SimOptions* options, std::string* error);
 // Parses a key script: words of key names joined by '+', '.' for none,
-// WORD*K for K ticks. False with a message for an unknown name.
+// WORD*K for K ticks; '#' starts a comment that runs to the line's end.
+// False with a message for an unknown name. --keys-file reads one from a
+// file.
 bool ParseKeyScript(const std::string& script, KeyScript* keys, std::string* error);
 
 // The process's set-up before the start-up: the headless back end, the
