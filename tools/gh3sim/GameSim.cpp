@@ -502,6 +502,10 @@ void AfterTick(void*) {
     s.unscriptedPasses = 0;
     ReportEvents(GetCurrentScreen() == &gameSCREEN);
     PrintTickLine();
+    // The end screen closes by itself after a key: with --png its passes are
+    // all drawn, so that the picture kept is its last one, not a game's.
+    if (!s.options->png.empty() && GetCurrentScreen() == &endSCREEN)
+        SetPicturesDrawn(true);
     if (s.options->ending && s.tick == 1) {
         morgrathDEFEAT = 1;
         gameOVER = 1;

@@ -23,7 +23,8 @@
 // With --objects, after the ticks
 // and before "# end", the "obj" and "req" lines of ListRoomObjects.
 // Pictures are composed and presented only with --draw (all of them) or
-// --png (the last one); the lines are the same either way.
+// --png (the last one; on the end screen, which closes by itself, each);
+// the lines are the same either way.
 //
 // With --main the run starts at the main screen instead (intros off) and
 // ends when it closes; ticks count on across the screens: the main screen's
