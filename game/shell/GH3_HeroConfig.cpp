@@ -451,7 +451,8 @@ void ChooseByKey(ConfigRun& run, short button) {
 void TakeClick(HeroFile* hero, ConfigRun& run) {
     if (run.outcome != Outcome::None || !ClickEvent(&theMOUSE.h, &theMOUSE.v))
         return;
-    DiscardInput();
+    PlatformFlushEvents(keyDownMask);
+    FlushTaskKeys();
     for (int8_t part = 0; part < kHeroColors; ++part) {
         if (Inside(theMOUSE, heroColorRECT[part])) {
             PickColour(hero, part);

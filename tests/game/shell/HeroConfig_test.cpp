@@ -451,4 +451,21 @@ TEST_F(HeroConfigTest, ASkillOutsideTheLevelsDrawsNoTextAndABadSlotNothing) {
     configBOX.hero = nullptr;
 }
 
+TEST_F(HeroConfigTest, AKeyBoxIsFramedBlackWhenSelectedAndRedInAConflict) {
+    HeroFile hero;
+    hero.New(1);
+    const Rect& box = configKeyRECT[4];
+    const int16_t h = int16_t(box.left + 1);
+    const int16_t v = int16_t((box.top + box.bottom) / 2);
+    const uint32_t back = GetPixelValue(*backPMAP, h, v);
+    const struct {
+        int8_t state;
+        uint32_t pixel;
+    } cases[] = {{1, 0x0000}, {2, 0x7C00}, {0, back}};
+    for (const auto& c : cases) {
+        hero.DrawKey(4, c.state, 0);
+        EXPECT_EQ(GetPixelValue(*buildPMAP, h, v), c.pixel) << int(c.state);
+    }
+}
+
 } // namespace
