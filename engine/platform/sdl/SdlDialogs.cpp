@@ -375,7 +375,9 @@ void DrawItem(const Placement& at, const DialogItem& item, size_t index,
         float rgb[3] = {float((item.value >> 16) & 0xFF) / 255.0f,
                         float((item.value >> 8) & 0xFF) / 255.0f,
                         float(item.value & 0xFF) / 255.0f};
-        ImGui::SetNextItemWidth(size.x);
+        // The picker is about as high as it is wide (its square, then the
+        // hexadecimal field): it keeps inside the item.
+        ImGui::SetNextItemWidth(std::min(size.x, size.y));
         if (ImGui::ColorPicker3("##c", rgb,
                                 ImGuiColorEditFlags_DisplayHex | ImGuiColorEditFlags_NoSidePreview |
                                     ImGuiColorEditFlags_PickerHueBar)) {
