@@ -43,22 +43,6 @@ int16_t VisibleRows(const GH3List& list) {
 
 } // namespace
 
-// Stand-in: the hero configuration screen.
-void HeroFile::Configure(int8_t mode, uint8_t) {
-    if (mode != 1)
-        return;
-    Str255 name;
-    CopyString(spec.name, name);
-    dlogPARAMS.charLimit = 1;
-    if (InputDialog("Enter your hero's name:"_p, name, nullptr) != kCommandOK)
-        return;
-    Str255 used = {0};
-    if (NewHeroFile(this, name, 1, used) != noErr)
-        return;
-    heroLIST.SelectEntryString(used, 1);
-    SelectHero(heroLIST.selection);
-}
-
 // Stand-in: the scrolling list widget.
 void GH3List::SetupRects(uint8_t) {
     const int16_t inner = int16_t(frameRect.bottom - frameRect.top - kTitleHeight - kListMargin);

@@ -30,7 +30,10 @@
 // ends when it closes; ticks count on across the screens: the main screen's
 // scene ticks and the games it opens. "# screen NAME" shows each change of
 // screen. --hero NAME is then the previous hero, made with the defaults
-// when the heroes folder lacks it; the heroes folder is played from a copy.
+// when the heroes folder lacks it; the heroes folder is played from a copy,
+// or with --heroes DIR is that folder. The hero configuration is a modal
+// wait ("Configure"), its key capture included; a pass that waits for the
+// button or a captured key to be let go takes a word too (let go).
 //
 // With --training the lessons run as when the main screen's training
 // entrance starts them; each lesson's help box is a "# dialog" line.
@@ -109,6 +112,10 @@ struct SimOptions {
     // training entrance starts them (in "Holvik's House" unless --room
     // names another room).
     bool training = false;
+    // --heroes DIR: the run's heroes folder, read and written (made when
+    // missing); else a scratch copy of the user's (--main) or of the
+    // profile played (--hero).
+    std::string heroes;
     // --demos DIR: the run's demo folder, read and written; else a scratch
     // copy of the user's (or, without one, of the data folder's samples).
     std::string demos;

@@ -6,7 +6,8 @@
 //          [--answer BUTTON[=TEXT]]...
 //          [--ticks N] [--view] [--clock] [--time HH:MM[:SS]] [--trace]
 //          [--objects] [--draw] [--png FILE]
-//          [--from ROOM --exit MARKER] [--training] [--demos DIR] [--record NAME]
+//          [--from ROOM --exit MARKER] [--training] [--heroes DIR] [--demos DIR]
+//          [--record NAME]
 //   gh3sim [--data DIR] --play NAME [--demos DIR] [--ticks N] [--view] [--trace] ...
 #include <cstdio>
 #include <string>
@@ -23,7 +24,7 @@ constexpr const char* kUsage =
     "              [--ticks N] [--view] [--clock] [--time HH:MM[:SS]] [--trace]\n"
     "              [--objects] [--draw] [--png FILE]\n"
     "              [--from ROOM --exit MARKER] [--training] [--ending] [--defeat]\n"
-    "              [--demos DIR] [--record NAME]\n"
+    "              [--heroes DIR] [--demos DIR] [--record NAME]\n"
     "       gh3sim [--data DIR] --play NAME [--demos DIR] [--ticks N] [--view] [--trace] ...\n";
 
 } // namespace
