@@ -23,7 +23,5 @@ void InitLocalAppleEvents();
 // testRunLevelNAME, cut to 255 and 31 characters, and testRunMODE is set.
 OSErr AETestRunHandler(const AppleEvent* event, AppleEvent* reply, intptr_t refCon);
 uint8_t ShowHandbook(int16_t page, uint8_t alignMouse);
-// Answers whether a demo was chosen.
-uint8_t ChooseDemo(uint8_t* alignMouse, void* info);
 // Answers whether a room was chosen (its name into name).
 uint8_t GoToLevelDialog(StringPtr name);
