@@ -53,7 +53,10 @@ uint8_t GH3List::HandleEvents(uint8_t* kindOut, uint8_t sound, EventRecord* even
 
     int16_t h = 0, v = 0;
     const bool click = ClickEvent(&h, &v);
-    if ((click || repeatOn) && !done) {
+    // The repeat needs the button still down: a release since the last pass
+    // scrolls no further.
+    const bool repeat = repeatOn && StillDown2();
+    if ((click || repeat) && !done) {
         if (click)
             theMOUSE = Point{v, h};
         if (PointInRect(theMOUSE, frameRect)) {
@@ -62,7 +65,7 @@ uint8_t GH3List::HandleEvents(uint8_t* kindOut, uint8_t sound, EventRecord* even
             } else if (PointInRect(theMOUSE, downZoneRect) ||
                        PointInRect(theMOUSE, downArrowRect)) {
                 scrollDelta = 1;
-            } else if (!repeatOn) {
+            } else if (!repeat) {
                 selection = -1;
                 for (int16_t r = 0; r < rows; ++r) {
                     if (!OnRow(entryRect[r], theMOUSE) || PositionOf(r) >= count)

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/app/QN_Events.h"
+#include "engine/app/QN_InputDevices.h"
 #include "engine/app/QN_WidgetSupport.h"
 #include "engine/core/QN_Files.h"
 #include "engine/core/QN_Strings.h"
@@ -149,26 +150,25 @@ TEST_F(ChooserTest, EachWayOfChoosingOrLeavingTheDemoChooser) {
     MakeFile(folder, "Beta", kDemoFileType, APPL.creator);
     struct Case {
         const char* how;
-        std::function<void(ChooserTest&)> input;
+        std::function<void()> input;
         uint8_t result;
         const char* name;
         uint8_t pad;
     };
     const Case cases[] = {
-        {"a click on the second row", [](ChooserTest&) { ClickAt(RowPoint(demoLIST, 1)); }, 1,
-         "Beta", 0},
-        {"the pad on the first row", [](ChooserTest&) { heroINPUT.shoot = 1; }, 1, "Alpha", 1},
-        {"Escape", [](ChooserTest& t) { t.Press(kEscapeCode); }, 0, "Kept", 0},
-        {"the pad's escape", [](ChooserTest&) { heroINPUT.escape = 1; }, 0, "Kept", 1},
+        {"a click on the second row", [] { ClickAt(RowPoint(demoLIST, 1)); }, 1, "Beta", 0},
+        {"the pad on the first row", [] { heroINPUT.shoot = 1; }, 1, "Alpha", 1},
+        {"Escape", [this] { Press(kEscapeCode); }, 0, "Kept", 0},
+        {"the pad's escape", [] { heroINPUT.escape = 1; }, 0, "Kept", 1},
         {"a click outside the scroll",
-         [](ChooserTest&) {
+         [] {
              ClickAt(Point{460, 20});
          },
          0, "Kept", 0},
     };
     for (const Case& c : cases) {
         passes = 0;
-        OnFirstPass([&] { c.input(*this); });
+        OnFirstPass(c.input);
         Str31 name;
         CopyString("Kept"_p, name);
         uint8_t pad = 0;
@@ -217,8 +217,9 @@ TEST_F(ChooserTest, TheSlotsFifteenthFileOpensInTheLastRowAndEscapeKeepsIt) {
     EXPECT_EQ(levelsLIST.selection, 14);
     EXPECT_EQ(levelsLIST.cursorRow, 9);
     const Rect& last = levelsLIST.entryRect[9];
-    EXPECT_EQ(pointer.h, last.left + 16);
-    EXPECT_EQ(pointer.v, last.top + 14);
+    // Through the window's scale and back: within a pixel.
+    EXPECT_NEAR(pointer.h, last.left + 16, 1);
+    EXPECT_NEAR(pointer.v, last.top + 14, 1);
     EXPECT_EQ(PascalText(heroFILE.customLevelsName[2]), "L15");
     EXPECT_EQ(heroFILE.customTrophies[1][2], 1);
     EXPECT_EQ(PascalText(levelsLIST.title), "Custom Levels");

@@ -15,6 +15,7 @@
 #include "engine/platform/QN_GameWindowState.h"
 #include "engine/platform/headless/QN_HeadlessEvents.h"
 #include "game/model/GH3_Input.h"
+#include "game/model/GH3_Resources.h"
 #include "game/shell/GH3_Lists.h"
 #include "tests/game/PlayFixture.h"
 
@@ -26,6 +27,9 @@ protected:
         PlayTest::SetUp();
         heroINPUT.Reset();
         ReleaseButton();
+        // The pad's holds are the program's: a pass with nothing held ends
+        // any hold an earlier test left.
+        list.CheckInputs(nullptr, nullptr);
         list.frameRect = {40, 200, 400, 460};
         list.SetupRects(1);
     }
