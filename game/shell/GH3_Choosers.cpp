@@ -85,11 +85,11 @@ void ScanFolder(GH3List& list, FileClass& folder, OSType type, OSType creator) {
 }
 
 // The "Scroll" picture centred 32 pixels above the picture's centre, into
-// map; its bounds become the list's frame.
+// map; its bounds become the list's frame. The placer centres on the game
+// picture (mainRECT), whatever the window's size.
 void PlaceScroll(GH3List& list, PixMapHandle map) {
-    const Rect port = GetWindowPortRect(mainWIND);
-    const int16_t h = int16_t((640 - (port.right - port.left)) / 2);
-    const int16_t v = int16_t((480 - (port.bottom - port.top)) / 2 - kScrollRaise);
+    const int16_t h = int16_t((640 - (mainRECT.right - mainRECT.left)) / 2);
+    const int16_t v = int16_t((480 - (mainRECT.bottom - mainRECT.top)) / 2 - kScrollRaise);
     PushFile();
     SwitchFile(&grafxFILE);
     dataPARAMS.centerPict = 1;

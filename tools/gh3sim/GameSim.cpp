@@ -8,6 +8,7 @@
 #include <set>
 
 #include "engine/app/QN_Demo.h"
+#include "engine/app/QN_Events.h"
 #include "engine/app/QN_Screens.h"
 #include "engine/core/QN_ApplInfo.h"
 #include "engine/core/QN_Files.h"
@@ -26,6 +27,7 @@
 #include "engine/platform/QN_PictureCodec.h"
 #include "engine/platform/QN_Platform.h"
 #include "engine/platform/QN_PlatformDialogs.h"
+#include "engine/platform/QN_Window.h"
 #include "engine/platform/headless/QN_HeadlessEvents.h"
 #include "game/bosses/GH3_Morgrath.h"
 #include "game/ending/GH3_Story.h"
@@ -269,11 +271,17 @@ void HoldKeys(const std::set<uint8_t>& wanted) {
 
 // A click word: "click@H,V" first moves the pointer so that the game's
 // virtual mouse (theMOUSE, moved by the pointer's movement each logic tick)
-// comes to (H, V); then the button goes down for this tick or pass.
+// comes to (H, V); then the button goes down for this tick or pass. Outside
+// game capture (the main screen, the choosers and panels) the pointer itself
+// is the mouse: it goes to (H, V) of the picture.
 void Click(const std::string& name) {
     Point at;
-    if (ParseClickPoint(name, &at))
-        HeadlessMouseMove(at.h - theMOUSE.h, at.v - theMOUSE.v);
+    if (ParseClickPoint(name, &at)) {
+        if (PlatformIsCaptureMode())
+            HeadlessMouseMove(at.h - theMOUSE.h, at.v - theMOUSE.v);
+        else
+            SetMouse(Point{at.v, at.h});
+    }
     if (!session->buttonHeld) {
         HeadlessMouseDown();
         session->buttonHeld = true;

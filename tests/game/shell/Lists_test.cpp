@@ -13,10 +13,13 @@
 #include "engine/graphics/QN_Ports.h"
 #include "engine/platform/QN_Clock.h"
 #include "engine/platform/QN_GameWindowState.h"
+#include "engine/platform/QN_Mouse.h"
 #include "engine/platform/headless/QN_HeadlessEvents.h"
 #include "game/model/GH3_Input.h"
 #include "game/model/GH3_Resources.h"
+#include "game/shell/GH3_Choosers.h"
 #include "game/shell/GH3_Lists.h"
+#include "game/shell/GH3_MainScreen.h"
 #include "tests/game/PlayFixture.h"
 
 namespace {
@@ -343,6 +346,30 @@ TEST_F(ListTest, TheArrowsPulseInEightsBetweenNothingAndWhole) {
         alphas.push_back(list.arrowTint.a);
     }
     EXPECT_EQ(alphas, (std::vector<uint16_t>{8, 16, 24, 32, 24, 16, 8, 0, 8}));
+}
+
+// The wheel goes to an open chooser's list under the pointer before the
+// roster, which takes it only on the main screen.
+TEST_F(ListTest, TheWheelScrollsTheOpenChoosersListFirst) {
+    const Rect frame = {40, 200, 400, 460};
+    demoLIST.frameRect = levelsLIST.frameRect = frame;
+    demoLIST.scrollDelta = levelsLIST.scrollDelta = 0;
+    SetMouse(Point{200, 300});
+    WheelEvent wheel = {GetGlobalMouse(), kWheelAxisVertical, 2, 0};
+    struct Case {
+        uint8_t demoActive, levelsActive;
+        int32_t demoDelta, levelsDelta;
+    };
+    const Case cases[] = {{1, 1, -2, 0}, {0, 1, 0, -2}, {0, 0, 0, 0}};
+    for (const Case& c : cases) {
+        demoLIST.active = c.demoActive;
+        levelsLIST.active = c.levelsActive;
+        demoLIST.scrollDelta = levelsLIST.scrollDelta = 0;
+        EXPECT_EQ(ScrollWheelHandler(&wheel, nullptr), noErr);
+        EXPECT_EQ(demoLIST.scrollDelta, c.demoDelta);
+        EXPECT_EQ(levelsLIST.scrollDelta, c.levelsDelta);
+    }
+    demoLIST.active = levelsLIST.active = 0;
 }
 
 } // namespace
