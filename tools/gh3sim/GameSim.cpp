@@ -216,6 +216,9 @@ struct Session {
     int16_t fromId = 0;
     int32_t exitCell = -1;
     int16_t toId = 0;
+    // --demos with --main: the folder the main screen's demo chooser lists.
+    bool mainDemos = false;
+    FSSpec mainDemoFolder = {0, 0, {0}};
 };
 
 Session* session = nullptr;
@@ -538,6 +541,10 @@ void BeforeMainPass(void*) {
 }
 
 void AfterMainTick(void*) {
+    // The main screen finds the user's demo folder each time it opens; its
+    // first tick runs before it takes any event.
+    if (session->mainDemos)
+        UseDemoFolder(session->mainDemoFolder);
     AfterTick(nullptr);
 }
 
@@ -1017,6 +1024,15 @@ int RunSimGame(const SimOptions& options, std::FILE* out) {
     session = &s;
     ApplyOptions(options);
     if (options.mainScreen) {
+        // The main screen's demo chooser lists --demos when it is given.
+        if (!options.demos.empty()) {
+            if (!UseSimDemoFolder(options)) {
+                std::fprintf(stderr, "gh3sim: the demo folder cannot be used\n");
+                session = nullptr;
+                return kSimFailed;
+            }
+            s.mainDemos = demoFOLD.GetItemSpec(&s.mainDemoFolder) == noErr;
+        }
         int status = RunSimMain(s);
         if (status == kSimOK && !options.png.empty() && !WritePicture(options.png)) {
             std::fprintf(stderr, "gh3sim: cannot write %s\n", options.png.c_str());

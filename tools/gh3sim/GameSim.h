@@ -108,8 +108,9 @@ struct SimOptions {
     // training entrance starts them (in "Holvik's House" unless --room
     // names another room).
     bool training = false;
-    // --demos DIR: the run's demo folder, read and written; else a scratch
-    // copy of the user's (or, without one, of the data folder's samples).
+    // --demos DIR: the run's demo folder, read and written (with --main, the
+    // one the demo chooser lists); else a scratch copy of the user's (or,
+    // without one, of the data folder's samples).
     std::string demos;
     // --record NAME: the game is recorded from the screen's opening and, at
     // its close, saved as NAME in the demo folder (the name dialog's answer
