@@ -372,4 +372,34 @@ TEST_F(ListTest, TheWheelScrollsTheOpenChoosersListFirst) {
     demoLIST.active = levelsLIST.active = 0;
 }
 
+// The roster's columns: a skill outside 0 to 3 (a damaged profile) draws no
+// abbreviation, where a known one does.
+TEST_F(ListTest, TheRosterDrawsNoSkillOutsideZeroToThree) {
+    HeroList roster;
+    roster.frameRect = list.frameRect;
+    roster.SetupRects(1);
+    roster.Init(3);
+    const int8_t skills[3] = {1, 7, -1};
+    for (int16_t i = 0; i < 3; ++i) {
+        CToPStr("A", roster.entryStr[i]);
+        roster.skill[i] = skills[i];
+    }
+    roster.details = roster.active = 1;
+    roster.font = chanceryFONT;
+    roster.drawMap = buildPMAP;
+    PushPort();
+    SetPort_(buildPMAP, nullptr);
+    EraseRect(&roster.frameRect);
+    PopPort();
+    roster.DrawEntries();
+    for (int16_t r = 0; r < 3; ++r) {
+        const Rect& row = roster.entryRect[r];
+        int inked = 0;
+        for (int16_t v = row.top; v < row.bottom; ++v)
+            for (int16_t h = int16_t(row.right - 96); h < row.right - 68; ++h)
+                inked += GetPixelValue(*buildPMAP, h, v) != 0x7FFF;
+        EXPECT_EQ(inked > 0, r == 0) << "skill " << int(skills[r]);
+    }
+}
+
 } // namespace
