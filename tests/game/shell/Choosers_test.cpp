@@ -175,8 +175,9 @@ TEST_F(ChooserTest, EachWayOfChoosingOrLeavingTheDemoChooser) {
         EXPECT_EQ(ChooseDemo(&pad, name), c.result) << c.how;
         EXPECT_EQ(PascalText(name), c.name) << c.how;
         EXPECT_EQ(pad, c.pad) << c.how;
-        if (c.result)
+        if (c.result) {
             EXPECT_EQ(PascalText(demoFILE.spec.name), c.name) << c.how;
+        }
         // A choice blinks three passes; a cancel ends at once.
         EXPECT_EQ(passes, c.result ? 3 : 1) << c.how;
     }
