@@ -21,92 +21,6 @@
 #include "game/world/GH3_JumpPuzzle.h"
 #include <filesystem>
 
-namespace {
-
-bool SameItem(const FSSpec& a, const FSSpec& b) {
-    return a.vRefNum == b.vRefNum && a.parID == b.parID && EqualStr(a.name, b.name, true, true);
-}
-
-constexpr MenuID kHeroMenu = 129;
-constexpr MenuID kEditMenu = 130;
-constexpr MenuID kOptionsMenu = 132;
-constexpr unsigned char kDeleteKey = 8;
-constexpr size_t kMaxTestRunFile = 255;
-constexpr size_t kMaxTestRunRoom = 31;
-// The P key's code in the key event's message.
-constexpr int32_t kCommandP = 0x2300;
-
-MenuRef MakeMenu(MenuID id, ConstStringPtr title, std::initializer_list<ConstStringPtr> items) {
-    MenuRef menu = NewMenu(id, title);
-    InsertMenu(menu, 0);
-    for (ConstStringPtr item : items)
-        AppendMenuItem(menu, item);
-    return menu;
-}
-
-} // namespace
-
-// Stand-in: application hooks, menus and Apple events.
-void InitLocalMenus() {
-    MenuRef hero = MakeMenu(kHeroMenu, "Hero"_p,
-                            {"New Hero\xC9/N"_p, "Hero Prefs\xC9/I"_p, "Delete Hero\xC9"_p});
-    SetItemCmd(hero, 3, kDeleteKey);
-    MakeMenu(kEditMenu, "Edit"_p,
-             {"Undo/Z("_p, "-"_p, "Cut/X"_p, "Copy/C"_p, "Paste/V"_p, "Clear"_p, "-"_p,
-              "Preferences\xC9"_p});
-    MenuRef options =
-        MakeMenu(kOptionsMenu, "Options"_p, {"Input Devices\xC9"_p, "Background Events"_p});
-    CheckMenuItem(options, 2, backEVENTS != 0);
-    InsertWindowMenu(FreeMenuID());
-}
-
-// Stand-in: application hooks, menus and Apple events (the preferences
-// request and the full-screen switch to come; the pause is built).
-void CustomEvents() {
-    if (!gamePLAY || gamePAUSE)
-        SendScreenEvent();
-    if (quitEVENT)
-        QuitApplication();
-    // Command-P or the pad's pause button pauses and resumes the game, but
-    // not while a demo runs (a recording replays as plain ticks), a jump
-    // puzzle is revealed or the story is told.
-    if (gamePLAY && !DemoRunning() && jumpPuzzleREVEAL == 0 && !storyMODE &&
-        (heroINPUT.pause || KeyEvent(kCommandP, cmdKey)))
-        PauseGame();
-    if (jumpPuzzleREVEAL == -1)
-        jumpPuzzleREVEAL = 0;
-}
-
-// Stand-in: application hooks, menus and Apple events.
-void InitLocalAppleEvents() {
-    if (AEInstallEventHandler(APPL.creator, kAETestRun, AETestRunHandler, 0) != noErr)
-        ErrorDialog("Install Apple Event failed."_p, "'GHQR'"_p, 0, 1);
-}
-
-// Stand-in: application hooks, menus and Apple events.
-OSErr AETestRunHandler(const AppleEvent* event, AppleEvent*, intptr_t) {
-    const std::string name = std::filesystem::path(event->testRunFile).filename().string();
-    Utf8ToPascal(name, kMaxTestRunFile, testRunFileNAME);
-    Utf8ToPascal(event->testRunLevel, kMaxTestRunRoom, testRunLevelNAME);
-    testRunMODE = 1;
-    return noErr;
-}
-
-// Stand-in: application hooks, menus and Apple events.
-OSErr AE_OpenFile(FSSpec* spec) {
-    // The home file is open already, and closing it would end the program.
-    if (homeFILE.isOpen && SameItem(*spec, homeFILE.spec))
-        return noErr;
-    FileClass document;
-    document.spec = *spec;
-    PushFile();
-    const OSErr err = OpenFile(&document, 0, 0, 0);
-    if (err == noErr)
-        CloseFile(&document);
-    PopFile();
-    return err;
-}
-
 // Stand-in: the hero configuration screen.
 void HeroFile::Configure(int8_t mode, uint8_t) {
     if (mode != 1)
@@ -125,10 +39,5 @@ void HeroFile::Configure(int8_t mode, uint8_t) {
 
 // Stand-in: handbook.
 uint8_t ShowHandbook(int16_t, uint8_t) {
-    return 0;
-}
-
-// Stand-in: room choice dialog.
-uint8_t GoToLevelDialog(StringPtr) {
     return 0;
 }

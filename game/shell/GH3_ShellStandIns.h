@@ -14,14 +14,4 @@
 #include "engine/platform/QN_MacTypes.h"
 #include "engine/platform/QN_Offscreen.h"
 
-void InitLocalMenus();
-void CustomEvents();
-OSErr AE_OpenFile(FSSpec* file);
-void InitLocalAppleEvents();
-// The test run's request names the custom levels file (by its name; a path
-// counts by its last part) and the room: both go into testRunFileNAME and
-// testRunLevelNAME, cut to 255 and 31 characters, and testRunMODE is set.
-OSErr AETestRunHandler(const AppleEvent* event, AppleEvent* reply, intptr_t refCon);
 uint8_t ShowHandbook(int16_t page, uint8_t alignMouse);
-// Answers whether a room was chosen (its name into name).
-uint8_t GoToLevelDialog(StringPtr name);

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <set>
 
@@ -512,6 +513,10 @@ void AfterTick(void*) {
     s.unscriptedPasses = 0;
     ReportEvents(GetCurrentScreen() == &gameSCREEN);
     PrintTickLine();
+    // The end screen closes by itself after a key: with --png its passes are
+    // all drawn, so that the picture kept is its last one, not a game's.
+    if (!s.options->png.empty() && GetCurrentScreen() == &endSCREEN)
+        SetPicturesDrawn(true);
     if (s.options->ending && s.tick == 1) {
         morgrathDEFEAT = 1;
         gameOVER = 1;
@@ -793,6 +798,23 @@ bool UseSimDemoFolder(const SimOptions& o) {
     return FSSpecFromPath(folder, &spec) == noErr && UseDemoFolder(spec) == noErr;
 }
 
+// The whole of a key script file; false when it cannot be read. A script
+// is a few kilobytes: a file past the limit is not one.
+bool ReadKeyFile(const std::string& path, std::string* text) {
+    constexpr std::streamsize kLimit = 1 << 20;
+    std::ifstream in(path, std::ios::binary);
+    if (!in)
+        return false;
+    std::string buffer(size_t(kLimit) + 1, '\0');
+    in.read(buffer.data(), kLimit + 1);
+    const std::streamsize got = in.gcount();
+    if (in.bad() || got > kLimit)
+        return false;
+    buffer.resize(size_t(got));
+    *text = std::move(buffer);
+    return true;
+}
+
 void RemoveConfigFolder() {
     std::error_code ec;
     if (!configFolder.empty())
@@ -816,10 +838,16 @@ bool ParseKeyScript(const std::string& script, KeyScript* keys, std::string* err
     while (at < script.size()) {
         while (at < script.size() && std::isspace(uint8_t(script[at])))
             ++at;
+        if (at < script.size() && script[at] == '#') {
+            at = script.find('\n', at);
+            if (at == std::string::npos)
+                break;
+            continue;
+        }
         if (at >= script.size())
             break;
         size_t end = at;
-        while (end < script.size() && !std::isspace(uint8_t(script[end])))
+        while (end < script.size() && !std::isspace(uint8_t(script[end])) && script[end] != '#')
             ++end;
         std::string word = script.substr(at, end - at);
         at = end;
@@ -885,6 +913,16 @@ bool ParseSimArgs(int argc, char** argv, SimOptions* o, std::string* error) {
         } else if (arg == "--keys") {
             if (!ParseKeyScript(value, &o->keys, error))
                 return false;
+        } else if (arg == "--keys-file") {
+            std::string script;
+            if (!ReadKeyFile(value, &script)) {
+                *error = "cannot read key file " + value;
+                return false;
+            }
+            if (!ParseKeyScript(script, &o->keys, error)) {
+                *error = value + ": " + *error;
+                return false;
+            }
         } else if (arg == "--answer" && !value.empty()) {
             const size_t equals = value.find('=');
             o->answers.push_back(

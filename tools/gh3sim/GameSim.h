@@ -23,7 +23,8 @@
 // With --objects, after the ticks
 // and before "# end", the "obj" and "req" lines of ListRoomObjects.
 // Pictures are composed and presented only with --draw (all of them) or
-// --png (the last one); the lines are the same either way.
+// --png (the last one; on the end screen, which closes by itself, each);
+// the lines are the same either way.
 //
 // With --main the run starts at the main screen instead (intros off) and
 // ends when it closes; ticks count on across the screens: the main screen's
@@ -130,7 +131,9 @@ struct SimOptions {
 // Parses the command line; false with a message for a bad option or key.
 bool ParseSimArgs(int argc, char** argv, SimOptions* options, std::string* error);
 // Parses a key script: words of key names joined by '+', '.' for none,
-// WORD*K for K ticks. False with a message for an unknown name.
+// WORD*K for K ticks; '#' starts a comment that runs to the line's end.
+// False with a message for an unknown name. --keys-file reads one from a
+// file.
 bool ParseKeyScript(const std::string& script, KeyScript* keys, std::string* error);
 
 // The process's set-up before the start-up: the headless back end, the

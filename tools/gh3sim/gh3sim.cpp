@@ -2,7 +2,8 @@
 // reports each logic tick (see GameSim.h).
 //
 //   gh3sim [--data DIR] (--room NAME | --main) [--hero NAME | --skill N] [--seed N]
-//          [--efps 0|1] [--skip 0|1] [--keys SCRIPT] [--answer BUTTON[=TEXT]]...
+//          [--efps 0|1] [--skip 0|1] [--keys SCRIPT | --keys-file FILE]
+//          [--answer BUTTON[=TEXT]]...
 //          [--ticks N] [--view] [--clock] [--time HH:MM[:SS]] [--trace]
 //          [--objects] [--draw] [--png FILE]
 //          [--from ROOM --exit MARKER] [--training] [--demos DIR] [--record NAME]
@@ -17,7 +18,8 @@ namespace {
 
 constexpr const char* kUsage =
     "usage: gh3sim [--data DIR] (--room NAME | --main) [--hero NAME | --skill N] [--seed N]\n"
-    "              [--efps 0|1] [--skip 0|1] [--keys SCRIPT] [--answer BUTTON[=TEXT]]...\n"
+    "              [--efps 0|1] [--skip 0|1] [--keys SCRIPT | --keys-file FILE]\n"
+    "              [--answer BUTTON[=TEXT]]...\n"
     "              [--ticks N] [--view] [--clock] [--time HH:MM[:SS]] [--trace]\n"
     "              [--objects] [--draw] [--png FILE]\n"
     "              [--from ROOM --exit MARKER] [--training] [--ending] [--defeat]\n"

@@ -12,6 +12,7 @@
 
 #include "engine/app/QN_AppleEvents.h"
 #include "engine/app/QN_ButtonList.h"
+#include "engine/app/QN_Demo.h"
 #include "engine/app/QN_Events.h"
 #include "engine/app/QN_Menus.h"
 #include "engine/app/QN_WidgetSupport.h"
@@ -23,6 +24,8 @@
 #include "game/model/GH3_DataFiles.h"
 #include "game/model/GH3_GameState.h"
 #include "game/model/ObjectModel.h"
+#include "game/shell/GH3_AppHooks.h"
+#include "game/shell/GH3_GameScreen.h"
 #include "game/shell/GH3_HeroRoster.h"
 #include "game/shell/GH3_Lists.h"
 #include "game/shell/GH3_MainScreen.h"
@@ -160,8 +163,8 @@ TEST_F(MainScreenTest, TheLocalMenusHoldTheItemsTheScreenCarriesOut) {
         int16_t named;
         const char* text;
     };
-    const Row rows[] = {{129, 3, 1, "New Hero\xC9"},
-                        {129, 3, 3, "Delete Hero\xC9"},
+    const Row rows[] = {{129, 5, 1, "New Hero\xC9"},
+                        {129, 5, 3, "Delete Hero\xC9"},
                         {130, 8, 7, "-"},
                         {130, 8, 8, "Preferences\xC9"},
                         {132, 2, 1, "Input Devices\xC9"},
@@ -378,6 +381,50 @@ TEST_F(MainScreenTest, OptionShowsRecordDisabledOnlyWithoutAHero) {
         EXPECT_EQ(released, "Demo") << hero;
         EXPECT_EQ(enabledReleased, 1) << hero;
     }
+}
+
+TEST_F(MainScreenTest, OptionRecordAsksForTheRoomAndRecordsADemo) {
+    AddHero("Alda");
+    // The room window takes its first visited room; then the demo's name.
+    PlatformQueueDialogAnswer({DialogStep::ClickCommand(FourCC("ok  "))});
+    PlatformQueueDialogAnswer({DialogStep::Type("Rec"), DialogStep::ClickTitle("OK")});
+    struct Game {
+        int passes = 0;
+        bool recording = false;
+    } game;
+    SetGamePassProc(
+        [](void* user) {
+            Game& g = *static_cast<Game*>(user);
+            g.recording = g.recording || mainDEMO.GetState() == kDemoRecording;
+            if (++g.passes == 10)
+                gameOVER = 1;
+        },
+        &game);
+    RunMain("Alda", [&](int n) {
+        if (n == 3)
+            HeadlessKeyDown(kKeyCodeOption);
+        if (n == 5) {
+            const Rect r = mainButtons->GetBounds(kDemoButton);
+            PointerTo({int16_t((r.top + r.bottom) / 2), int16_t((r.left + r.right) / 2)});
+            HeadlessMouseDown();
+            HeadlessSetPumpHook(
+                [](void*) {
+                    HeadlessMouseUp();
+                    HeadlessSetPumpHook(nullptr, nullptr);
+                },
+                nullptr);
+        }
+        return game.passes == 0 && n < 40;
+    });
+    SetGamePassProc(nullptr, nullptr);
+    HeadlessKeyUp(kKeyCodeOption);
+    const std::vector<std::string> titles = DialogTitles();
+    ASSERT_GE(titles.size(), 1u);
+    EXPECT_EQ(titles[0], "Record Demo");
+    EXPECT_GE(game.passes, 10);
+    EXPECT_TRUE(game.recording);
+    // Saved in the demo folder of the user's data.
+    EXPECT_TRUE(std::filesystem::exists(data.Path() + "/gravenhold3/GH3 Demos/Rec"));
 }
 
 TEST_F(MainScreenTest, GAndHOpenTheVideoModesOncePerHoldWithAHeroAndAnUnlock) {
