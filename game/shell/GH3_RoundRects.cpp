@@ -30,17 +30,25 @@ bool Inside(const Rect& r, int radius, int x, int y) {
 
 void FrameRoundRect(const Rect& r, int16_t diameter, int16_t pen) {
     const int radius = diameter / 2;
+    const auto onRing = [&](int x, int y) {
+        const CornerTest t = TestCorner(r, radius, x, y);
+        if (t.corner)
+            return t.d2 <= radius * radius && t.d2 > (radius - pen) * (radius - pen);
+        return x < r.left + pen || x >= r.right - pen || y < r.top + pen || y >= r.bottom - pen;
+    };
+    // Each row's ring pixels are painted as runs, not one by one.
     for (int y = r.top; y < r.bottom; ++y) {
-        for (int x = r.left; x < r.right; ++x) {
-            const CornerTest t = TestCorner(r, radius, x, y);
-            const bool ring =
-                t.corner ? t.d2 <= radius * radius && t.d2 > (radius - pen) * (radius - pen)
-                         : x < r.left + pen || x >= r.right - pen || y < r.top + pen ||
-                               y >= r.bottom - pen;
-            if (!ring)
+        int x = r.left;
+        while (x < r.right) {
+            if (!onRing(x, y)) {
+                ++x;
                 continue;
-            const Rect dot = {int16_t(y), int16_t(x), int16_t(y + 1), int16_t(x + 1)};
-            PaintRect(&dot);
+            }
+            const int start = x;
+            while (x < r.right && onRing(x, y))
+                ++x;
+            const Rect run = {int16_t(y), int16_t(start), int16_t(y + 1), int16_t(x)};
+            PaintRect(&run);
         }
     }
 }
