@@ -181,18 +181,6 @@ void ReadInfo(PlistTag* tree) {
         demoINFO.halloween = flag ? 1 : 0;
 }
 
-// A file of the type (and, unless 0, the creator) that the catalog can
-// read; its type and creator go into the item.
-bool FileOfType(FileClass* item, OSType type, OSType creator) {
-    FSCatalogInfo info = {};
-    if (FSGetCatalogInfo(item->spec, &info) != noErr || info.isFolder || info.type != type ||
-        (creator != 0 && info.creator != creator))
-        return false;
-    item->finderInfo.fdType = info.type;
-    item->finderInfo.fdCreator = info.creator;
-    return true;
-}
-
 void RefuseDemo(ConstStringPtr message, ConstStringPtr second) {
     ParamText_(demoFILE.spec.name, ""_p, ""_p, ""_p);
     AlertDialog(message, second, "OK"_p);
@@ -330,6 +318,16 @@ void SaveDemoInfo() {
     heroCOPY = HeroCopy();
     if (err != noErr)
         AlertDialog("The demo could not be saved."_p, PStr(Str("%d", err)), "OK"_p);
+}
+
+bool FileOfType(FileClass* item, OSType type, OSType creator) {
+    FSCatalogInfo info = {};
+    if (FSGetCatalogInfo(item->spec, &info) != noErr || info.isFolder || info.type != type ||
+        (creator != 0 && info.creator != creator))
+        return false;
+    item->finderInfo.fdType = info.type;
+    item->finderInfo.fdCreator = info.creator;
+    return true;
 }
 
 uint8_t OpenDemoFile(ConstStringPtr name) {

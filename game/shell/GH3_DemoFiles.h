@@ -67,6 +67,11 @@ uint8_t NewDemoFile(FileClass* file);
 uint8_t SaveDemo();
 // 'demx' 128 and the hero's two resources into the current resource file.
 void SaveDemoInfo();
+// Whether the folder item is a file of the type (and, unless 0, the
+// creator) whose catalog information can be read; its type and creator go
+// into the item. Folders and unreadable items answer false, so that a scan
+// of the user's folders passes them by.
+bool FileOfType(FileClass* item, OSType type, OSType creator);
 // Opens the demo of exactly that name as demoFILE: 1, or 0 when the folder
 // holds none (or it cannot be opened, an alert).
 uint8_t OpenDemoFile(ConstStringPtr name);

@@ -123,7 +123,7 @@ int16_t ScanHeroFiles() {
     heroLIST.arrowRect = scrollArrowPICT;
     heroLIST.scrollSound = &checkboxSND;
     heroLIST.font = chanceryFONT;
-    heroLIST.indent = 1;
+    heroLIST.details = 1;
     heroLIST.active = 1;
 
     int16_t skipped = 0;

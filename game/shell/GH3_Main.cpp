@@ -42,6 +42,7 @@
 #include "game/shell/GH3_GameScreens.h"
 #include "game/shell/GH3_HelpBox.h"
 #include "game/shell/GH3_HeroExits.h"
+#include "game/shell/GH3_Lists.h"
 #include "game/shell/GH3_MainNib.h"
 #include "game/shell/GH3_MainScreen.h"
 #include "game/shell/GH3_Padwright.h"
@@ -263,6 +264,7 @@ void RestoreGamma() {
 
 void RealignBuildPixMap() {
     mainLEVEL.SetDestPmap(buildPMAP);
+    heroLIST.drawMap = buildPMAP;
 }
 
 void DisposeGlobals() {

@@ -36,6 +36,7 @@
 #include "game/render/GH3_GameTicks.h"
 #include "game/render/GH3_GameView.h"
 #include "game/render/GH3_RenderStandIns.h"
+#include "game/shell/GH3_Choosers.h"
 #include "game/shell/GH3_DemoFiles.h"
 #include "game/shell/GH3_GameScreens.h"
 #include "game/shell/GH3_HeroRoster.h"
@@ -104,7 +105,7 @@ void NavigatePad(uint8_t* radioConfirm, uint8_t* padConfirm) {
             ToRosterEnd();
     } else if (guiGroup == 2) {
         Point edge = {0, 0};
-        heroLIST.CheckInputs(&edge);
+        heroLIST.CheckInputs(&edge, nullptr);
         if (edge.v == 1 || edge.h == -1)
             ToRadio(0);
     } else if (guiGroup == 0) {
@@ -139,7 +140,7 @@ void ChangeSkill(short skill) {
 
 void DemoButton(uint8_t* padConfirm) {
     if (!demoRecordMode) {
-        const uint8_t chosen = ChooseDemo(padConfirm, &demoINFO);
+        const uint8_t chosen = ChooseDemo(padConfirm, demoINFO.name);
         if (*padConfirm)
             mainButtons->AlignMouse();
         if (chosen)
@@ -351,9 +352,9 @@ void MainScreen::Events() {
     const int16_t before = heroLIST.selection;
     uint8_t padConfirm = 0;
     uint8_t radioConfirm = 0;
-    int16_t clickCount = 0;
+    uint8_t clickKind = 0;
     if (!applQUIT && cursorVIS) {
-        if (heroLIST.HandleEvents(&clickCount, 1, &theEVENT)) {
+        if (heroLIST.HandleEvents(&clickKind, 1, &theEVENT)) {
             DeselectControls();
             guiGroup = 2;
         }
@@ -364,9 +365,11 @@ void MainScreen::Events() {
         DeselectControls();
         guiGroup = 2;
     }
-    if (clickCount == 2 && HERO.restFlag == 0 && heroLIST.selection >= 0) {
+    // The roster chooses nothing itself: a double click opens the hero's
+    // configuration, and the row does not blink.
+    if (clickKind == 2 && HERO.restFlag == 0) {
         heroFILE.Configure(0, 0);
-        heroLIST.lastClickRow = -1;
+        heroLIST.chosen = 0;
     }
     WindowRef window = nullptr;
     Rect area = {0, 0, 0, 0};
@@ -471,8 +474,12 @@ void InstallScrollWheelHandler() {
 
 OSStatus ScrollWheelHandler(const WheelEvent* event, void*) {
     const Point where = GlobalToGame(event->where);
-    if (GetCurrentScreen() == &mainSCREEN && PointInRect(where, heroLIST.frameRect) &&
-        event->axis == kWheelAxisVertical)
+    if (demoLIST.active && PointInRect(where, demoLIST.frameRect))
+        demoLIST.scrollDelta -= event->delta;
+    else if (levelsLIST.active && PointInRect(where, levelsLIST.frameRect))
+        levelsLIST.scrollDelta -= event->delta;
+    else if (GetCurrentScreen() == &mainSCREEN && PointInRect(where, heroLIST.frameRect) &&
+             event->axis == kWheelAxisVertical)
         heroLIST.scrollDelta -= event->delta;
     return noErr;
 }

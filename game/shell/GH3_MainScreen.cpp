@@ -316,7 +316,10 @@ void BuildRoster() {
     heroLIST.SelectEntryString(prevHERO, 0);
     heroLIST.HandleEvents(nullptr, 0, &theEVENT);
     SelectHero(heroLIST.selection);
-    heroLIST.DrawTitle(backPMAP);
+    PushPort();
+    SetPort_(backPMAP, nullptr);
+    heroLIST.DrawTitle();
+    PopPort();
 }
 
 void StartSoundAndMusic() {

@@ -15,5 +15,3 @@
 #include "engine/platform/QN_Offscreen.h"
 
 uint8_t ShowHandbook(int16_t page, uint8_t alignMouse);
-// Answers whether a demo was chosen.
-uint8_t ChooseDemo(uint8_t* alignMouse, void* info);

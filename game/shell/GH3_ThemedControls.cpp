@@ -15,6 +15,7 @@
 #include "game/model/GH3_Resources.h"
 #include "game/render/GH3_GameView.h"
 #include "game/render/GH3_SpriteDraw.h"
+#include "game/shell/GH3_RoundRects.h"
 
 uint8_t bookICONS = 0;
 
@@ -68,40 +69,6 @@ void RestoreBackground(const Rect& r) {
     CopyBits(backPMAP, buildPMAP, &r, &r, srcCopy, nullptr);
 }
 
-// One pen-wide ring of a rounded rectangle: the points whose distance from
-// the shape's edge is below the pen.
-void FrameRound(const Rect& r, int16_t diameter, int16_t pen) {
-    const int radius = diameter / 2;
-    for (int y = r.top; y < r.bottom; ++y) {
-        for (int x = r.left; x < r.right; ++x) {
-            // Distance into the shape from the nearest edge or corner arc.
-            const int cx = x < r.left + radius ? r.left + radius
-                                               : (x >= r.right - radius ? r.right - radius - 1 : x);
-            const int cy = y < r.top + radius
-                               ? r.top + radius
-                               : (y >= r.bottom - radius ? r.bottom - radius - 1 : y);
-            const int dx = x - cx;
-            const int dy = y - cy;
-            const bool corner = cx != x && cy != y;
-            bool inside = false;
-            bool ring = false;
-            if (corner) {
-                const int d2 = dx * dx + dy * dy;
-                inside = d2 <= radius * radius;
-                ring = inside && d2 > (radius - pen) * (radius - pen);
-            } else {
-                inside = true;
-                ring = x < r.left + pen || x >= r.right - pen || y < r.top + pen ||
-                       y >= r.bottom - pen;
-            }
-            if (!ring)
-                continue;
-            const Rect dot = {int16_t(y), int16_t(x), int16_t(y + 1), int16_t(x + 1)};
-            PaintRect(&dot);
-        }
-    }
-}
-
 void RingColor(long entry) {
     if (!mainCLUT)
         return;
@@ -115,9 +82,9 @@ void DrawRing(const Rect& bounds) {
     const Rect ring = {int16_t(bounds.top + kRingInset), int16_t(bounds.left + kRingInset),
                        int16_t(bounds.bottom - kRingInset), int16_t(bounds.right - kRingInset)};
     RingColor(kRingOuter);
-    FrameRound(ring, kRingCorner, 2);
+    FrameRoundRect(ring, kRingCorner, 2);
     RingColor(kRingInner);
-    FrameRound(ring, kRingCorner, 1);
+    FrameRoundRect(ring, kRingCorner, 1);
 }
 
 // Moves the pointer onto the current button at (dh from the left or, with

@@ -1,7 +1,6 @@
 #include "tools/gh3sim/GameSim.h"
 
 #include <algorithm>
-#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -10,8 +9,8 @@
 #include <set>
 
 #include "engine/app/QN_Demo.h"
+#include "engine/app/QN_Events.h"
 #include "engine/app/QN_Screens.h"
-#include "engine/app/QN_WidgetSupport.h"
 #include "engine/core/QN_ApplInfo.h"
 #include "engine/core/QN_Files.h"
 #include "engine/core/QN_Random.h"
@@ -218,6 +217,9 @@ struct Session {
     int16_t fromId = 0;
     int32_t exitCell = -1;
     int16_t toId = 0;
+    // --demos with --main: the folder the main screen's demo chooser lists.
+    bool mainDemos = false;
+    FSSpec mainDemoFolder = {0, 0, {0}};
 };
 
 Session* session = nullptr;
@@ -271,33 +273,18 @@ void HoldKeys(const std::set<uint8_t>& wanted) {
             }
 }
 
-// Moves the pointer to a point of the game picture through the window's
-// scale, measured by a step toward the middle (a step out could stop at
-// the screen's edge).
-void PointerToGame(Point target) {
-    const Point a = GetGameMouse();
-    const int dh = a.h < kWidth / 2 ? 100 : -100;
-    const int dv = a.v < kHeight / 2 ? 100 : -100;
-    HeadlessMouseMove(dh, dv);
-    const Point b = GetGameMouse();
-    const double sh = b.h != a.h ? double(dh) / (b.h - a.h) : 1.0;
-    const double sv = b.v != a.v ? double(dv) / (b.v - a.v) : 1.0;
-    HeadlessMouseMove(int(std::lround((target.h - b.h) * sh)),
-                      int(std::lround((target.v - b.v) * sv)));
-}
-
 // A click word: "click@H,V" first moves the pointer so that the game's
 // virtual mouse (theMOUSE, moved by the pointer's movement each logic tick)
-// comes to (H, V), or outside the game's capture of the pointer (the main
-// screen and its panels) the pointer itself; then the button goes down for
-// this tick or pass.
+// comes to (H, V); then the button goes down for this tick or pass. Outside
+// game capture (the main screen, the choosers and panels) the pointer itself
+// is the mouse: it goes to (H, V) of the picture.
 void Click(const std::string& name) {
     Point at;
     if (ParseClickPoint(name, &at)) {
         if (PlatformIsCaptureMode())
             HeadlessMouseMove(at.h - theMOUSE.h, at.v - theMOUSE.v);
         else
-            PointerToGame(at);
+            SetMouse(Point{at.v, at.h});
     }
     if (!session->buttonHeld) {
         HeadlessMouseDown();
@@ -559,6 +546,10 @@ void BeforeMainPass(void*) {
 }
 
 void AfterMainTick(void*) {
+    // The main screen finds the user's demo folder each time it opens; its
+    // first tick runs before it takes any event.
+    if (session->mainDemos)
+        UseDemoFolder(session->mainDemoFolder);
     AfterTick(nullptr);
 }
 
@@ -1084,6 +1075,15 @@ int RunSimGame(const SimOptions& options, std::FILE* out) {
     session = &s;
     ApplyOptions(options);
     if (options.mainScreen) {
+        // The main screen's demo chooser lists --demos when it is given.
+        if (!options.demos.empty()) {
+            if (!UseSimDemoFolder(options)) {
+                std::fprintf(stderr, "gh3sim: the demo folder cannot be used\n");
+                session = nullptr;
+                return kSimFailed;
+            }
+            s.mainDemos = demoFOLD.GetItemSpec(&s.mainDemoFolder) == noErr;
+        }
         int status = RunSimMain(s);
         if (status == kSimOK && !options.png.empty() && !WritePicture(options.png)) {
             std::fprintf(stderr, "gh3sim: cannot write %s\n", options.png.c_str());

@@ -116,8 +116,9 @@ struct SimOptions {
     // missing); else a scratch copy of the user's (--main) or of the
     // profile played (--hero).
     std::string heroes;
-    // --demos DIR: the run's demo folder, read and written; else a scratch
-    // copy of the user's (or, without one, of the data folder's samples).
+    // --demos DIR: the run's demo folder, read and written (with --main, the
+    // one the demo chooser lists); else a scratch copy of the user's (or,
+    // without one, of the data folder's samples).
     std::string demos;
     // --record NAME: the game is recorded from the screen's opening and, at
     // its close, saved as NAME in the demo folder (the name dialog's answer

@@ -193,6 +193,12 @@ grep -q '^1 act=232 .*| SetSpriteOldRects DayNightProcess ScrollClouds AnimateHe
 "$TOOL" --main --hero Test --keys ". return .*59 . esc" --answer Quit --ticks 70 >b.txt
 cmp -s a.txt b.txt || fail main repeat
 [ "$(tail -1 a.txt)" = "# end ticks" ] || fail main end by ticks
+# The Demo button opens the demo chooser, a modal wait of a word a pass
+# that lists --demos; Escape leaves it and the main screen goes on.
+mkdir -p "$WORK/no-demos"
+"$TOOL" --main --hero Test --demos "$WORK/no-demos" --keys ". click@262,460 . . esc ." --ticks 6 >out.txt
+grep '^#' out.txt | tr '\n' '|' | grep -qx '# screen MainScreen|# modal ChooseDemo|# modal end ChooseDemo|# end ticks|' ||
+    fail "demo chooser: $(grep '^#' out.txt | tr '\n' '|')"
 XDG_DATA_HOME="$WORK/share"
 
 # Ctrl-P pauses and resumes: the paused ticks call only HandleInputs, and
