@@ -39,6 +39,7 @@
 #include "game/render/GH3_RenderStandIns.h"
 #include "game/shell/GH3_DemoFiles.h"
 #include "game/shell/GH3_GameScreens.h"
+#include "game/shell/GH3_Handbook.h"
 #include "game/shell/GH3_HelpBox.h"
 #include "game/shell/GH3_HeroExits.h"
 #include "game/shell/GH3_MainNib.h"

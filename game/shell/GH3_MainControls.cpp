@@ -38,6 +38,7 @@
 #include "game/render/GH3_RenderStandIns.h"
 #include "game/shell/GH3_DemoFiles.h"
 #include "game/shell/GH3_GameScreens.h"
+#include "game/shell/GH3_Handbook.h"
 #include "game/shell/GH3_HeroRoster.h"
 #include "game/shell/GH3_Lists.h"
 #include "game/shell/GH3_MainNib.h"

@@ -66,6 +66,7 @@
 #include "game/shell/GH3_DemoFiles.h"
 #include "game/shell/GH3_GameScreen.h"
 #include "game/shell/GH3_GameScreens.h"
+#include "game/shell/GH3_Handbook.h"
 #include "game/shell/GH3_HeroExits.h"
 #include "game/shell/GH3_HeroRoster.h"
 #include "game/shell/GH3_Lists.h"

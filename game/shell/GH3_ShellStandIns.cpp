@@ -247,11 +247,6 @@ void HeroList::DrawEntries() {
     GH3List::DrawEntries();
 }
 
-// Stand-in: handbook.
-uint8_t ShowHandbook(int16_t, uint8_t) {
-    return 0;
-}
-
 // Stand-in: demo chooser and custom-levels chooser.
 uint8_t ChooseDemo(uint8_t*, void*) {
     return 0;

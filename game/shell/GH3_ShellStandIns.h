@@ -22,7 +22,6 @@ void InitLocalAppleEvents();
 // counts by its last part) and the room: both go into testRunFileNAME and
 // testRunLevelNAME, cut to 255 and 31 characters, and testRunMODE is set.
 OSErr AETestRunHandler(const AppleEvent* event, AppleEvent* reply, intptr_t refCon);
-uint8_t ShowHandbook(int16_t page, uint8_t alignMouse);
 // Answers whether a demo was chosen.
 uint8_t ChooseDemo(uint8_t* alignMouse, void* info);
 // Answers whether a room was chosen (its name into name).
