@@ -120,8 +120,8 @@ void CopyMap(PixMapHandle src, PixMapHandle dst, const Rect& r) {
 // The area of src over buildPMAP, its white pixels left out.
 void OverBuild(PixMapHandle src, const Rect& from, const Rect& to) {
     if (Width(from) == Width(to) && Height(from) == Height(to))
-        spriteBLITS->copySprite(src, buildPMAP, nullptr, &from, &to, &mainRECT, kKeyed, -1,
-                                nullptr, nullptr, 0, 0, 0, nullptr);
+        spriteBLITS->copySprite(src, buildPMAP, nullptr, &from, &to, &mainRECT, kKeyed, -1, nullptr,
+                                nullptr, 0, 0, 0, nullptr);
     else
         spriteBLITS->scaleSprite(src, buildPMAP, nullptr, &from, &to, &mainRECT, kKeyed, -1,
                                  nullptr, nullptr, 0, 0, 0, nullptr);
@@ -262,8 +262,8 @@ void DrawPicturePage(int16_t p, const Rect& area, int16_t side) {
     CopyString("Page "_p, name);
     AddNumToString(p, name);
     CopyMap(fxBuildPMAP, build32PMAP, area);
-    PlaceBookPicture(name, build32PMAP,
-                     int16_t(area.left + (side == 0 ? kLeftPictureIndent : 0)), area.top, 0);
+    PlaceBookPicture(name, build32PMAP, int16_t(area.left + (side == 0 ? kLeftPictureIndent : 0)),
+                     area.top, 0);
     CopyMap(build32PMAP, fxBuildPMAP, area);
 }
 
@@ -627,9 +627,9 @@ uint8_t ShowHandbook(int16_t openAtSpecial, uint8_t alignMouse) {
     Erase(fxStuffPMAP);
     // The picture placer centres in the game picture, whatever the window.
     const Rect& port = mainRECT;
-    book.bookRect = PlaceBookPicture(
-        "Handbook"_p, fxStuffPMAP, int16_t((kScreenWidth - Width(port)) / 2),
-        int16_t((kScreenHeight - Height(port)) / 2 - kBookRaise), 1);
+    book.bookRect =
+        PlaceBookPicture("Handbook"_p, fxStuffPMAP, int16_t((kScreenWidth - Width(port)) / 2),
+                         int16_t((kScreenHeight - Height(port)) / 2 - kBookRaise), 1);
     SetPageRects(book);
     book.LoadPages(1);
     CopyMap(fxBuildPMAP, fxStuffPMAP, mainRECT);

@@ -44,11 +44,11 @@ struct Handbook {
     Rect flipRect{};
     Rect leftHalf{}; // halves of the 640 x 480 picture
     Rect rightHalf{};
-    Rect bookRect{};   // the open book on screen
-    Rect coverPict{};  // the cover in fxBuildPMAP
-    Rect coverRect{};  // the cover on screen while it slides
+    Rect bookRect{};  // the open book on screen
+    Rect coverPict{}; // the cover in fxBuildPMAP
+    Rect coverRect{}; // the cover on screen while it slides
     Rect textRect[2]{};
-    Rect hintRect[4]{}; // 0, 1 the upper and lower left slots; 2, 3 the right
+    Rect hintRect[4]{};   // 0, 1 the upper and lower left slots; 2, 3 the right
     uint8_t iconFlag = 0; // the buttons are being drawn into the pages
 };
 

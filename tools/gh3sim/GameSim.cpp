@@ -8,6 +8,7 @@
 #include <set>
 
 #include "engine/app/QN_Demo.h"
+#include "engine/app/QN_Events.h"
 #include "engine/app/QN_Screens.h"
 #include "engine/core/QN_ApplInfo.h"
 #include "engine/core/QN_Files.h"
@@ -199,6 +200,8 @@ struct Session {
     // answered for want of a script word.
     uint32_t modalPasses = 0;
     uint32_t unscriptedPasses = 0;
+    // A modal pass is taking its word.
+    bool inModalPass = false;
     bool buttonHeld = false;
     uint16_t shownRoomNum = 0;
     std::string shownRoomName;
@@ -270,11 +273,20 @@ void HoldKeys(const std::set<uint8_t>& wanted) {
 
 // A click word: "click@H,V" first moves the pointer so that the game's
 // virtual mouse (theMOUSE, moved by the pointer's movement each logic tick)
-// comes to (H, V); then the button goes down for this tick or pass.
+// comes to (H, V); then the button goes down for this tick or pass. Off the
+// game screen of a main-screen run and in modal passes, where the screens
+// read the pointer itself, the pointer goes to (H, V).
 void Click(const std::string& name) {
+    const Session& s = *session;
+    const bool pointer =
+        s.inModalPass || (s.options->mainScreen && GetCurrentScreen() != &gameSCREEN);
     Point at;
-    if (ParseClickPoint(name, &at))
-        HeadlessMouseMove(at.h - theMOUSE.h, at.v - theMOUSE.v);
+    if (ParseClickPoint(name, &at)) {
+        if (pointer)
+            SetMouse(at);
+        else
+            HeadlessMouseMove(at.h - theMOUSE.h, at.v - theMOUSE.v);
+    }
     if (!session->buttonHeld) {
         HeadlessMouseDown();
         session->buttonHeld = true;
@@ -319,7 +331,9 @@ void ModalPass(ModalStage stage, const char* name, void*) {
         return;
     }
     if (scripted) {
+        s.inModalPass = true;
         PressKeysOfTick(word);
+        s.inModalPass = false;
         return;
     }
     if (++s.unscriptedPasses > kMaxUnscriptedPasses) {

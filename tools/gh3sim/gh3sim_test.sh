@@ -193,6 +193,12 @@ grep -q '^1 act=232 .*| SetSpriteOldRects DayNightProcess ScrollClouds AnimateHe
 "$TOOL" --main --hero Test --keys ". return .*59 . esc" --answer Quit --ticks 70 >b.txt
 cmp -s a.txt b.txt || fail main repeat
 [ "$(tail -1 a.txt)" = "# end ticks" ] || fail main end by ticks
+
+# Info opens the handbook, a modal wait of a word a pass; Escape shuts it and
+# the main screen goes on (Escape there ends the run).
+"$TOOL" --main --hero Test --keys ". click@348,460 . . . esc . . esc" --ticks 40 >out.txt
+grep '^#' out.txt | tr '\n' '|' | grep -qx '# screen MainScreen|# modal ShowHandbook|# modal end ShowHandbook|# end closed|' ||
+    fail "handbook events: $(grep '^#' out.txt | tr '\n' '|')"
 XDG_DATA_HOME="$WORK/share"
 
 # Ctrl-P pauses and resumes: the paused ticks call only HandleInputs, and

@@ -10,12 +10,12 @@
 
 #include "engine/app/QN_Events.h"
 #include "engine/core/QN_Files.h"
+#include "engine/graphics/QN_Pictures.h"
 #include "engine/graphics/QN_Ports.h"
 #include "engine/platform/QN_Events.h"
 #include "engine/platform/QN_GameWindowState.h"
 #include "engine/platform/QN_Offscreen.h"
 #include "engine/platform/headless/QN_HeadlessEvents.h"
-#include "engine/graphics/QN_Pictures.h"
 #include "game/model/GH3_DataFiles.h"
 #include "game/model/GH3_HeroFile.h"
 #include "game/model/GH3_ModalWait.h"
@@ -98,8 +98,10 @@ private:
             HeadlessKeyUp(kKeyCodeEscape);
             escapeHeld_ = false;
         }
-        d.passes.push_back({handBOOK.page, bookButtons->Enabled(kPrevious),
-                            bookButtons->Enabled(kNext), bookButtons->Current(),
+        d.passes.push_back({handBOOK.page,
+                            bookButtons->Enabled(kPrevious),
+                            bookButtons->Enabled(kNext),
+                            bookButtons->Current(),
                             {specialPage[0], specialPage[1]}});
         const int n = int(d.passes.size());
         if (n > kMaxPasses)
@@ -203,7 +205,7 @@ TEST(HandbookPages, TheLastPageHoldsTwoHintsAPageFrom23AndStopsAt127) {
     const struct {
         int16_t hints;
         int8_t last;
-    } cases[] = {{0, 23}, {1, 23}, {2, 23}, {3, 24}, {4, 24}, {5, 25},
+    } cases[] = {{0, 23},    {1, 23},    {2, 23},    {3, 24},    {4, 24},    {5, 25},
                  {208, 126}, {209, 127}, {210, 127}, {211, 127}, {1000, 127}};
     for (const auto& c : cases)
         EXPECT_EQ(HandbookLastPage(c.hints), c.last) << c.hints;
@@ -313,9 +315,7 @@ TEST_F(HandbookTest, EscapeQuitOrCancelCloseAndTheGamePictureComesBack) {
 }
 
 TEST_F(HandbookTest, OrbListsReadTheProfilesOrbsFromZeroAndCreateNoOtherKeys) {
-    const struct {
-        const char* hero;
-    } cases[] = {{nullptr}, {"Complete"}};
+    const struct { const char* hero; } cases[] = {{nullptr}, {"Complete"}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.hero ? c.hero : "no hero");
         if (c.hero)
