@@ -75,6 +75,7 @@ constexpr int8_t kTreasurePage = 22;
 constexpr int8_t kFirstHintPage = 23;
 constexpr int8_t kHighestPage = 127;
 constexpr int16_t kFirstPageExtraOrbs = 10;
+constexpr int16_t kMostTreasureLines = 40;
 
 constexpr Point kCancelCentre = {404, 259}; // v, h
 constexpr int16_t kButtonGap = 8;
@@ -230,7 +231,9 @@ std::string TreasureLines() {
     std::string lines;
     if (!heroFILE.isOpen)
         return lines;
-    const int16_t count = heroFILE.NumTreasures();
+    // The page shows about twenty lines: a damaged profile with thousands
+    // of entries is not walked to the end.
+    const int16_t count = std::min<int16_t>(heroFILE.NumTreasures(), kMostTreasureLines);
     for (int16_t i = 0; i < count; ++i) {
         Str255 name = {0};
         heroFILE.GetTreasureInfo(i, name);
