@@ -187,14 +187,18 @@ TextStyle ChanceryStyle(int16_t size, uint8_t face) {
 }
 
 // Text of any length (profiles hold long names) laid out in the area of
-// the current port in one style, over what is there and clipped to it.
-void DrawLongText(const std::string& text, const Rect& area, const TextStyle& style) {
+// the current port, over what is there and clipped to it; the first
+// `headed` characters take the heading's style.
+void DrawLongText(const std::string& text, const Rect& area, const TextStyle& style,
+                  int32_t headed = 0, const TextStyle& heading = {}) {
     StyledText te;
     InitStyledText(&te, area, area);
     te.rectProc = NoEraseRectProc;
     te.typingStyle = style;
     SetStyledTextChars(&te, reinterpret_cast<const unsigned char*>(text.data()),
                        int32_t(text.size()));
+    if (headed > 0)
+        SetStyledTextStyle(&te, 0, headed, doAll, heading);
     te.just = teFlushLeft;
     LayOutStyledText(&te);
     DrawStyledText(&te);
@@ -329,12 +333,7 @@ void DarkenBehind() {
     PaintRect(&mainRECT);
     PopPort();
     CopyMap(buildPMAP, forePMAP, mainRECT);
-    Blend(buildPMAP, backPMAP, 16);
-}
-
-void OpenAlt() {
-    mainMUSIC.FadeOut(1);
-    LoadMusicFile(&altMUSIC, "Handbook.ogg");
+    Blend(buildPMAP, backPMAP, kFadeFull / 2);
 }
 
 // The book's music has faded (or the wait ran out) and is stopped.
@@ -388,19 +387,8 @@ void Handbook::DrawHint(int16_t index, int16_t slot) {
     if (!heroFILE.GetHintText(index, text, room))
         return;
     const std::string heading = StringOf(room) + ":";
-    const std::string all = heading + "\r" + StringOf(text);
-    const Rect& area = hintRect[slot];
-    StyledText te;
-    InitStyledText(&te, area, area);
-    te.rectProc = NoEraseRectProc;
-    te.typingStyle = ChanceryStyle(kHintSize, 0);
-    SetStyledTextChars(&te, reinterpret_cast<const unsigned char*>(all.data()),
-                       int32_t(all.size()));
-    SetStyledTextStyle(&te, 0, int32_t(heading.size()), doAll,
-                       ChanceryStyle(kTextSize, kUnderline));
-    te.just = teFlushLeft;
-    LayOutStyledText(&te);
-    DrawStyledText(&te);
+    DrawLongText(heading + "\r" + StringOf(text), hintRect[slot], ChanceryStyle(kHintSize, 0),
+                 int32_t(heading.size()), ChanceryStyle(kTextSize, kUnderline));
 }
 
 void Handbook::LoadPage(int16_t p) {
@@ -608,7 +596,8 @@ void Handbook::DrawButtons() {
 
 uint8_t ShowHandbook(int16_t openAtSpecial, uint8_t alignMouse) {
     Handbook& book = handBOOK;
-    OpenAlt();
+    mainMUSIC.FadeOut(1);
+    LoadMusicFile(&altMUSIC, "Handbook.ogg");
     if (KeyDown(kOptionKey))
         openAtSpecial = 1;
     book.lastPage = HandbookLastPage(heroFILE.isOpen ? heroFILE.NumHints() : 0);
