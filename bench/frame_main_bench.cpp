@@ -1,7 +1,9 @@
-// One picture of the main screen: the clouds, the water with its mirrored
-// sky and six rippling strips, the scene, the drawbridge, torches and hero,
-// the buttons, radios and roster, the logo and the label, then the
-// presentation (headless here). Compare with level_bench's full view: each
+// One pass of the main screen: its event step (the roster's and the
+// controls' input), then the picture: the clouds, the water with its
+// mirrored sky and six rippling strips, the scene, the drawbridge, torches
+// and hero, the buttons, radios and the roster of the kit's test heroes,
+// the logo and the label, then the presentation (headless here). It should
+// stay under 3 ms. Compare with level_bench's full view: each
 // composes one 640 x 480 picture, and the main screen should cost no more
 // than a room. The sample data must have been built (it is, with the build
 // tree).
@@ -9,6 +11,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <string>
 
 #include "bench/SimGame.h"
 #include "engine/app/QN_Screens.h"
@@ -22,11 +25,37 @@ namespace {
 
 benchmark::State* passState = nullptr;
 
+// The roster is read from the user's data folder: a scratch one holding
+// the kit's test heroes, so the player's own heroes are never touched.
+void UseTestHeroes() {
+    static bool done = false;
+    if (done)
+        return;
+    done = true;
+    char folder[] = "/tmp/frame-main-XXXXXX";
+    if (!mkdtemp(folder))
+        return;
+    setenv("XDG_DATA_HOME", folder, 1);
+    const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe");
+    const std::filesystem::path heroes = exe.parent_path().parent_path() / "Test Heroes";
+    const std::filesystem::path to = std::filesystem::path(folder) / "gravenhold3" / "GH3 Heroes";
+    std::error_code ec;
+    std::filesystem::create_directories(to, ec);
+    std::filesystem::copy(heroes, to, std::filesystem::copy_options::recursive, ec);
+    static std::string removed;
+    removed = folder;
+    std::atexit([] {
+        std::error_code ignored;
+        std::filesystem::remove_all(removed, ignored);
+    });
+}
+
 // Measures at the main screen's first pass, then closes it.
 void MeasurePictures(void*) {
     if (!passState)
         return;
     for (auto _ : *passState) {
+        mainSCREEN.Events();
         AnimationLoop_Main();
         GraphicsLoop_Main();
     }
@@ -35,6 +64,7 @@ void MeasurePictures(void*) {
 }
 
 void BM_MainScreenPass(benchmark::State& state) {
+    UseTestHeroes();
     bench::StartGameOnce();
     PREFS.option[Preferences::kShowIntros] = 0;
     passState = &state;

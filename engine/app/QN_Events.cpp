@@ -267,6 +267,10 @@ void HandleMenu(int16_t menu, int16_t item) {
         CheckMenuItem(GetMenuHandle(windowMenuID), 2, mainPREFS.fullScreen != 0);
         SavePrefs();
     }
+    // An item carrying the quit command asks to quit, as the desktop's own
+    // Quit would.
+    if (GetMenuItemCommandID(GetMenuHandle(menu), item) == kAEQuitApplication)
+        quitEVENT = 1;
     APPL.CustomEvents();
     menuCLICKED = 0;
     HiliteMenu(0);

@@ -8,7 +8,9 @@
 #include "engine/core/QN_ResourceData.h"
 #include "engine/core/QN_Strings.h"
 #include "engine/platform/QN_Events.h"
+#include "engine/platform/QN_MacRoman.h"
 #include "engine/platform/QN_Memory.h"
+#include "engine/platform/QN_PlatformMenus.h"
 #include "engine/platform/QN_ResourceStore.h"
 #include "engine/platform/QN_Window.h"
 
@@ -53,6 +55,51 @@ uint8_t ItemModifiersOf(uint16_t modifiers) {
     if (modifiers & controlKey)
         keys |= kMenuControlModifier;
     return keys;
+}
+
+// The way an item's command key reads on this platform: Ctrl stands for
+// Command, Alt for Option, Super for Control.
+std::string ShortcutOf(const MenuItem& item) {
+    if (item.cmdChar == 0)
+        return {};
+    std::string keys = "Ctrl+";
+    if (item.modifiers & kMenuShiftModifier)
+        keys += "Shift+";
+    if (item.modifiers & kMenuOptionModifier)
+        keys += "Alt+";
+    if (item.modifiers & kMenuControlModifier)
+        keys += "Super+";
+    if (item.glyph == kMenuDeleteLeftGlyph)
+        keys += "Backspace";
+    else
+        keys += MacRomanToUtf8(std::string(1, char(item.cmdChar)));
+    return keys;
+}
+
+// The bar as the platform shows it. The Apple menu's title (the logo) reads
+// as the application's name.
+std::vector<PlatformMenu> DescribeMenuBar() {
+    std::vector<PlatformMenu> menus;
+    for (MenuRef menu : gMenuBar) {
+        PlatformMenu shown;
+        shown.id = menu->id;
+        shown.title =
+            menu->id == kAppleMenuID
+                ? std::string(reinterpret_cast<const char*>(APPL.name + 1), APPL.name[0])
+                : std::string(reinterpret_cast<const char*>(menu->title + 1), menu->title[0]);
+        shown.enabled = menu->enabled != 0;
+        for (const MenuItem& item : menu->items) {
+            PlatformMenuItem entry;
+            entry.text.assign(reinterpret_cast<const char*>(item.text + 1), item.text[0]);
+            entry.shortcut = ShortcutOf(item);
+            entry.enabled = item.enabled != 0;
+            entry.checked = item.mark != 0;
+            entry.divider = item.divider != 0;
+            shown.items.push_back(std::move(entry));
+        }
+        menus.push_back(std::move(shown));
+    }
+    return menus;
 }
 
 // A null menu stands for every menu of the bar.
@@ -316,6 +363,16 @@ unsigned char GetItemCmd(MenuRef menu, int16_t item) {
     return it ? it->cmdChar : 0;
 }
 
+void SetMenuItemKeyGlyph(MenuRef menu, int16_t item, uint8_t glyph) {
+    if (MenuItem* it = ItemOf(menu, item))
+        it->glyph = glyph;
+}
+
+uint8_t GetMenuItemKeyGlyph(MenuRef menu, int16_t item) {
+    const MenuItem* it = ItemOf(menu, item);
+    return it ? it->glyph : 0;
+}
+
 void SetMenuItemModifiers(MenuRef menu, int16_t item, uint8_t modifiers) {
     if (MenuItem* it = ItemOf(menu, item))
         it->modifiers = modifiers;
@@ -356,8 +413,14 @@ int32_t MenuKey(unsigned char ch, uint16_t modifiers) {
     return 0;
 }
 
-int32_t MenuSelect(Point) {
-    return 0;
+int32_t MenuSelect(Point where) {
+    const int32_t choice = PlatformTrackMenuBar(DescribeMenuBar(), where);
+    MenuRef menu = GetMenuHandle(MenuID(choice >> 16));
+    const MenuItem* item = ItemOf(menu, int16_t(choice & 0xFFFF));
+    // Only what could be chosen is answered.
+    if (!item || !menu->enabled || !item->enabled || item->divider)
+        return 0;
+    return choice;
 }
 
 void HiliteMenu(MenuID id) {
@@ -389,21 +452,21 @@ void InitMenuBar(uint8_t hide) {
 
     menuBarINIT = 1;
     menuBarHeight = GetMBarHeight();
-    const Rect screen = PlatformMainScreenBounds();
-    menuBarRECT.left = screen.left;
-    menuBarRECT.top = screen.top;
-    menuBarRECT.right = screen.right;
-    menuBarRECT.bottom = static_cast<int16_t>(screen.top + GetMBarHeight());
+    menuBarRECT = PlatformMenuBarBounds(GetMBarHeight());
     if (hide)
         QN_HideMenuBar();
+    else if (gMenuBarVisible)
+        QN_ShowMenuBar();
 }
 
 void QN_HideMenuBar() {
     gMenuBarVisible = false;
+    PlatformShowMenuBar({}, false);
 }
 
 void QN_ShowMenuBar() {
     gMenuBarVisible = true;
+    PlatformShowMenuBar(DescribeMenuBar(), true);
 }
 
 bool IsMenuBarVisible() {
@@ -413,6 +476,9 @@ bool IsMenuBarVisible() {
 void GlobalizeMenuBar() {
     if (!PlatformWindowIsOpen())
         return;
+    // The bar goes where the platform draws it, which follows the window.
+    if (menuBarINIT)
+        menuBarRECT = PlatformMenuBarBounds(menuBarHeight);
     const Rect window = PlatformWindowBounds();
     gMenuBarRECT.left = static_cast<int16_t>(menuBarRECT.left - window.left);
     gMenuBarRECT.right = static_cast<int16_t>(menuBarRECT.right - window.left);

@@ -1,9 +1,10 @@
 // Menus: an in-memory menu bar of numbered menus whose items carry a text, a
 // command key, a check mark, an enabled state and a four-character command.
-// The window layer shows the bar as an overlay while all events are enabled;
-// here it is only the model, the lookups the event layer makes in it
-// (command keys, the bar's strip over the game picture) and the engine's
-// helpers that fill menus from resources or from lists of texts.
+// The platform shows the bar (QN_PlatformMenus.h) over the top of the game
+// window while all events are enabled; here are the model, what the event
+// layer asks of it (command keys, a press in the bar, the bar's strip over
+// the game picture) and the engine's helpers that fill menus from resources
+// or from lists of texts.
 //
 // Items are numbered from 1; item 0 stands for the whole menu where the
 // enabled state is concerned. Texts are length-prefixed Mac Roman. Main
@@ -39,7 +40,11 @@ struct MenuItem {
     uint8_t enabled;
     uint8_t divider; // a dividing line, never chosen
     MenuCommand command;
+    uint8_t glyph; // how the command key is shown: 0 its character, else a key glyph
 };
+
+// The key glyph of the Delete (backspace) key.
+constexpr uint8_t kMenuDeleteLeftGlyph = 23;
 
 struct MenuInfo {
     MenuID id;
@@ -88,6 +93,8 @@ void CheckMenuItem(MenuRef menu, int16_t item, bool checked);
 bool IsMenuItemChecked(MenuRef menu, int16_t item);
 void SetItemCmd(MenuRef menu, int16_t item, unsigned char cmdChar);
 unsigned char GetItemCmd(MenuRef menu, int16_t item);
+void SetMenuItemKeyGlyph(MenuRef menu, int16_t item, uint8_t glyph);
+uint8_t GetMenuItemKeyGlyph(MenuRef menu, int16_t item);
 void SetMenuItemModifiers(MenuRef menu, int16_t item, uint8_t modifiers);
 void SetMenuItemCommandID(MenuRef menu, int16_t item, MenuCommand command);
 MenuCommand GetMenuItemCommandID(MenuRef menu, int16_t item);
@@ -103,8 +110,8 @@ void DisableMenuCommand(MenuRef menu, MenuCommand command);
 // held. Answers the menu id in the high 16 bits and the item number in the
 // low ones, or 0.
 int32_t MenuKey(unsigned char ch, uint16_t modifiers);
-// Tracks the pointer in the bar and answers the choice as MenuKey does. The
-// overlay makes choices of its own, so this answers 0.
+// Tracks the pointer in the bar from a press at where (global) and answers
+// the choice as MenuKey does: an enabled item of an enabled menu, else 0.
 int32_t MenuSelect(Point where);
 // The menu whose title is highlighted, 0 for none.
 void HiliteMenu(MenuID id);

@@ -22,6 +22,8 @@
 #include "engine/graphics/QN_PixMaps.h"
 #include "engine/graphics/QN_Ports.h"
 #include "engine/graphics/QN_Present.h"
+#include "engine/graphics/QN_ProgramUtils.h"
+#include "engine/platform/QN_Cursors.h"
 #include "engine/platform/QN_Events.h"
 #include "engine/platform/QN_FileSystem.h"
 #include "engine/platform/QN_Window.h"
@@ -375,7 +377,12 @@ void DeactivateBundleResources() {
 
 // ---- Small services -------------------------------------------------------------------------
 
-void SetApplCursor() {}
+void SetApplCursor() {
+    if (currentCURS)
+        SetCCursor(currentCURS);
+    else
+        SetArrowCursor();
+}
 
 void ClearWindowUpdate() {}
 

@@ -68,7 +68,8 @@ void InitWindow(int16_t width, int16_t height);
 void ActivateBundleResources(const char* bundle);
 void DeactivateBundleResources();
 
-// The application's cursor: the system's arrow, the only cursor here.
+// The application's cursor: the colour cursor last set (currentCURS), else
+// the arrow.
 void SetApplCursor();
 void ClearWindowUpdate();
 void CheckSystemVersion();

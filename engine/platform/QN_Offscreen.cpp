@@ -681,6 +681,56 @@ void FrameOval(const Rect* rect) {
         }
 }
 
+namespace {
+
+// Whether the pixel (x, y) of a w by h area lies in it once its corners are
+// rounded as quarters of an rw by rh oval (pixel centres tested).
+bool InRoundRect(int64_t x, int64_t y, int64_t w, int64_t h, int64_t rw, int64_t rh) {
+    if (x < 0 || y < 0 || x >= w || y >= h)
+        return false;
+    rw = std::min(rw, w);
+    rh = std::min(rh, h);
+    if (rw <= 0 || rh <= 0)
+        return true;
+    // Distance into the corner zone, in half pixels, from the oval's centre.
+    const int64_t cx =
+        x < rw / 2 ? rw - 2 * x - 1 : (x >= w - rw / 2 ? 2 * x + 1 - (2 * w - rw) : 0);
+    const int64_t cy =
+        y < rh / 2 ? rh - 2 * y - 1 : (y >= h - rh / 2 ? 2 * y + 1 - (2 * h - rh) : 0);
+    if (cx <= 0 || cy <= 0)
+        return true;
+    return cx * cx * rh * rh + cy * cy * rw * rw <= rw * rw * rh * rh;
+}
+
+} // namespace
+
+void FrameRoundRect(const Rect* rect, int16_t ovalWidth, int16_t ovalHeight) {
+    if (!rect || EmptyRect(*rect))
+        return;
+    GrafPort* port = CurrentPort();
+    PixMap* map = *port->portPixMap;
+    if (!map->baseAddr)
+        return;
+    const int64_t w = Width(*rect);
+    const int64_t h = Height(*rect);
+    const int64_t penH = std::max<int>(port->pnSize.h, 1);
+    const int64_t penV = std::max<int>(port->pnSize.v, 1);
+    const int64_t ow = std::max<int>(ovalWidth, 0);
+    const int64_t oh = std::max<int>(ovalHeight, 0);
+    const Rect area = Intersection(Intersection(*rect, map->bounds), port->clipRect);
+    const uint32_t value = ColorToPixel(map, port->rgbFgColor);
+    for (int32_t y = area.top; y < area.bottom; ++y)
+        for (int32_t x = area.left; x < area.right; ++x) {
+            const int64_t rx = x - rect->left;
+            const int64_t ry = y - rect->top;
+            const bool inner = InRoundRect(rx - penH, ry - penV, w - 2 * penH, h - 2 * penV,
+                                           std::max<int64_t>(ow - 2 * penH, 0),
+                                           std::max<int64_t>(oh - 2 * penV, 0));
+            if (InRoundRect(rx, ry, w, h, ow, oh) && !inner)
+                WritePixel(map, x - map->bounds.left, y - map->bounds.top, value);
+        }
+}
+
 // ---- Regions ----------------------------------------------------------------------------------
 
 RgnHandle NewRgn() {

@@ -201,6 +201,10 @@ void PenNormal();
 // The one-pixel outline of the oval inscribed in the rectangle, in the fore
 // colour.
 void FrameOval(const Rect* rect);
+// The outline of the rectangle with corners rounded as ovals of ovalWidth by
+// ovalHeight, drawn inside it with the pen's width and height, in the fore
+// colour.
+void FrameRoundRect(const Rect* rect, int16_t ovalWidth, int16_t ovalHeight);
 
 // ---- Regions --------------------------------------------------------------------------------
 // Areas of a port's coordinates that limit a copy. Only rectangular areas

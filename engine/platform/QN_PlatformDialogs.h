@@ -61,7 +61,8 @@ enum class DialogItemKind : uint8_t {
     Tabs,
     ProgressBar,
     Separator,
-    Link, // a text that acts as a push button
+    Link,      // a text that acts as a push button
+    ColorWell, // a colour chooser; value is 0x00RRGGBB, 8 bits a channel
     Other,
 };
 
@@ -140,6 +141,19 @@ std::string PlatformChooseFile(const std::vector<OSType>& types);
 // Lets the user name a new file; prompt and defaultName are Mac Roman.
 // Answers the path (UTF-8), or empty when cancelled.
 std::string PlatformChooseNewFile(ConstStringPtr prompt, ConstStringPtr defaultName);
+
+// ---- The colour picker -----------------------------------------------------------------------
+
+// Lets the user choose a colour in a modal window whose top-left corner is
+// at where (global coordinates), under prompt (Mac Roman), starting from
+// initial (16 bits a channel). True, with the colour in *chosen, when the
+// user confirmed (OK, Return or Enter); false, *chosen untouched, when the
+// window was cancelled (Cancel, Escape). Confirmed without a change, the
+// colour is initial exactly. Typed hexadecimal digits, six of them, choose
+// the colour "RRGGBB" as the picker's own field does; a script answers
+// with them.
+bool PlatformGetColor(Point where, ConstStringPtr prompt, const RGBColor& initial,
+                      RGBColor* chosen);
 
 // ---- Scripts ---------------------------------------------------------------------------------
 

@@ -19,6 +19,7 @@
 #include "game/model/ObjectModel.h"
 #include "game/objects/GH3_EffectCommon.h"
 #include "game/objects/GH3_Weapons.h"
+#include "game/rooms/GH3_PlaceCommon.h"
 #include "game/rooms/GH3_RectOverlap.h"
 #include "game/world/GH3_LevelExtra.h"
 #include "game/world/GH3_RoomEntry.h"
@@ -82,13 +83,7 @@ void Launch(Boss& b) {
     b.realRect = b.rect;
     b.tint.Reset();
     Part& arm = b.parts[0];
-    arm.prevAction = arm.action;
-    arm.SetFrame(FrameSetHead(bansharmFRAME));
-    arm.action = bansharmFRAME;
-    arm.frameIndex = 0;
-    arm.animCount = 0;
-    arm.partFlag = 0;
-    arm.on = 1;
+    placement::StartPart(arm, bansharmFRAME);
     AlignPart(&arm, kShoulder, &b, kShoulder);
 }
 

@@ -586,17 +586,11 @@ void PlaceMorgrath(int32_t cell) {
     } parts[2] = {{mgheadFRAME, GameSecs(3.0f), true}, {mgfingersFRAME, GameSecs(1.0f), false}};
     for (int i = 0; i < 2; ++i) {
         Part& p = mg.parts[uint32_t(i)];
-        p.prevAction = p.action;
-        p.SetFrame(FrameSetHead(parts[i].set));
-        p.action = parts[i].set;
-        p.frameIndex = 0;
-        p.animCount = 0;
-        p.partFlag = 0;
+        placement::StartPart(p, parts[i].set);
         if (const Frame* f = p.GetFrame(0))
             CenterRectToFrame(&p.rect, short(mg.rect.left + 4), short(CentreV(mg.rect) - 4), *f);
         if (parts[i].aligned)
             AlignPart(&p, 0, &mg, 0);
-        p.on = 1;
         p.animCount = parts[i].delay;
     }
     SetSpriteReal(&mg, 0);

@@ -19,6 +19,7 @@
 #include "game/model/GH3_StatusBar.h"
 #include "game/model/ObjectModel.h"
 #include "game/objects/GH3_Sparks.h"
+#include "game/rooms/GH3_PlaceCommon.h"
 #include "game/world/GH3_MaskProbes.h"
 #include "game/world/GH3_RoomSpecials.h"
 
@@ -41,13 +42,7 @@ void LeverArm(SpriteGH* hero, uint32_t n) {
     if (n >= hero->parts.Size())
         return;
     Part& part = hero->parts[n];
-    part.prevAction = part.action;
-    part.SetFrame(FrameSetHead(armleverFRAME));
-    part.action = armleverFRAME;
-    part.frameIndex = 1;
-    part.animCount = 0;
-    part.partFlag = 0;
-    part.on = 1;
+    placement::StartPart(part, armleverFRAME, 1);
     AlignPart(&part, 0, hero, 0);
 }
 

@@ -11,6 +11,7 @@
 #include "game/model/GH3_SpriteMoves.h"
 #include "game/model/ObjectModel.h"
 #include "game/pests/GH3_Pests.h"
+#include "game/rooms/GH3_PlaceCommon.h"
 
 extern uint16_t* poisonTABLE;
 
@@ -167,14 +168,7 @@ void CentreHeroOn(Hero& hero, short h, short v) {
 void SetPartFrameSet(int8_t n, int16_t id, int8_t step) {
     if (n < 0 || uint32_t(n) >= HERO.parts.Size())
         return;
-    Part& part = HERO.parts[uint32_t(n)];
-    part.prevAction = part.action;
-    part.SetFrame(FrameSetHead(id));
-    part.action = id;
-    part.frameIndex = step;
-    part.animCount = 0;
-    part.partFlag = 0;
-    part.on = 1;
+    placement::StartPart(HERO.parts[uint32_t(n)], id, step);
 }
 
 void HeroStand() {

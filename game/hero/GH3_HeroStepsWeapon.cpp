@@ -253,6 +253,8 @@ void Swing() {
     AlignNextAction(&HERO, weapstandFRAME, 0, 7, -1);
     HeroStand();
     heroFILE.info.aimTurned = 0;
+    // The swing is over: the next press swings again.
+    heroFILE.info.weaponSwing = 0;
     if (morgrathDEFEAT) {
         DropWeapon(&HERO, 0, 0, 0);
         HeroStareUp();

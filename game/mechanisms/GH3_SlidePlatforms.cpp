@@ -96,13 +96,7 @@ void DropRopeWinch(int32_t cell) {
     WINCH.Activate();
 
     Part& hook = WINCH.parts[0];
-    hook.prevAction = hook.action;
-    hook.SetFrame(FrameSetHead(FrameId::dropropeFRAME));
-    hook.action = FrameId::dropropeFRAME;
-    hook.frameIndex = 0;
-    hook.animCount = 0;
-    hook.partFlag = 0;
-    hook.on = 1;
+    placement::StartPart(hook, FrameId::dropropeFRAME);
     const short hookW = placement::FrameWidth(hook);
     const short hookH = placement::FrameHeight(hook);
     const short left = CentreH(WINCH.rect);

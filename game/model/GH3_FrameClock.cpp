@@ -1,6 +1,21 @@
 #include "game/model/GH3_FrameClock.h"
 
+#include <cstdio>
+#include <cstring>
+
 #include "engine/core/QN_Time.h"
+#include "game/model/GH3_Prefs.h"
+
+namespace {
+
+// A logic tick every 66 ms: 15 ticks a second.
+constexpr int32_t kLogicPeriodMs = 66;
+// More periods than this behind and the schedule starts again.
+constexpr int32_t kMaxBacklog = 15;
+// How often the frame rate is measured.
+constexpr double kFpsRefreshMs = 500;
+
+} // namespace
 
 double curTimer = 0;
 double prevTimer = 0;
@@ -15,4 +30,33 @@ int8_t recordBlink = 0;
 void ResetFPSTimer() {
     curTimer = prevTimer = LocalMilliseconds();
     timerLag = 0;
+}
+
+uint8_t EnhancedFPS() {
+    return PREFS.option[Preferences::kEnhancedFPS] ? 1 : 0;
+}
+
+void CatchUpLogicSchedule() {
+    curTimer = LocalMilliseconds();
+    const int32_t period = kLogicPeriodMs / (EnhancedFPS() + 1);
+    while (prevTimer + period < curTimer) {
+        ++timerLag;
+        prevTimer += period;
+    }
+    if (timerLag > kMaxBacklog)
+        ResetFPSTimer();
+}
+
+void UpdateFrameRate() {
+    if (!(fpsTimer + kFpsRefreshMs < curTimer))
+        return;
+    // Two passes that read one time (always so on a fake clock) keep the
+    // last rate rather than divide by zero.
+    if (curTimer != grafxTimer)
+        currentFps = int32_t(1000.0 / (curTimer - grafxTimer));
+    fpsTimer = curTimer;
+    char text[32];
+    const int n = std::snprintf(text, sizeof text, "%d fps", int(currentFps));
+    fpsSTR[0] = uint8_t(n);
+    std::memcpy(fpsSTR + 1, text, size_t(n));
 }

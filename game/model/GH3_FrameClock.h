@@ -27,3 +27,16 @@ extern int8_t recordBlink;
 // The logic schedule starts again now: the time a room change or a modal
 // wait took is not caught up as logic ticks.
 void ResetFPSTimer();
+
+// 1 when "Enhanced FPS" is on (two passes a logic period), else 0.
+uint8_t EnhancedFPS();
+
+// Reads the clock into curTimer and advances the logic schedule by the
+// whole periods that passed, counting them in timerLag. A backlog past 15
+// periods (a stall, a debugger) starts the schedule again rather than
+// running a burst of ticks.
+void CatchUpLogicSchedule();
+
+// Every half second: measures the frame rate from this pass and the last
+// into currentFps and fpsSTR.
+void UpdateFrameRate();

@@ -148,10 +148,17 @@ public:
     // temporary flag; HERO takes the clothing table again.
     OSErr Restore();
 
-    // The hero configuration: mode 1 names a new hero and creates its file
-    // (NewHeroFile), which becomes the current hero; mode 0 does nothing.
-    // Stand-in until the configuration screen lands: only the name is asked.
+    // The hero configuration panel for this profile (game/shell's
+    // GH3_HeroConfig.h), until "Save" or "Cancel". Mode 0 edits the current
+    // hero: Save keeps the changes and writes the settings, Cancel reloads
+    // the profile from its file. Mode 1 takes a new hero's name as well:
+    // Save creates his file (NewHeroFile), which becomes the current hero.
+    // alignMouse puts the pointer on the focused button.
     void Configure(int8_t mode, uint8_t alignMouse);
+    // Draws key box slot (0-8; others draw nothing) of the configuration
+    // panel into the build picture: state 0 plain, 1 a black frame
+    // (selected), 2 a red one (conflict); flush presents the picture.
+    void DrawKey(int8_t slot, int8_t state, uint8_t flush);
 
     // The display text of binding slot (brackets: "[Q]"); 1 for a key shown
     // by name, 0 for a character.

@@ -444,3 +444,26 @@ void LoadLayouts() {
     for (int i = 0; i < kLayoutCount; ++i)
         LoadLayout(PStr(kLayoutNames[i]), LayoutSheet(i));
 }
+
+void FadeTableList(uint8_t** tables, const uint8_t* target, int16_t count) {
+    if (!tables || !target || count < 2 || !tables[0])
+        return;
+    const uint8_t* first = tables[0];
+    for (int16_t t = 1; t <= count - 2; ++t) {
+        uint8_t* table = tables[t];
+        if (!table)
+            continue;
+        table[0] = 0;
+        table[255] = 255;
+        for (int i = 1; i <= 254; ++i) {
+            RGBColor a, b;
+            Index2Color(first[i], &a);
+            Index2Color(target[i], &b);
+            // Each product is divided by 10 on its own, as the stored tables were made.
+            const RGBColor mixed = {uint16_t(a.red * (10 - t) / 10 + b.red * t / 10),
+                                    uint16_t(a.green * (10 - t) / 10 + b.green * t / 10),
+                                    uint16_t(a.blue * (10 - t) / 10 + b.blue * t / 10)};
+            table[i] = uint8_t(Color2Index(&mixed));
+        }
+    }
+}

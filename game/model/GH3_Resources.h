@@ -128,6 +128,12 @@ extern int16_t blackmoorFONT;
 void LoadResources();
 // The computed lookup tables (step 4 of LoadResources).
 void BuildComputedTables();
+// Fills tables 1 to count - 2 of the row with 8-bit lookup tables that fade
+// from tables[0] toward target in steps of a tenth: entry i mixes the
+// colours of both tables' entry i (through the game's palette) and takes the
+// nearest index; entries 0 and 255 stay 0 and 255. The last table is not
+// written. For 8-bit displays; nothing in the game calls it.
+void FadeTableList(uint8_t** tables, const uint8_t* target, int16_t count);
 // Releases the pixel maps made here (at shut-down).
 void DisposeResources();
 // Finds the "Layouts" folder (one alert naming it when it is missing;

@@ -34,6 +34,16 @@ void StartFrameSet(SpriteBaseGH& s, int16_t set, int8_t frameIndex) {
     s.DisableParts();
 }
 
+void StartPart(Part& part, int16_t set, int8_t frameIndex) {
+    part.prevAction = part.action;
+    part.SetFrame(FrameSetHead(set));
+    part.action = set;
+    part.frameIndex = frameIndex;
+    part.animCount = 0;
+    part.partFlag = 0;
+    part.on = 1;
+}
+
 short FrameWidth(const SpriteBase& s) {
     const Frame* f = CurrentFrame(s);
     return f ? short(f->frameRect.right - f->frameRect.left) : 0;

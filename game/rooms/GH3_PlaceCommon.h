@@ -54,6 +54,8 @@ void ConsumeMarker(int32_t& markerCell, int16_t& markerPiece, int64_t cell, uint
 // prevAction := action, the frame set's array current, action := set,
 // frame 0, animation delay 0, parts off.
 void StartFrameSet(SpriteBaseGH& s, int16_t set, int8_t frameIndex = 0);
+// A part starts the frame set at the step: its flag cleared, shown.
+void StartPart(Part& part, int16_t set, int8_t frameIndex = 0);
 // The current frame's width and height (0 without a frame).
 short FrameWidth(const SpriteBase& s);
 short FrameHeight(const SpriteBase& s);

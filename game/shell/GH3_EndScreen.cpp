@@ -7,7 +7,6 @@
 #include "engine/app/QN_Screens.h"
 #include "engine/core/QN_Files.h"
 #include "engine/core/QN_Strings.h"
-#include "engine/core/QN_Time.h"
 #include "engine/graphics/QN_GLFader.h"
 #include "engine/graphics/QN_Pictures.h"
 #include "engine/graphics/QN_PixMaps.h"
@@ -45,10 +44,6 @@ EndScreen endSCREEN;
 
 namespace {
 
-constexpr int32_t kLogicPeriodMs = 66;
-// A backlog longer than this many periods is dropped, as on the game screen.
-constexpr int32_t kMaxBacklog = 15;
-constexpr double kFpsRefreshMs = 500;
 // AnimationLoop_End runs this often before the first picture: the ship has
 // bobbed and the spray is in flight.
 constexpr int kPreRunTicks = 100;
@@ -57,10 +52,6 @@ constexpr Rect kSkySource = {40, 0, 376, 640};
 constexpr Rect kSkyDest = {0, 0, 336, 640};
 
 uint64_t endNextTime = 0;
-
-uint8_t EnhancedFPS() {
-    return PREFS.option[Preferences::kEnhancedFPS] ? 1 : 0;
-}
 
 void PlacePicture(const char* name, PixMapHandle map, bool scaled) {
     if (!map)
@@ -104,18 +95,6 @@ void LoadEndSky() {
     sky.driftH = -0.5;
     sky.driftV = 0.0;
     sky.horizon = 440;
-}
-
-void UpdateFrameRate() {
-    if (!(fpsTimer + kFpsRefreshMs < curTimer))
-        return;
-    if (curTimer != grafxTimer)
-        currentFps = int32_t(1000.0 / (curTimer - grafxTimer));
-    fpsTimer = curTimer;
-    char text[32];
-    const int n = std::snprintf(text, sizeof text, "%d fps", int(currentFps));
-    fpsSTR[0] = uint8_t(n);
-    std::memcpy(fpsSTR + 1, text, size_t(n));
 }
 
 void RunEndTick() {
@@ -209,14 +188,7 @@ void EndScreen::Main() {
     if (PlatformQuitSignalled())
         applQUIT = 1;
     endVARS.musicQuarters = int16_t((EndMusicSeconds() - endVARS.musicStart) * 4);
-    curTimer = LocalMilliseconds();
-    const int32_t period = kLogicPeriodMs / (EnhancedFPS() + 1);
-    while (prevTimer + period < curTimer) {
-        ++timerLag;
-        prevTimer += period;
-    }
-    if (timerLag > kMaxBacklog)
-        ResetFPSTimer();
+    CatchUpLogicSchedule();
     if (!EnhancedFPS() || fpsInterpolate) {
         if (!EnhancedFPS())
             fpsInterpolate = 0;

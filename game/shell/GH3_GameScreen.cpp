@@ -33,6 +33,7 @@
 #include "game/bosses/GH3_Morgrath.h"
 #include "game/hero/GH3_HeroState.h"
 #include "game/model/GH3_DataFiles.h"
+#include "game/model/GH3_FrameClock.h"
 #include "game/model/GH3_Frames.h"
 #include "game/model/GH3_GameState.h"
 #include "game/model/GH3_HeroColors.h"
@@ -69,11 +70,7 @@ uint16_t* poisonTABLE = nullptr;
 
 namespace {
 
-constexpr double kFpsRefreshMs = 500;
-constexpr int32_t kLogicPeriodMs = 66;
 constexpr uint64_t kLogicPeriodUs = 66666;
-// A backlog longer than this many periods is dropped, not caught up.
-constexpr int32_t kMaxBacklog = 15;
 constexpr int kEffectChannels = 8;
 constexpr int16_t kPoisonHue = 28;
 constexpr uint16_t kPoisonColor = 13613;
@@ -95,10 +92,6 @@ void SetPascal(const char* text, StringPtr out) {
     const size_t length = std::strlen(text);
     out[0] = uint8_t(length > 255 ? 255 : length);
     std::memcpy(out + 1, text, out[0]);
-}
-
-uint8_t EnhancedFPS() {
-    return PREFS.option[Preferences::kEnhancedFPS] ? 1 : 0;
 }
 
 void PaintAndPresentBlack() {
@@ -191,19 +184,6 @@ void EnterFirstRoom() {
         GoToLevel(demoINFO.levelName, 0, demoCUSTOM);
     else
         GoToLevel(gotoLevelNAME, 0, 0);
-}
-
-void UpdateFrameRate() {
-    if (!(fpsTimer + kFpsRefreshMs < curTimer))
-        return;
-    // Two passes that read one time (always so on a fake clock) keep the
-    // last rate rather than divide by zero.
-    if (curTimer != grafxTimer)
-        currentFps = int32_t(1000.0 / (curTimer - grafxTimer));
-    fpsTimer = curTimer;
-    char text[32];
-    std::snprintf(text, sizeof text, "%d fps", int(currentFps));
-    SetPascal(text, fpsSTR);
 }
 
 void DrawRecordingOverlay() {
@@ -424,14 +404,7 @@ void GameScreen::Main() {
     if (passProc)
         passProc(passUser);
     EventLoop();
-    curTimer = LocalMilliseconds();
-    const int32_t period = kLogicPeriodMs / (EnhancedFPS() + 1);
-    while (prevTimer + period < curTimer) {
-        ++timerLag;
-        prevTimer += period;
-    }
-    if (timerLag > kMaxBacklog)
-        ResetFPSTimer();
+    CatchUpLogicSchedule();
     if (!EnhancedFPS() || fpsInterpolate || gamePAUSE) {
         if (!EnhancedFPS())
             fpsInterpolate = 0;

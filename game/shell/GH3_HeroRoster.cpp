@@ -236,6 +236,13 @@ OSErr NewHeroFile(HeroFile* hero, ConstStringPtr name, int8_t, StringPtr outName
     return noErr;
 }
 
+OSErr UniqueHeroName(StringPtr name) {
+    const OSErr err = GetNewFolder(&heroFOLD, kHeroFolderName);
+    if (err != noErr)
+        return err;
+    return UniqueFileName(name, heroFOLD.spec.vRefNum, FolderID(&heroFOLD), 0);
+}
+
 void DeleteHero() {
     if (heroLIST.selection < 0)
         return;

@@ -31,6 +31,9 @@ OSErr GetNewFolder(FileClass* folder, ConstStringPtr name);
 // used. The record's own skill is saved. A file that was made but cannot be
 // written is removed again. 0, or the error after its alert.
 OSErr NewHeroFile(HeroFile* hero, ConstStringPtr name, int8_t skill, StringPtr outName);
+// Makes name (a Str255) unique in the hero folder, as NewHeroFile will:
+// noErr, or the folder's error after its alert.
+OSErr UniqueHeroName(StringPtr name);
 // After the player confirms, moves the selected hero's file to the trash.
 void DeleteHero();
 // Starts a new hero in the hero configuration.

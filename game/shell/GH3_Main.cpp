@@ -37,6 +37,7 @@
 #include "game/objects/GH3_SpriteMotion.h"
 #include "game/render/GH3_Fades.h"
 #include "game/render/GH3_RenderStandIns.h"
+#include "game/shell/GH3_AppHooks.h"
 #include "game/shell/GH3_DemoFiles.h"
 #include "game/shell/GH3_GameScreens.h"
 #include "game/shell/GH3_Handbook.h"
@@ -81,7 +82,9 @@ void FillApplicationRecord() {
     APPL.forePixMap = &forePMAP;
     ApplHooks& h = APPL.hooks;
     h.InitLocalMenus = InitLocalMenus;
+    h.UpdateLocalMenus = UpdateLocalMenus;
     h.CustomEvents = CustomEvents;
+    h.AboutDialog = AboutDialog;
     h.NewCustomPrefs = NewCustomPrefs;
     h.LoadCustomPrefs = LoadCustomPrefs;
     h.SaveCustomPrefs = SaveCustomPrefs;
@@ -96,6 +99,7 @@ void FillApplicationRecord() {
     h.RestoreDemoPrefs = RestoreDemoPrefs;
     h.PrefsDialog = PrefsDialog;
     h.AE_OpenFile = AE_OpenFile;
+    h.AE_OpenFilesDone = AE_OpenFilesDone;
     h.InitLocalAppleEvents = InitLocalAppleEvents;
     h.InitInputNeeds = InitInputNeeds;
     h.ResetInputs = ResetInputs;

@@ -43,6 +43,7 @@
 #include "game/shell/GH3_Lists.h"
 #include "game/shell/GH3_MainNib.h"
 #include "game/shell/GH3_MainScreen.h"
+#include "game/shell/GH3_RoomChoice.h"
 #include "game/shell/GH3_ShellStandIns.h"
 #include "game/world/GH3_LevelMusic.h"
 

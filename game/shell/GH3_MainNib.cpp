@@ -102,11 +102,62 @@ constexpr NibControl kVideoModes[] = {
      kNibCancel},
 };
 
+// The room a demo recording starts in: the radio group 'cust' (1 the
+// visited rooms, 2 the custom levels' rooms) switches the pop-up 'levl'.
+constexpr NibControl kLevels[] = {
+    {kControlStaticTextProc,
+     {16, 20, 32, 300},
+     "Start recording in:",
+     0,
+     0,
+     0,
+     kNone,
+     kNone,
+     0,
+     -1,
+     0},
+    {kControlRadioGroupProc, {40, 36, 84, 300}, "", 1, 0, 2, FourCC("cust"), kNone, 0, -1, 0},
+    {kControlRadioButtonProc, {40, 36, 58, 300}, "Visited rooms", 1, 0, 1, kNone, kNone, 0, 1, 0},
+    {kControlRadioButtonProc, {62, 36, 80, 300}, "Custom levels", 0, 0, 1, kNone, kNone, 0, 1, 0},
+    {kControlPopupButtonProc, {96, 20, 116, 300}, "", 1, 0, 0, FourCC("levl"), kNone, 0, -1, 0},
+    {kControlPushButtonProc,
+     {136, 230, 156, 300},
+     "OK",
+     0,
+     0,
+     1,
+     FourCC("ok  "),
+     kNone,
+     0,
+     -1,
+     kNibDefault},
+    {kControlPushButtonProc,
+     {136, 148, 156, 218},
+     "Cancel",
+     0,
+     0,
+     1,
+     FourCC("not!"),
+     kNone,
+     0,
+     -1,
+     kNibCancel},
+};
+
+// The about box: the game's name and its version ('vers'), until a click.
+constexpr NibControl kAbout[] = {
+    {kControlStaticTextProc, {20, 20, 40, 260}, "Gravenhold 3", 0, 0, 0, kNone, kNone, 0, -1, 0},
+    {kControlStaticTextProc, {48, 20, 64, 260}, "", 0, 0, 0, FourCC("vers"), kNone, 0, -1, 0},
+    {kControlStaticTextProc, {76, 20, 92, 260}, "Click to close.", 0, 0, 0, kNone, kNone, 0, -1, 0},
+};
+
 constexpr NibWindow kWindows[] = {
     {"Game Prefs", 320, 232, "Game Preferences", true, kGamePrefs,
      int(sizeof kGamePrefs / sizeof kGamePrefs[0])},
     {"Video Modes", 260, 188, "Video Modes", false, kVideoModes,
      int(sizeof kVideoModes / sizeof kVideoModes[0])},
+    {"Levels", 320, 172, "Record Demo", false, kLevels, int(sizeof kLevels / sizeof kLevels[0])},
+    {"About", 280, 108, "About Gravenhold 3", false, kAbout, int(sizeof kAbout / sizeof kAbout[0])},
 };
 
 } // namespace

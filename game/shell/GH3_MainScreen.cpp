@@ -14,7 +14,6 @@
 #include "engine/core/QN_ResourceData.h"
 #include "engine/core/QN_StartupGlobals.h"
 #include "engine/core/QN_Strings.h"
-#include "engine/core/QN_Time.h"
 #include "engine/core/QN_Version.h"
 #include "engine/graphics/QN_ColorTables.h"
 #include "engine/graphics/QN_GLFader.h"
@@ -42,6 +41,7 @@
 #include "game/mechanisms/GH3_Doors.h"
 #include "game/mechanisms/GH3_MechanismsStandIns.h"
 #include "game/model/GH3_DataFiles.h"
+#include "game/model/GH3_FrameClock.h"
 #include "game/model/GH3_FrameIds.h"
 #include "game/model/GH3_Frames.h"
 #include "game/model/GH3_GameClock.h"
@@ -129,8 +129,6 @@ constexpr int16_t kMouseSlack = 3;
 constexpr uint16_t kMouseAndKeys = 62;
 constexpr int16_t kVersionColor = 104;
 constexpr int16_t kVersionText = 103;
-constexpr int32_t kLogicPeriodMs = 66;
-constexpr int32_t kMaxBacklog = 15;
 
 MainPassProc passProc = nullptr;
 void* passUser = nullptr;
@@ -146,10 +144,6 @@ uint32_t openings = 0;
 Str255& PascalOf(const char* text, Str255& out) {
     CToPStr(text, out);
     return out;
-}
-
-uint8_t EnhancedFPS() {
-    return PREFS.option[Preferences::kEnhancedFPS] ? 1 : 0;
 }
 
 void SetHeroMenuItems(bool first, bool selected) {
@@ -449,14 +443,7 @@ void StartTestRun() {
 }
 
 void RunLogicAndDraw() {
-    curTimer = LocalMilliseconds();
-    const int32_t period = kLogicPeriodMs / (EnhancedFPS() + 1);
-    while (prevTimer + period < curTimer) {
-        ++timerLag;
-        prevTimer += period;
-    }
-    if (timerLag > kMaxBacklog)
-        ResetFPSTimer();
+    CatchUpLogicSchedule();
     if (!EnhancedFPS() || fpsInterpolate) {
         if (!EnhancedFPS())
             fpsInterpolate = 0;

@@ -14,15 +14,5 @@
 #include "engine/platform/QN_MacTypes.h"
 #include "engine/platform/QN_Offscreen.h"
 
-void InitLocalMenus();
-void CustomEvents();
-OSErr AE_OpenFile(FSSpec* file);
-void InitLocalAppleEvents();
-// The test run's request names the custom levels file (by its name; a path
-// counts by its last part) and the room: both go into testRunFileNAME and
-// testRunLevelNAME, cut to 255 and 31 characters, and testRunMODE is set.
-OSErr AETestRunHandler(const AppleEvent* event, AppleEvent* reply, intptr_t refCon);
 // Answers whether a demo was chosen.
 uint8_t ChooseDemo(uint8_t* alignMouse, void* info);
-// Answers whether a room was chosen (its name into name).
-uint8_t GoToLevelDialog(StringPtr name);

@@ -13,6 +13,7 @@
 #include "engine/core/QN_Prefs.h"
 #include "engine/platform/QN_AppleEvents.h"
 #include "engine/platform/QN_Clock.h"
+#include "engine/platform/QN_PlatformMenus.h"
 #include "engine/platform/QN_Window.h"
 #include "engine/platform/headless/QN_HeadlessEvents.h"
 #include "tests/support/ErrorCapture.h"
@@ -140,6 +141,46 @@ TEST_F(EventsTest, KeyEquivalentCallsTheHookInsideAndAfterTheMenu) {
     EXPECT_EQ(menuCLICKED, 0);
     EXPECT_EQ(HilitedMenu(), 0);
     EXPECT_TRUE(KeyEvent(kKeyCodeQ << 8, cmdKey));
+}
+
+TEST_F(EventsTest, APressInTheMenuBarTakesTheChoiceOfAnItemThatCanBeChosen) {
+    MenuRef file = AddMenu(129, "File"_p, "New/N"_p);
+    AppendMenuItem(file, "(Gone"_p);
+    SetMenuItemCommandID(file, AppendMenuItem(file, "Quit/Q"_p), kAEQuitApplication);
+    menuBarINIT = 1;
+    menuBarRECT = PlatformMenuBarBounds(GetMBarHeight());
+    QN_ShowMenuBar();
+    HeadlessMouseMove(10, 5);
+    struct Row {
+        int16_t menu, item; // the platform's answer; 0: none
+        bool chosen;
+        uint8_t quit;
+    } rows[] = {
+        {129, 1, true, 0},  {129, 2, false, 0}, {129, 9, false, 0},
+        {130, 1, false, 0}, {0, 0, false, 0},   {129, 3, true, 1},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.item);
+        gCalls.clear();
+        quitEVENT = 0;
+        if (row.menu)
+            PlatformQueueMenuChoice(row.menu, row.item);
+        HeadlessMouseDown();
+        Pump();
+        HeadlessMouseUp();
+        Pump();
+        int menuCalls = 0;
+        for (const HookCall& call : gCalls) {
+            if (!call.menu)
+                continue;
+            ++menuCalls;
+            EXPECT_EQ(call.theMenu, row.menu);
+            EXPECT_EQ(call.theItem, row.item);
+            EXPECT_EQ(call.quit, row.quit);
+        }
+        EXPECT_EQ(menuCalls, row.chosen ? 1 : 0);
+    }
+    quitEVENT = 0;
 }
 
 TEST_F(EventsTest, CaptureModeOffersNoKeyEquivalents) {

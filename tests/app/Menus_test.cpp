@@ -10,6 +10,7 @@
 #include "engine/core/QN_Prefs.h"
 #include "engine/core/QN_ResourceData.h"
 #include "engine/platform/QN_Events.h"
+#include "engine/platform/QN_PlatformMenus.h"
 #include "engine/platform/QN_ResourceStore.h"
 #include "engine/platform/QN_Window.h"
 #include "engine/platform/headless/QN_HeadlessEvents.h"
@@ -424,6 +425,60 @@ TEST_F(MenusTest, AddResourceMenuMirrorEndsOnEqualNames) {
     EXPECT_EQ(capture.Reports()[0].context, "AddResourceMenu_Mirror()");
     EXPECT_EQ(CountMenuItems(menu), 0);
     DisposeMenu(menu);
+}
+
+TEST_F(MenusTest, TheBarIsShownWithItsItemsAndTheirKeysAsThisPlatformTypesThem) {
+    APPL.SetName("Game"_p, ""_p);
+    MenuRef file = NewMenu(129, "File"_p);
+    InsertMenu(file, 0);
+    AppendMenuItem(file, "New/N"_p);
+    AppendMenuItem(file, "Delete"_p);
+    SetItemCmd(file, 2, 8);
+    SetMenuItemKeyGlyph(file, 2, kMenuDeleteLeftGlyph);
+    AppendMenuItem(file, "-"_p);
+    AppendMenuItem(file, "(Off/O"_p);
+    AppendMenuItem(file, "Hide Others/H"_p);
+    SetMenuItemModifiers(file, 5, kMenuShiftModifier | kMenuOptionModifier | kMenuControlModifier);
+    AppendMenuItem(file, "Plain"_p);
+    CheckMenuItem(file, 6, true);
+    MenuRef apple = NewMenu(kAppleMenuID, "\x14"_p);
+    InsertMenu(apple, 129);
+
+    QN_ShowMenuBar();
+    ASSERT_TRUE(PlatformMenuBarShown());
+    const std::vector<PlatformMenu>& bar = PlatformShownMenuBar();
+    ASSERT_EQ(bar.size(), 2u);
+    // The application's menu reads as its name rather than the logo.
+    EXPECT_EQ(bar[0].title, "Game");
+    EXPECT_EQ(bar[1].title, "File");
+    struct Row {
+        const char* text;
+        const char* shortcut;
+        bool enabled, checked, divider;
+    } rows[] = {
+        {"New", "Ctrl+N", true, false, false},
+        {"Delete", "Ctrl+Backspace", true, false, false},
+        {"", "", true, false, true},
+        {"Off", "Ctrl+O", false, false, false},
+        {"Hide Others", "Ctrl+Shift+Alt+Super+H", true, false, false},
+        {"Plain", "", true, true, false},
+    };
+    ASSERT_EQ(bar[1].items.size(), std::size(rows));
+    for (size_t i = 0; i < std::size(rows); ++i) {
+        const PlatformMenuItem& item = bar[1].items[i];
+        SCOPED_TRACE(i);
+        if (!rows[i].divider) {
+            EXPECT_EQ(item.text, rows[i].text);
+        }
+        EXPECT_EQ(item.shortcut, rows[i].shortcut);
+        EXPECT_EQ(item.enabled, rows[i].enabled);
+        EXPECT_EQ(item.checked, rows[i].checked);
+        EXPECT_EQ(item.divider, rows[i].divider);
+    }
+    QN_HideMenuBar();
+    EXPECT_FALSE(PlatformMenuBarShown());
+    EXPECT_TRUE(PlatformShownMenuBar().empty());
+    QN_ShowMenuBar();
 }
 
 } // namespace

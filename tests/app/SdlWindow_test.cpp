@@ -296,6 +296,31 @@ TEST_F(SdlWindow, AConfirmationAndATextEntryAreDrawnOverTheGamePicture) {
     EXPECT_GT(coverage.inside, 0.9);
 }
 
+TEST_F(SdlWindow, TheColourPickerIsDrawnOverTheGamePictureAndTakesATypedColour) {
+    InitGameWindow();
+    ASSERT_TRUE(PlatformWindowIsOpen());
+    PaintGamePicture();
+    DialogsOn dialogs;
+    PlatformQueueDialogAnswer({DialogStep::Type("FF0000"), DialogStep::Wait(1),
+                               DialogStep::Snapshot(), DialogStep::ClickTitle("OK")});
+    const Rect window = PlatformWindowBounds();
+    RGBColor chosen = {0, 0, 0};
+    EXPECT_TRUE(PlatformGetColor({int16_t(window.top + 40), int16_t(window.left + 40)},
+                                 "Choose shirt color\xC9"_p, RGBColor{0x6B5A, 0x7B9E, 0x4A52},
+                                 &chosen));
+    EXPECT_EQ(chosen.red, 0xFFFF);
+    EXPECT_EQ(chosen.green, 0);
+    EXPECT_EQ(chosen.blue, 0);
+    int width = 0, height = 0;
+    std::vector<uint32_t> pixels;
+    ASSERT_TRUE(PlatformDialogSnapshot(&width, &height, &pixels));
+    KeepShot("colour-picker.png", width, height, pixels);
+    const Coverage coverage =
+        DialogCoverage(pixels, width, height, PlatformShownDialogs().back().first.bounds);
+    EXPECT_GT(coverage.inside, 0.9);
+    EXPECT_LT(coverage.outside, 0.05);
+}
+
 TEST_F(SdlWindow, TheMainPreferencesWithTheAudioSheetAreDrawnOverTheGamePicture) {
     PlatformSetDataFolder(SampleDataFolder());
     ForgetHomeFile();

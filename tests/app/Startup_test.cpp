@@ -344,7 +344,7 @@ int RunGame(const std::string& arguments, std::string* output) {
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
-TEST(GameBinaryTest, RunsHeadlessAndAnswersBadDocumentsWithAnAlert) {
+TEST(GameBinaryTest, RunsHeadlessAndOnlyAcknowledgesDocuments) {
     TempHome home("qn-game-home");
     // Without the intros, which last over a minute of the real clock.
     WriteQuickPrefs(home.Root());
@@ -353,9 +353,10 @@ TEST(GameBinaryTest, RunsHeadlessAndAnswersBadDocumentsWithAnAlert) {
 
     EXPECT_EQ(RunGame(data, &output), 0) << output;
 
+    // The game opens no document it is given: it only says it got it.
     EXPECT_EQ(RunGame(data + " /no/such/level.gh3", &output), 0) << output;
-    EXPECT_NE(output.find("Error opening file.\n    (/no/such/level.gh3)"), std::string::npos)
-        << output;
+    EXPECT_NE(output.find("open file\n"), std::string::npos) << output;
+    EXPECT_EQ(output.find("Error opening file."), std::string::npos) << output;
 
     TempFolder empty("qn-no-data");
     EXPECT_EQ(RunGame("--data '" + empty.Path() + "'", &output), 1) << output;

@@ -142,6 +142,28 @@ TEST(Offscreen, FrameOvalDrawsTheOutlineOnly) {
                     "..###..\n");
 }
 
+TEST(Offscreen, FrameRoundRectDrawsThePenWideRingWithRoundedCorners) {
+    World w(8, Rect{0, 0, 8, 10});
+    Rect box{1, 1, 7, 9};
+    PenSize(2, 2);
+    FrameRoundRect(&box, 4, 4);
+    PenNormal();
+    std::string rows;
+    for (int v = 0; v < 8; ++v) {
+        for (int h = 0; h < 10; ++h)
+            rows += w.at(h, v) == 255 ? '#' : '.';
+        rows += '\n';
+    }
+    EXPECT_EQ(rows, "..........\n"
+                    "..######..\n"
+                    ".########.\n"
+                    ".##....##.\n"
+                    ".##....##.\n"
+                    ".########.\n"
+                    "..######..\n"
+                    "..........\n");
+}
+
 TEST(Offscreen, TheCurrentPortKeepsItsTextStateAndFallsBackWhenDisposed) {
     CGrafPtr before;
     GetGWorld(&before, nullptr);

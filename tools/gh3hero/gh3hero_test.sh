@@ -19,6 +19,7 @@ grep -q "^time${tab}14:30:05$" dump.txt || fail "time"
 "$GH3HERO" roster "$HEROES" >roster.txt 2>err.txt
 [ "$(cat roster.txt)" = "Complete${tab}100%${tab}25${tab}Advanced${tab}23:59:59
 Progress${tab}35%${tab}4${tab}Beginner${tab}14:30:05
+Finale${tab}8%${tab}0${tab}Advanced${tab}0:00:00
 Bombardier${tab}6%${tab}0${tab}Beginner${tab}0:00:00
 Beginner${tab}0%${tab}0${tab}Beginner${tab}0:00:00
 Old Style${tab}0%${tab}0${tab}Beginner${tab}0:00:00

@@ -1,15 +1,17 @@
 #include "tools/gh3sim/GameSim.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <set>
 
 #include "engine/app/QN_Demo.h"
-#include "engine/app/QN_Events.h"
 #include "engine/app/QN_Screens.h"
+#include "engine/app/QN_WidgetSupport.h"
 #include "engine/core/QN_ApplInfo.h"
 #include "engine/core/QN_Files.h"
 #include "engine/core/QN_Prefs.h"
@@ -28,6 +30,7 @@
 #include "engine/platform/QN_PictureCodec.h"
 #include "engine/platform/QN_Platform.h"
 #include "engine/platform/QN_PlatformDialogs.h"
+#include "engine/platform/QN_Window.h"
 #include "engine/platform/headless/QN_HeadlessEvents.h"
 #include "game/bosses/GH3_Morgrath.h"
 #include "game/ending/GH3_Story.h"
@@ -200,8 +203,6 @@ struct Session {
     // answered for want of a script word.
     uint32_t modalPasses = 0;
     uint32_t unscriptedPasses = 0;
-    // A modal pass is taking its word.
-    bool inModalPass = false;
     bool buttonHeld = false;
     uint16_t shownRoomNum = 0;
     std::string shownRoomName;
@@ -271,21 +272,33 @@ void HoldKeys(const std::set<uint8_t>& wanted) {
             }
 }
 
+// Moves the pointer to a point of the game picture through the window's
+// scale, measured by a step toward the middle (a step out could stop at
+// the screen's edge).
+void PointerToGame(Point target) {
+    const Point a = GetGameMouse();
+    const int dh = a.h < kWidth / 2 ? 100 : -100;
+    const int dv = a.v < kHeight / 2 ? 100 : -100;
+    HeadlessMouseMove(dh, dv);
+    const Point b = GetGameMouse();
+    const double sh = b.h != a.h ? double(dh) / (b.h - a.h) : 1.0;
+    const double sv = b.v != a.v ? double(dv) / (b.v - a.v) : 1.0;
+    HeadlessMouseMove(int(std::lround((target.h - b.h) * sh)),
+                      int(std::lround((target.v - b.v) * sv)));
+}
+
 // A click word: "click@H,V" first moves the pointer so that the game's
 // virtual mouse (theMOUSE, moved by the pointer's movement each logic tick)
-// comes to (H, V); then the button goes down for this tick or pass. Off the
-// game screen of a main-screen run and in modal passes, where the screens
-// read the pointer itself, the pointer goes to (H, V).
+// comes to (H, V), or outside the game's capture of the pointer (the main
+// screen and its panels) the pointer itself; then the button goes down for
+// this tick or pass.
 void Click(const std::string& name) {
-    const Session& s = *session;
-    const bool pointer =
-        s.inModalPass || (s.options->mainScreen && GetCurrentScreen() != &gameSCREEN);
     Point at;
     if (ParseClickPoint(name, &at)) {
-        if (pointer)
-            SetMouse(at);
-        else
+        if (PlatformIsCaptureMode())
             HeadlessMouseMove(at.h - theMOUSE.h, at.v - theMOUSE.v);
+        else
+            PointerToGame(at);
     }
     if (!session->buttonHeld) {
         HeadlessMouseDown();
@@ -331,9 +344,7 @@ void ModalPass(ModalStage stage, const char* name, void*) {
         return;
     }
     if (scripted) {
-        s.inModalPass = true;
         PressKeysOfTick(word);
-        s.inModalPass = false;
         return;
     }
     if (++s.unscriptedPasses > kMaxUnscriptedPasses) {
@@ -516,6 +527,10 @@ void AfterTick(void*) {
     s.unscriptedPasses = 0;
     ReportEvents(GetCurrentScreen() == &gameSCREEN);
     PrintTickLine();
+    // The end screen closes by itself after a key: with --png its passes are
+    // all drawn, so that the picture kept is its last one, not a game's.
+    if (!s.options->png.empty() && GetCurrentScreen() == &endSCREEN)
+        SetPicturesDrawn(true);
     if (s.options->ending && s.tick == 1) {
         morgrathDEFEAT = 1;
         gameOVER = 1;
@@ -589,20 +604,23 @@ std::string configFolder;
 // The named profile of "GH3 Heroes", played from a copy in the scratch
 // folder: the game may save it as it would, and the player's file is never
 // written. False when it cannot be found or read.
-bool LoadHero(const std::string& name) {
+bool LoadHero(const std::string& name, const std::string& heroes) {
     std::string fileName = name;
     for (char& c : fileName)
         if (c == '/')
             c = ':';
-    const std::string path = PlatformUserDataFolder() + "/GH3 Heroes/" + fileName;
-    const std::string copy = configFolder + "/" + fileName;
+    const std::string path =
+        (heroes.empty() ? PlatformUserDataFolder() + "/GH3 Heroes" : heroes) + "/" + fileName;
+    // With --heroes the profile is played in place.
+    const std::string copy = heroes.empty() ? configFolder + "/" + fileName : path;
     std::error_code ec;
     if (!std::filesystem::is_regular_file(path, ec) ||
-        !std::filesystem::copy_file(path, copy, std::filesystem::copy_options::overwrite_existing,
-                                    ec))
+        (heroes.empty() && !std::filesystem::copy_file(
+                               path, copy, std::filesystem::copy_options::overwrite_existing, ec)))
         return false;
     CloseFile(&heroFILE);
-    if (FSSpecFromPath(copy, &heroFILE.spec) != noErr || OpenFile(&heroFILE, 0, 1, 0) != noErr)
+    if (FSSpecFromPath(std::filesystem::absolute(copy, ec).string(), &heroFILE.spec) != noErr ||
+        OpenFile(&heroFILE, 0, 1, 0) != noErr)
         return false;
     return heroFILE.Load(nullptr, -1, 0) == noErr;
 }
@@ -637,9 +655,11 @@ void ApplyOptions(const SimOptions& o) {
 }
 
 // The user's heroes folder copied into the scratch folder, which becomes
-// the data folder: the main screen may write profiles as it would. Answers
-// the data folder to put back afterwards.
-std::string UseScratchHeroes() {
+// the data folder: the main screen may write profiles as it would. With
+// heroes (--heroes) the scratch folder's heroes folder is that folder
+// itself (made when missing), read and written. Answers the data folder to
+// put back afterwards.
+std::string UseScratchHeroes(const std::string& heroes) {
     const char* old = std::getenv("XDG_DATA_HOME");
     const std::string kept = old ? old : "";
     const std::string from = PlatformUserDataFolder() + "/GH3 Heroes";
@@ -647,9 +667,15 @@ std::string UseScratchHeroes() {
     const std::string to = share + "/gravenhold3/GH3 Heroes";
     std::error_code ec;
     std::filesystem::remove_all(share, ec);
-    std::filesystem::create_directories(to, ec);
-    if (std::filesystem::is_directory(from, ec))
-        std::filesystem::copy(from, to, std::filesystem::copy_options::recursive, ec);
+    if (!heroes.empty()) {
+        std::filesystem::create_directories(heroes, ec);
+        std::filesystem::create_directories(share + "/gravenhold3", ec);
+        std::filesystem::create_directory_symlink(std::filesystem::absolute(heroes, ec), to, ec);
+    } else {
+        std::filesystem::create_directories(to, ec);
+        if (std::filesystem::is_directory(from, ec))
+            std::filesystem::copy(from, to, std::filesystem::copy_options::recursive, ec);
+    }
     setenv("XDG_DATA_HOME", share.c_str(), 1);
     return old ? kept : std::string("\n"); // a newline: it was not set
 }
@@ -685,7 +711,7 @@ void ChoosePreviousHero(const std::string& name) {
 
 int RunSimMain(Session& s) {
     const SimOptions& options = *s.options;
-    const std::string dataHome = UseScratchHeroes();
+    const std::string dataHome = UseScratchHeroes(options.heroes);
     ChoosePreviousHero(options.hero);
     SetTickTraceProc(CollectCall, nullptr);
     SetGamePassProc(BeforePass, nullptr);
@@ -797,6 +823,23 @@ bool UseSimDemoFolder(const SimOptions& o) {
     return FSSpecFromPath(folder, &spec) == noErr && UseDemoFolder(spec) == noErr;
 }
 
+// The whole of a key script file; false when it cannot be read. A script
+// is a few kilobytes: a file past the limit is not one.
+bool ReadKeyFile(const std::string& path, std::string* text) {
+    constexpr std::streamsize kLimit = 1 << 20;
+    std::ifstream in(path, std::ios::binary);
+    if (!in)
+        return false;
+    std::string buffer(size_t(kLimit) + 1, '\0');
+    in.read(buffer.data(), kLimit + 1);
+    const std::streamsize got = in.gcount();
+    if (in.bad() || got > kLimit)
+        return false;
+    buffer.resize(size_t(got));
+    *text = std::move(buffer);
+    return true;
+}
+
 void RemoveConfigFolder() {
     std::error_code ec;
     if (!configFolder.empty())
@@ -820,10 +863,16 @@ bool ParseKeyScript(const std::string& script, KeyScript* keys, std::string* err
     while (at < script.size()) {
         while (at < script.size() && std::isspace(uint8_t(script[at])))
             ++at;
+        if (at < script.size() && script[at] == '#') {
+            at = script.find('\n', at);
+            if (at == std::string::npos)
+                break;
+            continue;
+        }
         if (at >= script.size())
             break;
         size_t end = at;
-        while (end < script.size() && !std::isspace(uint8_t(script[end])))
+        while (end < script.size() && !std::isspace(uint8_t(script[end])) && script[end] != '#')
             ++end;
         std::string word = script.substr(at, end - at);
         at = end;
@@ -889,6 +938,16 @@ bool ParseSimArgs(int argc, char** argv, SimOptions* o, std::string* error) {
         } else if (arg == "--keys") {
             if (!ParseKeyScript(value, &o->keys, error))
                 return false;
+        } else if (arg == "--keys-file") {
+            std::string script;
+            if (!ReadKeyFile(value, &script)) {
+                *error = "cannot read key file " + value;
+                return false;
+            }
+            if (!ParseKeyScript(script, &o->keys, error)) {
+                *error = value + ": " + *error;
+                return false;
+            }
         } else if (arg == "--answer" && !value.empty()) {
             const size_t equals = value.find('=');
             o->answers.push_back(
@@ -916,6 +975,8 @@ bool ParseSimArgs(int argc, char** argv, SimOptions* o, std::string* error) {
             o->ending = true;
         } else if (arg == "--defeat") {
             o->defeat = true;
+        } else if (arg == "--heroes" && !value.empty()) {
+            o->heroes = value;
         } else if (arg == "--demos" && !value.empty()) {
             o->demos = value;
         } else if (arg == "--record" && !value.empty()) {
@@ -1057,7 +1118,7 @@ int RunSimGame(const SimOptions& options, std::FILE* out) {
         return status;
     }
     if (!options.hero.empty()) {
-        if (!LoadHero(options.hero)) {
+        if (!LoadHero(options.hero, options.heroes)) {
             std::fprintf(stderr, "gh3sim: the hero \"%s\" cannot be read\n", options.hero.c_str());
             session = nullptr;
             return kSimFailed;

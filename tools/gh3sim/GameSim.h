@@ -23,13 +23,17 @@
 // With --objects, after the ticks
 // and before "# end", the "obj" and "req" lines of ListRoomObjects.
 // Pictures are composed and presented only with --draw (all of them) or
-// --png (the last one); the lines are the same either way.
+// --png (the last one; on the end screen, which closes by itself, each);
+// the lines are the same either way.
 //
 // With --main the run starts at the main screen instead (intros off) and
 // ends when it closes; ticks count on across the screens: the main screen's
 // scene ticks and the games it opens. "# screen NAME" shows each change of
 // screen. --hero NAME is then the previous hero, made with the defaults
-// when the heroes folder lacks it; the heroes folder is played from a copy.
+// when the heroes folder lacks it; the heroes folder is played from a copy,
+// or with --heroes DIR is that folder. The hero configuration is a modal
+// wait ("Configure"), its key capture included; a pass that waits for the
+// button or a captured key to be let go takes a word too (let go).
 //
 // With --training the lessons run as when the main screen's training
 // entrance starts them; each lesson's help box is a "# dialog" line.
@@ -108,6 +112,10 @@ struct SimOptions {
     // training entrance starts them (in "Holvik's House" unless --room
     // names another room).
     bool training = false;
+    // --heroes DIR: the run's heroes folder, read and written (made when
+    // missing); else a scratch copy of the user's (--main) or of the
+    // profile played (--hero).
+    std::string heroes;
     // --demos DIR: the run's demo folder, read and written; else a scratch
     // copy of the user's (or, without one, of the data folder's samples).
     std::string demos;
@@ -129,7 +137,9 @@ struct SimOptions {
 // Parses the command line; false with a message for a bad option or key.
 bool ParseSimArgs(int argc, char** argv, SimOptions* options, std::string* error);
 // Parses a key script: words of key names joined by '+', '.' for none,
-// WORD*K for K ticks. False with a message for an unknown name.
+// WORD*K for K ticks; '#' starts a comment that runs to the line's end.
+// False with a message for an unknown name. --keys-file reads one from a
+// file.
 bool ParseKeyScript(const std::string& script, KeyScript* keys, std::string* error);
 
 // The process's set-up before the start-up: the headless back end, the

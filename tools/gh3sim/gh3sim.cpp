@@ -2,10 +2,12 @@
 // reports each logic tick (see GameSim.h).
 //
 //   gh3sim [--data DIR] (--room NAME | --main) [--hero NAME | --skill N] [--seed N]
-//          [--efps 0|1] [--skip 0|1] [--keys SCRIPT] [--answer BUTTON[=TEXT]]...
+//          [--efps 0|1] [--skip 0|1] [--keys SCRIPT | --keys-file FILE]
+//          [--answer BUTTON[=TEXT]]...
 //          [--ticks N] [--view] [--clock] [--time HH:MM[:SS]] [--trace]
 //          [--objects] [--draw] [--png FILE]
-//          [--from ROOM --exit MARKER] [--training] [--demos DIR] [--record NAME]
+//          [--from ROOM --exit MARKER] [--training] [--heroes DIR] [--demos DIR]
+//          [--record NAME]
 //   gh3sim [--data DIR] --play NAME [--demos DIR] [--ticks N] [--view] [--trace] ...
 #include <cstdio>
 #include <string>
@@ -17,11 +19,12 @@ namespace {
 
 constexpr const char* kUsage =
     "usage: gh3sim [--data DIR] (--room NAME | --main) [--hero NAME | --skill N] [--seed N]\n"
-    "              [--efps 0|1] [--skip 0|1] [--keys SCRIPT] [--answer BUTTON[=TEXT]]...\n"
+    "              [--efps 0|1] [--skip 0|1] [--keys SCRIPT | --keys-file FILE]\n"
+    "              [--answer BUTTON[=TEXT]]...\n"
     "              [--ticks N] [--view] [--clock] [--time HH:MM[:SS]] [--trace]\n"
     "              [--objects] [--draw] [--png FILE]\n"
     "              [--from ROOM --exit MARKER] [--training] [--ending] [--defeat]\n"
-    "              [--demos DIR] [--record NAME]\n"
+    "              [--heroes DIR] [--demos DIR] [--record NAME]\n"
     "       gh3sim [--data DIR] --play NAME [--demos DIR] [--ticks N] [--view] [--trace] ...\n";
 
 } // namespace

@@ -40,6 +40,7 @@ void HeadlessDescribeDialog(const DialogFrame& frame) {
             first = false;
             break;
         case DialogItemKind::EditText:
+        case DialogItemKind::ColorWell:
             std::fprintf(stderr, "    > %s\n", text.c_str());
             break;
         case DialogItemKind::PushButton:

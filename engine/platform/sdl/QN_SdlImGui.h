@@ -18,3 +18,11 @@ using SdlImGuiBuild = void (*)(void* user);
 // hook). With pixels set, the window is read back after drawing. False
 // without a game window.
 bool SdlImGuiPass(SdlImGuiBuild build, void* user, bool wait, SdlDialogPixels* pixels);
+
+// The menu bar (QN_PlatformMenus.h): drawn over every presented frame that
+// no dialog pass draws, while shown and not in game-capture mode.
+struct PlatformMenu;
+void SdlImGuiShowMenuBar(const std::vector<PlatformMenu>& menus, bool shown);
+// A press at where (global): opens the menu under it and runs passes until
+// an item is chosen (menu id << 16 | item) or the menus close (0).
+int32_t SdlImGuiTrackMenuBar(const std::vector<PlatformMenu>& menus, Point where);

@@ -371,6 +371,23 @@ void DrawItem(const Placement& at, const DialogItem& item, size_t index,
             ImGui::SetMouseCursor(ImGuiMouseCursor_Hand);
         break;
     }
+    case DialogItemKind::ColorWell: {
+        float rgb[3] = {float((item.value >> 16) & 0xFF) / 255.0f,
+                        float((item.value >> 8) & 0xFF) / 255.0f,
+                        float(item.value & 0xFF) / 255.0f};
+        // The picker is about as high as it is wide (its square, then the
+        // hexadecimal field): it keeps inside the item.
+        ImGui::SetNextItemWidth(std::min(size.x, size.y));
+        if (ImGui::ColorPicker3("##c", rgb,
+                                ImGuiColorEditFlags_DisplayHex | ImGuiColorEditFlags_NoSidePreview |
+                                    ImGuiColorEditFlags_PickerHueBar)) {
+            auto byte = [](float f) {
+                return int32_t(std::lround(std::clamp(f, 0.0f, 1.0f) * 255));
+            };
+            SetValue(actions, index, byte(rgb[0]) << 16 | byte(rgb[1]) << 8 | byte(rgb[2]));
+        }
+        break;
+    }
     case DialogItemKind::Other:
         break;
     }

@@ -7,8 +7,11 @@
 #include <algorithm>
 #include <string>
 
+#include "engine/platform/QN_AppleEvents.h"
 #include "engine/platform/QN_Fonts.h"
+#include "engine/platform/QN_MacRoman.h"
 #include "engine/platform/QN_PlatformDialogs.h"
+#include "engine/platform/QN_PlatformMenus.h"
 #include "engine/platform/QN_Window.h"
 #include "engine/platform/sdl/QN_SdlBackend.h"
 #include "engine/platform/sdl/QN_SdlImGui.h"
@@ -24,6 +27,8 @@ struct ImGuiState {
     int runs = 0;
     bool pending = false; // a built frame waits to be drawn
     SdlDialogPixels* pixels = nullptr;
+    bool barShown = false;
+    std::vector<PlatformMenu> bar;
 };
 
 ImGuiState& State() {
@@ -80,10 +85,53 @@ void ReadBack(int width, int height, SdlDialogPixels* out) {
         pixel &= 0x00FFFFFF;
 }
 
+// The menus as a main menu bar; a chosen item goes into chosen (when given).
+void BuildMenuBar(const std::vector<PlatformMenu>& menus, int32_t* chosen) {
+    if (!ImGui::BeginMainMenuBar())
+        return;
+    for (const PlatformMenu& menu : menus) {
+        if (menu.title.empty())
+            continue; // a menu that only holds keys
+        const std::string title = MacRomanToUtf8(menu.title) + "##menu" + std::to_string(menu.id);
+        if (!ImGui::BeginMenu(title.c_str(), menu.enabled))
+            continue;
+        for (size_t i = 0; i < menu.items.size(); ++i) {
+            const PlatformMenuItem& item = menu.items[i];
+            if (item.divider) {
+                ImGui::Separator();
+                continue;
+            }
+            const std::string label = MacRomanToUtf8(item.text) + "##item" + std::to_string(i);
+            if (ImGui::MenuItem(label.c_str(),
+                                item.shortcut.empty() ? nullptr : item.shortcut.c_str(),
+                                item.checked, item.enabled) &&
+                chosen)
+                *chosen = int32_t(uint32_t(uint16_t(menu.id)) << 16 | uint16_t(i + 1));
+        }
+        ImGui::EndMenu();
+    }
+    ImGui::EndMainMenuBar();
+}
+
+// The closed bar over a frame that no dialog pass drew.
+void DrawMenuBar() {
+    auto& state = State();
+    if (!state.barShown || PlatformIsCaptureMode())
+        return;
+    ImGui_ImplOpenGL2_NewFrame();
+    ImGui_ImplSDL2_NewFrame();
+    ImGui::NewFrame();
+    BuildMenuBar(state.bar, nullptr);
+    ImGui::Render();
+    ImGui_ImplOpenGL2_RenderDrawData(ImGui::GetDrawData());
+}
+
 void DrawOverlay(void*, int width, int height) {
     auto& state = State();
-    if (!state.pending)
+    if (!state.pending) {
+        DrawMenuBar();
         return;
+    }
     state.pending = false;
     ImGui_ImplOpenGL2_RenderDrawData(ImGui::GetDrawData());
     if (state.pixels) {
@@ -179,4 +227,68 @@ bool SdlImGuiPass(SdlImGuiBuild build, void* user, bool wait, SdlDialogPixels* p
     state.pending = false;
     state.pixels = nullptr;
     return true;
+}
+
+void SdlImGuiShowMenuBar(const std::vector<PlatformMenu>& menus, bool shown) {
+    auto& state = State();
+    state.barShown = shown;
+    state.bar = menus;
+    if (shown && Make()) {
+        PlatformSetOverlayHook(DrawOverlay, nullptr);
+        PlatformSetWindowClosingHook(Destroy);
+    }
+}
+
+namespace {
+
+struct MenuTracking {
+    const std::vector<PlatformMenu>* menus = nullptr;
+    int32_t chosen = 0;
+    int passes = 0;
+    bool opened = false;
+    bool done = false;
+};
+
+void BuildTracking(void* user) {
+    auto& tracking = *static_cast<MenuTracking*>(user);
+    BuildMenuBar(*tracking.menus, &tracking.chosen);
+    const bool open = ImGui::IsPopupOpen("", ImGuiPopupFlags_AnyPopupId);
+    tracking.opened = tracking.opened || open;
+    // The press opens the menu within a pass or two; once none is open (an
+    // item chosen, a click elsewhere, Escape) the tracking ends.
+    constexpr int kPassesToOpen = 3;
+    ++tracking.passes;
+    tracking.done =
+        tracking.chosen != 0 || (!open && (tracking.opened || tracking.passes >= kPassesToOpen));
+}
+
+} // namespace
+
+int32_t SdlImGuiTrackMenuBar(const std::vector<PlatformMenu>& menus, Point where) {
+    if (!SdlImGuiBegin())
+        return 0;
+    // The press that started the tracking reached the engine, not ImGui: it
+    // is handed on, so the menu under the pointer opens as if clicked.
+    const Rect window = PlatformWindowBounds();
+    SDL_Event motion = {};
+    motion.type = SDL_MOUSEMOTION;
+    motion.motion.windowID = SDL_GetWindowID(SdlGameWindow());
+    motion.motion.x = where.h - window.left;
+    motion.motion.y = where.v - window.top;
+    ImGui_ImplSDL2_ProcessEvent(&motion);
+    SDL_Event press = {};
+    press.type = SDL_MOUSEBUTTONDOWN;
+    press.button.windowID = motion.motion.windowID;
+    press.button.button = SDL_BUTTON_LEFT;
+    press.button.x = motion.motion.x;
+    press.button.y = motion.motion.y;
+    ImGui_ImplSDL2_ProcessEvent(&press);
+    MenuTracking tracking;
+    tracking.menus = &menus;
+    while (!tracking.done && !PlatformQuitSignalled()) {
+        if (!SdlImGuiPass(BuildTracking, &tracking, true, nullptr))
+            break;
+    }
+    SdlImGuiEnd();
+    return tracking.chosen;
 }

@@ -1,11 +1,13 @@
 // The mouse at HeroAimMouse: the charge gives a fire ball after one tick and
 // a stone ball (with the charge sound) on the tenth; plain rocks in the
-// parachute assault; one arrow at a time; one swing per press. The button is
-// the pad's fire flag here (the demo stream reads the mouse button beside it).
+// parachute assault; one arrow at a time; one swing per press, and a new
+// press once a swing has ended. The button is the pad's fire flag here (the
+// demo stream reads the mouse button beside it).
 #include <functional>
 
 #include "game/hero/GH3_HeroAim.h"
 #include "game/hero/GH3_HeroState.h"
+#include "game/hero/GH3_HeroSteps.h"
 #include "game/hero/GH3_HeroWeapons.h"
 #include "game/model/GH3_FrameIds.h"
 #include "game/model/GH3_HelpSystem.h"
@@ -125,6 +127,28 @@ TEST_F(HeroAimTest, OneArrowAtATimeAndOneSwingPerPress) {
         HeroStand();
         HeroAimMouse();
         EXPECT_NE(HERO.action, weapswingFRAME) << "the held button does not swing again";
+        HERO.UnlinkWeapon();
+        _WEAP[9].on = 0;
+    });
+}
+
+TEST_F(HeroAimTest, ASwungSwordSwingsAgainOnTheNextPress) {
+    InGame([] {
+        weapNum = 9;
+        HeroHoldWeapon(328);
+        HeroStand();
+        heroINPUT.shoot = 1;
+        HeroAimMouse();
+        ASSERT_EQ(HERO.action, weapswingFRAME);
+        for (int tick = 0; tick < 20 && HERO.action == weapswingFRAME; ++tick)
+            HeroSteps_Weapon();
+        EXPECT_NE(HERO.action, weapswingFRAME) << "the swing ends";
+        EXPECT_EQ(heroFILE.info.weaponSwing, 0);
+        heroINPUT.shoot = 0;
+        HeroAimMouse();
+        heroINPUT.shoot = 1;
+        HeroAimMouse();
+        EXPECT_EQ(HERO.action, weapswingFRAME) << "a new press swings again";
         HERO.UnlinkWeapon();
         _WEAP[9].on = 0;
     });

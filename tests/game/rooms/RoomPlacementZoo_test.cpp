@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/core/QN_ApplInfo.h"
+#include "engine/core/QN_Random.h"
 #include "engine/graphics/QN_PixMaps.h"
 #include "engine/graphics/QN_Ports.h"
 #include "engine/levels/QN_Level.h"
@@ -50,6 +51,8 @@ void Replace(int skill) {
 class RoomPlacementZooTest : public PlayTest {};
 
 TEST_F(RoomPlacementZooTest, BossSheetsGoToTheFirstTwoBosses) {
+    // A seed whose first reading step draws no page turn.
+    mainSEED = 2;
     InRoom("Zoo Bosses", 1, [] {
         EXPECT_EQ(_BOSS[2].action, 353);
         EXPECT_EQ(_BOSS[2].kind, 12);

@@ -6,7 +6,7 @@
 #include "game/model/GH3_GameState.h"
 #include "game/model/GH3_Input.h"
 #include "game/model/GH3_PlayState.h"
-#include "game/shell/GH3_ShellStandIns.h"
+#include "game/shell/GH3_AppHooks.h"
 #include "game/world/GH3_JumpPuzzle.h"
 #include "tests/game/PlayFixture.h"
 

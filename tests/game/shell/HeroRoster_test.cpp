@@ -104,9 +104,15 @@ TEST_F(HeroProfileTest, NewHeroesGetUniqueNames) {
     EXPECT_TRUE(errors.Reports().empty());
 }
 
-TEST_F(HeroProfileTest, ConfigureMakesAndSelectsTheNewHero) {
-    PlatformQueueDialogAnswer({DialogStep::Press(kKeyCodeReturn)});
-    NewHero(0);
+// NewHero's panel is HeroConfig_test.cpp's; here the hero it makes.
+TEST_F(HeroProfileTest, ANewHeroIsSelectedAndGivesTheNewSkill) {
+    HeroFile made;
+    made.New(1);
+    Str255 used = {0};
+    ASSERT_EQ(NewHeroFile(&made, "Holvik"_p, 1, used), noErr);
+    CloseFile(&made);
+    heroLIST.SelectEntryString(used, 1);
+    SelectHero(heroLIST.selection);
     EXPECT_EQ(RosterNames(), (std::vector<std::string>{"Holvik"}));
     EXPECT_EQ(heroLIST.selection, 0);
     EXPECT_EQ(PascalText(prevHERO), "Holvik");

@@ -12,6 +12,7 @@
 
 #include "engine/app/QN_AppleEvents.h"
 #include "engine/app/QN_ButtonList.h"
+#include "engine/app/QN_Demo.h"
 #include "engine/app/QN_Events.h"
 #include "engine/app/QN_Menus.h"
 #include "engine/app/QN_WidgetSupport.h"
@@ -22,7 +23,10 @@
 #include "engine/platform/headless/QN_HeadlessEvents.h"
 #include "game/model/GH3_DataFiles.h"
 #include "game/model/GH3_GameState.h"
+#include "game/model/GH3_ModalWait.h"
 #include "game/model/ObjectModel.h"
+#include "game/shell/GH3_AppHooks.h"
+#include "game/shell/GH3_GameScreen.h"
 #include "game/shell/GH3_HeroRoster.h"
 #include "game/shell/GH3_Lists.h"
 #include "game/shell/GH3_MainScreen.h"
@@ -160,8 +164,8 @@ TEST_F(MainScreenTest, TheLocalMenusHoldTheItemsTheScreenCarriesOut) {
         int16_t named;
         const char* text;
     };
-    const Row rows[] = {{129, 3, 1, "New Hero\xC9"},
-                        {129, 3, 3, "Delete Hero\xC9"},
+    const Row rows[] = {{129, 5, 1, "New Hero\xC9"},
+                        {129, 5, 3, "Delete Hero\xC9"},
                         {130, 8, 7, "-"},
                         {130, 8, 8, "Preferences\xC9"},
                         {132, 2, 1, "Input Devices\xC9"},
@@ -189,20 +193,35 @@ TEST_F(MainScreenTest, MainMenusCarriesOutItsTable) {
         int16_t menu, item;
         bool hero;
         const char* shows; // part of a text of the dialog or alert shown; null: none
+        bool panel;        // the hero configuration opens
     };
-    // Hero Prefs opens the hero configuration, which does not show yet:
-    // Delete shows that the hero items wait for a hero.
+    // New Hero and Hero Prefs open the hero configuration, which Escape
+    // cancels; Delete shows that the hero items wait for a hero.
     const Row rows[] = {
-        {129, 1, false, "Enter your hero's name:"},
-        {129, 3, false, nullptr},
-        {129, 3, true, "Are you sure you want to delete the hero \"Alda?\""},
-        {130, 8, false, "Play in full screen"},
-        {132, 1, false, "Game pads:"},
-        {130, 1, false, nullptr},
-        {131, 1, false, nullptr},
-        {128, 2, false, nullptr},
+        {129, 1, false, nullptr, true},
+        {129, 2, false, nullptr, false},
+        {129, 2, true, nullptr, true},
+        {129, 3, false, nullptr, false},
+        {129, 3, true, "Are you sure you want to delete the hero \"Alda?\"", false},
+        {130, 8, false, "Play in full screen", false},
+        {132, 1, false, "Game pads:", false},
+        {130, 1, false, nullptr, false},
+        {131, 1, false, nullptr, false},
+        {128, 2, false, nullptr, false},
     };
+    static int panels = 0;
+    SetModalWaitProc(
+        [](ModalStage stage, const char* name, void*) {
+            if (stage == ModalStage::Begin && std::string(name) == "Configure")
+                ++panels;
+            if (stage == ModalStage::AwaitPress)
+                HeadlessKeyDown(kKeyCodeEscape);
+            else if (stage != ModalStage::Begin)
+                HeadlessKeyUp(kKeyCodeEscape);
+        },
+        nullptr);
     for (const Row& row : rows) {
+        panels = 0;
         PlatformResetDialogScript();
         const size_t reported = errors.Reports().size();
         // Every dialog is cancelled: nothing is created, changed or deleted.
@@ -236,8 +255,14 @@ TEST_F(MainScreenTest, MainMenusCarriesOutItsTable) {
             EXPECT_TRUE(std::any_of(shown.begin(), shown.end(), has))
                 << row.menu << "/" << row.item << (shown.empty() ? "" : ": " + shown.front());
         }
+        EXPECT_EQ(panels, row.panel ? 1 : 0) << row.menu << "/" << row.item << " " << row.hero;
     }
+    SetModalWaitProc(nullptr, nullptr);
     EXPECT_TRUE(std::filesystem::exists(data.Path() + "/gravenhold3/GH3 Heroes/Alda"));
+    EXPECT_EQ(
+        std::distance(std::filesystem::directory_iterator(data.Path() + "/gravenhold3/GH3 Heroes"),
+                      std::filesystem::directory_iterator()),
+        1);
 }
 
 TEST_F(MainScreenTest, TheBackgroundEventsItemTogglesItsMarkAndIsSaved) {
@@ -380,6 +405,50 @@ TEST_F(MainScreenTest, OptionShowsRecordDisabledOnlyWithoutAHero) {
     }
 }
 
+TEST_F(MainScreenTest, OptionRecordAsksForTheRoomAndRecordsADemo) {
+    AddHero("Alda");
+    // The room window takes its first visited room; then the demo's name.
+    PlatformQueueDialogAnswer({DialogStep::ClickCommand(FourCC("ok  "))});
+    PlatformQueueDialogAnswer({DialogStep::Type("Rec"), DialogStep::ClickTitle("OK")});
+    struct Game {
+        int passes = 0;
+        bool recording = false;
+    } game;
+    SetGamePassProc(
+        [](void* user) {
+            Game& g = *static_cast<Game*>(user);
+            g.recording = g.recording || mainDEMO.GetState() == kDemoRecording;
+            if (++g.passes == 10)
+                gameOVER = 1;
+        },
+        &game);
+    RunMain("Alda", [&](int n) {
+        if (n == 3)
+            HeadlessKeyDown(kKeyCodeOption);
+        if (n == 5) {
+            const Rect r = mainButtons->GetBounds(kDemoButton);
+            PointerTo({int16_t((r.top + r.bottom) / 2), int16_t((r.left + r.right) / 2)});
+            HeadlessMouseDown();
+            HeadlessSetPumpHook(
+                [](void*) {
+                    HeadlessMouseUp();
+                    HeadlessSetPumpHook(nullptr, nullptr);
+                },
+                nullptr);
+        }
+        return game.passes == 0 && n < 40;
+    });
+    SetGamePassProc(nullptr, nullptr);
+    HeadlessKeyUp(kKeyCodeOption);
+    const std::vector<std::string> titles = DialogTitles();
+    ASSERT_GE(titles.size(), 1u);
+    EXPECT_EQ(titles[0], "Record Demo");
+    EXPECT_GE(game.passes, 10);
+    EXPECT_TRUE(game.recording);
+    // Saved in the demo folder of the user's data.
+    EXPECT_TRUE(std::filesystem::exists(data.Path() + "/gravenhold3/GH3 Demos/Rec"));
+}
+
 TEST_F(MainScreenTest, GAndHOpenTheVideoModesOncePerHoldWithAHeroAndAnUnlock) {
     AddHero("Alda");
     struct Row {
@@ -412,7 +481,20 @@ TEST_F(MainScreenTest, GAndHOpenTheVideoModesOncePerHoldWithAHeroAndAnUnlock) {
 }
 
 TEST_F(MainScreenTest, TrainingWithoutAHeroMakesOneAndWalksOff) {
-    PlatformQueueDialogAnswer({DialogStep::ClickCommand(FourCC("ok  "))});
+    // The new hero's panel: Return takes the name, and Return again saves.
+    static int panelPasses = 0;
+    panelPasses = 0;
+    SetModalWaitProc(
+        [](ModalStage stage, const char*, void*) {
+            if (stage != ModalStage::AwaitPress)
+                return;
+            ++panelPasses;
+            if (panelPasses % 2 == 1)
+                HeadlessKeyDown(kKeyCodeReturn);
+            else
+                HeadlessKeyUp(kKeyCodeReturn);
+        },
+        nullptr);
     int8_t walk = 0;
     RunMain("", [&](int n) {
         if (n == 3) {
@@ -433,7 +515,10 @@ TEST_F(MainScreenTest, TrainingWithoutAHeroMakesOneAndWalksOff) {
         }
         return n < 10;
     });
-    EXPECT_EQ(DialogTitles().size(), 1u);
+    SetModalWaitProc(nullptr, nullptr);
+    HeadlessKeyUp(kKeyCodeReturn);
+    EXPECT_TRUE(DialogTitles().empty());
+    EXPECT_EQ(panelPasses, 4);
     EXPECT_EQ(walk, 2);
     EXPECT_TRUE(std::filesystem::exists(data.Path() + "/gravenhold3/GH3 Heroes/Holvik"));
 }

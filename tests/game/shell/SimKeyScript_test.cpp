@@ -41,6 +41,23 @@ TEST(SimKeyScript, ALongRepeatStaysOneRun) {
     EXPECT_EQ(keys.At(2000001), nullptr);
 }
 
+// A script file's comments and line ends hold no tick: only its words do.
+TEST(SimKeyScript, CommentsRunToTheLineEnd) {
+    KeyScript keys;
+    std::string error;
+    ASSERT_TRUE(ParseKeyScript("# walk in\nright*2 # to the plate\n\n# bogus*9 ignored\n"
+                               "left#no space\njump # last, no line end",
+                               &keys, &error))
+        << error;
+    EXPECT_EQ(keys.Length(), 4u);
+    ASSERT_NE(keys.At(2), nullptr);
+    EXPECT_EQ(*keys.At(2), Names{"right"});
+    ASSERT_NE(keys.At(3), nullptr);
+    EXPECT_EQ(*keys.At(3), Names{"left"});
+    ASSERT_NE(keys.At(4), nullptr);
+    EXPECT_EQ(*keys.At(4), Names{"jump"});
+}
+
 TEST(SimKeyScript, RefusesBadWords) {
     for (const char* script : {"right*0", "right*1000001", "right*x", "bogus", "right+"}) {
         KeyScript keys;

@@ -1,0 +1,46 @@
+// The room a new demo recording starts in: the window "Levels" offers, in
+// one pop-up, either the rooms the hero has visited at his skill or the
+// rooms of the custom levels files; two radio buttons switch between them.
+//
+// Custom levels files are the user's: one whose information cannot be read
+// is passed by, and a room that cannot be read is left out.
+//
+// Main thread only.
+#pragma once
+
+#include <cstdint>
+
+#include "engine/app/QN_Dialogs.h"
+#include "engine/app/QN_Menus.h"
+#include "engine/core/QN_Array.h"
+#include "engine/core/QN_Strings.h"
+
+// The pop-up's menus: the visited rooms and the custom rooms.
+constexpr MenuID kVisitedRoomsMenuID = 1000;
+constexpr MenuID kCustomRoomsMenuID = 1001;
+
+// What the radio handler needs while the window is open.
+struct GotoVars {
+    ControlRef popup = nullptr; // command 'levl'
+    MenuRef visited = nullptr;
+    MenuRef custom = nullptr;
+};
+extern GotoVars gotoVars;
+// Made once, when the handler is first installed.
+extern EventHandlerUPP customRadiosHandlerUPP;
+
+// True when the player pressed OK: name (in and out) takes the room chosen,
+// cut to its capacity, the main level's name is emptied, the hero's pending
+// exit cleared and every hero control enabled. Cancel, or OK over an empty
+// pop-up, leaves name alone and answers false.
+// The events, the cursor and the input are put back as they were.
+bool GoToLevelDialog(PStrDest name);
+// Grows the list by one entry holding text.
+void AddToList(Array<Str255>* list, ConstStringPtr text);
+// The radio group's handler: 1 lists the visited rooms, 2 the custom ones;
+// the pop-up goes back to its first item. Always lets the event go on.
+void InstallCustomRadiosHandler(ControlRef control);
+OSStatus CustomRadiosHandler(EventHandlerCallRef call, EventRef event, void* userData);
+// The rooms of every custom levels file in the folder, as the pop-up lists
+// them (unsorted; a name found in two files is there twice).
+void CollectCustomRooms(Array<Str255>* list);
