@@ -17,6 +17,10 @@ void SetModalWaitProc(ModalWaitProc proc, void* user) {
     waitUser = user;
 }
 
+bool ModalWaitDriven() {
+    return waitProc != nullptr;
+}
+
 void ModalWaitBegin(const char* name) {
     Report(ModalStage::Begin, name);
 }

@@ -21,6 +21,9 @@ enum class ModalStage : uint8_t {
 // Called at each stage of every wait with the wait's name. Null removes it.
 using ModalWaitProc = void (*)(ModalStage stage, const char* name, void* user);
 void SetModalWaitProc(ModalWaitProc proc, void* user);
+// Whether a driver answers the waits: without one, a headless run has no
+// player to answer them.
+bool ModalWaitDriven();
 
 void ModalWaitBegin(const char* name);
 void ModalWaitPass(const char* name, ModalStage awaiting);

@@ -55,7 +55,6 @@
 #include "game/shell/GH3_GameScreens.h"
 #include "game/shell/GH3_LogicTick.h"
 #include "game/shell/GH3_MainScreen.h"
-#include "game/shell/GH3_ShellStandIns.h"
 #include "game/shell/GH3_TickTrace.h"
 #include "game/world/GH3_Labyrinth.h"
 #include "game/world/GH3_LevelExtra.h"

@@ -57,7 +57,6 @@
 #include "game/shell/GH3_GameScreen.h"
 #include "game/shell/GH3_GameScreens.h"
 #include "game/shell/GH3_HelpBox.h"
-#include "game/shell/GH3_ShellStandIns.h"
 #include "game/shell/GH3_TickTrace.h"
 #include "game/shell/GH3_Training.h"
 #include "game/world/GH3_LevelExtra.h"

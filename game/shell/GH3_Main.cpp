@@ -40,6 +40,7 @@
 #include "game/shell/GH3_AppHooks.h"
 #include "game/shell/GH3_DemoFiles.h"
 #include "game/shell/GH3_GameScreens.h"
+#include "game/shell/GH3_Handbook.h"
 #include "game/shell/GH3_HelpBox.h"
 #include "game/shell/GH3_HeroExits.h"
 #include "game/shell/GH3_Lists.h"
@@ -47,7 +48,6 @@
 #include "game/shell/GH3_MainScreen.h"
 #include "game/shell/GH3_Padwright.h"
 #include "game/shell/GH3_PrefsDialog.h"
-#include "game/shell/GH3_ShellStandIns.h"
 #include "game/shell/GH3_TitleScreen.h"
 #include "game/world/GH3_LevelExtraIO.h"
 

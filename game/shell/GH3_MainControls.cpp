@@ -39,12 +39,12 @@
 #include "game/shell/GH3_Choosers.h"
 #include "game/shell/GH3_DemoFiles.h"
 #include "game/shell/GH3_GameScreens.h"
+#include "game/shell/GH3_Handbook.h"
 #include "game/shell/GH3_HeroRoster.h"
 #include "game/shell/GH3_Lists.h"
 #include "game/shell/GH3_MainNib.h"
 #include "game/shell/GH3_MainScreen.h"
 #include "game/shell/GH3_RoomChoice.h"
-#include "game/shell/GH3_ShellStandIns.h"
 #include "game/world/GH3_LevelMusic.h"
 
 namespace {

@@ -29,7 +29,6 @@
 #include "game/shell/GH3_GameScreen.h"
 #include "game/shell/GH3_GameScreens.h"
 #include "game/shell/GH3_LogicTick.h"
-#include "game/shell/GH3_ShellStandIns.h"
 #include "game/shell/GH3_TickTrace.h"
 #include "tests/game/GamePaths.h"
 #include "tools/gh3sim/GameSim.h"

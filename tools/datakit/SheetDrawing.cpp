@@ -320,7 +320,7 @@ void DrawKeep(SheetCanvas& canvas, const SheetSet& set, const SheetSource& sheet
 
 // A picture the game cuts nothing from: one labelled figure.
 void DrawWholePicture(SheetCanvas& canvas, const SheetSource& sheet) {
-    if (DrawScenePicture(canvas, sheet.name))
+    if (DrawScenePicture(canvas, sheet.name) || DrawHandbookPicture(canvas, sheet.name))
         return;
     const Rect all = MakeRect(2, 2, sheet.height - 2, sheet.width - 2);
     OvalPart(canvas, all, sheet.name == "Halloween 2" ? 0xF08020 : kArrayColours[4]);

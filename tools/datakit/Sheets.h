@@ -149,6 +149,9 @@ SheetCanvas DrawSheetAlpha(const SheetCanvas& sheet); // grey levels 0 and 32
 SheetCanvas DrawSheetOverlay(const PlacedSheet& sheet);
 // The main screen's scene pictures by name; false for any other name.
 bool DrawScenePicture(SheetCanvas& canvas, const std::string& name);
+// The handbook's cover, open book and picture pages ("Page N"); false for
+// any other name.
+bool DrawHandbookPicture(SheetCanvas& canvas, const std::string& name);
 
 // Hue in degrees (0-359) and saturation (0-65535) of a 5-bit colour, as the
 // game's hue tables compute them.

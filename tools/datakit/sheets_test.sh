@@ -13,7 +13,7 @@ TOOL=$DATAKIT
 for sheet in "Hero Animations" "Enemies" "Brewery Henchman" "Title Animations" "Status Bar Back"; do
     [ -s "previews/$sheet.png" ] || fail "no preview of $sheet"
 done
-[ "$(ls previews | wc -l)" = 47 ] || fail "one preview per sheet"
+[ "$(ls previews | wc -l)" = 68 ] || fail "one preview per sheet"
 
 # A copy of the sources with one line changed by a sed expression; the kit
 # must refuse it and name the line.

@@ -13,6 +13,7 @@
 #include "engine/app/QN_Screens.h"
 #include "engine/core/QN_ApplInfo.h"
 #include "engine/core/QN_Files.h"
+#include "engine/core/QN_Prefs.h"
 #include "engine/core/QN_Random.h"
 #include "engine/core/QN_ResourceData.h"
 #include "engine/core/QN_Strings.h"
@@ -711,6 +712,10 @@ int RunSimMain(Session& s) {
     SetMainTickProc(AfterMainTick, nullptr);
     SetPresentedFrameProc(PictureWanted() ? KeepPicture : nullptr, nullptr);
     SetPicturesDrawn(options.draw);
+    // The scratch preferences are new on every run, and the handbook a first
+    // run opens would take the script's first words: the run starts as a
+    // returning player's.
+    prefsNEW = 0;
     PressKeysOfTick(1);
     OpenScreen(&mainSCREEN, 0);
     SetPicturesDrawn(true);

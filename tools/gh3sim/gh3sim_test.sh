@@ -199,6 +199,12 @@ mkdir -p "$WORK/no-demos"
 "$TOOL" --main --hero Test --demos "$WORK/no-demos" --keys ". click@262,460 . . esc ." --ticks 6 >out.txt
 grep '^#' out.txt | tr '\n' '|' | grep -qx '# screen MainScreen|# modal ChooseDemo|# modal end ChooseDemo|# end ticks|' ||
     fail "demo chooser: $(grep '^#' out.txt | tr '\n' '|')"
+
+# Info opens the handbook, a modal wait of a word a pass; Escape shuts it and
+# the main screen goes on (Escape there ends the run).
+"$TOOL" --main --hero Test --keys ". click@348,460 . . . esc . . esc" --ticks 40 >out.txt
+grep '^#' out.txt | tr '\n' '|' | grep -qx '# screen MainScreen|# modal ShowHandbook|# modal end ShowHandbook|# end closed|' ||
+    fail "handbook events: $(grep '^#' out.txt | tr '\n' '|')"
 XDG_DATA_HOME="$WORK/share"
 
 # Ctrl-P pauses and resumes: the paused ticks call only HandleInputs, and

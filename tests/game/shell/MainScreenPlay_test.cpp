@@ -30,7 +30,6 @@
 #include "game/shell/GH3_HeroRoster.h"
 #include "game/shell/GH3_Lists.h"
 #include "game/shell/GH3_MainScreen.h"
-#include "game/shell/GH3_ShellStandIns.h"
 #include "tests/game/PlayFixture.h"
 #include "tests/support/ErrorCapture.h"
 #include "tests/support/TempFolder.h"
