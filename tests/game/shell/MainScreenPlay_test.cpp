@@ -17,6 +17,7 @@
 #include "engine/app/QN_Menus.h"
 #include "engine/app/QN_WidgetSupport.h"
 #include "engine/core/QN_Files.h"
+#include "engine/core/QN_Prefs.h"
 #include "engine/platform/QN_AppleEvents.h"
 #include "engine/platform/QN_AppleSingle.h"
 #include "engine/platform/QN_Mouse.h"
@@ -494,6 +495,9 @@ TEST_F(MainScreenTest, TrainingWithoutAHeroMakesOneAndWalksOff) {
                 HeadlessKeyUp(kKeyCodeReturn);
         },
         nullptr);
+    // A first opening of the main screen shows the handbook, which would wait
+    // for keys this proc never gives: it answers the panel only.
+    prefsNEW = 0;
     int8_t walk = 0;
     RunMain("", [&](int n) {
         if (n == 3) {
