@@ -35,20 +35,6 @@ bool SpansOverlap(int16_t a0, int16_t a1, int16_t b0, int16_t b1) {
     return (a0 >= b0 && a0 < b1) || (b0 >= a0 && b0 < a1);
 }
 
-void HideCursorIfShown() {
-    if (cursorVIS) {
-        PlatformHideCursor();
-        cursorVIS = 0;
-    }
-}
-
-void ShowCursorIfHidden() {
-    if (!cursorVIS) {
-        PlatformShowCursor();
-        cursorVIS = 1;
-    }
-}
-
 // Whether the display's mode should change for the picture; when it should
 // not, displayRES becomes -1. Full screen never changes the mode here, so
 // the answer is only recorded.

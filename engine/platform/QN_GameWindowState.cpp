@@ -1,5 +1,7 @@
 #include "engine/platform/QN_GameWindowState.h"
 
+#include "engine/platform/QN_Window.h"
+
 WindowRef mainWIND = nullptr;
 Rect mainRECT = {0, 0, 0, 0};
 Point windSIZE = {0, 0};
@@ -33,4 +35,18 @@ uint8_t GameWindowLocked() {
 
 uint8_t VBLSyncEnabled() {
     return vblSYNC;
+}
+
+void HideCursorIfShown() {
+    if (cursorVIS) {
+        PlatformHideCursor();
+        cursorVIS = 0;
+    }
+}
+
+void ShowCursorIfHidden() {
+    if (!cursorVIS) {
+        PlatformShowCursor();
+        cursorVIS = 1;
+    }
 }

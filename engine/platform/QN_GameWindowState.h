@@ -48,6 +48,9 @@ extern uint8_t fullScreenTried;
 
 // The engine's record of whether the cursor is shown.
 extern uint8_t cursorVIS;
+// Hide or show the cursor when the record says it is not so already.
+void HideCursorIfShown();
+void ShowCursorIfHidden();
 // Frames may be presented.
 extern uint8_t gameWindowLocked;
 // Buffer swaps wait for the display's refresh.

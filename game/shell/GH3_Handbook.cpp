@@ -144,20 +144,6 @@ void Erase(PixMapHandle map) {
     PopPort();
 }
 
-void ShowPointer() {
-    if (!cursorVIS) {
-        PlatformShowCursor();
-        cursorVIS = 1;
-    }
-}
-
-void HidePointer() {
-    if (cursorVIS) {
-        PlatformHideCursor();
-        cursorVIS = 0;
-    }
-}
-
 void WaitStep() {
     WaitMilliseconds(kStepMilliseconds);
 }
@@ -607,7 +593,7 @@ uint8_t ShowHandbook(int16_t openAtSpecial, uint8_t alignMouse) {
     bookButtons = &buttons;
     SetUpButtons(bookButtons);
 
-    HidePointer();
+    HideCursorIfShown();
     book.leftHalf = {0, 0, kScreenHeight, kSpine};
     book.rightHalf = {0, kSpine, kScreenHeight, kScreenWidth};
     EventRecord event = {};
@@ -638,7 +624,7 @@ uint8_t ShowHandbook(int16_t openAtSpecial, uint8_t alignMouse) {
     if (alignMouse)
         bookButtons->AlignMouse();
     SetCCursor2(handCURS, 0);
-    ShowPointer();
+    ShowCursorIfHidden();
 
     ModalWaitBegin(kWaitName);
     uint8_t confirm = 0;
@@ -668,7 +654,7 @@ uint8_t ShowHandbook(int16_t openAtSpecial, uint8_t alignMouse) {
     ModalWaitEnd(kWaitName);
 
     altMUSIC.FadeOut(1);
-    HidePointer();
+    HideCursorIfShown();
     book.OpenBook(-1);
     SetMusicVolume(&mainMUSIC, 0);
     PlayMusic(&mainMUSIC, 1);

@@ -68,20 +68,6 @@ void WaitTicksSince(uint32_t since, uint32_t ticks) {
         SleepTicks(ticks - (now - since));
 }
 
-void ShowPointer() {
-    if (!cursorVIS) {
-        PlatformShowCursor();
-        cursorVIS = 1;
-    }
-}
-
-void HidePointer() {
-    if (cursorVIS) {
-        PlatformHideCursor();
-        cursorVIS = 0;
-    }
-}
-
 void DiscardInput() {
     PlatformFlushEvents(kInputEventsMask);
     FlushTaskKeys();
@@ -262,10 +248,10 @@ int16_t HelpBox(ConstStringPtr text, uint8_t trainingCheckbox, uint8_t placeText
     helpButtons->AlignMouse();
     SetCCursor2(handCURS, 0);
     if (inputDelay == 0) {
-        ShowPointer();
+        ShowCursorIfHidden();
     } else {
         inputsLOCK = 1;
-        HidePointer();
+        HideCursorIfShown();
     }
 
     const bool dialogRun = PlatformIsHeadless();
@@ -301,7 +287,7 @@ int16_t HelpBox(ConstStringPtr text, uint8_t trainingCheckbox, uint8_t placeText
         SystemIdle();
         if (inputDelay != 0 && --inputDelay == 0) {
             inputsLOCK = 0;
-            ShowPointer();
+            ShowCursorIfHidden();
         }
         HandleInputs();
         if (inputDelay == 0) {
@@ -361,7 +347,7 @@ int16_t HelpBox(ConstStringPtr text, uint8_t trainingCheckbox, uint8_t placeText
         trainMARK.SetOn(0);
     }
     if (!pointerWasShown)
-        HidePointer();
+        HideCursorIfShown();
     DiscardInput();
     teleportTrig = 1;
     heroINPUT.escape = 0;
