@@ -9,6 +9,7 @@
 #include "engine/core/QN_Strings.h"
 #include "engine/graphics/QN_Ports.h"
 #include "engine/graphics/QN_Present.h"
+#include "engine/platform/QN_HexDigits.h"
 #include "engine/platform/QN_MacRoman.h"
 #include "engine/platform/QN_PlatformDialogs.h"
 #include "engine/platform/QN_ResourceStore.h"
@@ -94,16 +95,6 @@ void AlertWindow(ConstStringPtr message, ConstStringPtr info, ConstStringPtr but
     dlogPARAMS.Reset();
 }
 
-int HexValue(char c) {
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
-
 } // namespace
 
 void InitDialogs() {
@@ -117,8 +108,8 @@ void InitDialogs() {
 void CheckURLPathDialog(const char* url) {
     std::string decoded;
     for (const char* p = url ? url : ""; *p; ++p) {
-        const int high = p[0] == '%' ? HexValue(p[1]) : -1;
-        const int low = high >= 0 ? HexValue(p[2]) : -1;
+        const int high = p[0] == '%' ? HexDigitValue(p[1]) : -1;
+        const int low = high >= 0 ? HexDigitValue(p[2]) : -1;
         if (low >= 0) {
             decoded += char(high * 16 + low);
             p += 2;

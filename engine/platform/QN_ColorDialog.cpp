@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/platform/QN_Events.h"
+#include "engine/platform/QN_HexDigits.h"
 #include "engine/platform/QN_PlatformDialogs.h"
 
 namespace {
@@ -36,16 +37,6 @@ std::string HexOf(uint32_t rgb24) {
     char text[8];
     std::snprintf(text, sizeof text, "%06X", unsigned(rgb24 & 0xFFFFFF));
     return text;
-}
-
-int HexValue(uint8_t c) {
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
 }
 
 DialogItem Button(const char* title, OSType command, int16_t right, bool isDefault) {
@@ -108,7 +99,7 @@ bool PlatformGetColor(Point where, ConstStringPtr prompt, const RGBColor& initia
         EventRecord key;
         while (answer < 0 && PlatformGetNextEvent(keyDownMask | autoKeyMask, &key)) {
             const uint8_t code = uint8_t(key.message >> 8);
-            const int digit = HexValue(uint8_t(key.message & 0xFF));
+            const int digit = HexDigitValue(char(key.message & 0xFF));
             if (code == kKeyCodeReturn || code == kKeyCodeEnter) {
                 answer = 1;
             } else if (code == kKeyCodeEscape) {
