@@ -105,8 +105,8 @@ std::string QuadLine(const ListedFreeSprite& f) {
         left = std::min(left, int(v[i].h));
         right = std::max(right, int(v[i].h));
     }
-    return Format("obj %s %d frameSet %d quad %d %d %d %d", f.name, f.slot, int(f.sprite->frameSet),
-                  top, left, bottom, right);
+    return Format("obj %s %d frameSet %d quad %d %d %d %d angle %d", f.name, f.slot,
+                  int(f.sprite->frameSet), top, left, bottom, right, int(f.sprite->Angle()));
 }
 
 } // namespace
