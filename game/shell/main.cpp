@@ -6,9 +6,9 @@
 // the developer's and the publisher's logo screens before the intro;
 // --export-level-list writes the names of the built-in rooms to the
 // desktop and quits; --dev-tool NAME runs one of the developer's tools
-// (GH3_DevTools.h) in the game window after start-up and quits; --version prints the version. A
-// fatal error ends the program with exit status 1 after the orderly shut-down; a normal quit ends
-// it with 0. Without
+// (GH3_DevTools.h) in the game window after start-up and quits; --version
+// prints the version. A fatal error ends the program with exit status 1
+// after the orderly shut-down; a normal quit ends it with 0. Without
 // --headless and without a display it says so and ends with 1.
 #include <cstdio>
 #include <cstring>

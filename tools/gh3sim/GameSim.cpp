@@ -318,8 +318,8 @@ constexpr uint32_t kMaxUnscriptedPasses = 1000;
 // A modal wait's pass takes the script's next word, counted in --ticks.
 // Past the script (or the ticks) the wait is answered as a player would:
 // everything let go, then Return and the button pressed, then let go, then
-// Escape, by turns; a pass
-// awaiting the release lets go whatever the script holds.
+// Escape, by turns; a pass awaiting the release lets go whatever the script
+// holds.
 void ModalPass(ModalStage stage, const char* name, void*) {
     Session& s = *session;
     if (stage == ModalStage::Begin || stage == ModalStage::End) {
