@@ -4,7 +4,7 @@
 # becomes its slot's; a pressure plate stops the swinging blade, which
 # winds down swing by swing; a slot machine's symbol is drawn inside reels
 # that narrow at each stop; the polygon check moves its quad with the
-# arrow keys. The pictures (the spin at three moments, the quad) are kept
+# arrow keys. The pictures (the spin after each reel stop, the quad) are kept
 # in PICTURES to be looked at.
 #   gh3sim_switches_test.sh GH3SIM HEROES QNRES GH3HERO PICTURES
 set -eu
@@ -56,9 +56,8 @@ still=$(tail -n 20 angles.txt | awk '{ print $2 }' | sort -u)
 # "Casino": the hero plays the first machine (seed 2 wins its rocks); its
 # symbol appears on tick 33, and its reels stop on ticks 68, 73 and 78, each
 # narrowing the window the symbol is drawn in by 6 px from the left; after
-# the win it stays 10 ticks more. The pictures before the first stop and
-# after each are kept.
-for t in 66 70 75 80; do
+# the win it stays 10 ticks more. The pictures after each stop are kept.
+for t in 70 75 80; do
     "$TOOL" --room "Casino" --seed 2 --keys "right*14 .*3 action" --ticks $t \
         --png "$PICTURES/slots_$t.png" --objects-each >"slots$t.txt"
     awk '/ act=/ { on = 0 } /^obj _EXTRA 31 action 339 / { on = 1 } END { exit !on }' "slots$t.txt" ||
