@@ -197,7 +197,7 @@ bool DrawShipFrame(SheetCanvas& canvas, const PlacedFrame& frame) {
 void DrawFrame(SheetCanvas& canvas, const SheetSet& set, const SheetSource& sheet,
                const PlacedFrame& frame, size_t arrayNumber) {
     const Rect& box = frame.box;
-    if (DrawShipFrame(canvas, frame))
+    if (DrawShipFrame(canvas, frame) || DrawPropFrame(canvas, frame))
         return;
     if (frame.hero && frame.part)
         DrawHeroPart(canvas, frame, set.colours);
