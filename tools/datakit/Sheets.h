@@ -147,9 +147,6 @@ bool PlaceSheetFrames(SheetSet& set);
 SheetCanvas DrawSheet(const SheetSet& set, const PlacedSheet& sheet);
 SheetCanvas DrawSheetAlpha(const SheetCanvas& sheet); // grey levels 0 and 32
 SheetCanvas DrawSheetOverlay(const PlacedSheet& sheet);
-// The swinging rope, the blade, the chandelier and the hand weapons drawn
-// as what they show about their align points; false for other frames.
-bool DrawPropFrame(SheetCanvas& canvas, const PlacedFrame& frame);
 // The main screen's scene pictures by name; false for any other name.
 bool DrawScenePicture(SheetCanvas& canvas, const std::string& name);
 // The handbook's cover, open book and picture pages ("Page N"); false for
