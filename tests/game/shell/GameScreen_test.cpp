@@ -196,6 +196,34 @@ TEST_F(GameScreenTest, LogicTicksPerPassFollowTheOptions) {
     }
 }
 
+// The clock steps 4 s on each tick the game runs; a paused tick stops
+// before the clock, its count included, so that resuming takes up the
+// clock where the pause left it.
+TEST_F(GameScreenTest, ThePauseStopsTheGameClockWithTheRestOfTheTick) {
+    drawPictures = false;
+    struct Seen {
+        uint32_t count;
+        Time clock;
+    };
+    std::vector<Seen> seen;
+    Play(
+        "Trouble 3", 40, [this] { gamePAUSE = passes > 5 && passes <= 25; },
+        [&seen] {
+            seen.push_back(Seen{logicTICKS, gameTIME});
+        });
+    ASSERT_EQ(seen.size(), 40u);
+    uint32_t run = 0;
+    for (uint32_t tick = 1; tick <= 40; ++tick) {
+        SCOPED_TRACE(tick);
+        if (tick <= 5 || tick > 25)
+            ++run;
+        const Seen& s = seen[tick - 1];
+        EXPECT_EQ(s.count, run);
+        const int seconds = s.clock.minute * 60 + s.clock.second;
+        EXPECT_EQ(seconds, int(run) * 4);
+    }
+}
+
 TEST_F(GameScreenTest, TheScreenSaverIsHeldOffWhileTheGameIsPlayed) {
     bool held = false;
     Play("Trouble 3", 2, {}, [&held] { held = PlatformScreenSaverHeld(); });
