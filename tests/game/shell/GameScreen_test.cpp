@@ -168,8 +168,9 @@ struct PacingCase {
     uint8_t enhanced;
     uint8_t skip;
     bool paused;
-    uint32_t slowPass; // this pass starts two periods late (0: none)
+    uint32_t slowPass; // this pass starts late (0: none)
     std::vector<int> ticksByPass;
+    uint32_t latePeriods = 2;
 };
 
 TEST_F(GameScreenTest, LogicTicksPerPassFollowTheOptions) {
@@ -179,6 +180,9 @@ TEST_F(GameScreenTest, LogicTicksPerPassFollowTheOptions) {
         {"enhanced and paused: every pass", 1, 0, true, 0, {1, 1, 1, 1, 1, 1}},
         {"a late pass without skip", 0, 0, false, 4, {1, 1, 1, 1, 1, 1}},
         {"a late pass with skip", 0, 1, false, 4, {1, 1, 1, 3, 1, 1}},
+        // A stall longer than a second is not caught up.
+        {"a stall with skip", 0, 1, false, 4, {1, 1, 1, 15, 1, 1}, 14},
+        {"a longer stall with skip", 0, 1, false, 4, {1, 1, 1, 1, 1, 1}, 15},
     };
     for (const PacingCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -188,7 +192,7 @@ TEST_F(GameScreenTest, LogicTicksPerPassFollowTheOptions) {
             if (c.paused)
                 gamePAUSE = 1;
             if (passes == c.slowPass)
-                Clock().Advance(2 * (kPeriodUs / (c.enhanced + 1)));
+                Clock().Advance(c.latePeriods * (kPeriodUs / (c.enhanced + 1)));
             if (passes > 6)
                 CloseScreen();
         });
