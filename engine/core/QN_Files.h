@@ -136,6 +136,11 @@ OSErr OpenFile(FileClass* file, uint8_t dataFork, uint8_t writable, uint8_t noRe
 // 1 for a null file, 0 for a closed one. Closing the home file is fatal.
 // After a resource file is closed the home file is current.
 OSErr CloseFile(FileClass* file);
+
+// The second line of a refusal: the file's name and why it was refused, as
+// "NAME": why, in Mac Roman. err is the reader's answer; the file itself is
+// looked at for a plainer reason (missing, a folder, unreadable, damaged).
+void RefusalLine(const FSSpec& spec, OSErr err, StringPtr out);
 // Opens the named file of the data folder (any type and creator) for writing
 // and answers its reference; the engine keeps its FileClass, which is then
 // the current file (close it with CloseFile(GetCurFile())). Missing or

@@ -347,9 +347,10 @@ uint8_t OpenDemoFile(ConstStringPtr name) {
         const OSErr err = OpenFile(&demoFILE, 0, 1, 0);
         PopFile();
         if (err != noErr) {
+            Str255 why;
+            RefusalLine(demoFILE.spec, err, why);
             demoFILE.Init();
-            AlertDialog("An error occured while trying to open the demo file."_p,
-                        PStr(Str("%d", err)), "OK"_p);
+            AlertDialog("An error occured while trying to open the demo file."_p, why, "OK"_p);
             return 0;
         }
         CopyString(name, demoINFO.name);
@@ -384,12 +385,23 @@ bool CurrentFileHasRoom(ConstStringPtr name) {
 
 uint8_t DemoLevelPresent() {
     demoCUSTOM = 0;
+    // The name is the demo's own: one it lacks is not the last demo's.
+    demoINFO.levelName[0] = 0;
     PushFile();
     PlistTag tree;
     if (SwitchFile(&demoFILE) == noErr && ReadInfoTree(&tree))
         TakeLevelName(&tree);
     tree.DeleteChildren();
     PopFile();
+    // Without a name (missing, empty or not text) there is no room to look
+    // for: the look-up of an empty name finds nothing and says no error.
+    if (demoINFO.levelName[0] == 0) {
+        mainDEMO.Stop();
+        RefuseDemo("The demo file \"^0\" could not be read."_p,
+                   "Its information names no level to start in."_p);
+        SwitchFile(&gh3LevelsFILE);
+        return 0;
+    }
     SwitchFile(&gh3LevelsFILE);
     CopyString(demoINFO.levelName, levelNAME);
     if (CurrentFileHasRoom(demoINFO.levelName))
@@ -439,8 +451,15 @@ struct KeptState {
 };
 
 // The demo's stream and its hero can be read (the hero is tried on a
-// scratch profile, so heroFILE is not touched yet).
-bool DemoReadable() {
+// scratch profile, so heroFILE is not touched yet): noErr, or why not.
+OSErr DemoReadable() {
+    // A demo takes a few hundred KB; a file past the profile reader's limit
+    // is refused here, as a demo, before anything reads it.
+    std::string path;
+    std::error_code sizeError;
+    if (demoFILE.GetPath(&path) == noErr &&
+        std::filesystem::file_size(path, sizeError) > kMaxHeroFileSize && !sizeError)
+        return fsDataTooBigErr;
     // The player's hero keeps its file name until the demo's hero, a
     // temporary one that is never written, takes its place: a later save of
     // his profile must not go to a file of the recorded hero's name.
@@ -457,20 +476,23 @@ bool DemoReadable() {
     PopFile();
     CopyString(heroName, heroFILE.spec.name);
     if (err != noErr)
-        return false;
+        return err;
     HeroFile probe;
-    return probe.Load(&demoFILE, -1, 1) == noErr;
+    const OSErr heroErr = probe.Load(&demoFILE, -1, 1);
+    return heroErr == kHeroDamagedErr ? mapReadErr : heroErr;
 }
 
 } // namespace
 
 void PlayDemo() {
     const KeptState kept;
-    if (!DemoReadable()) {
+    if (const OSErr err = DemoReadable(); err != noErr) {
         mainDEMO.Stop();
         mainDEMO.Reset();
         kept.Restore();
-        RefuseDemo("The demo file \"^0\" could not be read."_p, ""_p);
+        Str255 why;
+        RefusalLine(demoFILE.spec, err, why);
+        RefuseDemo("The demo file \"^0\" could not be read."_p, why);
         return;
     }
     Str31 version = {0};

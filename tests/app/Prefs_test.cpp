@@ -493,6 +493,47 @@ TEST_F(PrefsTest, ADamagedFileGivesTheValuesItHoldsAndIsKeptBesideTheNextSave) {
     EXPECT_EQ(entries, 2u);
 }
 
+// Damage the reader once passed over: each in the file the game wrote is
+// told, named with the reason, and the file kept aside byte for byte.
+TEST_F(PrefsTest, EveryRepairOfTheGamesOwnFileIsToldAndTheFileKeptAside) {
+    LoadPrefs();
+    SavePrefs();
+    const std::string written = ReadText(PrefsPath());
+    ASSERT_NE(written.find("</key>"), std::string::npos);
+    ASSERT_NE(written.find("<true/>"), std::string::npos);
+    const size_t rootEnd = written.rfind("</dict>");
+    auto replaced = [&](const std::string& from, const std::string& to) {
+        std::string text = written;
+        return text.replace(text.find(from), from.size(), to);
+    };
+    const struct Case {
+        const char* what;
+        std::string text;
+    } cases[] = {
+        {"misspelt closing key", replaced("</key>", "</5ey>")},
+        {"misspelt boolean", replaced("<true/>", "<fal\"e/>")},
+        {"second root", written + "\r<dict>\r</dict>"},
+        {"unclosed trailing elements", written + "\r<dict>\r\t<key>X</key>"},
+        {"unknown entity in a key", replaced("</key>", "&bogus;</key>")},
+        {"value longer than the reader keeps", written.substr(0, rootEnd) +
+                                                   "\t<key>User</key>\r\t<string>" +
+                                                   std::string(300, 'v') + "</string>\r</dict>"},
+    };
+    const std::string copy = PrefsPath() + ".damaged";
+    for (const Case& c : cases) {
+        NewRun();
+        fs::remove(copy);
+        WriteFileText(c.text);
+        ErrorCapture capture;
+        LoadPrefs();
+        ASSERT_EQ(capture.Reports().size(), 1u) << c.what;
+        EXPECT_NE(capture.Reports()[0].text.find("is damaged"), std::string::npos) << c.what;
+        EXPECT_EQ(capture.Reports()[0].context, "\"GH3 Prefs.plist\": it is damaged") << c.what;
+        SavePrefs();
+        EXPECT_EQ(ReadText(copy), c.text) << c.what;
+    }
+}
+
 size_t Occurrences(const std::string& text, const std::string& part) {
     size_t n = 0;
     for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
