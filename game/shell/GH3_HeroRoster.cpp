@@ -144,11 +144,13 @@ int16_t ScanHeroFiles() {
                     skip(&hero, err);
                 continue;
             }
-            // A file of another type (random bytes, a profile that lost its
+            // A file without a type (random bytes, a profile that lost its
             // container) is named too, as is one that cannot be read (its
-            // mode, a pipe). Folders and hidden files are passed by.
+            // mode, a pipe). Folders, hidden files and files of another
+            // type are passed by.
             if (hero.finderInfo.fdType != kHeroFileType) {
-                if (!hero.isFolder && hero.spec.name[0] > 0 && hero.spec.name[1] != '.')
+                if (!hero.isFolder && hero.finderInfo.fdType == 0 && hero.spec.name[0] > 0 &&
+                    hero.spec.name[1] != '.')
                     skip(&hero, mapReadErr);
                 continue;
             }
