@@ -333,10 +333,7 @@ OSErr OpenFile(FileClass* file, uint8_t dataFork, uint8_t writable, uint8_t noRe
     return noErr;
 }
 
-namespace {
-
-// Why a reader refused a file, from its answer.
-std::string ReasonOf(OSErr err) {
+std::string FileErrorReason(OSErr err) {
     if (const char* text = FSReadFailureText(err))
         return text;
     switch (err) {
@@ -361,11 +358,9 @@ std::string ReasonOf(OSErr err) {
     }
 }
 
-} // namespace
-
 void RefusalLine(const FSSpec& spec, OSErr err, StringPtr out) {
     const OSErr seen = FSCheckContainer(spec);
-    const std::string why = ReasonOf(seen != noErr ? seen : err);
+    const std::string why = FileErrorReason(seen != noErr ? seen : err);
     std::string line = "\"";
     line.append(reinterpret_cast<const char*>(spec.name + 1), spec.name[0]);
     line += "\": " + why;

@@ -141,6 +141,9 @@ OSErr CloseFile(FileClass* file);
 // "NAME": why, in Mac Roman. err is the reader's answer; the file itself is
 // looked at for a plainer reason (missing, a folder, unreadable, damaged).
 void RefusalLine(const FSSpec& spec, OSErr err, StringPtr out);
+// Why a file could not be read or written, from the reader's or writer's
+// answer ("it is damaged", "the disk is full", "permission denied"...).
+std::string FileErrorReason(OSErr err);
 // Opens the named file of the data folder (any type and creator) for writing
 // and answers its reference; the engine keeps its FileClass, which is then
 // the current file (close it with CloseFile(GetCurFile())). Missing or
@@ -273,7 +276,9 @@ OSErr FindSharedFolder(FileClass* folder);
 OSErr FindTemporaryFolder(FileClass* folder);
 // The user data folder; 1 on success, 0 when it cannot be had.
 uint8_t FindApplicationSupportFolder(FileClass* folder);
-// The folder that holds the heroes, demos and custom levels folders.
+// The folder that holds the heroes, demos and custom levels folders; fnfErr
+// when it cannot be made (the caller says so: the program goes on without
+// it).
 OSErr FindUserDataFolder(FileClass* folder);
 
 // ---- Folder IDs, names and paths ---------------------------------------------------------

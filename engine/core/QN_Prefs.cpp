@@ -39,6 +39,9 @@ constexpr OSErr afpVolLocked = -5031;
 bool savesStopped = false;
 // The read failure has been reported during this run.
 bool readFailureShown = false;
+// A save failed and was reported: the next failures are not, until a save
+// succeeds again.
+bool saveFailureShown = false;
 
 // The bytes of a file, told apart by their size and a hash.
 struct Fingerprint {
@@ -276,6 +279,11 @@ OSErr SavePrefsTree(PlistTag& root) {
     if (err == noErr)
         ownWrite =
             FingerprintOf(reinterpret_cast<const uint8_t*>(text.Start()), size_t(text.DataSize()));
+    // A save refused for lack of space or rights is said (the old file
+    // stays as it was), once until a save succeeds again.
+    if (err != noErr && !saveFailureShown)
+        ReportPrefsFile("The file \"^0\" could not be saved."_p, err);
+    saveFailureShown = err != noErr;
     return err;
 }
 
@@ -380,6 +388,7 @@ OSErr FindPrefsFolder(FileClass* folder) {
 void OpenPrefsFile() {
     savesStopped = false;
     readFailureShown = false;
+    saveFailureShown = false;
     ownWrite = keptCopy = Fingerprint{};
     damageCopy = DamageCopy::nothing;
     Str255 fileName = {0};

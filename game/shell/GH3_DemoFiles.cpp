@@ -18,7 +18,9 @@
 #include "engine/graphics/QN_Present.h"
 #include "engine/levels/QN_Level.h"
 #include "engine/platform/QN_Events.h"
+#include "engine/platform/QN_FileIO.h"
 #include "engine/platform/QN_FileSystem.h"
+#include "engine/platform/QN_MacRoman.h"
 #include "engine/platform/QN_Memory.h"
 #include "game/model/GH3_DataFiles.h"
 #include "game/model/GH3_GameClock.h"
@@ -132,8 +134,9 @@ void ReadVersionByte(PlistTag* version, const char* key, uint8_t* out) {
         *out = uint8_t(value);
 }
 
-// The data folder's sample demos into a demo folder just made; a file that
-// cannot be copied is left out.
+// The data folder's sample demos into a demo folder just made. Each is
+// written whole or not at all; one that cannot be written (a full disk) is
+// left out, and the player told.
 void CopySampleDemos() {
     std::string from;
     std::string to;
@@ -144,11 +147,20 @@ void CopySampleDemos() {
     if (!std::filesystem::is_directory(samples, ec))
         return;
     for (const auto& entry : std::filesystem::directory_iterator(samples, ec)) {
-        if (!entry.is_regular_file(ec))
+        const std::filesystem::path copy = std::filesystem::path(to) / entry.path().filename();
+        if (!entry.is_regular_file(ec) || std::filesystem::exists(copy, ec))
             continue;
-        std::filesystem::copy_file(entry.path(),
-                                   std::filesystem::path(to) / entry.path().filename(),
-                                   std::filesystem::copy_options::skip_existing, ec);
+        std::vector<uint8_t> bytes;
+        OSErr err = ReadWholeFile(entry.path().string(), bytes);
+        if (err == noErr)
+            err = WriteFileAtomically(copy.string(), bytes.data(), bytes.size());
+        if (err != noErr) {
+            const std::string name = entry.path().filename().string();
+            const std::string why = "\"" + name + "\": " + FileErrorReason(err);
+            Str255 line;
+            CToPStr(Utf8ToMacRoman(why).c_str(), line);
+            AlertDialog("The demo could not be saved."_p, line, "OK"_p);
+        }
     }
 }
 

@@ -14,6 +14,7 @@
 #include "engine/core/QN_Files.h"
 #include "engine/core/QN_SoundLink.h"
 #include "tests/support/ErrorCapture.h"
+#include "tests/support/FullDisk.h"
 #include "tests/support/TempFolder.h"
 
 namespace fs = std::filesystem;
@@ -532,6 +533,37 @@ TEST_F(PrefsTest, EveryRepairOfTheGamesOwnFileIsToldAndTheFileKeptAside) {
         SavePrefs();
         EXPECT_EQ(ReadText(copy), c.text) << c.what;
     }
+}
+
+// On a full disk a save fails, the old file stays whole and the player is
+// told once; a save that succeeds again makes the next failure told too.
+TEST_F(PrefsTest, ASaveOnAFullDiskIsToldOnceAndLeavesTheOldFile) {
+    LoadPrefs();
+    SavePrefs();
+    const std::string before = FileText();
+    ErrorCapture capture;
+    monitorMODE = 2;
+    {
+        FullDisk full;
+        SavePrefs();
+        SavePrefs();
+    }
+    EXPECT_EQ(FileText(), before);
+    size_t entries = 0;
+    for ([[maybe_unused]] const auto& entry : fs::directory_iterator(Folder()))
+        ++entries;
+    EXPECT_EQ(entries, 1u) << "no temporary or empty file is left";
+    ASSERT_EQ(capture.Reports().size(), 1u);
+    EXPECT_FALSE(capture.Reports()[0].fatal);
+    EXPECT_EQ(capture.Reports()[0].text, "Error:  The file \"GH3 Prefs\" could not be saved.");
+    EXPECT_EQ(capture.Reports()[0].context, "\"GH3 Prefs.plist\": the disk is full");
+    SavePrefs();
+    EXPECT_NE(FileText(), before);
+    {
+        FullDisk full;
+        SavePrefs();
+    }
+    EXPECT_EQ(capture.Reports().size(), 2u);
 }
 
 size_t Occurrences(const std::string& text, const std::string& part) {

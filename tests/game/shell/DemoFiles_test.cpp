@@ -25,9 +25,12 @@
 #include "game/model/GH3_PlayState.h"
 #include "game/model/ObjectModel.h"
 #include "game/shell/GH3_DemoFiles.h"
+#include "game/shell/GH3_HeroRoster.h"
+#include "game/shell/GH3_Lists.h"
 #include "game/world/GH3_RoomEntry.h"
 #include "tests/game/PlayFixture.h"
 #include "tests/support/ErrorCapture.h"
+#include "tests/support/FullDisk.h"
 #include "tests/support/TempFolder.h"
 
 extern Level mainLEVEL;
@@ -477,6 +480,47 @@ TEST_F(DemoFolderTest, AFolderMadeForTheUserReceivesTheSampleDemosOnce) {
     EXPECT_FALSE(fs::exists(folder + "/Classic Demo"));
     EXPECT_TRUE(OpenDemoFile("Classic Demo"_p) == 0);
     demoFOLD.Init();
+}
+
+// On a full disk the first start makes the folders but no copy: no empty
+// or half-written file is left, and the player is told which and why.
+TEST_F(DemoFolderTest, OnAFullDiskNoSampleDemoIsLeftEmptyAndThePlayerIsTold) {
+    TempFolder home("gh3-demo-home");
+    EnvironmentOverride env;
+    env.Set("XDG_DATA_HOME", home.Path());
+    const std::string folder = home.Path() + "/gravenhold3/GH3 Demos";
+    ErrorCapture capture;
+    {
+        FullDisk full;
+        OpenDemoFolder();
+    }
+    ASSERT_TRUE(fs::is_directory(folder));
+    EXPECT_TRUE(fs::is_empty(folder));
+    ASSERT_FALSE(capture.Reports().empty());
+    EXPECT_EQ(capture.Reports()[0].text, "The demo could not be saved.");
+    EXPECT_EQ(capture.Reports()[0].context, "\"Classic Demo\": the disk is full");
+    demoFOLD.Init();
+}
+
+// A user data folder that cannot be made is said once at the start, and
+// the heroes and demos go without it: nothing ends the program.
+TEST_F(DemoFolderTest, WithoutAUserDataFolderThePlayerIsToldAndThePlayGoesOn) {
+    TempFolder home("gh3-demo-home");
+    std::ofstream(home.Path() + "/plain") << "x";
+    EnvironmentOverride env;
+    env.Set("XDG_DATA_HOME", home.Path() + "/plain/data");
+    const FileClass keptLevels = levelsFOLD;
+    ErrorCapture capture;
+    EXPECT_NE(SetupCustomLevelsFolder(), noErr);
+    OpenDemoFolder();
+    BuildHeroList();
+    ASSERT_EQ(capture.Reports().size(), 1u);
+    EXPECT_FALSE(capture.Reports()[0].fatal);
+    EXPECT_EQ(capture.Reports()[0].text, "Error:  Unable to locate the user data folder.");
+    EXPECT_EQ(demoFOLD.isFolder, 0);
+    EXPECT_EQ(heroLIST.Size(), 0);
+    demoFOLD.Init();
+    levelsFOLD = keptLevels;
 }
 
 } // namespace
