@@ -360,10 +360,14 @@ std::string FileErrorReason(OSErr err) {
 
 void RefusalLine(const FSSpec& spec, OSErr err, StringPtr out) {
     const OSErr seen = FSCheckContainer(spec);
-    const std::string why = FileErrorReason(seen != noErr ? seen : err);
+    RefusalLine(spec, FileErrorReason(seen != noErr ? seen : err).c_str(), out);
+}
+
+void RefusalLine(const FSSpec& spec, const char* why, StringPtr out) {
     std::string line = "\"";
     line.append(reinterpret_cast<const char*>(spec.name + 1), spec.name[0]);
-    line += "\": " + why;
+    line += "\": ";
+    line += why;
     CToPStr(line.c_str(), out);
 }
 

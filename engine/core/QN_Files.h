@@ -141,6 +141,8 @@ OSErr CloseFile(FileClass* file);
 // "NAME": why, in Mac Roman. err is the reader's answer; the file itself is
 // looked at for a plainer reason (missing, a folder, unreadable, damaged).
 void RefusalLine(const FSSpec& spec, OSErr err, StringPtr out);
+// The same line with the reason given.
+void RefusalLine(const FSSpec& spec, const char* why, StringPtr out);
 // Why a file could not be read or written, from the reader's or writer's
 // answer ("it is damaged", "the disk is full", "permission denied"...).
 std::string FileErrorReason(OSErr err);

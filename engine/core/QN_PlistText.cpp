@@ -266,7 +266,8 @@ short ReadElements(PlistTag* node, TextBuffer* buffer, int depth, ChildIndex& in
         Str31 elementType;
         Str255 elementValue = {0};
         bool empty = false;
-        if (Same(element, "true/") || Same(element, "false/")) {
+        const bool boolean = Same(element, "true/") || Same(element, "false/");
+        if (boolean) {
             CopyString("boolean"_p, elementType);
             CopyString(element, elementValue);
             empty = true;
@@ -279,9 +280,7 @@ short ReadElements(PlistTag* node, TextBuffer* buffer, int depth, ChildIndex& in
             }
             CopyString(element, elementType);
         }
-        if (!empty && Same(elementType, "boolean"))
-            return plistDamagedErr;
-        if (!Same(elementType, "boolean") && !KnownElement(elementType))
+        if (!boolean && !KnownElement(elementType))
             return plistDamagedErr;
 
         if (Same(elementType, "key")) {

@@ -135,6 +135,15 @@ int16_t ScanHeroFiles() {
         RefusalLine(file->spec, err == kHeroDamagedErr ? mapReadErr : err, line);
         AppendName(&skippedNames, line);
     };
+    auto skipPlain = [&](HeroFile* file) {
+        ++skipped;
+        Str255 line;
+        if (FSCheckContainer(file->spec) != noErr)
+            RefusalLine(file->spec, mapReadErr, line);
+        else
+            RefusalLine(file->spec, "it is not a hero profile", line);
+        AppendName(&skippedNames, line);
+    };
     if (folder.Init(&heroFOLD) == noErr) {
         while (folder.Next(&hero) == noErr) {
             // A file that went away meanwhile is passed by; one whose
@@ -151,7 +160,7 @@ int16_t ScanHeroFiles() {
             if (hero.finderInfo.fdType != kHeroFileType) {
                 if (!hero.isFolder && hero.finderInfo.fdType == 0 && hero.spec.name[0] > 0 &&
                     hero.spec.name[1] != '.')
-                    skip(&hero, mapReadErr);
+                    skipPlain(&hero);
                 continue;
             }
             // A profile that cannot be opened or read is left out, and kept

@@ -340,6 +340,7 @@ TEST(PlistText, DamagedTextIsReportedAndKeepsWhatCameBeforeWithoutAReport) {
         {"doubled slash", "<dict><x//></dict>", none},
         {"misspelt closing key", "<dict><key>Stereo</5ey><true/></dict>", none},
         {"unknown element", "<dict><key>Show Intros</key><fal\"e/></dict>", none},
+        {"boolean element", "<dict><key>B</key><boolean/></dict>", none},
         {"misspelt closing value", "<dict><key>A</key><string>1</strinq></dict>", none},
         {"second root", "<dict><key>A</key><string>1</string></dict><dict></dict>", keptA},
         {"trailing element", "<dict><key>A</key><string>1</string></dict><key>B</key>", keptA},

@@ -61,7 +61,7 @@ TEST_F(HeroProfileTest, TheScanListsHeroesByScore) {
     ASSERT_EQ(errors.Reports().size(), 1u);
     EXPECT_EQ(errors.Reports()[0].text, "An error occured while trying to open the hero file.");
     EXPECT_EQ(errors.Reports()[0].context,
-              "\"Garbage\": it is damaged, \"plain.txt\": it is damaged");
+              "\"Garbage\": it is damaged, \"plain.txt\": it is not a hero profile");
     EXPECT_EQ(fs::last_write_time(garbage), garbageTime);
 }
 
