@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/app/QN_ModalWait.h"
 #include "engine/levels/QN_Level.h"
 #include "game/hero/GH3_HeroState.h"
 #include "game/hero/GH3_HeroSteps.h"
@@ -13,7 +14,6 @@
 #include "game/model/GH3_GameClock.h"
 #include "game/model/GH3_HelpSystem.h"
 #include "game/model/GH3_Input.h"
-#include "game/model/GH3_ModalWait.h"
 #include "game/model/GH3_RoomIdentity.h"
 #include "game/model/ObjectModel.h"
 #include "game/world/GH3_LevelExtra.h"
