@@ -23,8 +23,10 @@
 // With --objects, after the ticks
 // and before "# end", the "obj" and "req" lines of ListRoomObjects.
 // Pictures are composed and presented only with --draw (all of them) or
-// --png (the last one; on the end screen, which closes by itself, each);
-// the lines are the same either way.
+// --png (the last one; on the end screen, which closes by itself, each;
+// of a modal wait that outlives the script, its last scripted pass's) or
+// --dialog-png (each, for the one the last dialog opened over); the lines
+// are the same either way.
 //
 // With --main the run starts at the main screen instead (intros off) and
 // ends when it closes; ticks count on across the screens: the main screen's
@@ -100,6 +102,9 @@ struct SimOptions {
     bool objects = false;
     // The last picture is composed, presented and written there as a PNG.
     std::string png;
+    // The picture presented as the run's last dialog opened (a help box is
+    // drawn in it; the engine's alerts are drawn over it) is written there.
+    std::string dialogPng;
     // Every picture is composed and presented (--draw); without it and
     // --png the game plays without drawing.
     bool draw = false;

@@ -12,7 +12,7 @@ export XDG_DATA_HOME="$WORK/share"
 mkdir -p H
 # A word a pass; a pass that waits for the button or the key to be let go
 # takes its word too ('.').
-"$TOOL" --main --heroes H --keys ". return click@228,188 . z . 2 . return . return" \
+"$TOOL" --main --heroes H --keys ". return click@232,152 . z . 2 . return . return" \
     --ticks 40 >out.txt 2>err.txt
 grep -qx '# modal Configure' out.txt || fail "no Configure wait: $(cat out.txt)"
 grep -qx '# modal end Configure' out.txt || fail "the panel stays open"
