@@ -258,6 +258,26 @@ void DrawRunPiece(SheetCanvas& canvas, const Rect& r, size_t i, size_t count, bo
     }
 }
 
+// A word in tall letters (the font's glyphs twice as high) on a plate as wide as the word, at the
+// picture's left edge: the pictures are wider than their words, and what the game draws beside them
+// may cover their right ends.
+void DrawLabel(SheetCanvas& canvas, const Rect& r, const std::string& word) {
+    constexpr int kAdvance = kGlyphAdvance;
+    const int top = r.top + (Height(r) - 2 * kGlyphHeight) / 2;
+    const int width = std::min(Width(r), int(word.size()) * kAdvance + 3);
+    Part(canvas, MakeRect(r.top, r.left, r.bottom, r.left + width), kParchment);
+    for (size_t c = 0; c < word.size(); ++c) {
+        SheetCanvas glyph(kGlyphAdvance, kGlyphHeight, kKeyWhite);
+        glyph.Text(word.substr(c, 1), 0, 0, kGlyphAdvance, kBlack);
+        const int left = r.left + 2 + int(c) * kAdvance;
+        for (int y = 0; y < kGlyphHeight; ++y)
+            for (int x = 0; x < kGlyphAdvance - 1; ++x)
+                if (glyph.At(x, y) == kBlack && left + x < r.left + width)
+                    canvas.Fill(MakeRect(top + 2 * y, left + x, top + 2 * y + 2, left + x + 1),
+                                kBlack);
+    }
+}
+
 // A well's word, centred above it, or below it where another well of the
 // table stands above.
 void DrawWellLabel(SheetCanvas& canvas, const SheetSource& sheet, const KeepTable& keep, size_t i) {
@@ -335,15 +355,7 @@ void DrawKeep(SheetCanvas& canvas, const SheetSet& set, const SheetSource& sheet
             text.resize(text.size() - 4);
         canvas.Text(text, r.left + 4, r.top + Height(r) / 2 - 2, r.right - 2, kBlack);
     } else if (shape == "label") {
-        // A word on a plate, as large as the plate takes it.
-        Part(canvas, r, kParchment);
-        const std::string& word = keep.labels[i];
-        int scale = 1;
-        while (TextWidth(word, scale + 1) <= Width(r) &&
-               kGlyphHeight * (scale + 1) + 4 <= Height(r))
-            ++scale;
-        canvas.Text(word, r.left + (Width(r) - TextWidth(word, scale) + scale) / 2,
-                    r.top + (Height(r) - kGlyphHeight * scale) / 2, r.right, kBlack, scale);
+        DrawLabel(canvas, r, keep.labels[i]);
     } else if (shape == "check" || shape == "radio") {
         // Index 0 off, 1 on.
         const Rect mark = MakeRect(r.top + 2, r.left + 2, r.bottom - 2, r.right - 2);

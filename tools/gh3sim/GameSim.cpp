@@ -18,6 +18,7 @@
 #include "engine/core/QN_ResourceData.h"
 #include "engine/core/QN_Strings.h"
 #include "engine/graphics/QN_Pictures.h"
+#include "engine/graphics/QN_PixMaps.h"
 #include "engine/levels/QN_Level.h"
 #include "engine/levels/QN_SpriteRects.h"
 #include "engine/platform/QN_Clock.h"
@@ -790,9 +791,22 @@ void OpenSimGame() {
     recordDemo = false;
 }
 
+// The themed controls' sheet, which the main screen loads as it opens:
+// a game opened without it would draw its help boxes' buttons from nothing.
+void LoadControlsSheet() {
+    PushFile();
+    SwitchFile(&grafxFILE);
+    PlacePicture_Point(FourCC("PICT"), "Buttons"_p, guiPMAP, 0, 0, nullptr, nullptr);
+    PlacePicture_Point(FourCC("PICT"), "Buttons (alpha)"_p, GetPixMapAlpha(guiPMAP), 0, 0, nullptr,
+                       nullptr);
+    PopFile();
+}
+
 // One game screen opened by open, reported; an exit status.
 int RunSimScreen(Session& s, void (*open)()) {
     const SimOptions& options = *s.options;
+    if (PictureWanted())
+        LoadControlsSheet();
     SetTickTraceProc(CollectCall, nullptr);
     SetGamePassProc(BeforePass, nullptr);
     SetLogicTickProc(AfterTick, nullptr);
