@@ -196,11 +196,40 @@ bool DrawShipFrame(SheetCanvas& canvas, const PlacedFrame& frame) {
     return false;
 }
 
+// The training marker: a gold arrow pointing down, turning about its
+// upright axis over the frames (as wide as the frame, narrowing to an edge
+// and widening again), unlabelled: it stands beside the lessons' words.
+void DrawMarkerArrow(SheetCanvas& canvas, const PlacedFrame& frame) {
+    constexpr uint32_t kGold = 0xE8B820;
+    const Rect& box = frame.box;
+    const int turn = int(frame.index % 8);
+    const int half = std::max(1, (Width(box) / 2) * std::abs(4 - turn) / 4);
+    const int centre = box.left + Width(box) / 2;
+    const int shaft = std::max(1, half / 3);
+    const int headTop = box.top + Height(box) / 2;
+    canvas.Fill(MakeRect(box.top, centre - shaft, headTop, centre + shaft), kGold);
+    canvas.Outline(MakeRect(box.top, centre - shaft, headTop + 1, centre + shaft), kBlack);
+    const int rows = box.bottom - headTop;
+    for (int row = 0; row < rows; ++row) {
+        const int reach = half * (rows - row) / rows;
+        canvas.Fill(MakeRect(headTop + row, centre - reach, headTop + row + 1, centre + reach + 1),
+                    kBlack);
+        if (reach > 1)
+            canvas.Fill(
+                MakeRect(headTop + row, centre - reach + 1, headTop + row + 1, centre + reach),
+                kGold);
+    }
+}
+
 void DrawFrame(SheetCanvas& canvas, const SheetSet& set, const SheetSource& sheet,
                const PlacedFrame& frame, size_t arrayNumber) {
     const Rect& box = frame.box;
     if (DrawShipFrame(canvas, frame))
         return;
+    if (frame.arrayName == "markerFRAME") {
+        DrawMarkerArrow(canvas, frame);
+        return;
+    }
     if (frame.hero && frame.part)
         DrawHeroPart(canvas, frame, set.colours);
     else if (frame.hero)

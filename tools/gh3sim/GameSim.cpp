@@ -217,9 +217,9 @@ struct Session {
     // Set once a modal wait outlives its script: --png keeps the picture of
     // the wait's last scripted pass, not what follows its answer.
     bool pictureHeld = false;
-    // --dialog-png: the picture presented before the last dialog began (a
-    // help box draws itself into it), and the dialogs shown at the last
-    // picture.
+    // --dialog-png: the last picture presented while the last dialog was
+    // open, or, when none was, the one presented before it began (a help
+    // box draws itself into it); and the dialogs shown at the last picture.
     std::vector<uint16_t> dialogPicture;
     size_t dialogsAtPicture = 0;
     // The exit the hero left fromRoom by: the room's id, the marker's cell
@@ -261,6 +261,8 @@ void KeepPicture(void*) {
     for (int y = 0; y < height; ++y)
         std::memcpy(&session->picture[size_t(y) * kWidth],
                     base + size_t(y) * size_t(PixMapRowBytes(map)), size_t(width) * 2);
+    if (PlatformDialogRunning())
+        session->dialogPicture = session->picture;
 }
 
 // A picture is composed and presented on every pass with --draw; with
