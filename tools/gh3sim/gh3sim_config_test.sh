@@ -24,3 +24,7 @@ grep -q '^# dialog' out.txt && fail "a dialog was shown: $(grep '^# dialog' out.
 tr -d '\r\n\t ' <dump.txt >flat.txt
 grep -q '<key>KeyChar4</key><integer>122</integer>' flat.txt || fail "KeyChar 4: $(cat dump.txt)"
 grep -q '<key>KeyNum4</key><integer>1</integer>' flat.txt || fail "KeyNum 4: $(cat dump.txt)"
+
+# The panel's picture: the wait's last scripted pass, before Return closes it.
+"$TOOL" --main --heroes H --keys ". return ." --ticks 3 --png panel.png >out.txt 2>err.txt
+head -c 4 panel.png | grep -q PNG || fail "no picture of the panel"
