@@ -861,7 +861,7 @@ int RunSimPolygonTests(Session& s) {
     HoldKeys({});
     std::fprintf(s.out, "# end %s\n", s.unscriptedPasses > 0 ? "ticks" : "closed");
     std::fflush(s.out);
-    if (!s.options->png.empty() && !WritePicture(s.options->png)) {
+    if (!s.options->png.empty() && !WritePicture(s.picture, s.options->png)) {
         std::fprintf(stderr, "gh3sim: cannot write %s\n", s.options->png.c_str());
         return kSimFailed;
     }
