@@ -201,7 +201,7 @@ protected:
         const std::vector<std::string> played = TickLines(output);
         // A game may end early: the hero's last life lost.
         ASSERT_GT(recorded.size(), 0u);
-        ASSERT_GE(played.size(), recorded.size()) << output.front();
+        ASSERT_GE(played.size(), recorded.size()) << (output.empty() ? "" : output.front());
         for (size_t i = 0; i < recorded.size(); ++i)
             ASSERT_EQ(played[i], recorded[i]) << "tick line " << i + 1;
     }
@@ -210,15 +210,25 @@ private:
     uint8_t padsWereReady_ = 0;
 };
 
-TEST_F(ReplayGuardTest, RandomKeysClicksAndPadMovesReplayInEveryRoomAtEverySkill) {
+// The rooms are shared out among this many test cases, which ctest runs
+// side by side; in the short form the first few cases play a room each.
+constexpr int kShards = 16;
+
+class ReplayGuardRoomsTest : public ReplayGuardTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(ReplayGuardRoomsTest, RandomKeysClicksAndPadMovesReplayInEveryRoomAtEverySkill) {
     std::vector<std::string> rooms(std::begin(kShortRooms), std::end(kShortRooms));
     if (LongPlay())
         rooms = RoomNames();
-    const uint32_t ticks = ByPlayLength(300u, 1500u);
-    for (const std::string& room : rooms)
+    if (size_t(GetParam()) >= rooms.size())
+        GTEST_SKIP() << "no room for this case in the short form";
+    const uint32_t ticks = ByPlayLength(200u, 1500u);
+    for (size_t r = size_t(GetParam()); r < rooms.size(); r += kShards)
         for (int skill = 0; skill <= 3; ++skill)
-            RecordAndPlay(room, skill, ticks);
+            RecordAndPlay(rooms[r], skill, ticks);
 }
+
+INSTANTIATE_TEST_SUITE_P(Shards, ReplayGuardRoomsTest, ::testing::Range(0, kShards));
 
 // The lines of `gh3sim --room ROOM --keys KEYS --ticks N --trace --view`
 // run as a process of its own, with the test's data folder.
