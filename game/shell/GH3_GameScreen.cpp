@@ -50,7 +50,6 @@
 #include "game/render/GH3_Composition.h"
 #include "game/render/GH3_Fades.h"
 #include "game/render/GH3_GameView.h"
-#include "game/render/GH3_RenderStandIns.h"
 #include "game/shell/GH3_DemoFiles.h"
 #include "game/shell/GH3_GameScreens.h"
 #include "game/shell/GH3_LogicTick.h"
@@ -424,8 +423,10 @@ void GameScreen::Main() {
 }
 
 void GameScreen::Close() {
-    // A game quit while paused resumes first: its loops and music would stay
-    // paused into the next game.
+    // A game quit while paused resumes first. Closed paused, it left the music
+    // players and the loop channels paused, and a stopped loop channel stays
+    // paused: the main screen's wind and every later room's ambience were
+    // silent.
     if (gamePAUSE)
         PauseGame();
     ClearSprites(0);

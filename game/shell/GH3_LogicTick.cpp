@@ -29,7 +29,6 @@
 #include "game/mechanisms/GH3_DayNight.h"
 #include "game/mechanisms/GH3_Doors.h"
 #include "game/mechanisms/GH3_LiftMotion.h"
-#include "game/mechanisms/GH3_MechanismsStandIns.h"
 #include "game/mechanisms/GH3_Switches.h"
 #include "game/model/GH3_Frames.h"
 #include "game/model/GH3_GameState.h"
@@ -43,7 +42,6 @@
 #include "game/model/GH3_StatusBar.h"
 #include "game/model/ObjectModel.h"
 #include "game/objects/GH3_FireEffects.h"
-#include "game/objects/GH3_ObjectsStandIns.h"
 #include "game/objects/GH3_Shatter.h"
 #include "game/objects/GH3_Splashes.h"
 #include "game/objects/GH3_Swings.h"
@@ -52,7 +50,6 @@
 #include "game/render/GH3_Fades.h"
 #include "game/render/GH3_GameTicks.h"
 #include "game/render/GH3_GameView.h"
-#include "game/render/GH3_RenderStandIns.h"
 #include "game/rooms/GH3_Activation.h"
 #include "game/shell/GH3_GameScreen.h"
 #include "game/shell/GH3_GameScreens.h"
@@ -360,7 +357,6 @@ void FireplaceTick(int8_t* heat, int8_t* coolingStep, Rect* flame, uint16_t cell
 }
 
 void AnimationLoop() {
-    ++logicTICKS;
     const int16_t recorder = mainDEMO.GetState();
     if (recorder != kDemoPlaying && gameQUIT && !gameOVER)
         ConfirmQuit(recorder);
@@ -388,6 +384,9 @@ void GameLoop() {
         PassPadThroughDemo();
     if (gamePAUSE)
         return;
+    // The game clock counts the ticks the game runs: it stops here with the
+    // rest of the tick while the game is paused.
+    ++logicTICKS;
     MoveVirtualMouse();
     FireplaceTick(&levelEXTRA.fireLevel, &levelEXTRA.fireDelay, &levelEXTRA.fireRect,
                   uint16_t(levelEXTRA.fireCell));

@@ -33,11 +33,10 @@
 #include "game/model/GH3_ShellLink.h"
 #include "game/model/GH3_Sound.h"
 #include "game/model/ObjectModel.h"
-#include "game/objects/GH3_ObjectsStandIns.h"
 #include "game/objects/GH3_SpriteMotion.h"
 #include "game/render/GH3_Fades.h"
-#include "game/render/GH3_RenderStandIns.h"
 #include "game/shell/GH3_AppHooks.h"
+#include "game/shell/GH3_Choosers.h"
 #include "game/shell/GH3_DemoFiles.h"
 #include "game/shell/GH3_GameScreens.h"
 #include "game/shell/GH3_Handbook.h"
@@ -180,6 +179,7 @@ void LinkShell() {
     shellLINK.OpenGameScreen = OpenGameScreen;
     shellLINK.UntickHelpSkip = UntickHelpSkip;
     shellLINK.ShowHandbook = ShowHandbook;
+    shellLINK.ChooseCustomLevels = ChooseCustomLevels;
 }
 
 void GameStartup() {
@@ -268,6 +268,11 @@ void RealignBuildPixMap() {
 }
 
 void DisposeGlobals() {
+    // A fatal report can end the program with a room loaded: its piece sets
+    // draw from the pool's pixel maps and go first, so that nothing is left
+    // for the level's release at exit, which comes after the pixel maps'
+    // registry is gone.
+    mainLEVEL.Dispose();
     SkyMap& sky = mainLEVEL.skyMap;
     for (PixMapHandle& map : sky.skyPmap)
         DestroyPixMap(&map);
