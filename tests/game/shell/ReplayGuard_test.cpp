@@ -13,50 +13,22 @@
 #include <vector>
 
 #include "engine/app/QN_InputDevices.h"
-#include "engine/core/QN_Files.h"
-#include "engine/levels/QN_Level.h"
-#include "engine/platform/QN_ResourceStore.h"
 #include "engine/platform/headless/QN_HeadlessEvents.h"
-#include "game/model/GH3_DataFiles.h"
 #include "game/model/GH3_HeroFile.h"
 #include "game/model/GH3_Input.h"
 #include "game/shell/GH3_DemoFiles.h"
 #include "game/shell/GH3_HeroRoster.h"
 #include "tests/game/PlayFixture.h"
+#include "tests/game/SampleRooms.h"
 #include "tests/support/Pascal.h"
 #include "tests/support/PlayLength.h"
 #include "tests/support/TempFolder.h"
 
 namespace {
 
-// The names of the rooms in the levels file, in index order (UTF-8).
-std::vector<std::string> RoomNames() {
-    std::vector<std::string> names;
-    PushFile();
-    SwitchFile(&gh3LevelsFILE);
-    const int16_t count = ResCount(kLevelType);
-    for (int16_t i = 1; i <= count; ++i) {
-        int16_t id = 0;
-        OSType type = 0;
-        Str255 name = {0};
-        ResGetInfo(ResGetIndexed(kLevelType, i), &id, &type, name);
-        names.push_back(PascalToUtf8(name));
-    }
-    PopFile();
-    return names;
-}
-
 // The short form's rooms: the hero's moves, items and weapons, enemies and
 // a large room.
 const char* const kShortRooms[] = {"Trouble 3", "Zoo Weapons", "Great Hall", "Zoo Enemies"};
-
-// A seed of the room's name and the skill, the same in every run.
-uint32_t Seed(const std::string& room, int skill) {
-    uint32_t hash = 2166136261u;
-    for (char c : room)
-        hash = (hash ^ uint8_t(c)) * 16777619u;
-    return hash ^ uint32_t(skill);
-}
 
 // A key script of held sets lasting 1 to 12 ticks, with clicks here and
 // there in the picture; never the quit keys.
@@ -178,9 +150,10 @@ protected:
         record.record = "Guard";
         record.answers.push_back(SimAnswer{"OK", record.record});
         std::string error;
-        ASSERT_TRUE(ParseKeyScript(RandomKeys(Seed(room, skill), ticks), &record.keys, &error))
+        ASSERT_TRUE(
+            ParseKeyScript(RandomKeys(ScriptSeed(room, skill), ticks), &record.keys, &error))
             << error;
-        RandomPad::random.seed(Seed(room, skill) + 1);
+        RandomPad::random.seed(ScriptSeed(room, skill) + 1);
         SetPadSource(&kRandomPad);
         ispREADY = 1;
         const std::vector<std::string> recorded = TickLines(SimOutput(record));
@@ -267,10 +240,10 @@ TEST_F(ReplayGuardTest, AGameAfterAnotherPlaysAsInAFreshProcess) {
         first.room = pair[0];
         first.ticks = ticks;
         std::string error;
-        ASSERT_TRUE(ParseKeyScript(RandomKeys(Seed(pair[0], 7), ticks), &first.keys, &error));
+        ASSERT_TRUE(ParseKeyScript(RandomKeys(ScriptSeed(pair[0], 7), ticks), &first.keys, &error));
         SimOutput(first);
 
-        const std::string keys = RandomKeys(Seed(pair[1], 9), ticks);
+        const std::string keys = RandomKeys(ScriptSeed(pair[1], 9), ticks);
         SimOptions second;
         second.room = pair[1];
         second.ticks = ticks;
