@@ -133,6 +133,8 @@ struct SimOptions {
     // floor 96 px right of him, takes the last sword hit, as a fight ends
     // (the scripted ending follows on Advanced).
     bool defeat = false;
+    // --help: the usage is printed and nothing is played.
+    bool help = false;
 };
 
 // Parses the command line; false with a message for a bad option or key.

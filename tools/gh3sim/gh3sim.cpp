@@ -9,6 +9,7 @@
 //          [--from ROOM --exit MARKER] [--training] [--heroes DIR] [--demos DIR]
 //          [--record NAME]
 //   gh3sim [--data DIR] --play NAME [--demos DIR] [--ticks N] [--view] [--trace] ...
+//   gh3sim --help
 #include <cstdio>
 #include <string>
 
@@ -25,7 +26,8 @@ constexpr const char* kUsage =
     "              [--objects] [--draw] [--png FILE]\n"
     "              [--from ROOM --exit MARKER] [--training] [--ending] [--defeat]\n"
     "              [--heroes DIR] [--demos DIR] [--record NAME]\n"
-    "       gh3sim [--data DIR] --play NAME [--demos DIR] [--ticks N] [--view] [--trace] ...\n";
+    "       gh3sim [--data DIR] --play NAME [--demos DIR] [--ticks N] [--view] [--trace] ...\n"
+    "       gh3sim --help\n";
 
 } // namespace
 
@@ -35,6 +37,10 @@ int main(int argc, char** argv) {
     if (!ParseSimArgs(argc, argv, &options, &error)) {
         std::fprintf(stderr, "gh3sim: %s\n%s", error.c_str(), kUsage);
         return kSimBadOption;
+    }
+    if (options.help) {
+        std::fputs(kUsage, stdout);
+        return kSimOK;
     }
     PrepareSimProcess(options.dataDir);
     StartSimGame();
