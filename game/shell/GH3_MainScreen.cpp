@@ -459,6 +459,7 @@ void RunLogicAndDraw() {
             return;
     }
     GraphicsLoop_Main();
+    UpdateFrameRate();
     grafxTimer = curTimer;
     PaceLoop(&mainNextTime);
     timerLag = 0;
