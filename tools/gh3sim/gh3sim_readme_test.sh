@@ -26,8 +26,9 @@ awk '/^    +gh3sim / || joined {
          sub(/^ +/, "", line)
          print line
      }' "$README" >examples.txt
-# The examples that play (the synopsis lines hold brackets).
-grep -v '\[' examples.txt >runs.txt || true
+# The examples that play (the synopsis lines hold brackets; --help is
+# checked above).
+grep -v -e '\[' -e '^gh3sim --help$' examples.txt >runs.txt || true
 [ "$(wc -l <runs.txt)" -ge 10 ] || fail "too few examples found: $(cat examples.txt)"
 
 n=0
