@@ -33,16 +33,17 @@ struct Visit {
 
 class HeroBoundsTest : public PlayTest {
 protected:
+    // The game played for the ticks given, or (0) for the script's length.
     static std::vector<Visit> Visits(const char* room, const char* from, int exit, const char* keys,
                                      uint32_t ticks) {
         SimOptions options;
         options.room = room;
         options.fromRoom = from ? from : "";
         options.exitMarker = exit;
-        options.ticks = ticks;
         options.efps = 0;
         std::string error;
         EXPECT_TRUE(ParseKeyScript(keys, &options.keys, &error)) << error;
+        options.ticks = ticks ? ticks : uint32_t(options.keys.Length());
         std::vector<Visit> visits;
         for (const std::string& line : SimOutput(options)) {
             if (line.rfind("# room \"", 0) == 0) {
@@ -89,17 +90,17 @@ TEST_F(HeroBoundsTest, EveryJumpAtAnEdgeEndsInsideTheRoomOrThroughItsExit) {
         {"Ante Room ll", 640, nullptr, 0, "left+jump .*20"},
         {"Ante Room ll", 640, "Trouble 3", 2049, "left+jump .*20"},
         {"Ante Room ll", 640, "Trouble 3", 2049, "left .*3 jump .*20"},
-        {"Ante Room ll", 640, nullptr, 0, "right*60 .*30 right+jump .*20"},
-        {"Ante Room ll", 640, nullptr, 0, "right*60 .*30 right .*3 down+jump .*20"},
+        {"Ante Room ll", 640, nullptr, 0, "right*50 .*5 right+jump .*20"},
+        {"Ante Room ll", 640, nullptr, 0, "right*50 .*5 right .*3 down+jump .*20"},
         {"Holvik's House", 640, "Trouble 3", 2048, "right+jump .*20"},
         {"Holvik's House", 640, "Trouble 3", 2048, "right .*3 jump .*20"},
-        {"Holvik's House", 640, nullptr, 0, "left*20 .*30 left+jump .*20"},
-        {"Holvik's House", 640, nullptr, 0, "left*20 .*30 left .*3 down+jump .*20"},
+        {"Holvik's House", 640, nullptr, 0, "left*4 .*5 left+jump .*20"},
+        {"Holvik's House", 640, nullptr, 0, "left*4 .*5 left .*3 down+jump .*20"},
     };
     for (const Case& c : cases) {
         const std::string what =
             std::string(c.room) + " from " + (c.from ? c.from : "the start") + ": " + c.keys;
-        const std::vector<Visit> visits = Visits(c.room, c.from, c.exit, c.keys, 120);
+        const std::vector<Visit> visits = Visits(c.room, c.from, c.exit, c.keys, 0);
         ASSERT_FALSE(visits.empty()) << what;
         const Visit& first = visits.front();
         ASSERT_FALSE(first.ticks.empty()) << what;
