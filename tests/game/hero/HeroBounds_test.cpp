@@ -112,10 +112,11 @@ TEST_F(HeroBoundsTest, EveryJumpAtAnEdgeEndsInsideTheRoomOrThroughItsExit) {
                 break;
             }
         }
-        if (visits.size() == 1)
+        if (visits.size() == 1) {
             EXPECT_TRUE(Inside(first.ticks.back(), c.width))
                 << what << ": ends at " << first.ticks.back().left << ".."
                 << first.ticks.back().right;
+        }
     }
 }
 
