@@ -4,6 +4,7 @@
 #include "engine/app/QN_GameWindow.h"
 #include "engine/app/QN_InputDevices.h"
 #include "engine/app/QN_Keys.h"
+#include "engine/app/QN_ModalWait.h"
 #include "engine/app/QN_Startup.h"
 #include "engine/app/QN_WidgetSupport.h"
 #include "engine/blit/QN_Highlights.h"
@@ -174,7 +175,7 @@ unsigned char ButtonList::ClickLoop(unsigned char track) {
     unsigned char inside = 1;
     if (track) {
         mouseDown = 1;
-        while (StillDown2()) {
+        while (ModalTrackingHeld("ButtonList")) {
             SystemIdle();
             const bool over = PointInRect(Mouse(), *r);
             if (over) {

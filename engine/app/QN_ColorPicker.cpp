@@ -5,6 +5,7 @@
 #include "engine/app/QN_GameWindow.h"
 #include "engine/app/QN_InputDevices.h"
 #include "engine/app/QN_Keys.h"
+#include "engine/app/QN_ModalWait.h"
 #include "engine/app/QN_Startup.h"
 #include "engine/app/QN_WidgetSupport.h"
 #include "engine/graphics/QN_ColorTables.h"
@@ -24,6 +25,7 @@ constexpr Rect kGridFrame = {0, 0, 100, 388};
 constexpr Rect kNumberArea = {100, 0, 124, 48};
 constexpr RGBColor kBlack = {0, 0, 0};
 constexpr RGBColor kPanel = {0xDDDD, 0xDDDD, 0xDDDD};
+constexpr const char* kWaitName = "ColorPicker";
 
 // The panel: its place in the game area, the build picture it is drawn
 // into, and what lay there before.
@@ -198,8 +200,14 @@ short GetColorDialog(unsigned char current) {
         panel.DrawAll();
         PlatformFlushEvents(kInputEventsMask);
         int16_t hovered = -1;
+        ModalWaitBegin(kWaitName);
         for (;;) {
+            ModalWaitPass(kWaitName, ModalStage::AwaitPress);
             GetEvent(everyEvent);
+            if (ModalWaitQuitAsked()) {
+                answer = -1;
+                break;
+            }
             const int16_t over = panel.SwatchAt(panel.Mouse(), true);
             if (over != hovered) {
                 if (hovered >= 0 && hovered != current)
@@ -218,7 +226,7 @@ short GetColorDialog(unsigned char current) {
             if (!Button2())
                 continue;
             int16_t pressed = -1;
-            while (StillDown2()) {
+            while (ModalTrackingHeld(kWaitName)) {
                 const int16_t under = panel.SwatchAt(panel.Mouse(), false);
                 if (under != pressed) {
                     if (pressed >= 0)
@@ -232,6 +240,10 @@ short GetColorDialog(unsigned char current) {
             }
             if (pressed >= 0)
                 panel.Plain(pressed);
+            if (ModalWaitQuitAsked()) {
+                answer = -1;
+                break;
+            }
             const Point at = panel.Mouse();
             const int16_t chosen = panel.SwatchAt(at, false);
             if (chosen >= 0) {
@@ -253,6 +265,7 @@ short GetColorDialog(unsigned char current) {
             }
             Beep();
         }
+        ModalWaitEnd(kWaitName);
     }
     HideCursorIfHiddenBefore(cursorWasShown);
     PlatformFlushEvents(kInputEventsMask);

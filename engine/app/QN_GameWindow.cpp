@@ -110,6 +110,7 @@ void InitGameWindow() {
     // Brings the platform's cursor in line with cursorVIS, then hides it.
     ShowCursorIfHidden();
     HideCursorIfShown();
+    ShowWaitingPrefsReports();
 }
 
 void InitBlackWindow() {

@@ -10,6 +10,7 @@
 #include "engine/app/QN_GameWindow.h"
 #include "engine/app/QN_InputDevices.h"
 #include "engine/app/QN_Keys.h"
+#include "engine/app/QN_ModalWait.h"
 #include "engine/app/QN_StyledText.h"
 #include "engine/app/QN_WidgetSupport.h"
 #include "engine/core/QN_ResourceData.h"
@@ -120,7 +121,7 @@ private:
             anchor = at < te_.selStart ? te_.selEnd : te_.selStart;
         }
         Select(anchor, at);
-        while (StillDown2()) {
+        while (ModalTrackingHeld("InfoTextEditor")) {
             SystemIdle();
             const int32_t to = StyledOffsetOfPoint(te_, GetGameMouse());
             if (std::min(anchor, to) != te_.selStart || std::max(anchor, to) != te_.selEnd)
@@ -266,7 +267,7 @@ private:
         te_.selEnd = selEnd;
         RGBBackColor(&back);
         SetCursor(&kIBeamCursor);
-        while (Button2())
+        while (ModalTrackingHeld("InfoTextEditor"))
             SystemIdle();
         return answered;
     }

@@ -6,6 +6,7 @@
 #include "engine/app/QN_Events.h"
 #include "engine/app/QN_GameWindow.h"
 #include "engine/app/QN_InputDevices.h"
+#include "engine/app/QN_ModalWait.h"
 #include "engine/app/QN_Startup.h"
 #include "engine/app/QN_WidgetSupport.h"
 #include "engine/core/QN_SoundLink.h"
@@ -448,7 +449,7 @@ int32_t ScrollingList::HandleEvents(unsigned short mask, EventRecord* ev) {
             currentPart = hit->part;
             if (partProc)
                 partProc(this, hit->part, 1, 1);
-            while (StillDown2()) {
+            while (ModalTrackingHeld("ScrollList")) {
                 GetEvent(everyEvent);
                 const Point mouse = GetGameMouse();
                 if (hit->part == kThumbPart) {

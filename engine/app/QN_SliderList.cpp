@@ -6,6 +6,7 @@
 #include "engine/app/QN_GameWindow.h"
 #include "engine/app/QN_InputDevices.h"
 #include "engine/app/QN_Keys.h"
+#include "engine/app/QN_ModalWait.h"
 #include "engine/app/QN_WidgetSupport.h"
 #include "engine/blit/QN_Highlights.h"
 #include "engine/blit/QN_SpriteBlit.h"
@@ -111,7 +112,7 @@ unsigned char ThumbList::ClickLoop(unsigned char trackMouse) {
         Point click{0, 0};
         ClickEvent(&click.h, &click.v);
         const int32_t grab = int32_t(click.h) - rect[uint32_t(current)].left;
-        while (StillDown2()) {
+        while (ModalTrackingHeld("ThumbList")) {
             SystemIdle();
             const uint32_t i = uint32_t(current);
             const short old = state[i];
@@ -280,7 +281,7 @@ unsigned char CheckList::ClickLoop(unsigned char trackMouse) {
         DrawClicked(current, 1);
     unsigned char inside = 1;
     if (trackMouse) {
-        while (StillDown2()) {
+        while (ModalTrackingHeld("CheckList")) {
             SystemIdle();
             const bool over = PointInRect(Mouse(), rect[i]);
             if (over && !inside) {

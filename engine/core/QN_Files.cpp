@@ -333,6 +333,44 @@ OSErr OpenFile(FileClass* file, uint8_t dataFork, uint8_t writable, uint8_t noRe
     return noErr;
 }
 
+std::string FileErrorReason(OSErr err) {
+    if (const char* text = FSReadFailureText(err))
+        return text;
+    switch (err) {
+    case kNotFoundErr:
+    case eofErr:
+    case resNotFound:
+    case mapReadErr:
+        return "it is damaged";
+    case fsDataTooBigErr:
+        return "it is far larger than such a file can be";
+    case wrPermErr:
+    case fLckdErr:
+    case vLckdErr:
+    case wPrErr:
+        return "permission denied";
+    case dskFulErr:
+        return "the disk is full";
+    case memFullErr:
+        return "there is not enough memory";
+    default:
+        return "error " + std::to_string(err);
+    }
+}
+
+void RefusalLine(const FSSpec& spec, OSErr err, StringPtr out) {
+    const OSErr seen = FSCheckContainer(spec);
+    RefusalLine(spec, FileErrorReason(seen != noErr ? seen : err).c_str(), out);
+}
+
+void RefusalLine(const FSSpec& spec, const char* why, StringPtr out) {
+    std::string line = "\"";
+    line.append(reinterpret_cast<const char*>(spec.name + 1), spec.name[0]);
+    line += "\": ";
+    line += why;
+    CToPStr(line.c_str(), out);
+}
+
 OSErr CloseFile(FileClass* file) {
     if (!file)
         return 1;

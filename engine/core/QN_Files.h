@@ -136,6 +136,16 @@ OSErr OpenFile(FileClass* file, uint8_t dataFork, uint8_t writable, uint8_t noRe
 // 1 for a null file, 0 for a closed one. Closing the home file is fatal.
 // After a resource file is closed the home file is current.
 OSErr CloseFile(FileClass* file);
+
+// The second line of a refusal: the file's name and why it was refused, as
+// "NAME": why, in Mac Roman. err is the reader's answer; the file itself is
+// looked at for a plainer reason (missing, a folder, unreadable, damaged).
+void RefusalLine(const FSSpec& spec, OSErr err, StringPtr out);
+// The same line with the reason given.
+void RefusalLine(const FSSpec& spec, const char* why, StringPtr out);
+// Why a file could not be read or written, from the reader's or writer's
+// answer ("it is damaged", "the disk is full", "permission denied"...).
+std::string FileErrorReason(OSErr err);
 // Opens the named file of the data folder (any type and creator) for writing
 // and answers its reference; the engine keeps its FileClass, which is then
 // the current file (close it with CloseFile(GetCurFile())). Missing or
@@ -268,7 +278,9 @@ OSErr FindSharedFolder(FileClass* folder);
 OSErr FindTemporaryFolder(FileClass* folder);
 // The user data folder; 1 on success, 0 when it cannot be had.
 uint8_t FindApplicationSupportFolder(FileClass* folder);
-// The folder that holds the heroes, demos and custom levels folders.
+// The folder that holds the heroes, demos and custom levels folders; fnfErr
+// when it cannot be made (the caller says so: the program goes on without
+// it).
 OSErr FindUserDataFolder(FileClass* folder);
 
 // ---- Folder IDs, names and paths ---------------------------------------------------------

@@ -613,10 +613,7 @@ uint8_t FindApplicationSupportFolder(FileClass* folder) {
 }
 
 OSErr FindUserDataFolder(FileClass* folder) {
-    const OSErr err = LocateFolderItem(folder, PlatformUserDataFolder());
-    if (err != noErr)
-        ErrorDialog("Unable to locate the user data folder."_p, ""_p, 0, 1);
-    return err;
+    return LocateFolderItem(folder, PlatformUserDataFolder());
 }
 
 // ---- Folder IDs, names and paths ---------------------------------------------------------

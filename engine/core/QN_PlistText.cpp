@@ -73,7 +73,8 @@ int MatchEscape(const char* p, const char* end, unsigned char* decoded) {
     static const struct {
         const char* text;
         unsigned char c;
-    } kEscapes[] = {{"&lt;", '<'}, {"&gt;", '>'}, {"&amp;", '&'}, {"&#59;", ';'}, {"&#9;", '\t'}};
+    } kEscapes[] = {{"&lt;", '<'},  {"&gt;", '>'},   {"&amp;", '&'},  {"&#59;", ';'},
+                    {"&#9;", '\t'}, {"&quot;", '"'}, {"&apos;", '\''}};
     for (const auto& escape : kEscapes) {
         const size_t n = std::strlen(escape.text);
         if (size_t(end - p) >= n && std::memcmp(p, escape.text, n) == 0) {
@@ -87,11 +88,13 @@ int MatchEscape(const char* p, const char* end, unsigned char* decoded) {
 // Reads a key or value from the position: characters up to a line end or a
 // skip character, at most limit of them, with escapes decoded first (so the
 // ';' that ends an escape does not end the text). The position stays on the
-// character that ended it.
-void ReadEscaped(TextBuffer* buffer, StringPtr out, int limit) {
+// character that ended it. False at a '&' that begins no escape the reader
+// knows: the text is damaged.
+bool ReadEscaped(TextBuffer* buffer, StringPtr out, int limit) {
     const char* p = buffer->Read();
     const char* end = buffer->DataEnd();
     int length = 0;
+    bool known = true;
     while (p < end && length < limit) {
         unsigned char c = static_cast<unsigned char>(*p);
         if (c == '&') {
@@ -100,6 +103,7 @@ void ReadEscaped(TextBuffer* buffer, StringPtr out, int limit) {
                 p += n;
                 continue;
             }
+            known = false;
         }
         if (c == kCR || c == kLF || buffer->CheckSkipChar(c))
             break;
@@ -108,6 +112,7 @@ void ReadEscaped(TextBuffer* buffer, StringPtr out, int limit) {
     }
     out[0] = static_cast<unsigned char>(length);
     buffer->SetRead(const_cast<char*>(p));
+    return known;
 }
 
 // Reads the Base64 text of a "data" element into a new block: characters up
@@ -146,23 +151,44 @@ bool AtChar(TextBuffer* buffer, unsigned char c) {
     return buffer->Read() < buffer->DataEnd() && static_cast<unsigned char>(*buffer->Read()) == c;
 }
 
-// True when the text from the position, after what the reader passes over,
-// goes on with a whole closing element "</name>". A value counts only when
-// its element is closed: a text cut inside a value, or a value broken by a
-// stray '<', gives no value.
-bool ClosingElementFollows(const TextBuffer* buffer) {
+bool IsBlank(char c) {
+    return c == ' ' || c == '\t' || c == kCR || c == kLF;
+}
+
+// Passes over blanks (the only text between elements) and the '<' of the
+// next element: false when the text ends first, or holds anything else
+// there, which is damage.
+bool NextElement(TextBuffer* buffer) {
     const char* p = buffer->Read();
     const char* end = buffer->DataEnd();
-    while (p < end && *p != '<')
+    while (p < end && IsBlank(*p))
         ++p;
-    if (end - p < 3 || p[1] != '/')
+    if (p == end || *p != '<')
         return false;
-    for (p += 2; p < end; ++p) {
-        if (*p == '>')
+    buffer->SetRead(const_cast<char*>(p + 1));
+    return true;
+}
+
+// Takes the closing element "</type>" at the position; false when the text
+// there is anything else. A value counts only when its own element closes
+// right after it: a text cut inside a value, a value cut at the reader's
+// limit or broken by a stray character, or a misspelt closing element, is
+// damage.
+bool TakeClosing(TextBuffer* buffer, ConstStringPtr type) {
+    const char* p = buffer->Read();
+    const size_t need = size_t(type[0]) + 3;
+    if (size_t(buffer->DataEnd() - p) < need || p[0] != '<' || p[1] != '/' ||
+        std::memcmp(p + 2, type + 1, type[0]) != 0 || p[need - 1] != '>')
+        return false;
+    buffer->SetRead(const_cast<char*>(p + need));
+    return true;
+}
+
+// The elements a property list holds; any other is damage.
+bool KnownElement(ConstStringPtr type) {
+    for (const char* known : {"key", "dict", "array", "string", "integer", "real", "data", "date"})
+        if (Same(type, known))
             return true;
-        if (*p == '<')
-            return false;
-    }
     return false;
 }
 
@@ -216,17 +242,18 @@ short ReadElements(PlistTag* node, TextBuffer* buffer, int depth, ChildIndex& in
     const bool isArray = Same(node->type, "array");
     for (;;) {
         // A text that ends before this level's closing element is damaged.
-        if (buffer->FindChar('<', 1) < 0)
+        if (!NextElement(buffer))
             return plistDamagedErr;
         if (AtChar(buffer, '/')) {
             buffer->OffsPos(1);
             Str255 closing;
             buffer->ReadText(closing, 0);
-            if (!AtChar(buffer, '>'))
+            // Values take their own closing elements: any other than this
+            // level's is damage.
+            if (!AtChar(buffer, '>') || !Same(closing, node->type))
                 return plistDamagedErr;
-            if (Same(closing, node->type))
-                return 0;
-            continue; // other closing elements carry nothing
+            buffer->OffsPos(1);
+            return 0;
         }
 
         Str255 element;
@@ -239,7 +266,8 @@ short ReadElements(PlistTag* node, TextBuffer* buffer, int depth, ChildIndex& in
         Str31 elementType;
         Str255 elementValue = {0};
         bool empty = false;
-        if (Same(element, "true/") || Same(element, "false/")) {
+        const bool boolean = Same(element, "true/") || Same(element, "false/");
+        if (boolean) {
             CopyString("boolean"_p, elementType);
             CopyString(element, elementValue);
             empty = true;
@@ -252,13 +280,16 @@ short ReadElements(PlistTag* node, TextBuffer* buffer, int depth, ChildIndex& in
             }
             CopyString(element, elementType);
         }
+        if (!boolean && !KnownElement(elementType))
+            return plistDamagedErr;
 
         if (Same(elementType, "key")) {
             key[0] = 0;
-            if (!empty)
-                ReadEscaped(buffer, key, kMaxValueLength);
-            if (key[0] > 31)
-                key[0] = 31; // the tree's keys hold 31 characters
+            // The tree's keys hold 31 characters: a longer one is damage,
+            // never a key cut to another's name.
+            if (!empty &&
+                (!ReadEscaped(buffer, key, 32) || key[0] > 31 || !TakeClosing(buffer, "key"_p)))
+                return plistDamagedErr;
             continue;
         }
         if (isArray && key[0])
@@ -271,13 +302,16 @@ short ReadElements(PlistTag* node, TextBuffer* buffer, int depth, ChildIndex& in
         // inside it leaves the tree as it was.
         Ptr dataText = nullptr;
         if (!empty && !container) {
+            bool whole = true;
             if (!AtChar(buffer, '<')) {
                 if (Same(elementType, "data"))
                     dataText = ReadDataText(buffer);
                 else
-                    ReadEscaped(buffer, elementValue, kMaxValueLength);
+                    whole = ReadEscaped(buffer, elementValue, kMaxValueLength);
             }
-            if (!ClosingElementFollows(buffer)) {
+            // A value longer than the reader keeps is damage, not a value
+            // cut short.
+            if (!whole || !TakeClosing(buffer, elementType)) {
                 ReleaseBlock(dataText);
                 return plistDamagedErr;
             }
@@ -428,7 +462,22 @@ short PlistTag::LoadBuffer(TextBuffer* buffer) {
     CopyString("dict"_p, type);
     // On damage the tree keeps every element read whole before it: the
     // caller is told, and decides what the salvaged values are worth.
-    return ReadTag(buffer, 0);
+    const short result = ReadTag(buffer, 0);
+    if (result != 0)
+        return result;
+    // After the root only blanks, and the end of a standard property list's
+    // "plist" element: a second root or trailing elements are damage.
+    const char* p = buffer->Read();
+    const char* end = buffer->DataEnd();
+    while (p < end && IsBlank(*p))
+        ++p;
+    constexpr char kPlistEnd[] = "</plist>";
+    constexpr size_t kPlistEndLength = sizeof kPlistEnd - 1;
+    if (size_t(end - p) >= kPlistEndLength && std::memcmp(p, kPlistEnd, kPlistEndLength) == 0)
+        p += kPlistEndLength;
+    while (p < end && IsBlank(*p))
+        ++p;
+    return p == end ? 0 : plistDamagedErr;
 }
 
 short PlistTag::ReadTag(TextBuffer* buffer, int depth) {

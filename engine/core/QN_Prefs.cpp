@@ -15,8 +15,10 @@
 #include "engine/core/QN_TextBuffer.h"
 #include "engine/platform/QN_FileIO.h"
 #include "engine/platform/QN_FileSystem.h"
+#include "engine/platform/QN_Platform.h"
 #include "engine/platform/QN_PlatformDialogs.h"
 #include "engine/platform/QN_PlatformGraphics.h"
+#include "engine/platform/QN_Window.h"
 
 MainPrefs mainPREFS;
 int8_t monitorMODE;
@@ -37,6 +39,9 @@ constexpr OSErr afpVolLocked = -5031;
 bool savesStopped = false;
 // The read failure has been reported during this run.
 bool readFailureShown = false;
+// A save failed and was reported: the next failures are not, until a save
+// succeeds again.
+bool saveFailureShown = false;
 
 // The bytes of a file, told apart by their size and a hash.
 struct Fingerprint {
@@ -82,9 +87,27 @@ bool IsWriteProtection(OSErr err) {
 
 // A report about the file, "^0" naming it without ".plist". Never fatal:
 // the file is the user's.
+// A report made before the player could see it: the windowed game reads its
+// preferences before its window opens, and the window shows them.
+struct WaitingReport {
+    std::vector<uint8_t> message;
+    Str255 why;
+};
+std::vector<WaitingReport> waitingReports;
+
+bool IsDamage(OSErr err);
+
+// The report names the file and says why; the Part's message is kept.
 void ReportPrefsFile(ConstStringPtr message, OSErr err) {
+    WaitingReport report;
+    report.message.assign(message, message + message[0] + 1);
+    RefusalLine(prefsFILE.spec, IsDamage(err) ? mapReadErr : err, report.why);
+    if (!PlatformIsHeadless() && !PlatformWindowIsOpen()) {
+        waitingReports.push_back(report);
+        return;
+    }
     ParamText_(APPL.prefsName, nullptr, nullptr, nullptr);
-    ErrorDialog(message, err, 0, 0);
+    ErrorDialog(report.message.data(), report.why, 0, 0);
 }
 
 void SetMainDefaults() {
@@ -194,6 +217,15 @@ bool IsDamage(OSErr err) {
 
 } // namespace
 
+void ShowWaitingPrefsReports() {
+    std::vector<WaitingReport> reports;
+    reports.swap(waitingReports);
+    for (const WaitingReport& report : reports) {
+        ParamText_(APPL.prefsName, nullptr, nullptr, nullptr);
+        ErrorDialog(report.message.data(), report.why, 0, 0);
+    }
+}
+
 // ---- Trees ----------------------------------------------------------------------------
 
 bool PrefsTreeWritable(OSErr err) {
@@ -247,6 +279,11 @@ OSErr SavePrefsTree(PlistTag& root) {
     if (err == noErr)
         ownWrite =
             FingerprintOf(reinterpret_cast<const uint8_t*>(text.Start()), size_t(text.DataSize()));
+    // A save refused for lack of space or rights is said (the old file
+    // stays as it was), once until a save succeeds again.
+    if (err != noErr && !saveFailureShown)
+        ReportPrefsFile("The file \"^0\" could not be saved."_p, err);
+    saveFailureShown = err != noErr;
     return err;
 }
 
@@ -351,6 +388,7 @@ OSErr FindPrefsFolder(FileClass* folder) {
 void OpenPrefsFile() {
     savesStopped = false;
     readFailureShown = false;
+    saveFailureShown = false;
     ownWrite = keptCopy = Fingerprint{};
     damageCopy = DamageCopy::nothing;
     Str255 fileName = {0};

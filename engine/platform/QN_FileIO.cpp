@@ -22,6 +22,7 @@ OSErr ErrnoToOSErr(int error) {
         return wPrErr;
     case ENOSPC:
     case EDQUOT:
+    case EFBIG: // past the file-size limit: no more room for it
         return dskFulErr;
     case EEXIST:
         return dupFNErr;

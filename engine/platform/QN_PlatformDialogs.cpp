@@ -8,6 +8,7 @@
 #include <deque>
 #include <thread>
 
+#include "engine/platform/QN_AppleEvents.h"
 #include "engine/platform/QN_Clock.h"
 #include "engine/platform/QN_EventQueue.h"
 #include "engine/platform/QN_Events.h"
@@ -214,6 +215,16 @@ void PlatformDialogPass(const std::vector<const DialogFrame*>& frames,
     Run& run = script.runs.back();
     if (run.record < script.records.size())
         script.records[run.record].last = active;
+    // A quit asked of the program (a signal) ends the dialog as cancelled,
+    // so that the quit path runs; what it said goes to standard error.
+    if (PlatformQuitSignalled()) {
+        if (!run.described) {
+            HeadlessDescribeDialog(active);
+            run.described = true;
+        }
+        actions->push_back({DialogActionKind::Abandon, -1, 0});
+        return;
+    }
 
     DialogStep step;
     const bool haveStep = run.scripted && !run.steps.empty();

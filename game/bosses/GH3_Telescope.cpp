@@ -1,6 +1,7 @@
 #include "game/bosses/GH3_Telescope.h"
 
 #include "engine/app/QN_InputDevices.h"
+#include "engine/app/QN_ModalWait.h"
 #include "engine/blit/QN_SpriteBlit.h"
 #include "engine/core/QN_Files.h"
 #include "engine/core/QN_Strings.h"
@@ -19,7 +20,6 @@
 #include "game/model/GH3_FrameClock.h"
 #include "game/model/GH3_FrameIds.h"
 #include "game/model/GH3_Input.h"
-#include "game/model/GH3_ModalWait.h"
 #include "game/model/GH3_Resources.h"
 #include "game/model/GH3_Sound.h"
 #include "game/model/GH3_StatusBar.h"
@@ -121,6 +121,8 @@ void LookTelescope() {
         FlushToScreen_GH();
         if (AnyInput() || ++frames > kFrameBudget)
             fade = -1;
+        if (ModalWaitQuitAsked())
+            done = true;
         if (fade == -1) {
             if (Brightness_GL() > 0)
                 Darker_GL(kFadeStep);

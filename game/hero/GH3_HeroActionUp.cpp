@@ -87,6 +87,14 @@ void GrabLadderLeft(short c, short b) {
     const bool leftFoot = In(foot, {0xc79, 0xc7c, 0xd79, 0xd7c, 0xe79, 0xe7c, 0xc7f, 0xd7f, 0xe7f});
     if ((!leftFoot && top != kLadderTopFoot) || !Within(x, -24, 24))
         return;
+    if (top == kLadderTopFoot && HERO.facing == -1) {
+        // The climb from this foot ends on the step to its right, where the
+        // turn and the climb put a hero who faces right. One who came facing
+        // left was put back down at the foot, and held up climbed again for
+        // as long as he held it.
+        HERO.facing = 1;
+        HERO.flipH = 0;
+    }
     TurnToLadder(top == kLadderTopFoot ? endclimbFRAME : climbFRAME, -1, foot, x,
                  In(foot, {0xc7f, 0xd7f, 0xe7f}));
 }

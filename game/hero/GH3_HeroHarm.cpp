@@ -2,6 +2,7 @@
 
 #include <initializer_list>
 
+#include "engine/levels/QN_Level.h"
 #include "engine/sound/QN_MixerChannels.h"
 #include "game/enemies/GH3_SpellReactions.h"
 #include "game/hero/GH3_FlyingPack.h"
@@ -9,6 +10,7 @@
 #include "game/hero/GH3_HeroMath.h"
 #include "game/hero/GH3_HeroProbes.h"
 #include "game/hero/GH3_HeroState.h"
+#include "game/hero/GH3_SideExits.h"
 #include "game/model/GH3_FrameIds.h"
 #include "game/model/GH3_PlayState.h"
 #include "game/model/GH3_Resources.h"
@@ -23,6 +25,7 @@
 #include "game/world/GH3_RoomSpecials.h"
 
 extern uint16_t* poisonTABLE;
+extern Level mainLEVEL;
 
 namespace {
 
@@ -73,6 +76,23 @@ void KnockDown(int8_t dir, int8_t step) {
     }
 }
 
+// A killed hero's falling frame is wider than the one he stood in and is
+// kept on one of his edges; at the room's open side (no exit there) it
+// stood out of the room until his next move step contained him. Contained
+// at once, as that step does.
+void KeepFallInRoom() {
+    const Rect& room = mainLEVEL.levelRect;
+    short dh = 0;
+    if (HERO.rect.left < room.left)
+        dh = short(room.left - HERO.rect.left);
+    else if (HERO.rect.right > room.right)
+        dh = short(room.right - HERO.rect.right);
+    if (dh == 0 || HeroCheckExitPiece())
+        return;
+    OffsetSprite(HERO, dh, 0);
+    CalculateMoveDelta(HERO);
+}
+
 bool KilledUnderCeiling() {
     return In(HERO.action, {duckFRAME, crawlFRAME, dturnforwFRAME, dturnbackFRAME, weapduckFRAME,
                             duckpickupFRAME, placebombFRAME, bumpheadFRAME});
@@ -119,6 +139,7 @@ void HeroKill(int8_t dir) {
         if (low)
             HERO.hSpeed /= 2;
         HERO.vSpeed = 0;
+        KeepFallInRoom();
     }
     HERO.dizzy = 0;
     HERO.stunned = 0;

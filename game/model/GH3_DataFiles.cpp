@@ -83,19 +83,26 @@ OSErr SetupCustomLevelsFolder() {
     levelsFOLD.Init();
     FileClass userData;
     OSErr err = FindUserDataFolder(&userData);
-    if (err == noErr) {
-        err = FindFile(&levelsFOLD, "GH3 Custom Levels"_p, kAnyTypeCreator, kAnyTypeCreator,
-                       userData.spec.vRefNum, userData.dirID, 0);
-        if (err == kNotFoundErr) {
-            err = CreateFolder(&levelsFOLD, "GH3 Custom Levels"_p, userData.spec.vRefNum,
-                               userData.dirID);
-            if (err != noErr) {
-                levelsFOLD.Init();
-                ErrorDialog("Couldn't create the \"GH3 Custom Levels\" folder."_p, ""_p, 0, 0);
-                return err;
-            }
-            return noErr;
+    // Without it (read-only, or not a folder) the game plays on, keeping
+    // nothing of the player's: he is told once, here at the start.
+    if (err != noErr) {
+        ErrorDialog("Unable to locate the user data folder."_p,
+                    "It cannot be made or written, so heroes, demos and custom levels are not "
+                    "saved."_p,
+                    0, 0);
+        return err;
+    }
+    err = FindFile(&levelsFOLD, "GH3 Custom Levels"_p, kAnyTypeCreator, kAnyTypeCreator,
+                   userData.spec.vRefNum, userData.dirID, 0);
+    if (err == kNotFoundErr) {
+        err =
+            CreateFolder(&levelsFOLD, "GH3 Custom Levels"_p, userData.spec.vRefNum, userData.dirID);
+        if (err != noErr) {
+            levelsFOLD.Init();
+            ErrorDialog("Couldn't create the \"GH3 Custom Levels\" folder."_p, ""_p, 0, 0);
+            return err;
         }
+        return noErr;
     }
     if (err == noErr && !levelsFOLD.isFolder)
         err = dirNFErr;

@@ -10,7 +10,11 @@ namespace {
 
 // A logic tick every 66 ms: 15 ticks a second.
 constexpr int32_t kLogicPeriodMs = 66;
-// More periods than this behind and the schedule starts again.
+// More periods than this behind (a second) and the schedule starts again.
+// Caught up whole, with "Skip Frames" on, a stall (the process stopped or
+// in a debugger, the machine asleep, a modal wait that does not restart the
+// schedule) ran the game on unseen and unanswerable, one logic tick for
+// every period it lasted, before the next picture.
 constexpr int32_t kMaxBacklog = 15;
 // How often the frame rate is measured.
 constexpr double kFpsRefreshMs = 500;

@@ -56,7 +56,8 @@ extern TimeInfo timeINFO;
 // at least one tick has passed.
 extern int16_t timeSPEED;
 
-// Logic ticks run since the game screen opened.
+// Logic ticks the game has run since the game screen opened; a paused tick
+// does not count.
 extern uint32_t logicTICKS;
 // The count the game clock steps by, in 1/60 s: logic ticks x 4 while a
 // game is played, so that the clock follows the game, not the wall clock;

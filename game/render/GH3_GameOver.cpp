@@ -1,6 +1,7 @@
 #include "game/render/GH3_GameOver.h"
 
 #include "engine/app/QN_InputDevices.h"
+#include "engine/app/QN_ModalWait.h"
 #include "engine/blit/QN_SpriteBlit.h"
 #include "engine/core/QN_Random.h"
 #include "engine/core/QN_StartupGlobals.h"
@@ -21,7 +22,6 @@
 #include "game/model/GH3_Frames.h"
 #include "game/model/GH3_HeroFile.h"
 #include "game/model/GH3_Input.h"
-#include "game/model/GH3_ModalWait.h"
 #include "game/model/GH3_PlayState.h"
 #include "game/model/GH3_Resources.h"
 #include "game/model/GH3_SoundList.h"
@@ -150,7 +150,7 @@ void PlayScene() {
         DrawDeathRats(kSteps - 1);
         DrawQuestEnded();
         FlushToScreen_GH();
-        answered = AnyInput() != 0;
+        answered = AnyInput() != 0 || ModalWaitQuitAsked();
         WaitTicks(kStepTicks);
     }
     ModalWaitEnd("GameOver");

@@ -3,6 +3,7 @@
 #include "engine/app/QN_Events.h"
 #include "engine/app/QN_GameWindow.h"
 #include "engine/app/QN_InputDevices.h"
+#include "engine/app/QN_ModalWait.h"
 #include "engine/app/QN_WidgetSupport.h"
 #include "engine/blit/QN_SpriteBlit.h"
 #include "engine/core/QN_Files.h"
@@ -21,7 +22,6 @@
 #include "game/model/GH3_Frames.h"
 #include "game/model/GH3_HeroFile.h"
 #include "game/model/GH3_Input.h"
-#include "game/model/GH3_ModalWait.h"
 #include "game/model/GH3_PlayState.h"
 #include "game/model/GH3_Resources.h"
 #include "game/model/GH3_Sound.h"
@@ -194,7 +194,7 @@ uint8_t BeginPass(const ChooserKind& kind, EventRecord* record) {
     ModalWaitPass(kind.name, ModalStage::AwaitPress);
     GetEvent(everyEvent, record);
     HandleInputs();
-    if (KeyEvent(kEscapeKey, -1, record) || heroINPUT.escape || quitEVENT)
+    if (KeyEvent(kEscapeKey, -1, record) || heroINPUT.escape || quitEVENT || ModalWaitQuitAsked())
         list.done = 1;
     int16_t h = 0, v = 0;
     if (ClickEvent(&h, &v)) {

@@ -18,7 +18,9 @@
 #include "engine/graphics/QN_Present.h"
 #include "engine/levels/QN_Level.h"
 #include "engine/platform/QN_Events.h"
+#include "engine/platform/QN_FileIO.h"
 #include "engine/platform/QN_FileSystem.h"
+#include "engine/platform/QN_MacRoman.h"
 #include "engine/platform/QN_Memory.h"
 #include "game/model/GH3_DataFiles.h"
 #include "game/model/GH3_GameClock.h"
@@ -131,8 +133,9 @@ void ReadVersionByte(PlistTag* version, const char* key, uint8_t* out) {
         *out = uint8_t(value);
 }
 
-// The data folder's sample demos into a demo folder just made; a file that
-// cannot be copied is left out.
+// The data folder's sample demos into a demo folder just made. Each is
+// written whole or not at all; one that cannot be written (a full disk) is
+// left out, and the player told.
 void CopySampleDemos() {
     std::string from;
     std::string to;
@@ -143,11 +146,20 @@ void CopySampleDemos() {
     if (!std::filesystem::is_directory(samples, ec))
         return;
     for (const auto& entry : std::filesystem::directory_iterator(samples, ec)) {
-        if (!entry.is_regular_file(ec))
+        const std::filesystem::path copy = std::filesystem::path(to) / entry.path().filename();
+        if (!entry.is_regular_file(ec) || std::filesystem::exists(copy, ec))
             continue;
-        std::filesystem::copy_file(entry.path(),
-                                   std::filesystem::path(to) / entry.path().filename(),
-                                   std::filesystem::copy_options::skip_existing, ec);
+        std::vector<uint8_t> bytes;
+        OSErr err = ReadWholeFile(entry.path().string(), bytes);
+        if (err == noErr)
+            err = WriteFileAtomically(copy.string(), bytes.data(), bytes.size());
+        if (err != noErr) {
+            const std::string name = entry.path().filename().string();
+            const std::string why = "\"" + name + "\": " + FileErrorReason(err);
+            Str255 line;
+            CToPStr(Utf8ToMacRoman(why).c_str(), line);
+            AlertDialog("The demo could not be saved."_p, line, "OK"_p);
+        }
     }
 }
 
@@ -346,9 +358,10 @@ uint8_t OpenDemoFile(ConstStringPtr name) {
         const OSErr err = OpenFile(&demoFILE, 0, 1, 0);
         PopFile();
         if (err != noErr) {
+            Str255 why;
+            RefusalLine(demoFILE.spec, err, why);
             demoFILE.Init();
-            AlertDialog("An error occured while trying to open the demo file."_p,
-                        PStr(Str("%d", err)), "OK"_p);
+            AlertDialog("An error occured while trying to open the demo file."_p, why, "OK"_p);
             return 0;
         }
         CopyString(name, demoINFO.name);
@@ -383,12 +396,23 @@ bool CurrentFileHasRoom(ConstStringPtr name) {
 
 uint8_t DemoLevelPresent() {
     demoCUSTOM = 0;
+    // The name is the demo's own: one it lacks is not the last demo's.
+    demoINFO.levelName[0] = 0;
     PushFile();
     PlistTag tree;
     if (SwitchFile(&demoFILE) == noErr && ReadInfoTree(&tree))
         TakeLevelName(&tree);
     tree.DeleteChildren();
     PopFile();
+    // Without a name (missing, empty or not text) there is no room to look
+    // for: the look-up of an empty name finds nothing and says no error.
+    if (demoINFO.levelName[0] == 0) {
+        mainDEMO.Stop();
+        RefuseDemo("The demo file \"^0\" could not be read."_p,
+                   "Its information names no level to start in."_p);
+        SwitchFile(&gh3LevelsFILE);
+        return 0;
+    }
     SwitchFile(&gh3LevelsFILE);
     CopyString(demoINFO.levelName, levelNAME);
     if (CurrentFileHasRoom(demoINFO.levelName))
@@ -438,8 +462,15 @@ struct KeptState {
 };
 
 // The demo's stream and its hero can be read (the hero is tried on a
-// scratch profile, so heroFILE is not touched yet).
-bool DemoReadable() {
+// scratch profile, so heroFILE is not touched yet): noErr, or why not.
+OSErr DemoReadable() {
+    // A demo takes a few hundred KB; a file past the profile reader's limit
+    // is refused here, as a demo, before anything reads it.
+    std::string path;
+    std::error_code sizeError;
+    if (demoFILE.GetPath(&path) == noErr &&
+        std::filesystem::file_size(path, sizeError) > kMaxHeroFileSize && !sizeError)
+        return fsDataTooBigErr;
     // The player's hero keeps its file name until the demo's hero, a
     // temporary one that is never written, takes its place: a later save of
     // his profile must not go to a file of the recorded hero's name.
@@ -456,20 +487,23 @@ bool DemoReadable() {
     PopFile();
     CopyString(heroName, heroFILE.spec.name);
     if (err != noErr)
-        return false;
+        return err;
     HeroFile probe;
-    return probe.Load(&demoFILE, -1, 1) == noErr;
+    const OSErr heroErr = probe.Load(&demoFILE, -1, 1);
+    return heroErr == kHeroDamagedErr ? mapReadErr : heroErr;
 }
 
 } // namespace
 
 void PlayDemo() {
     const KeptState kept;
-    if (!DemoReadable()) {
+    if (const OSErr err = DemoReadable(); err != noErr) {
         mainDEMO.Stop();
         mainDEMO.Reset();
         kept.Restore();
-        RefuseDemo("The demo file \"^0\" could not be read."_p, ""_p);
+        Str255 why;
+        RefusalLine(demoFILE.spec, err, why);
+        RefuseDemo("The demo file \"^0\" could not be read."_p, why);
         return;
     }
     Str31 version = {0};

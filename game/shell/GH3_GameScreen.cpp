@@ -422,8 +422,10 @@ void GameScreen::Main() {
 }
 
 void GameScreen::Close() {
-    // A game quit while paused resumes first: its loops and music would stay
-    // paused into the next game.
+    // A game quit while paused resumes first. Closed paused, it left the music
+    // players and the loop channels paused, and a stopped loop channel stays
+    // paused: the main screen's wind and every later room's ambience were
+    // silent.
     if (gamePAUSE)
         PauseGame();
     ClearSprites(0);

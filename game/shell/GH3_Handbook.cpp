@@ -7,6 +7,7 @@
 #include "engine/app/QN_GameWindow.h"
 #include "engine/app/QN_InputDevices.h"
 #include "engine/app/QN_Keys.h"
+#include "engine/app/QN_ModalWait.h"
 #include "engine/app/QN_StyledText.h"
 #include "engine/core/QN_Files.h"
 #include "engine/core/QN_Momentum.h"
@@ -31,7 +32,6 @@
 #include "game/model/GH3_GameState.h"
 #include "game/model/GH3_HeroFile.h"
 #include "game/model/GH3_Input.h"
-#include "game/model/GH3_ModalWait.h"
 #include "game/model/GH3_Resources.h"
 #include "game/model/GH3_SoundList.h"
 #include "game/render/GH3_GameView.h"
@@ -645,7 +645,8 @@ uint8_t ShowHandbook(int16_t openAtSpecial, uint8_t alignMouse) {
         else if (chosen == kCancelButton)
             closing = true;
         confirm = 0;
-        if (KeyEvent(kEscapeKey, -1) || heroINPUT.escape || quitEVENT || Unattended())
+        if (KeyEvent(kEscapeKey, -1) || heroINPUT.escape || quitEVENT || Unattended() ||
+            ModalWaitQuitAsked())
             closing = true;
         book.DrawButtons();
         FlushToScreen_GH();

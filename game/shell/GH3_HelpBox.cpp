@@ -7,6 +7,7 @@
 #include "engine/app/QN_GameWindow.h"
 #include "engine/app/QN_InputDevices.h"
 #include "engine/app/QN_Keys.h"
+#include "engine/app/QN_ModalWait.h"
 #include "engine/app/QN_StyledText.h"
 #include "engine/app/QN_WidgetSupport.h"
 #include "engine/blit/QN_SpriteBlit.h"
@@ -290,6 +291,12 @@ int16_t HelpBox(ConstStringPtr text, uint8_t trainingCheckbox, uint8_t placeText
             ShowCursorIfHidden();
         }
         HandleInputs();
+        // A quit asked of the program answers with the first button: Quit
+        // in the quit question, Continue elsewhere.
+        if (ModalWaitQuitAsked()) {
+            result = 0;
+            break;
+        }
         if (inputDelay == 0) {
             if (focus == 0) {
                 helpButtons->CheckInputs(&buttonConfirm, leave, trainingCheckbox ? 0 : 1);

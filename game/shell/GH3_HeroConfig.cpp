@@ -3,6 +3,7 @@
 #include "engine/app/QN_Events.h"
 #include "engine/app/QN_InputDevices.h"
 #include "engine/app/QN_Keys.h"
+#include "engine/app/QN_ModalWait.h"
 #include "engine/app/QN_Startup.h"
 #include "engine/app/QN_WidgetSupport.h"
 #include "engine/core/QN_ErrorDialog.h"
@@ -29,7 +30,6 @@
 #include "game/model/GH3_GameState.h"
 #include "game/model/GH3_HeroFile.h"
 #include "game/model/GH3_Input.h"
-#include "game/model/GH3_ModalWait.h"
 #include "game/model/GH3_PlayState.h"
 #include "game/model/GH3_Resources.h"
 #include "game/model/GH3_Sound.h"
@@ -686,6 +686,8 @@ void HeroFile::Configure(int8_t mode, uint8_t alignMouse) {
     while (run.outcome == Outcome::None) {
         StartTicks();
         Pass(this, run);
+        if (ModalWaitQuitAsked() && run.outcome == Outcome::None)
+            run.outcome = Outcome::Cancel;
         WaitTicks(1);
     }
     ModalWaitEnd(kWaitName);

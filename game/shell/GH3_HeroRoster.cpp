@@ -128,27 +128,49 @@ int16_t ScanHeroFiles() {
 
     int16_t skipped = 0;
     std::string skippedNames;
+    // Each file left out is named with the reason.
+    auto skip = [&](HeroFile* file, OSErr err) {
+        ++skipped;
+        Str255 line;
+        RefusalLine(file->spec, err == kHeroDamagedErr ? mapReadErr : err, line);
+        AppendName(&skippedNames, line);
+    };
+    auto skipPlain = [&](HeroFile* file) {
+        ++skipped;
+        Str255 line;
+        if (FSCheckContainer(file->spec) != noErr)
+            RefusalLine(file->spec, mapReadErr, line);
+        else
+            RefusalLine(file->spec, "it is not a hero profile", line);
+        AppendName(&skippedNames, line);
+    };
     if (folder.Init(&heroFOLD) == noErr) {
         while (folder.Next(&hero) == noErr) {
-            if (hero.GetInfo() != noErr)
+            // A file that went away meanwhile is passed by; one whose
+            // information cannot be read (its header damaged) is named.
+            if (const OSErr err = hero.GetInfo(); err != noErr) {
+                if (err != fnfErr)
+                    skip(&hero, err);
                 continue;
-            // Without a type a file may still be a profile that cannot be
-            // read (its mode, a pipe) or whose container is damaged: it is
-            // named with the others. Plain files and folders are passed by.
+            }
+            // A file without a type (random bytes, a profile that lost its
+            // container) is named too, as is one that cannot be read (its
+            // mode, a pipe). Folders, hidden files and files of another
+            // type are passed by.
             if (hero.finderInfo.fdType != kHeroFileType) {
-                const OSErr why = hero.isFolder ? OSErr(noErr) : FSCheckContainer(hero.spec);
-                if (why != noErr && why != fnfErr) {
-                    ++skipped;
-                    AppendName(&skippedNames, hero.spec.name);
-                }
+                if (!hero.isFolder && hero.finderInfo.fdType == 0 && hero.spec.name[0] > 0 &&
+                    hero.spec.name[1] != '.')
+                    skipPlain(&hero);
                 continue;
             }
             // A profile that cannot be opened or read is left out, and kept
             // as it is: nothing writes it.
-            if (OpenFile(&hero, 0, 1, 0) != noErr || hero.Load(nullptr, -1, 0) != noErr) {
+            OSErr err = OpenFile(&hero, 0, 1, 0);
+            if (err == noErr)
+                err = hero.Load(nullptr, -1, 0);
+            if (err != noErr) {
                 CloseScanned(&hero);
-                ++skipped;
-                AppendName(&skippedNames, hero.spec.name);
+                skip(&hero, err);
                 continue;
             }
             UnlockVideoModes(&hero);

@@ -4,6 +4,7 @@
 #include "engine/app/QN_Events.h"
 #include "engine/app/QN_InputDevices.h"
 #include "engine/app/QN_Keys.h"
+#include "engine/app/QN_ModalWait.h"
 #include "engine/app/QN_Startup.h"
 #include "engine/app/QN_WidgetSupport.h"
 #include "engine/core/QN_StartupGlobals.h"
@@ -17,7 +18,6 @@
 #include "game/model/GH3_Frames.h"
 #include "game/model/GH3_HeroFile.h"
 #include "game/model/GH3_Input.h"
-#include "game/model/GH3_ModalWait.h"
 #include "game/model/GH3_PlayState.h"
 #include "game/model/GH3_Resources.h"
 #include "game/model/GH3_SoundList.h"
@@ -55,7 +55,7 @@ void PlayAt(SndCommand2* sound, const Rect& where) {
 
 // A wait for the player to let go; each look is one pass of the modal wait.
 template <typename Held> void WaitWhile(Held held) {
-    while (held()) {
+    while (held() && !ModalWaitQuitAsked()) {
         ModalWaitPass(kWaitName, ModalStage::AwaitRelease);
         SystemIdle();
         SleepTicks(1);
@@ -189,6 +189,8 @@ void CaptureKeys(HeroFile* hero, int8_t box, int8_t* selected) {
             done = TakeKey(hero, *selected, key);
             WaitForKeyUp(key);
         }
+        if (ModalWaitQuitAsked())
+            done = true;
         WaitTicks(1);
     }
     PlatformFlushEvents(kInputEventsMask);

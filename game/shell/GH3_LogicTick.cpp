@@ -357,7 +357,6 @@ void FireplaceTick(int8_t* heat, int8_t* coolingStep, Rect* flame, uint16_t cell
 }
 
 void AnimationLoop() {
-    ++logicTICKS;
     const int16_t recorder = mainDEMO.GetState();
     if (recorder != kDemoPlaying && gameQUIT && !gameOVER)
         ConfirmQuit(recorder);
@@ -383,6 +382,9 @@ void GameLoop() {
         PassPadThroughDemo();
     if (gamePAUSE)
         return;
+    // The game clock counts the ticks the game runs: it stops here with the
+    // rest of the tick while the game is paused.
+    ++logicTICKS;
     MoveVirtualMouse();
     FireplaceTick(&levelEXTRA.fireLevel, &levelEXTRA.fireDelay, &levelEXTRA.fireRect,
                   uint16_t(levelEXTRA.fireCell));

@@ -268,6 +268,11 @@ void RealignBuildPixMap() {
 }
 
 void DisposeGlobals() {
+    // A fatal report can end the program with a room loaded: its piece sets
+    // draw from the pool's pixel maps and go first, so that nothing is left
+    // for the level's release at exit, which comes after the pixel maps'
+    // registry is gone.
+    mainLEVEL.Dispose();
     SkyMap& sky = mainLEVEL.skyMap;
     for (PixMapHandle& map : sky.skyPmap)
         DestroyPixMap(&map);

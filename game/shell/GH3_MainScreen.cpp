@@ -776,15 +776,13 @@ bool FindHeroFile(ConstStringPtr name, FileClass* found) {
 
 // The selected entry cannot be played: said once, and the roster shows
 // what is there now, with nothing selected.
-void DropEntry(ConstStringPtr message, OSErr err) {
+// The alert names the file and says why it could not be read.
+void DropEntry(ConstStringPtr message, const FSSpec& file, OSErr err) {
     ParamText_(prevHERO, ""_p, ""_p, ""_p);
-    Str255 code = {0};
-    if (err != noErr) {
-        char digits[16];
-        std::snprintf(digits, sizeof digits, "%d", int(err));
-        CToPStr(digits, code);
-    }
-    AlertDialog(message, code, "OK"_p);
+    Str255 why = {0};
+    if (err != noErr)
+        RefusalLine(file, err == kHeroDamagedErr ? mapReadErr : err, why);
+    AlertDialog(message, why, "OK"_p);
     BuildHeroList();
     SetHeroMenuItems(true, false);
     NoHero();
@@ -804,7 +802,7 @@ void SelectHero(short index) {
     CopyString(heroLIST.entryStr[heroLIST.sort[index]], prevHERO);
     FileClass found;
     if (!FindHeroFile(prevHERO, &found)) {
-        DropEntry("Unable to locate the file \"^0.\""_p, noErr);
+        DropEntry("Unable to locate the file \"^0.\""_p, found.spec, noErr);
         UpdateSkillButtons();
         return;
     }
@@ -814,7 +812,7 @@ void SelectHero(short index) {
     if (err == noErr)
         err = heroFILE.Load(nullptr, -1, 0);
     if (err != noErr) {
-        DropEntry("An error occured while trying to open the hero file."_p, err);
+        DropEntry("An error occured while trying to open the hero file."_p, heroFILE.spec, err);
         UpdateSkillButtons();
         return;
     }
@@ -833,7 +831,7 @@ bool SelectedHeroPresent() {
     FileClass found;
     if (heroLIST.selection >= 0 && FindHeroFile(prevHERO, &found))
         return true;
-    DropEntry("Unable to locate the file \"^0.\""_p, noErr);
+    DropEntry("Unable to locate the file \"^0.\""_p, found.spec, noErr);
     UpdateSkillButtons();
     return false;
 }

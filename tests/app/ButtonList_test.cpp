@@ -2,13 +2,18 @@
 // driven by scripted keys and mouse on the headless back end with a fake
 // clock: navigation and its edges, the mouse's highlight, presses held at
 // least 8 ticks, releases outside, the quick and minimised cases, the
-// thumbs' places and drags, and the check boxes' toggles.
+// thumbs' places and drags, the check boxes' toggles, and a press held
+// for good that a quit ends.
 #include "engine/app/QN_ButtonList.h"
 
 #include <gtest/gtest.h>
 
+#include <csignal>
+
 #include "engine/app/QN_Keys.h"
+#include "engine/app/QN_ModalWait.h"
 #include "engine/app/QN_SliderList.h"
+#include "engine/platform/QN_AppleEvents.h"
 #include "tests/app/WidgetFixture.h"
 
 namespace {
@@ -21,6 +26,38 @@ SndCommand2* const kMove = reinterpret_cast<SndCommand2*>(&gMove);
 int Width(const Rect& r) {
     return r.right - r.left;
 }
+
+// The button held down for good, as by a driver that never lets go: every
+// pass of a tracking loop reaches the modal hook, and SIGTERM on the third
+// pass ends the tracking, so the program can quit.
+class HeldUntilQuit {
+public:
+    HeldUntilQuit() {
+        PlatformForgetQuitSignal();
+        PlatformInstallQuitSignals();
+        passes() = 0;
+        SetModalWaitProc(Pass, nullptr);
+        HeadlessMouseDown();
+    }
+    ~HeldUntilQuit() {
+        SetModalWaitProc(nullptr, nullptr);
+        HeadlessMouseUp();
+        PlatformForgetQuitSignal();
+        PlatformClearAppleRequests();
+        std::signal(SIGTERM, SIG_DFL);
+        std::signal(SIGINT, SIG_DFL);
+    }
+    static int& passes() {
+        static int n = 0;
+        return n;
+    }
+
+private:
+    static void Pass(ModalStage stage, const char*, void*) {
+        if (stage == ModalStage::AwaitRelease && ++passes() == 3)
+            std::raise(SIGTERM);
+    }
+};
 
 class Buttons : public WidgetScreen {
 protected:
@@ -187,6 +224,15 @@ TEST_F(Buttons, AQuickClickAnswersAtOnceAndKeepsThePressedLook) {
     HeadlessMouseUp();
 }
 
+TEST_F(Buttons, APressHeldForGoodEndsAtAQuitSignal) {
+    MoveInto(widgets::kPlay);
+    list.GoTo(0, 0);
+    HeldUntilQuit held;
+    list.ClickLoop(1);
+    EXPECT_EQ(HeldUntilQuit::passes(), 3);
+    EXPECT_EQ(list.MouseDown(), 0);
+}
+
 TEST_F(Buttons, AConfirmingKeyClicksTheCurrentButtonAtOnce) {
     list.GoTo(2, 0);
     const uint32_t start = PlatformTickCount();
@@ -334,6 +380,15 @@ TEST_F(Thumbs, DraggingStepsTheValueWithASoundAndChangeEachAndStopsAtTheEnds) {
     EXPECT_EQ(played().size(), 1u + 2u); // the press's click, then one per change
 }
 
+TEST_F(Thumbs, ADragHeldForGoodEndsAtAQuitSignal) {
+    thumbs.SetMaxState(0, 10);
+    MoveInto(thumbs.GetBounds(0));
+    thumbs.GoTo(0, 0);
+    HeldUntilQuit held;
+    EXPECT_EQ(thumbs.ClickLoop(1), 1);
+    EXPECT_EQ(HeldUntilQuit::passes(), 3);
+}
+
 TEST(ThumbListAlone, SettingALimitOnAnEmptyListMakesOneThumb) {
     ThumbList thumbs;
     thumbs.Init(0, nullptr, nullptr, 0);
@@ -404,6 +459,14 @@ TEST_F(Checks, APressTogglesOnlyWhenReleasedInside) {
             Until([this] { return checks.Clicked(0) != 0; }), Do([] { HeadlessMouseUp(); })});
     EXPECT_EQ(checks.CheckClick(0, nullptr), 0);
     EXPECT_EQ(checks.GetState(0), 0);
+}
+
+TEST_F(Checks, APressHeldForGoodEndsAtAQuitSignal) {
+    MoveInto(widgets::kSound);
+    checks.GoTo(0, 0);
+    HeldUntilQuit held;
+    checks.ClickLoop(1);
+    EXPECT_EQ(HeldUntilQuit::passes(), 3);
 }
 
 TEST_F(Checks, IncStateChecksAndDecStateUnchecks) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <functional>
 #include <string>
 #include <thread>
@@ -13,6 +14,7 @@
 #include "engine/graphics/QN_GraphicsLink.h"
 #include "engine/graphics/QN_Ports.h"
 #include "engine/levels/QN_LevelsLink.h"
+#include "engine/platform/QN_AppleEvents.h"
 #include "engine/platform/QN_Text.h"
 #include "engine/platform/QN_WaitingTasks.h"
 #include "tests/app/DialogFixture.h"
@@ -333,6 +335,47 @@ TEST_F(DialogTest, AnInputDialogThatCannotBeAnsweredEndsCancelled) {
     testing::internal::CaptureStderr();
     EXPECT_EQ(InputDialog("Name:"_p, text, nullptr), kCommandCancel);
     testing::internal::GetCapturedStderr();
+}
+
+TEST_F(DialogTest, AQuitSignalEndsEveryKindOfDialogAsCancelledAtItsFirstPass) {
+    struct Case {
+        const char* name;
+        std::function<OSType()> run;
+        const char* text;
+    };
+    Str255 message;
+    CToPStr("Keep these settings?", message);
+    const std::vector<Case> cases = {
+        {"confirmation", [] { return ConfirmDialog("Quit now?"_p, 0); }, "Quit now?"},
+        {"timed confirmation", [&] { return ConfirmDialog2(message, 600, 1, 2); },
+         "Keep these settings?"},
+        {"text entry",
+         [] {
+             Str255 text = {0};
+             return InputDialog("Name:"_p, text, nullptr);
+         },
+         "Name:"},
+    };
+    PlatformForgetQuitSignal();
+    PlatformInstallQuitSignals();
+    std::raise(SIGTERM);
+    for (const Case& c : cases) {
+        // An answer that would take ten seconds and then say OK.
+        std::vector<DialogStep> slow(600, DialogStep::Wait(1));
+        slow.push_back(DialogStep::Press(kKeyCodeReturn));
+        Answer(slow);
+        const uint32_t start = PlatformTickCount();
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(c.run(), kCommandCancel) << c.name;
+        const std::string said = testing::internal::GetCapturedStderr();
+        EXPECT_LT(PlatformTickCount() - start, 60u) << c.name;
+        EXPECT_NE(said.find(c.text), std::string::npos) << c.name << ": " << said;
+        PlatformResetDialogScript();
+    }
+    PlatformForgetQuitSignal();
+    PlatformClearAppleRequests();
+    std::signal(SIGTERM, SIG_DFL);
+    std::signal(SIGINT, SIG_DFL);
 }
 
 TEST(DialogDeathTest, ADialogCalledFromAnotherThreadAborts) {

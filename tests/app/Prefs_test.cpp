@@ -14,6 +14,7 @@
 #include "engine/core/QN_Files.h"
 #include "engine/core/QN_SoundLink.h"
 #include "tests/support/ErrorCapture.h"
+#include "tests/support/FullDisk.h"
 #include "tests/support/TempFolder.h"
 
 namespace fs = std::filesystem;
@@ -491,6 +492,78 @@ TEST_F(PrefsTest, ADamagedFileGivesTheValuesItHoldsAndIsKeptBesideTheNextSave) {
     for ([[maybe_unused]] const auto& entry : fs::directory_iterator(Folder()))
         ++entries;
     EXPECT_EQ(entries, 2u);
+}
+
+// Damage the reader once passed over: each in the file the game wrote is
+// told, named with the reason, and the file kept aside byte for byte.
+TEST_F(PrefsTest, EveryRepairOfTheGamesOwnFileIsToldAndTheFileKeptAside) {
+    LoadPrefs();
+    SavePrefs();
+    const std::string written = ReadText(PrefsPath());
+    ASSERT_NE(written.find("</key>"), std::string::npos);
+    ASSERT_NE(written.find("<true/>"), std::string::npos);
+    const size_t rootEnd = written.rfind("</dict>");
+    auto replaced = [&](const std::string& from, const std::string& to) {
+        std::string text = written;
+        return text.replace(text.find(from), from.size(), to);
+    };
+    const struct Case {
+        const char* what;
+        std::string text;
+    } cases[] = {
+        {"misspelt closing key", replaced("</key>", "</5ey>")},
+        {"misspelt boolean", replaced("<true/>", "<fal\"e/>")},
+        {"second root", written + "\r<dict>\r</dict>"},
+        {"unclosed trailing elements", written + "\r<dict>\r\t<key>X</key>"},
+        {"unknown entity in a key", replaced("</key>", "&bogus;</key>")},
+        {"value longer than the reader keeps", written.substr(0, rootEnd) +
+                                                   "\t<key>User</key>\r\t<string>" +
+                                                   std::string(300, 'v') + "</string>\r</dict>"},
+    };
+    const std::string copy = PrefsPath() + ".damaged";
+    for (const Case& c : cases) {
+        NewRun();
+        fs::remove(copy);
+        WriteFileText(c.text);
+        ErrorCapture capture;
+        LoadPrefs();
+        ASSERT_EQ(capture.Reports().size(), 1u) << c.what;
+        EXPECT_NE(capture.Reports()[0].text.find("is damaged"), std::string::npos) << c.what;
+        EXPECT_EQ(capture.Reports()[0].context, "\"GH3 Prefs.plist\": it is damaged") << c.what;
+        SavePrefs();
+        EXPECT_EQ(ReadText(copy), c.text) << c.what;
+    }
+}
+
+// On a full disk a save fails, the old file stays whole and the player is
+// told once; a save that succeeds again makes the next failure told too.
+TEST_F(PrefsTest, ASaveOnAFullDiskIsToldOnceAndLeavesTheOldFile) {
+    LoadPrefs();
+    SavePrefs();
+    const std::string before = FileText();
+    ErrorCapture capture;
+    monitorMODE = 2;
+    {
+        FullDisk full;
+        SavePrefs();
+        SavePrefs();
+    }
+    EXPECT_EQ(FileText(), before);
+    size_t entries = 0;
+    for ([[maybe_unused]] const auto& entry : fs::directory_iterator(Folder()))
+        ++entries;
+    EXPECT_EQ(entries, 1u) << "no temporary or empty file is left";
+    ASSERT_EQ(capture.Reports().size(), 1u);
+    EXPECT_FALSE(capture.Reports()[0].fatal);
+    EXPECT_EQ(capture.Reports()[0].text, "Error:  The file \"GH3 Prefs\" could not be saved.");
+    EXPECT_EQ(capture.Reports()[0].context, "\"GH3 Prefs.plist\": the disk is full");
+    SavePrefs();
+    EXPECT_NE(FileText(), before);
+    {
+        FullDisk full;
+        SavePrefs();
+    }
+    EXPECT_EQ(capture.Reports().size(), 2u);
 }
 
 size_t Occurrences(const std::string& text, const std::string& part) {

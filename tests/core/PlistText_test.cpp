@@ -145,15 +145,16 @@ TEST(PlistText, SemicolonsAndTabsInValuesAndKeysSurviveASaveAndALoad) {
     EXPECT_TRUE(SameTree(tree.tag, back.tag));
 }
 
-TEST(PlistText, ValuesEndAtASemicolonAndAfter254Characters) {
+// Values of up to 254 characters and keys of up to 31 are read whole; one
+// character more is damage (the damaged-text table), never a cut value.
+TEST(PlistText, ValuesOf254CharactersAndKeysOf31AreReadWhole) {
     Root tree;
-    ASSERT_EQ(Load(tree.tag, "<dict><key>S</key><string>a;b</string><key>L</key><string>" +
-                                 std::string(300, 'v') + "</string></dict>"),
+    const std::string key(31, 'k');
+    ASSERT_EQ(Load(tree.tag, "<dict><key>" + key + "</key><string>" + std::string(254, 'v') +
+                                 "</string></dict>"),
               0);
     Str255 text;
-    tree->GetString("S", text, 0);
-    EXPECT_EQ(PascalText(text), "a");
-    tree->GetString("L", text, 0);
+    ASSERT_NE(tree->GetString(key.c_str(), text, 0), nullptr);
     EXPECT_EQ(PascalText(text), std::string(254, 'v'));
 }
 
@@ -316,6 +317,7 @@ TEST(PlistText, DamagedTextIsReportedAndKeepsWhatCameBeforeWithoutAReport) {
     // What the tree holds after the damage, as written.
     const std::string emptyList = "<dict>\r\t<key>L</key>\r\t<array>\r\t</array>\r</dict>";
     const std::string none = "<dict>\r</dict>";
+    const std::string keptA = "<dict>\r\t<key>A</key>\r\t<string>1</string>\r</dict>";
     const struct Case {
         const char* what;
         std::string text;
@@ -336,6 +338,20 @@ TEST(PlistText, DamagedTextIsReportedAndKeepsWhatCameBeforeWithoutAReport) {
         {"element name too long", "<dict><" + std::string(40, 'e') + ">1</dict>", none},
         {"bare '<' at the end", "<dict><", none},
         {"doubled slash", "<dict><x//></dict>", none},
+        {"misspelt closing key", "<dict><key>Stereo</5ey><true/></dict>", none},
+        {"unknown element", "<dict><key>Show Intros</key><fal\"e/></dict>", none},
+        {"boolean element", "<dict><key>B</key><boolean/></dict>", none},
+        {"misspelt closing value", "<dict><key>A</key><string>1</strinq></dict>", none},
+        {"second root", "<dict><key>A</key><string>1</string></dict><dict></dict>", keptA},
+        {"trailing element", "<dict><key>A</key><string>1</string></dict><key>B</key>", keptA},
+        {"unclosed trailing element", "<dict><key>A</key><string>1</string></dict><dict>", keptA},
+        {"unknown entity in a key", "<dict><key>&bogus;</key><string>1</string></dict>", none},
+        {"text between elements", "<dict><key>A</key>x<string>1</string></dict>", none},
+        {"semicolon in a value", "<dict><key>S</key><string>a;b</string></dict>", none},
+        {"value over 254 characters",
+         "<dict><key>L</key><string>" + std::string(4 << 20, 'v') + "</string></dict>", none},
+        {"key over 31 characters",
+         "<dict><key>" + std::string(32, 'k') + "</key><string>1</string></dict>", none},
     };
     for (const Case& c : cases) {
         ErrorCapture capture;

@@ -66,7 +66,7 @@ protected:
     }
 
     // Plays a game in the room until the screen closes or after maxTicks
-    // logic ticks. beforePass runs at the start of every pass, afterTick
+    // logic ticks, paused ones included. beforePass runs at the start of every pass, afterTick
     // after every tick; both may be empty. Each tick's calls are kept.
     void Play(const char* room, uint32_t maxTicks, std::function<void()> beforePass = {},
               std::function<void()> afterTick = {}) {
@@ -163,7 +163,7 @@ private:
         t.pending_.clear();
         if (t.after_)
             t.after_();
-        if (logicTICKS >= t.limit_)
+        if (t.ticks.size() >= t.limit_)
             CloseScreen();
     }
 

@@ -53,10 +53,14 @@ head -c 10 "$HEROES/Progress" >roster/Cut
 { head -c 4 "$HEROES/Progress"; printf '\377\377\377\377'; tail -c +9 "$HEROES/Progress"; } >roster/Header
 mkfifo roster/Pipe
 printf 'notes\n' >roster/notes.txt
+head -c 300 /dev/urandom | tr '\000' '\001' >roster/Random
+touch roster/.hidden
 "$GH3HERO" roster roster >roster.txt 2>err.txt
 [ "$(cut -f1 roster.txt)" = "Progress" ] || fail "damaged roster: $(cat roster.txt)"
-for name in Cut Header Pipe; do
-    grep -q "$name" err.txt || fail "$name is not named: $(cat err.txt)"
+# Each file left out is named with the reason; hidden files are passed by.
+for line in '"Cut": it is damaged' '"Header": it is damaged' '"Pipe": it is not a regular file' \
+    '"notes.txt": it is not a hero profile' '"Random": it is not a hero profile'; do
+    grep -qF "$line" err.txt || fail "not named: $line: $(cat err.txt)"
 done
-grep -q notes err.txt && fail "a plain file is named: $(cat err.txt)"
+grep -q hidden err.txt && fail "a hidden file is named: $(cat err.txt)"
 exit 0

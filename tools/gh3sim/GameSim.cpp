@@ -10,6 +10,7 @@
 
 #include "engine/app/QN_Demo.h"
 #include "engine/app/QN_Events.h"
+#include "engine/app/QN_ModalWait.h"
 #include "engine/app/QN_Screens.h"
 #include "engine/core/QN_ApplInfo.h"
 #include "engine/core/QN_Files.h"
@@ -39,7 +40,6 @@
 #include "game/model/GH3_GameState.h"
 #include "game/model/GH3_HeroFile.h"
 #include "game/model/GH3_Input.h"
-#include "game/model/GH3_ModalWait.h"
 #include "game/model/GH3_PlayState.h"
 #include "game/model/GH3_Prefs.h"
 #include "game/model/GH3_Resources.h"

@@ -50,7 +50,7 @@ awk 'NR == 1 && $2 <= 52 { ok = 1 } END { exit !ok }' turns.txt || fail "blade s
 awk 'NR == 2 && $2 >= 128 { ok = 1 } END { exit !ok }' turns.txt || fail "blade swings high"
 awk 'NR > 1 { span = ($2 > p) ? $2 - p : p - $2; if (last && span > last) exit 1; last = span }
      { p = $2 } END { if (last > 8) exit 1 }' turns.txt || fail "blade winds down: $(tr '\n' ' ' <turns.txt)"
-still=$(tail -n 20 angles.txt | awk '{ print $2 }' | sort -u)
+still=$(tail -n 20 angles.txt | awk '{ print $2 + 0 }' | sort -u)
 [ "$still" = 128 ] || fail "blade stopped: $still"
 
 # "Casino": the hero plays the first machine (seed 2 wins its rocks); its

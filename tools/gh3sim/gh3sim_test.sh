@@ -205,6 +205,12 @@ grep '^#' out.txt | tr '\n' '|' | grep -qx '# screen MainScreen|# modal ChooseDe
 "$TOOL" --main --hero Test --keys ". click@348,460 . . . esc . . esc" --ticks 40 >out.txt
 grep '^#' out.txt | tr '\n' '|' | grep -qx '# screen MainScreen|# modal ShowHandbook|# modal end ShowHandbook|# end closed|' ||
     fail "handbook events: $(grep '^#' out.txt | tr '\n' '|')"
+# A click on a skill radio is tracked until the button is let go: the
+# tracking's pass takes the script's next word, which lets go, and the run
+# goes on to its end (it used to hold the button for good).
+timeout -s KILL 120 "$TOOL" --main --hero Test --keys ". click@272,420 ." --ticks 5 >out.txt ||
+    fail "skill radio click"
+[ "$(tail -1 out.txt)" = "# end ticks" ] || fail "skill radio click end"
 XDG_DATA_HOME="$WORK/share"
 
 # Ctrl-P pauses and resumes: the paused ticks call only HandleInputs, and

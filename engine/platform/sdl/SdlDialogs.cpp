@@ -12,6 +12,7 @@
 #include <string>
 #include <system_error>
 
+#include "engine/platform/QN_AppleEvents.h"
 #include "engine/platform/QN_Clock.h"
 #include "engine/platform/QN_Events.h"
 #include "engine/platform/QN_FileSystem.h"
@@ -643,7 +644,7 @@ std::string RunChooser(Chooser& chooser) {
     ListFolder(chooser);
     if (!SdlImGuiBegin())
         return {};
-    while (!chooser.done && PlatformWindowIsOpen()) {
+    while (!chooser.done && PlatformWindowIsOpen() && !PlatformQuitSignalled()) {
         if (!SdlImGuiPass(BuildChooser, &chooser, true, nullptr))
             break;
         PlatformServeWaitingTasks();

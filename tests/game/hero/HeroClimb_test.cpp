@@ -273,6 +273,28 @@ TEST_F(HeroClimbTest, AnEntryClimbingUpHoldsTheUpControl) {
     });
 }
 
+// Up held at the left ladder foot 17893 climbs onto the step beside it (its
+// floor at y 395) once, from whichever side the hero comes: coming from the
+// right he faced away from the step, was set down at the foot again and
+// climbed on for as long as up was held.
+TEST_F(HeroClimbTest, TheClimbAtTheLeftFootEndsOnTheStepFromEitherSide) {
+    struct Case {
+        const char* keys;
+        int climbStarts; // the tick the climb starts in
+    } const cases[] = {{"right*30 up*40", 32}, {"right*45 .*5 left*14 up*40", 67}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.keys);
+        auto t = Sim("Physics Ladder", c.keys, 100);
+        int climbs = 0;
+        for (const auto& [tick, line] : t)
+            climbs += line.action == endclimbFRAME && line.frame == 0;
+        EXPECT_EQ(climbs, 1);
+        EXPECT_EQ(t[c.climbStarts].action, endclimbFRAME);
+        EXPECT_EQ(t[100].action, standFRAME);
+        EXPECT_EQ(t[100].bottom, 395);
+    }
+}
+
 TEST_F(HeroClimbTest, TheLadderLeadsThroughTheTopAndBackDownToItsFoot) {
     std::string rooms;
     auto t = Sim("Physics Ladder", "right*49 .*2 up*62 .*3 down*75 .*3", 195, &rooms);

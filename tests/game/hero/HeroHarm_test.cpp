@@ -99,6 +99,33 @@ TEST_F(HeroHarmTest, AKillThrowsTheHeroByHisStateAndOnlyOnce) {
     });
 }
 
+// Killed against the room's open side, the hero falls inside it: the wider
+// falling frame, kept on one of his edges, stood out of the room until his
+// next move step brought him back.
+TEST_F(HeroHarmTest, AKillAtTheRoomsOpenSideKeepsTheFallInsideIt) {
+    InRoom("Zoo Critters", [] {
+        const Rect& room = mainLEVEL.levelRect;
+        struct Case {
+            bool leftSide;
+            int8_t facing, dir;
+        } const cases[] = {{true, -1, -1}, {true, 1, -1}, {false, 1, 1}, {false, -1, 1}};
+        for (const Case& c : cases) {
+            SCOPED_TRACE(testing::Message() << c.leftSide << " " << int(c.facing));
+            Fresh();
+            HERO.facing = c.facing;
+            HERO.flipH = c.facing < 0 ? 1 : 0;
+            OffsetSprite(
+                HERO, short(c.leftSide ? room.left - HERO.rect.left : room.right - HERO.rect.right),
+                0);
+            HeroKill(c.dir);
+            EXPECT_GE(HERO.rect.left, room.left);
+            EXPECT_LE(HERO.rect.right, room.right);
+            EXPECT_EQ(HERO.hSpeed * c.dir > 0, true);
+        }
+        Fresh();
+    });
+}
+
 TEST_F(HeroHarmTest, AKillUnderALowCeilingStartsAtStepTwoAtHalfSpeed) {
     InRoom("Physics Stairs", [] {
         for (int8_t dir : {int8_t(1), int8_t(-1)}) {

@@ -71,12 +71,8 @@ protected:
         const Rect& r = HERO.rect;
         const Rect& bounds = mainLEVEL.levelRect;
         const int centre = r.left + (r.right - r.left) / 2;
-        // At an open side exit the edge lets him 64 pixels beyond it. A hero
-        // killed at an open edge falls in a wider frame kept on his back
-        // edge, so its front may stand out of the room until his next step
-        // brings him back: up to half that frame.
-        const int half = (r.right - r.left) / 2;
-        const int beyond = HeroCheckExitPiece() ? 64 : HERO.alive ? 0 : half;
+        // At an open side exit the edge lets him 64 pixels beyond it.
+        const int beyond = HeroCheckExitPiece() ? 64 : 0;
         SCOPED_TRACE(std::string(room) + " skill " + std::to_string(skill) + " tick " +
                      std::to_string(tick) + " action " + std::to_string(HERO.action) + " at " +
                      std::to_string(HERO.rect.left) + "," + std::to_string(HERO.rect.top) +

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/app/QN_ModalWait.h"
 #include "engine/levels/QN_Level.h"
 #include "game/hero/GH3_HeroState.h"
 #include "game/hero/GH3_HeroSteps.h"
@@ -13,7 +14,6 @@
 #include "game/model/GH3_GameClock.h"
 #include "game/model/GH3_HelpSystem.h"
 #include "game/model/GH3_Input.h"
-#include "game/model/GH3_ModalWait.h"
 #include "game/model/GH3_RoomIdentity.h"
 #include "game/model/ObjectModel.h"
 #include "game/world/GH3_LevelExtra.h"
@@ -330,6 +330,45 @@ TEST_F(HeroStepsDoorsTest, AStairDoorClimbsToItsThreshold) {
         }
         EXPECT_LT(calls, 400);
     });
+}
+
+} // namespace
+
+namespace {
+
+// Opening the closed door and walking through it costs no health: the
+// point lost on the tick he turns into the door in the first script (tick
+// 58) is the health countdown's, one point every 58 ticks, which a hero
+// standing still loses on the same tick (and which a hero in the door's
+// passage does not).
+TEST_F(HeroStepsDoorsTest, ADoorJustOpenedIsWalkedThroughWithoutHarm) {
+    // The hero's health on each tick played in the room, until he leaves it.
+    const auto healthInTheRoom = [](const char* keys) {
+        std::vector<int> health;
+        int rooms = 0;
+        for (const std::string& line : SimLines("Zoo Doorways", keys, 100)) {
+            if (line.rfind("# room", 0) == 0 && ++rooms > 1)
+                break;
+            const size_t at = line.find(" health=");
+            if (!line.empty() && line[0] != '#' && at != std::string::npos)
+                health.push_back(std::stoi(line.substr(at + 8)));
+        }
+        return health;
+    };
+    const std::vector<int> still = healthInTheRoom(".*100");
+    for (const char* keys :
+         {"right*28 .*8 action .*20 up*2 .*30", "right*28 .*8 action .*9 up*3 .*40"}) {
+        SCOPED_TRACE(keys);
+        const std::vector<int> walked = healthInTheRoom(keys);
+        ASSERT_GT(walked.size(), 58u);
+        ASSERT_LT(walked.size(), still.size()); // he went through
+        for (size_t i = 0; i < walked.size(); ++i)
+            ASSERT_GE(walked[i], still[i]) << "tick " << i + 1;
+    }
+    const std::vector<int> readme = healthInTheRoom("right*28 .*8 action .*20 up*2 .*30");
+    EXPECT_EQ(readme[56], 100);
+    EXPECT_EQ(readme[57], 99);
+    EXPECT_EQ(still[57], 99);
 }
 
 } // namespace

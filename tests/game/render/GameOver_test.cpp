@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/app/QN_Demo.h"
+#include "engine/app/QN_ModalWait.h"
 #include "engine/blit/QN_SpriteBlit.h"
 #include "engine/core/QN_Random.h"
 #include "engine/graphics/QN_Ports.h"
@@ -13,7 +14,6 @@
 #include "engine/platform/headless/QN_HeadlessEvents.h"
 #include "game/model/GH3_FrameIds.h"
 #include "game/model/GH3_Frames.h"
-#include "game/model/GH3_ModalWait.h"
 #include "game/model/GH3_PlayState.h"
 #include "game/model/GH3_Resources.h"
 #include "game/model/ObjectModel.h"

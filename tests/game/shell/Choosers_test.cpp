@@ -12,6 +12,7 @@
 
 #include "engine/app/QN_Events.h"
 #include "engine/app/QN_InputDevices.h"
+#include "engine/app/QN_ModalWait.h"
 #include "engine/app/QN_WidgetSupport.h"
 #include "engine/core/QN_Files.h"
 #include "engine/core/QN_Strings.h"
@@ -20,7 +21,6 @@
 #include "game/model/GH3_DataFiles.h"
 #include "game/model/GH3_FrameIds.h"
 #include "game/model/GH3_Input.h"
-#include "game/model/GH3_ModalWait.h"
 #include "game/model/ObjectModel.h"
 #include "game/shell/GH3_Choosers.h"
 #include "tests/game/PlayFixture.h"

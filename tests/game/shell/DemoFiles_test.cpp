@@ -4,7 +4,9 @@
 // playback puts back.
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -23,8 +25,12 @@
 #include "game/model/GH3_PlayState.h"
 #include "game/model/ObjectModel.h"
 #include "game/shell/GH3_DemoFiles.h"
+#include "game/shell/GH3_HeroRoster.h"
+#include "game/shell/GH3_Lists.h"
 #include "game/world/GH3_RoomEntry.h"
 #include "tests/game/PlayFixture.h"
+#include "tests/support/ErrorCapture.h"
+#include "tests/support/FullDisk.h"
 #include "tests/support/TempFolder.h"
 
 extern Level mainLEVEL;
@@ -35,6 +41,11 @@ namespace fs = std::filesystem;
 
 std::string Text(ConstStringPtr s) {
     return std::string(reinterpret_cast<const char*>(s + 1), s[0]);
+}
+
+std::string ReadBytes(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
 class DemoFilesTest : public PlayTest {
@@ -123,6 +134,18 @@ protected:
         PlayDemo();
         SetLogicTickProc(nullptr, nullptr);
         return played;
+    }
+
+    // Every static text of the last dialog shown: its message, then the
+    // line under it.
+    static std::vector<std::string> LastDialogLines() {
+        std::vector<std::string> lines;
+        if (PlatformShownDialogs().empty())
+            return lines;
+        for (const DialogItem& item : PlatformShownDialogs().back().first.items)
+            if (item.kind == DialogItemKind::StaticText && !item.text.empty())
+                lines.push_back(item.text);
+        return lines;
     }
 
     std::vector<std::string> DialogTexts() const {
@@ -295,6 +318,47 @@ TEST_F(DemoFilesTest, AMissingRoomIsNamedAndARoomOfACustomFilePlaysFromIt) {
     levelsFOLD = keptFolder;
 }
 
+// A demo whose information gives no usable room name, or that cannot be
+// read, is refused with an alert naming the file and saying why; nothing
+// ends the program and the file is kept as it was.
+TEST_F(DemoFilesTest, ADemoWithoutAUsableLevelNameOrTooLargeIsRefusedSayingWhy) {
+    ASSERT_EQ(Record("Trouble 3", 3, {Named("Nameless")}), 1);
+    const struct Case {
+        const char* what;
+        std::function<void(PlistTag*)> change;
+    } cases[] = {
+        {"missing", [](PlistTag* tree) { tree->DeleteTag("Level Name"); }},
+        {"empty", [](PlistTag* tree) { tree->SetString("Level Name", ""); }},
+        {"an integer",
+         [](PlistTag* tree) {
+             tree->DeleteTag("Level Name");
+             tree->SetNumber("Level Name", 7);
+         }},
+    };
+    for (const Case& c : cases) {
+        ChangeInfo("Nameless", c.change);
+        const std::string before = ReadBytes(demos.Path() + "/Nameless");
+        ErrorCapture capture;
+        EXPECT_EQ(PlayBack("Nameless"), 0u) << c.what;
+        ASSERT_EQ(capture.Reports().size(), 1u) << c.what;
+        const auto& report = capture.Reports()[0];
+        EXPECT_FALSE(report.fatal) << c.what;
+        EXPECT_EQ(report.text, "The demo file \"Nameless\" could not be read.") << c.what;
+        EXPECT_EQ(report.context, "Its information names no level to start in.") << c.what;
+        EXPECT_EQ(mainDEMO.GetState(), kDemoIdle) << c.what;
+        EXPECT_EQ(ReadBytes(demos.Path() + "/Nameless"), before) << c.what;
+    }
+    // Past 16 MB a demo is refused as a demo, before anything reads it.
+    ChangeInfo("Nameless", [](PlistTag* tree) { tree->SetString("Level Name", "Trouble 3"); });
+    fs::resize_file(demos.Path() + "/Nameless", (16u << 20) + 1);
+    ErrorCapture capture;
+    EXPECT_EQ(PlayBack("Nameless"), 0u);
+    ASSERT_EQ(capture.Reports().size(), 1u);
+    EXPECT_EQ(capture.Reports()[0].text, "The demo file \"Nameless\" could not be read.");
+    EXPECT_EQ(capture.Reports()[0].context,
+              "\"Nameless\": it is far larger than such a file can be");
+}
+
 TEST_F(DemoFilesTest, PlaybackPutsTheClockSkyAndDateModesBack) {
     gameTIME = Time();
     gameTIME.hour = 6;
@@ -370,8 +434,10 @@ TEST_F(DemoFilesTest, ADemoThatCannotBeReadIsRefusedAndTheInfoIsKeptInRange) {
         PlatformResetDialogScript();
         EXPECT_EQ(PlayBack(d.demo), 0u) << d.demo;
         ASSERT_EQ(DialogTexts().size(), 1u) << d.demo;
-        EXPECT_EQ(DialogTexts()[0],
-                  std::string("The demo file \"") + d.demo + "\" could not be read.");
+        EXPECT_EQ(LastDialogLines(),
+                  (std::vector<std::string>{std::string("The demo file \"") + d.demo +
+                                                "\" could not be read.",
+                                            std::string("\"") + d.demo + "\": it is damaged"}));
         EXPECT_EQ(mainDEMO.GetState(), kDemoIdle);
     }
 }
@@ -414,6 +480,47 @@ TEST_F(DemoFolderTest, AFolderMadeForTheUserReceivesTheSampleDemosOnce) {
     EXPECT_FALSE(fs::exists(folder + "/Classic Demo"));
     EXPECT_TRUE(OpenDemoFile("Classic Demo"_p) == 0);
     demoFOLD.Init();
+}
+
+// On a full disk the first start makes the folders but no copy: no empty
+// or half-written file is left, and the player is told which and why.
+TEST_F(DemoFolderTest, OnAFullDiskNoSampleDemoIsLeftEmptyAndThePlayerIsTold) {
+    TempFolder home("gh3-demo-home");
+    EnvironmentOverride env;
+    env.Set("XDG_DATA_HOME", home.Path());
+    const std::string folder = home.Path() + "/gravenhold3/GH3 Demos";
+    ErrorCapture capture;
+    {
+        FullDisk full;
+        OpenDemoFolder();
+    }
+    ASSERT_TRUE(fs::is_directory(folder));
+    EXPECT_TRUE(fs::is_empty(folder));
+    ASSERT_FALSE(capture.Reports().empty());
+    EXPECT_EQ(capture.Reports()[0].text, "The demo could not be saved.");
+    EXPECT_EQ(capture.Reports()[0].context, "\"Classic Demo\": the disk is full");
+    demoFOLD.Init();
+}
+
+// A user data folder that cannot be made is said once at the start, and
+// the heroes and demos go without it: nothing ends the program.
+TEST_F(DemoFolderTest, WithoutAUserDataFolderThePlayerIsToldAndThePlayGoesOn) {
+    TempFolder home("gh3-demo-home");
+    std::ofstream(home.Path() + "/plain") << "x";
+    EnvironmentOverride env;
+    env.Set("XDG_DATA_HOME", home.Path() + "/plain/data");
+    const FileClass keptLevels = levelsFOLD;
+    ErrorCapture capture;
+    EXPECT_NE(SetupCustomLevelsFolder(), noErr);
+    OpenDemoFolder();
+    BuildHeroList();
+    ASSERT_EQ(capture.Reports().size(), 1u);
+    EXPECT_FALSE(capture.Reports()[0].fatal);
+    EXPECT_EQ(capture.Reports()[0].text, "Error:  Unable to locate the user data folder.");
+    EXPECT_EQ(demoFOLD.isFolder, 0);
+    EXPECT_EQ(heroLIST.Size(), 0);
+    demoFOLD.Init();
+    levelsFOLD = keptLevels;
 }
 
 } // namespace

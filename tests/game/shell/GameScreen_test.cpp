@@ -168,8 +168,9 @@ struct PacingCase {
     uint8_t enhanced;
     uint8_t skip;
     bool paused;
-    uint32_t slowPass; // this pass starts two periods late (0: none)
+    uint32_t slowPass; // this pass starts late (0: none)
     std::vector<int> ticksByPass;
+    uint32_t latePeriods = 2;
 };
 
 TEST_F(GameScreenTest, LogicTicksPerPassFollowTheOptions) {
@@ -179,6 +180,9 @@ TEST_F(GameScreenTest, LogicTicksPerPassFollowTheOptions) {
         {"enhanced and paused: every pass", 1, 0, true, 0, {1, 1, 1, 1, 1, 1}},
         {"a late pass without skip", 0, 0, false, 4, {1, 1, 1, 1, 1, 1}},
         {"a late pass with skip", 0, 1, false, 4, {1, 1, 1, 3, 1, 1}},
+        // A stall longer than a second is not caught up.
+        {"a stall with skip", 0, 1, false, 4, {1, 1, 1, 15, 1, 1}, 14},
+        {"a longer stall with skip", 0, 1, false, 4, {1, 1, 1, 1, 1, 1}, 15},
     };
     for (const PacingCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -188,11 +192,39 @@ TEST_F(GameScreenTest, LogicTicksPerPassFollowTheOptions) {
             if (c.paused)
                 gamePAUSE = 1;
             if (passes == c.slowPass)
-                Clock().Advance(2 * (kPeriodUs / (c.enhanced + 1)));
+                Clock().Advance(c.latePeriods * (kPeriodUs / (c.enhanced + 1)));
             if (passes > 6)
                 CloseScreen();
         });
         EXPECT_EQ(TicksByPass(6), c.ticksByPass);
+    }
+}
+
+// The clock steps 4 s on each tick the game runs; a paused tick stops
+// before the clock, its count included, so that resuming takes up the
+// clock where the pause left it.
+TEST_F(GameScreenTest, ThePauseStopsTheGameClockWithTheRestOfTheTick) {
+    drawPictures = false;
+    struct Seen {
+        uint32_t count;
+        Time clock;
+    };
+    std::vector<Seen> seen;
+    Play(
+        "Trouble 3", 40, [this] { gamePAUSE = passes > 5 && passes <= 25; },
+        [&seen] {
+            seen.push_back(Seen{logicTICKS, gameTIME});
+        });
+    ASSERT_EQ(seen.size(), 40u);
+    uint32_t run = 0;
+    for (uint32_t tick = 1; tick <= 40; ++tick) {
+        SCOPED_TRACE(tick);
+        if (tick <= 5 || tick > 25)
+            ++run;
+        const Seen& s = seen[tick - 1];
+        EXPECT_EQ(s.count, run);
+        const int seconds = s.clock.minute * 60 + s.clock.second;
+        EXPECT_EQ(seconds, int(run) * 4);
     }
 }
 

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/app/QN_Events.h"
+#include "engine/app/QN_ModalWait.h"
 #include "engine/core/QN_Files.h"
 #include "engine/graphics/QN_Pictures.h"
 #include "engine/graphics/QN_Ports.h"
@@ -18,7 +19,6 @@
 #include "engine/platform/headless/QN_HeadlessEvents.h"
 #include "game/model/GH3_DataFiles.h"
 #include "game/model/GH3_HeroFile.h"
-#include "game/model/GH3_ModalWait.h"
 #include "game/model/GH3_Resources.h"
 #include "game/shell/GH3_Handbook.h"
 #include "game/shell/GH3_ThemedControls.h"
@@ -87,6 +87,11 @@ private:
 
     static void Wait(ModalStage stage, const char* name, void*) {
         BookDriver& d = *current_;
+        // A click's press is tracked by the button list until let go.
+        if (stage == ModalStage::AwaitRelease) {
+            EXPECT_STREQ(name, "ButtonList");
+            return;
+        }
         EXPECT_STREQ(name, "ShowHandbook");
         if (stage == ModalStage::Begin)
             d.began = true;

@@ -1,9 +1,11 @@
 // The themed controls (the push button's slices, the brightness tints, pad
 // navigation and its latches) and the help box (its answers to keys,
 // scripts and the check box, the input delay, what it leaves behind).
+#include <csignal>
 #include <string>
 #include <vector>
 
+#include "engine/platform/QN_AppleEvents.h"
 #include "engine/platform/QN_Clock.h"
 #include "engine/platform/QN_Events.h"
 #include "engine/platform/QN_GameWindowState.h"
@@ -204,6 +206,28 @@ TEST_F(HelpBoxTest, KeysAndScriptsChooseTheButtonsAndOnlyTheQuitQuestionShowsCan
         EXPECT_EQ(frame.items[1].text, c.quit ? "Quit" : "Continue") << c.name;
         EXPECT_EQ(frame.items[2].visible, c.quit != 0) << c.name;
     }
+}
+
+// A quit signal answers the box at its next pass with its first button
+// (Quit in the quit question), whatever the player would have answered.
+TEST_F(HelpBoxTest, AQuitSignalAnswersTheBoxWithItsFirstButtonAtOnce) {
+    PlatformForgetQuitSignal();
+    PlatformInstallQuitSignals();
+    std::raise(SIGTERM);
+    for (uint8_t quit : {0, 1}) {
+        PlatformResetDialogScript();
+        std::vector<DialogStep> slow(600, DialogStep::Wait(1));
+        slow.push_back(DialogStep::ClickTitle(quit ? "Cancel" : "Continue"));
+        PlatformQueueDialogAnswer(slow);
+        confirmQuit = quit;
+        const uint32_t start = PlatformTickCount();
+        EXPECT_EQ(HelpBox("Hello."_p, 0, 0, 0), 0) << int(quit);
+        EXPECT_LT(PlatformTickCount() - start, 60u) << int(quit);
+    }
+    PlatformForgetQuitSignal();
+    PlatformClearAppleRequests();
+    std::signal(SIGTERM, SIG_DFL);
+    std::signal(SIGINT, SIG_DFL);
 }
 
 TEST_F(HelpBoxTest, TheCheckBoxTickedAnOddNumberOfTimesEndsTheLessons) {

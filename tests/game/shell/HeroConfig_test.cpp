@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/app/QN_ModalWait.h"
 #include "engine/app/QN_WidgetSupport.h"
 #include "engine/core/QN_StrClasses.h"
 #include "engine/platform/QN_Events.h"
@@ -20,7 +21,6 @@
 #include "engine/platform/headless/QN_HeadlessEvents.h"
 #include "game/model/GH3_Frames.h"
 #include "game/model/GH3_HeroColors.h"
-#include "game/model/GH3_ModalWait.h"
 #include "game/model/GH3_Resources.h"
 #include "game/model/ObjectModel.h"
 #include "game/shell/GH3_HeroConfig.h"

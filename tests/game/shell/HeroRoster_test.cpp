@@ -56,11 +56,28 @@ TEST_F(HeroProfileTest, TheScanListsHeroesByScore) {
     EXPECT_EQ(PREFS.option[Preferences::kBlackWhiteUnlock], 1);
     EXPECT_EQ(PREFS.option[Preferences::kSepiaUnlock], 0);
 
-    // The unreadable profile is named once and never written.
+    // The unreadable profile and the file of bytes without a type are
+    // named once, each with the reason, and never written.
     ASSERT_EQ(errors.Reports().size(), 1u);
     EXPECT_EQ(errors.Reports()[0].text, "An error occured while trying to open the hero file.");
-    EXPECT_EQ(errors.Reports()[0].context, "Garbage");
+    EXPECT_EQ(errors.Reports()[0].context,
+              "\"Garbage\": it is damaged, \"plain.txt\": it is not a hero profile");
     EXPECT_EQ(fs::last_write_time(garbage), garbageTime);
+}
+
+TEST_F(HeroProfileTest, AProfileWithADamagedHeaderIsNamedAndKept) {
+    WriteProfile("Beginner"_p, nullptr, nullptr);
+    WriteProfile("Torn"_p, nullptr, nullptr);
+    const std::string torn = HeroFolder() + "/Torn";
+    // The container's header, cut inside its list of entries.
+    fs::resize_file(torn, 30);
+    const auto tornTime = fs::last_write_time(torn);
+    BuildHeroList();
+    EXPECT_EQ(RosterNames(), (std::vector<std::string>{"Beginner"}));
+    ASSERT_EQ(errors.Reports().size(), 1u);
+    EXPECT_EQ(errors.Reports()[0].context, "\"Torn\": it is damaged");
+    EXPECT_EQ(fs::file_size(torn), 30u);
+    EXPECT_EQ(fs::last_write_time(torn), tornTime);
 }
 
 TEST_F(HeroProfileTest, SortFallsByScoreThenName) {

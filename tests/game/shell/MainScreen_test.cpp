@@ -160,6 +160,8 @@ TEST_F(MainSelectTest, AProfileThatCannotBeReadIsReportedAndLeftAlone) {
     SelectHero(0);
     ASSERT_FALSE(AlertTexts().empty());
     EXPECT_EQ(AlertTexts().back(), "An error occured while trying to open the hero file.");
+    // The line under it names the file and says why.
+    EXPECT_EQ(errors.Reports().back().context, "\"Broken\": it is damaged");
     EXPECT_EQ(heroLIST.selection, -1);
     EXPECT_FALSE(heroFILE.isOpen);
     std::ifstream in(path, std::ios::binary);

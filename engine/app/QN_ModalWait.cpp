@@ -1,4 +1,7 @@
-#include "game/model/GH3_ModalWait.h"
+#include "engine/app/QN_ModalWait.h"
+
+#include "engine/app/QN_InputDevices.h"
+#include "engine/platform/QN_AppleEvents.h"
 
 namespace {
 
@@ -31,4 +34,13 @@ void ModalWaitPass(const char* name, ModalStage awaiting) {
 
 void ModalWaitEnd(const char* name) {
     Report(ModalStage::End, name);
+}
+
+bool ModalWaitQuitAsked() {
+    return PlatformQuitSignalled();
+}
+
+bool ModalTrackingHeld(const char* name) {
+    ModalWaitPass(name, ModalStage::AwaitRelease);
+    return StillDown2() != 0 && !ModalWaitQuitAsked();
 }
