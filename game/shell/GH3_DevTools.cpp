@@ -27,7 +27,7 @@
 #include "game/model/GH3_DataFiles.h"
 #include "game/model/GH3_FreeRect.h"
 #include "game/model/GH3_GameState.h"
-#include "game/model/GH3_ModalWait.h"
+#include "engine/app/QN_ModalWait.h"
 #include "game/model/GH3_PlayState.h"
 #include "game/model/GH3_Resources.h"
 #include "game/model/GH3_RoomIdentity.h"

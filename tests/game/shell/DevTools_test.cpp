@@ -20,7 +20,7 @@
 #include "engine/platform/headless/QN_HeadlessEvents.h"
 #include "game/model/GH3_DataFiles.h"
 #include "game/model/GH3_GameState.h"
-#include "game/model/GH3_ModalWait.h"
+#include "engine/app/QN_ModalWait.h"
 #include "game/model/GH3_Resources.h"
 #include "game/model/GH3_RoomIdentity.h"
 #include "game/model/ObjectModel.h"
