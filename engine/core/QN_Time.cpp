@@ -1,5 +1,6 @@
 #include "engine/core/QN_Time.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/platform/QN_Clock.h"
@@ -26,6 +27,14 @@ bool Before(uint32_t tick, uint32_t target) {
     return int32_t(tick - target) < 0;
 }
 
+// A recorded start the clock has not reached yet counts as now. A steady
+// clock never goes back, but the clock in use can be replaced by another
+// (tests put fake clocks in and take them out), and a wait measured from a
+// start on the old clock would last as long as the two clocks lie apart.
+uint32_t NotAhead(uint32_t start, uint32_t now) {
+    return Before(now, start) ? now : start;
+}
+
 int32_t ReadMainTime() {
     mainTIME = int32_t(PlatformTickCount());
     return mainTIME;
@@ -38,6 +47,7 @@ void StartTicks() {
 }
 
 void WaitTicks(short n) {
+    theTicks[0] = NotAhead(theTicks[0], PlatformTickCount());
     theTicks[1] = theTicks[0] + uint32_t(int32_t(n));
     while (Before(theTicks[0], theTicks[1])) {
         PlatformSleepUntilTick(theTicks[1]);
@@ -104,6 +114,7 @@ void WaitMilliseconds(long n) {
     // An engine clock not yet calibrated stands still and the wait would
     // never end.
     InitTime();
+    startMilliseconds = std::min(startMilliseconds, LocalMilliseconds());
     for (;;) {
         double remaining = double(n) + startMilliseconds - LocalMilliseconds();
         if (!(remaining > 0))
@@ -140,6 +151,7 @@ void StartTime() {
 }
 
 void WaitTime(long n) {
+    theTime[0] = int32_t(NotAhead(uint32_t(theTime[0]), PlatformTickCount()));
     theTime[1] = int32_t(uint32_t(theTime[0]) + uint32_t(n));
     while (Before(uint32_t(theTime[0]), uint32_t(theTime[1]))) {
         PlatformSleepUntilTick(uint32_t(theTime[1]));

@@ -205,6 +205,10 @@ void PlatformDialogEnd(const DialogFrame& frame) {
         SdlDialogRunEnd();
 }
 
+bool PlatformDialogRunning() {
+    return !Script().runs.empty();
+}
+
 void PlatformDialogPass(const std::vector<const DialogFrame*>& frames,
                         std::vector<DialogAction>* actions) {
     PlatformRequireMainThread("PlatformDialogPass");

@@ -123,6 +123,8 @@ struct DialogAction {
 // answer, and the run is recorded. Runs nest.
 void PlatformDialogBegin(const DialogFrame& frame);
 void PlatformDialogEnd(const DialogFrame& frame);
+// Whether a dialog run has begun and not ended.
+bool PlatformDialogRunning();
 
 // One pass of a modal dialog loop: waits a little for the window system,
 // takes in its events (keys reach the event queue, as key events, not as

@@ -12,6 +12,7 @@
 InputData heroINPUT;
 InputData tavrinINPUT;
 uint8_t inputsLOCK = 0;
+uint8_t padReadInTick = 0;
 PwrtElementRef* theElement = nullptr;
 
 namespace {
@@ -60,12 +61,18 @@ void ReadAimingAxis() {
     heroINPUT.aimShift = heroINPUT.aimV;
 }
 
+// A press of a button AnyHIDInput counts arrived since TakePadPress last
+// answered.
+uint8_t padPress = 0;
+
 void ApplyElementEvent(const PwrtElementEvent& event) {
     const uint32_t index = event.refCon;
     if (index >= kInputNeeds || index == kAimingNeed)
         return;
     if (event.data == 1 || event.data == 0)
         heroINPUT.*kNeeds[index].button = uint8_t(event.data);
+    if (event.data == 1 && AnyHIDInput(0))
+        padPress = 1;
 }
 
 } // namespace
@@ -110,6 +117,13 @@ void InitInputNeeds() {
 
 void ResetInputs() {
     heroINPUT.Reset();
+    padPress = 0;
+}
+
+uint8_t TakePadPress() {
+    const uint8_t pressed = padPress;
+    padPress = 0;
+    return pressed;
 }
 
 int32_t AnyHIDInput(uint32_t) {
@@ -119,6 +133,9 @@ int32_t AnyHIDInput(uint32_t) {
 
 void ProcessInputs() {
     if (inputsLOCK)
+        return;
+    const int16_t demo = mainDEMO.GetState();
+    if ((demo == kDemoRecording || demo == kDemoPlaying) && !padReadInTick)
         return;
     ReadAimingAxis();
     heroINPUT.pause = 0;

@@ -43,6 +43,12 @@ extern InputData tavrinINPUT;
 // Freezes the player's input during cut-scenes: PlayerKey answers 0 and
 // ProcessInputs leaves heroINPUT as it is.
 extern uint8_t inputsLOCK;
+// Set by the logic tick around its HandleInputs. While a demo records or
+// plays, ProcessInputs reads the pad only there, just before the demo
+// stream passes heroINPUT: the logic that runs earlier in a tick sees what
+// the stream passed the tick before, in the recording as in the playback.
+// The pad's events wait in the pad layer meanwhile.
+extern uint8_t padReadInTick;
 
 // The game's needs, in index order: the index names the control in the
 // pad layer's events.
@@ -64,6 +70,10 @@ void ResetInputs();
 // 1 when jump, shoot, action, pause or escape of heroINPUT is set; the
 // mask is not used.
 int32_t AnyHIDInput(uint32_t mask);
+// 1 once after the pad pressed one of those buttons (an event of the pad
+// layer, whatever the demo stream put in heroINPUT since): how a player
+// interrupts a demo's playback, whose recorded pad input fills heroINPUT.
+uint8_t TakePadPress();
 void ProcessInputs();
 // Does nothing: pad motion never steers the pointer.
 void DoInterruptInput(int16_t* dh, int16_t* dv, uint8_t* button, uint8_t* returnKey,

@@ -25,6 +25,7 @@
 #include "game/model/GH3_DataFiles.h"
 #include "game/model/GH3_GameClock.h"
 #include "game/model/GH3_HeroFile.h"
+#include "game/model/GH3_Input.h"
 #include "game/model/GH3_PlayState.h"
 #include "game/model/GH3_Resources.h"
 #include "game/model/ObjectModel.h"
@@ -532,6 +533,8 @@ void PlayDemo() {
     HideInterface();
     FadeOut_GH(1);
     mainDEMO.Play();
+    // Only a press during the playback interrupts it.
+    TakePadPress();
     OpenScreen(&gameSCREEN, 0);
     kept.Restore();
     demoCUSTOM = 0;

@@ -294,7 +294,8 @@ void EventLoop() {
     const int16_t recorder = mainDEMO.GetState();
     if (recorder == kDemoPlaying) {
         int16_t h = 0, v = 0;
-        if (ClickEvent(&h, &v) || AnySprocketInput(0) || applQUIT || gameOVER || KeyEvent(-1, -1) ||
+        // The pad's own presses: heroINPUT holds the recorded pad input.
+        if (ClickEvent(&h, &v) || TakePadPress() || applQUIT || gameOVER || KeyEvent(-1, -1) ||
             AnyKey() || PlatformQuitSignalled()) {
             mainDEMO.Reset();
             gameOVER = 1;

@@ -84,6 +84,10 @@ constexpr uint8_t kMaxNameBeforeAppend = 30;
 constexpr int16_t kMaxNameWidth = 127;
 constexpr uint32_t kRefusedTicks = 10;
 constexpr int8_t kHighlight = 32;
+// The name's place in its box, and the selection's margin around it.
+constexpr int16_t kNameIndent = 4;
+constexpr int16_t kSelectionInset = 2;
+constexpr RGBColor kSelectionRGB = {0xB4B4, 0xD5D5, 0xFFFF};
 constexpr Point kPickerCorner = {320, 240}; // v, h
 constexpr int16_t kVolume = 255;
 constexpr uint8_t kNote = 60;
@@ -343,6 +347,13 @@ void TypeName(HeroFile* hero, ConfigRun& run) {
     if (code == kCodeReturn || code == kCodeEscape || code == kCodeEnter)
         return;
     Rect caret;
+    const uint8_t c = uint8_t(theEVENT.message & 0xFF);
+    // A selected name goes whole: Delete erases it, a character takes its
+    // place.
+    if (configBOX.nameSelected && run.name[0] != 0 && (code == kCodeDelete || NameCharacter(c))) {
+        configBOX.nameSelected = 0;
+        run.name[0] = code == kCodeDelete ? 1 : 0;
+    }
     if (code == kCodeDelete) {
         if (run.name[0] == 0)
             return;
@@ -352,7 +363,6 @@ void TypeName(HeroFile* hero, ConfigRun& run) {
         WriteName(hero, run);
         return;
     }
-    const uint8_t c = uint8_t(theEVENT.message & 0xFF);
     if (run.name[0] > kMaxNameBeforeAppend || !NameCharacter(c) ||
         NameWidth(run.name) > kMaxNameWidth) {
         Beep();
@@ -375,6 +385,7 @@ bool NameFree(ConstStringPtr name) {
 }
 
 void CheckName(ConfigRun& run) {
+    configBOX.nameSelected = 0;
     if (NameFree(run.name)) {
         Rect caret;
         configBOX.GetCaret(&caret);
@@ -451,6 +462,7 @@ void ChooseByKey(ConfigRun& run, short button) {
 void TakeClick(HeroFile* hero, ConfigRun& run) {
     if (run.outcome != Outcome::None || !ClickEvent(&theMOUSE.h, &theMOUSE.v))
         return;
+    configBOX.nameSelected = 0;
     PlatformFlushEvents(keyDownMask);
     FlushTaskKeys();
     for (int8_t part = 0; part < kHeroColors; ++part) {
@@ -572,7 +584,16 @@ void ConfigBox::DrawName(int8_t state) {
     ClipRect(&nameRect);
     CopyBits(backPMAP, buildPMAP, &nameRect, &nameRect, srcCopy, nullptr);
     SetNameFont();
-    MoveTo(int16_t(nameRect.left + 4), int16_t(nameRect.top + Height(nameRect) / 2 + 5));
+    if (nameSelected && hero->spec.name[0] != 0) {
+        const Rect selection = {
+            int16_t(nameRect.top + kSelectionInset), int16_t(nameRect.left + kSelectionInset),
+            int16_t(nameRect.bottom - kSelectionInset),
+            int16_t(nameRect.left + kNameIndent + NameWidth(hero->spec.name) + kSelectionInset)};
+        RGBForeColor(&kSelectionRGB);
+        PaintRect(&selection);
+        RGBForeColor(&blackRGB);
+    }
+    MoveTo(int16_t(nameRect.left + kNameIndent), int16_t(nameRect.top + Height(nameRect) / 2 + 5));
     if (state == 1)
         SetTypedColour();
     else if (state == 2)
@@ -681,6 +702,7 @@ void HeroFile::Configure(int8_t mode, uint8_t alignMouse) {
     run.cursorWasVisible = cursorVIS;
     CopyString(spec.name, run.name);
     configBOX.hero = this;
+    configBOX.nameSelected = run.nameEntry;
     OpenPanel(this, run);
     ModalWaitBegin(kWaitName);
     while (run.outcome == Outcome::None) {
@@ -691,5 +713,6 @@ void HeroFile::Configure(int8_t mode, uint8_t alignMouse) {
         WaitTicks(1);
     }
     ModalWaitEnd(kWaitName);
+    configBOX.nameSelected = 0;
     ClosePanel(this, run);
 }

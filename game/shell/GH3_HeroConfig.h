@@ -37,6 +37,9 @@ public:
 
     Rect nameRect = {0, 0, 0, 0};
     Rect skillRect = {0, 0, 0, 0};
+    // A new hero's name is selected when the panel opens, so that what is
+    // typed first replaces the name given ("Holvik"); drawn highlighted.
+    uint8_t nameSelected = 0;
     HeroFile* hero = nullptr;
 };
 

@@ -86,6 +86,15 @@ int16_t FirstKeyDown() {
     return -1;
 }
 
+// The key of the pass's key-down event, for a tap let go before the key
+// task saw it down; -1 for none.
+int16_t TappedKey() {
+    if (theEVENT.what != keyDown)
+        return -1;
+    const int16_t key = int16_t(KeyIndexOfKeyCode(uint8_t((theEVENT.message & keyCodeMask) >> 8)));
+    return key == kCapsLockKey || key == kNoKey ? -1 : key;
+}
+
 // The key-down event of the key, when one is still queued; otherwise the
 // event of the pass stays readable with its kind made null.
 void TakeKeyEvent() {
@@ -183,9 +192,14 @@ void CaptureKeys(HeroFile* hero, int8_t box, int8_t* selected) {
                 done = true;
             blink = 0;
         }
-        const int16_t key = FirstKeyDown();
+        int16_t key = FirstKeyDown();
+        const bool tapped = key < 0;
+        if (tapped)
+            key = TappedKey();
         if (key >= 0 && !done) {
-            TakeKeyEvent();
+            // A tap's character is in the pass's own event.
+            if (!tapped)
+                TakeKeyEvent();
             done = TakeKey(hero, *selected, key);
             WaitForKeyUp(key);
         }

@@ -377,7 +377,9 @@ void GameLoop() {
     UpdateSystemActivity(1);
     if (helpSYST.active)
         Traced("TrainingProcess", TrainingProcess);
+    padReadInTick = 1;
     Traced("HandleInputs", HandleInputs);
+    padReadInTick = 0;
     if (DemoRunning())
         PassPadThroughDemo();
     if (gamePAUSE)

@@ -4,10 +4,12 @@
 #include <initializer_list>
 
 #include "engine/core/QN_Strings.h"
+#include "engine/levels/QN_Level.h"
 #include "game/model/GH3_GameState.h"
 #include "game/model/GH3_HelpSystem.h"
 #include "game/model/GH3_HeroFile.h"
 #include "game/model/GH3_PlayState.h"
+#include "game/model/GH3_RoomIdentity.h"
 #include "game/model/GH3_StatusBar.h"
 #include "game/model/ObjectModel.h"
 #include "game/objects/GH3_Markers.h"
@@ -272,7 +274,14 @@ void ShowLesson(int8_t stage) {
     const int32_t keptH = trainMARK.homeH;
     const int32_t keptV = trainMARK.homeV;
     trainMARK.SetOn(0);
-    SetTrainingMarker(0, kBoxMarkerH, kBoxMarkerV);
+    // The box's place is on the picture; the marker's is in the room, which
+    // may be scrolled (the house is taller than the view).
+    short viewH = 0, viewV = 0;
+    Rect dest = {0, 0, 0, 0};
+    mainLEVEL.GetXY(&viewH, &viewV);
+    mainLEVEL.GetDestRect(&dest);
+    SetTrainingMarker(0, int16_t(kBoxMarkerH + viewH - dest.left),
+                      int16_t(kBoxMarkerV + viewV - dest.top));
     HelpBox(helpTEXT, 1, 0, 0);
     if (!wasOn)
         SetTrainingMarker(kFirstRunCell, 0, 0);

@@ -6,6 +6,7 @@
 
 #include <SDL2/SDL.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdlib>
@@ -320,6 +321,96 @@ TEST_F(SdlWindow, TheColourPickerIsDrawnOverTheGamePictureAndTakesATypedColour) 
         DialogCoverage(pixels, width, height, PlatformShownDialogs().back().first.bounds);
     EXPECT_GT(coverage.inside, 0.9);
     EXPECT_LT(coverage.outside, 0.05);
+}
+
+namespace {
+
+void SettleWindow() {
+    EventRecord ignored;
+    PlatformWaitNextEvent(0, &ignored, 6);
+}
+
+bool Near(uint32_t pixel, uint32_t want) {
+    for (int shift : {16, 8, 0})
+        if (std::abs(int((pixel >> shift) & 0xFF) - int((want >> shift) & 0xFF)) > 40)
+            return false;
+    return true;
+}
+
+// Full screen over the whole X screen, with or without a window manager:
+// the picture scaled to the screen with its shape kept, black bars beside
+// or above and below it, nothing cut off; an alert shows whole over it.
+void ExpectFullScreenFits(const char* shot) {
+    InitGameWindow();
+    ASSERT_TRUE(PlatformWindowIsOpen());
+    PaintGamePicture();
+    FullScreenMode(1);
+    for (int i = 0; i < 3; ++i) {
+        SettleWindow();
+        FlushToScreen();
+    }
+    ASSERT_TRUE(PlatformIsFullScreen());
+    int width = 0, height = 0;
+    std::vector<uint32_t> screen;
+    ASSERT_TRUE(TakeScreenShot(&width, &height, &screen));
+    KeepWindowShot("QN_DIALOG_SHOTS", shot, width, height, screen);
+    const double scale = std::min(width / 640.0, height / 480.0);
+    const int pictureWidth = int(640 * scale), pictureHeight = int(480 * scale);
+    const int left = (width - pictureWidth) / 2, top = (height - pictureHeight) / 2;
+    auto at = [&](int x, int y) { return screen[size_t(y) * size_t(width) + size_t(x)]; };
+    const int upper = top + pictureHeight / 4, lower = top + pictureHeight * 3 / 4;
+    EXPECT_TRUE(Near(at(width / 2, upper), 0x00FF00)) << std::hex << at(width / 2, upper);
+    EXPECT_TRUE(Near(at(width / 2, lower), 0x0000FF)) << std::hex << at(width / 2, lower);
+    // Its four edges are on the screen.
+    EXPECT_TRUE(Near(at(left + 4, upper), 0x00FF00)) << std::hex << at(left + 4, upper);
+    EXPECT_TRUE(Near(at(left + pictureWidth - 5, lower), 0x0000FF));
+    EXPECT_TRUE(Near(at(width / 2, top + 4), 0x00FF00));
+    EXPECT_TRUE(Near(at(width / 2, top + pictureHeight - 5), 0x0000FF));
+    if (left >= 8) {
+        EXPECT_TRUE(Near(at(left / 2, height / 2), 0));
+        EXPECT_TRUE(Near(at(width - left / 2, height / 2), 0));
+    }
+    if (top >= 8) {
+        EXPECT_TRUE(Near(at(width / 2, top / 2), 0));
+        EXPECT_TRUE(Near(at(width / 2, height - top / 2), 0));
+    }
+
+    DialogsOn dialogs;
+    PlatformQueueDialogAnswer(
+        {DialogStep::Wait(1), DialogStep::Snapshot(), DialogStep::Press(kKeyCodeReturn)});
+    ErrorDialog("The room \"Keep\" could not be loaded."_p, "GoToLevel()"_p, 0, 0);
+    const int screenWidth = width, screenHeight = height;
+    std::vector<uint32_t> pixels;
+    ASSERT_TRUE(PlatformDialogSnapshot(&width, &height, &pixels));
+    KeepWindowShot("QN_DIALOG_SHOTS", std::string("alert-") + shot, width, height, pixels);
+    EXPECT_EQ(width, screenWidth);
+    EXPECT_EQ(height, screenHeight);
+    const Rect window = PlatformWindowBounds();
+    const Rect dialog = PlatformShownDialogs().back().first.bounds;
+    EXPECT_GE(dialog.left - window.left, 0);
+    EXPECT_GE(dialog.top - window.top, 0);
+    EXPECT_LE(dialog.right - window.left, width);
+    EXPECT_LE(dialog.bottom - window.top, height);
+
+    FullScreenMode(0);
+    SettleWindow();
+    EXPECT_FALSE(PlatformIsFullScreen());
+    const Rect bounds = PlatformWindowBounds();
+    EXPECT_EQ(bounds.right - bounds.left, 640);
+    EXPECT_EQ(bounds.bottom - bounds.top, 480);
+}
+
+} // namespace
+
+TEST_F(SdlWindow, FullScreenFitsTheScreenWithoutAWindowManager) {
+    ExpectFullScreenFits("full-screen-bare.png");
+}
+
+TEST_F(SdlWindow, FullScreenFitsTheScreenUnderAWindowManager) {
+    WindowManagerRunning manager;
+    if (!manager.Running())
+        GTEST_SKIP() << "no window manager (evilwm) to start";
+    ExpectFullScreenFits("full-screen-managed.png");
 }
 
 TEST_F(SdlWindow, TheMainPreferencesWithTheAudioSheetAreDrawnOverTheGamePicture) {

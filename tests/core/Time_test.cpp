@@ -157,6 +157,26 @@ TEST_F(TimeTest, CounterWaitsRunInTicks) {
     EXPECT_EQ(clock.SleptMicroseconds(), slept);
 }
 
+// A start recorded on a clock that was then replaced by one behind it (tests
+// swap clocks) counts as now: each wait lasts its own length on the new
+// clock, never the distance between the clocks.
+TEST_F(TimeTest, WaitsStartedOnAClockAheadLastTheirOwnLength) {
+    InitTime();
+    clock.Advance(600 * 1000000);
+    StartTicks();
+    StartTime();
+    StartMilliseconds();
+    FakeClock behind;
+    behind.Advance(1000000);
+    SetClock(&behind);
+    WaitTicks(2);
+    WaitTime(3);
+    WaitMilliseconds(20);
+    EXPECT_LE(behind.SleptMicroseconds(), 5 * kTickUs + 20000 + 100);
+    EXPECT_EQ(theTicks[0], 62u);
+    SetClock(&clock);
+}
+
 namespace {
 
 double gRemoteNow = 0;

@@ -35,6 +35,11 @@ class HeroProfileTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_FALSE(home.Root().empty());
+        // A game started earlier in this process keeps its shell links,
+        // settings and depth: they are put back at the end.
+        gameShell_ = shellLINK;
+        gamePrefs_ = PREFS;
+        gameDepth_ = APPL.gameDepth;
         SetClock(&clock);
         PlatformSelectBackend(PlatformBackend::Headless);
         HeadlessResetEvents();
@@ -65,6 +70,9 @@ protected:
         gamePLAY = 0;
         PlatformResetDialogScript();
         SetClock(nullptr);
+        shellLINK = gameShell_;
+        PREFS = gamePrefs_;
+        APPL.gameDepth = gameDepth_;
     }
 
     std::string HeroFolder() const { return home.Root() + "/share/gravenhold3/GH3 Heroes"; }
@@ -134,6 +142,11 @@ protected:
     TempHome home{"heroes"};
     ErrorCapture errors;
     FakeClock clock;
+
+private:
+    ShellLink gameShell_;
+    Preferences gamePrefs_;
+    int8_t gameDepth_ = 0;
 };
 
 // A profile text: the root dictionary around the given lines.

@@ -19,3 +19,22 @@ void SelectHeadlessBackendAfterTest();
 // empty.
 void KeepWindowShot(const char* folderVariable, const std::string& name, int width, int height,
                     const std::vector<uint32_t>& pixels);
+
+// The whole X screen as shown (0x00RRGGBB, rows from the top), taken with
+// ImageMagick's import; false when it could not be taken.
+bool TakeScreenShot(int* width, int* height, std::vector<uint32_t>* pixels);
+
+// A small window manager (evilwm) on the test's X server for as long as the
+// object lives; Running() is false when none could be started.
+class WindowManagerRunning {
+public:
+    WindowManagerRunning();
+    ~WindowManagerRunning();
+    WindowManagerRunning(const WindowManagerRunning&) = delete;
+    WindowManagerRunning& operator=(const WindowManagerRunning&) = delete;
+
+    bool Running() const { return pid_ > 0; }
+
+private:
+    int pid_ = -1;
+};

@@ -21,6 +21,8 @@ constexpr uint32_t kSkin = 0xE0B080;
 constexpr uint32_t kBelt = 0xC8A000;
 constexpr uint32_t kParchment = 0xD8C89A;
 constexpr uint32_t kPanelBrown = 0x5A4030;
+constexpr uint32_t kPanelStone = 0xB8A888;
+constexpr uint32_t kButtonBlue = 0x7088B0;
 
 Rect MakeRect(int top, int left, int bottom, int right) {
     return Rect{int16_t(top), int16_t(left), int16_t(bottom), int16_t(right)};
@@ -303,11 +305,41 @@ bool DrawPropFrame(SheetCanvas& canvas, const PlacedFrame& frame) {
     return true;
 }
 
+
+// The training marker: a gold arrow pointing down, turning about its
+// upright axis over the frames (as wide as the frame, narrowing to an edge
+// and widening again), unlabelled: it stands beside the lessons' words.
+void DrawMarkerArrow(SheetCanvas& canvas, const PlacedFrame& frame) {
+    constexpr uint32_t kGold = 0xE8B820;
+    const Rect& box = frame.box;
+    const int turn = int(frame.index % 8);
+    const int half = std::max(1, (Width(box) / 2) * std::abs(4 - turn) / 4);
+    const int centre = box.left + Width(box) / 2;
+    const int shaft = std::max(1, half / 3);
+    const int headTop = box.top + Height(box) / 2;
+    canvas.Fill(MakeRect(box.top, centre - shaft, headTop, centre + shaft), kGold);
+    canvas.Outline(MakeRect(box.top, centre - shaft, headTop + 1, centre + shaft), kBlack);
+    const int rows = box.bottom - headTop;
+    for (int row = 0; row < rows; ++row) {
+        const int reach = half * (rows - row) / rows;
+        canvas.Fill(MakeRect(headTop + row, centre - reach, headTop + row + 1, centre + reach + 1),
+                    kBlack);
+        if (reach > 1)
+            canvas.Fill(
+                MakeRect(headTop + row, centre - reach + 1, headTop + row + 1, centre + reach),
+                kGold);
+    }
+}
+
 void DrawFrame(SheetCanvas& canvas, const SheetSet& set, const SheetSource& sheet,
                const PlacedFrame& frame, size_t arrayNumber) {
     const Rect& box = frame.box;
     if (DrawShipFrame(canvas, frame) || DrawPropFrame(canvas, frame))
         return;
+    if (frame.arrayName == "markerFRAME") {
+        DrawMarkerArrow(canvas, frame);
+        return;
+    }
     if (frame.hero && frame.part)
         DrawHeroPart(canvas, frame, set.colours);
     else if (frame.hero)
@@ -333,6 +365,71 @@ void DrawStar(SheetCanvas& canvas, const Rect& r, uint32_t rgb) {
         for (int sx : {-1, 1})
             for (int sy : {-1, 1})
                 canvas.Set(cx + sx * d, cy + sy * d, rgb);
+}
+
+// One piece of a run of pieces drawn side by side (across) or stacked
+// (down): the first and last pieces close the run's ends, every piece its
+// two long sides. A double line, as the panels have.
+void DrawRunPiece(SheetCanvas& canvas, const Rect& r, size_t i, size_t count, bool across,
+                  uint32_t rgb) {
+    canvas.Fill(r, rgb);
+    const bool first = i == 0, last = i + 1 == count;
+    for (int inset = 0; inset < 2; ++inset) {
+        const int top = r.top + inset, left = r.left + inset;
+        const int bottom = r.bottom - inset, right = r.right - inset;
+        // The long sides.
+        if (across) {
+            canvas.Fill(MakeRect(top, r.left, top + 1, r.right), kBlack);
+            canvas.Fill(MakeRect(bottom - 1, r.left, bottom, r.right), kBlack);
+        } else {
+            canvas.Fill(MakeRect(r.top, left, r.bottom, left + 1), kBlack);
+            canvas.Fill(MakeRect(r.top, right - 1, r.bottom, right), kBlack);
+        }
+        // The run's ends.
+        if (across && first)
+            canvas.Fill(MakeRect(r.top + inset, left, r.bottom - inset, left + 1), kBlack);
+        if (across && last)
+            canvas.Fill(MakeRect(r.top + inset, right - 1, r.bottom - inset, right), kBlack);
+        if (!across && first)
+            canvas.Fill(MakeRect(top, r.left + inset, top + 1, r.right - inset), kBlack);
+        if (!across && last)
+            canvas.Fill(MakeRect(bottom - 1, r.left + inset, bottom, r.right - inset), kBlack);
+    }
+}
+
+// A word in tall letters (the font's glyphs twice as high) on a plate as wide as the word, at the
+// picture's left edge: the pictures are wider than their words, and what the game draws beside them
+// may cover their right ends.
+void DrawLabel(SheetCanvas& canvas, const Rect& r, const std::string& word) {
+    constexpr int kAdvance = kGlyphAdvance;
+    const int top = r.top + (Height(r) - 2 * kGlyphHeight) / 2;
+    const int width = std::min(Width(r), int(word.size()) * kAdvance + 3);
+    Part(canvas, MakeRect(r.top, r.left, r.bottom, r.left + width), kParchment);
+    for (size_t c = 0; c < word.size(); ++c) {
+        SheetCanvas glyph(kGlyphAdvance, kGlyphHeight, kKeyWhite);
+        glyph.Text(word.substr(c, 1), 0, 0, kGlyphAdvance, kBlack);
+        const int left = r.left + 2 + int(c) * kAdvance;
+        for (int y = 0; y < kGlyphHeight; ++y)
+            for (int x = 0; x < kGlyphAdvance - 1; ++x)
+                if (glyph.At(x, y) == kBlack && left + x < r.left + width)
+                    canvas.Fill(MakeRect(top + 2 * y, left + x, top + 2 * y + 2, left + x + 1),
+                                kBlack);
+    }
+}
+
+// A well's word, centred above it, or below it where another well of the
+// table stands above.
+void DrawWellLabel(SheetCanvas& canvas, const SheetSource& sheet, const KeepTable& keep, size_t i) {
+    const Rect& r = keep.rects[i];
+    const std::string& word = keep.labels[i];
+    const Rect above = MakeRect(r.top - kGlyphHeight - 3, r.left, r.top, r.right);
+    bool blocked = false;
+    for (const Rect& other : keep.rects)
+        blocked = blocked || (other.left < above.right && above.left < other.right &&
+                              other.top < above.bottom && above.top < other.bottom);
+    const int v = blocked ? r.bottom + 2 : above.top + 1;
+    const int h = r.left + (Width(r) - TextWidth(word)) / 2 + 1;
+    canvas.Text(word, h, v, h + TextWidth(word), sheet.light ? kBlack : kParchment);
 }
 
 void DrawKeep(SheetCanvas& canvas, const SheetSet& set, const SheetSource& sheet,
@@ -375,18 +472,55 @@ void DrawKeep(SheetCanvas& canvas, const SheetSet& set, const SheetSource& sheet
             MakeRect(r.top + Height(r) / 2 - 1, cx - reach, r.top + Height(r) / 2 + 1, cx + reach),
             0x707070);
         canvas.Fill(MakeRect(r.top + 1, cx - 1, r.bottom - 1, cx + 1), kBlack);
-    } else if (shape == "icon" || shape == "button") {
-        Part(canvas, r, shape == "button" ? 0x7088B0 : colour);
+    } else if (shape == "icon") {
+        Part(canvas, r, colour);
         const std::string index = std::to_string(i);
         if (Height(r) >= kGlyphHeight + 4 && TextWidth(index) + 4 <= Width(r))
             canvas.Text(index, r.left + 2, r.top + 2, r.right - 1, kBlack);
-    } else if (shape == "sign" || shape == "panel") {
+    } else if (shape == "button") {
+        // A push button's left cap, middle tile and right cap, drawn side by
+        // side: each is closed only on its outer side, so a row of them
+        // joins into one button under its title.
+        DrawRunPiece(canvas, r, i, keep.rects.size(), true, kButtonBlue);
+    } else if (shape == "panel") {
+        // The help box's top slice, middle slice and bottom slice, stacked:
+        // the middle one repeats, so only the outer sides are closed.
+        DrawRunPiece(canvas, r, i, keep.rects.size(), false, kParchment);
+    } else if (shape == "sign") {
         Part(canvas, r, kParchment);
         canvas.Outline(MakeRect(r.top + 1, r.left + 1, r.bottom - 1, r.right - 1), kBlack);
         std::string text = keep.table;
         if (text.size() > 4 && text.compare(text.size() - 4, 4, "PICT") == 0)
             text.resize(text.size() - 4);
         canvas.Text(text, r.left + 4, r.top + Height(r) / 2 - 2, r.right - 2, kBlack);
+    } else if (shape == "label") {
+        DrawLabel(canvas, r, keep.labels[i]);
+    } else if (shape == "check" || shape == "radio") {
+        // Index 0 off, 1 on.
+        const Rect mark = MakeRect(r.top + 2, r.left + 2, r.bottom - 2, r.right - 2);
+        if (shape == "check") {
+            Part(canvas, mark, kParchment);
+            if (i % 2 == 1)
+                for (int d = 0; d < Width(mark) - 4; ++d) {
+                    canvas.Fill(MakeRect(mark.top + 2 + d, mark.left + 2 + d, mark.top + 4 + d,
+                                         mark.left + 3 + d),
+                                kBlack);
+                    canvas.Fill(MakeRect(mark.bottom - 4 - d, mark.left + 2 + d,
+                                         mark.bottom - 2 - d, mark.left + 3 + d),
+                                kBlack);
+                }
+        } else {
+            OvalPart(canvas, mark, kParchment);
+            if (i % 2 == 1)
+                canvas.FillOval(
+                    MakeRect(mark.top + 3, mark.left + 3, mark.bottom - 3, mark.right - 3), kBlack);
+        }
+    } else if (shape == "well") {
+        // A sunken box the game draws into, its word beside it on the panel.
+        canvas.Fill(r, kParchment);
+        canvas.Outline(r, kBlack);
+        if (!keep.labels.empty())
+            DrawWellLabel(canvas, sheet, keep, i);
     } else if (shape == "mask") {
         canvas.Fill(r, kBlack);
     } else if (shape == "waterline") {
@@ -441,7 +575,14 @@ void DrawWholePicture(SheetCanvas& canvas, const SheetSource& sheet) {
 
 SheetCanvas DrawSheet(const SheetSet& set, const PlacedSheet& sheet) {
     const SheetSource& source = *sheet.source;
-    SheetCanvas canvas(source.width, source.height, source.panel ? kPanelBrown : kKeyWhite);
+    SheetCanvas canvas(source.width, source.height,
+                       !source.panel  ? kKeyWhite
+                       : source.light ? kPanelStone
+                                      : kPanelBrown);
+    if (source.panel && source.light)
+        for (int inset = 0; inset < 2; ++inset)
+            canvas.Outline(MakeRect(inset, inset, source.height - inset, source.width - inset),
+                           kBlack);
     for (const KeepTable& keep : source.keeps)
         for (size_t i = 0; i < keep.rects.size(); ++i)
             DrawKeep(canvas, set, source, keep, i);

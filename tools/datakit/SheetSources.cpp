@@ -132,6 +132,7 @@ bool ParseSheetOptions(const std::string& path, const SourceLine& line, SheetSou
                      : option == "hero"    ? &sheet.hero
                      : option == "hench"   ? &sheet.hench
                      : option == "panel"   ? &sheet.panel
+                     : option == "light"   ? &sheet.light
                                            : nullptr;
         if (!flag)
             return SourceError(path, line, "unknown option " + option);
@@ -220,11 +221,17 @@ bool ParseKeep(const std::string& path, const SourceLine& line, const SheetSourc
     keep.shape = line.words[2];
     keep.line = line.number;
     static const std::set<std::string> shapes = {
-        "head", "face", "egg",   "stars", "star",   "feet", "propeller", "icon", "sign",     "mask",
-        "bar",  "arm",  "panel", "bat",   "button", "box",  "strip",     "bush", "waterline"};
+        "head", "face",  "egg",   "stars", "star",  "feet", "propeller", "icon",
+        "sign", "mask",  "bar",   "arm",   "panel", "bat",  "button",    "box",
+        "well", "label", "check", "radio", "strip", "bush", "waterline"};
     if (!shapes.count(keep.shape))
         return SourceError(path, line, "unknown shape " + keep.shape);
     for (size_t w = 3; w < line.words.size(); ++w) {
+        // After the rectangles, a word for each.
+        if (!keep.labels.empty() || line.words[w].find(',') == std::string::npos) {
+            keep.labels.push_back(line.words[w]);
+            continue;
+        }
         Rect r;
         if (!ParseRect(line.words[w], r))
             return SourceError(path, line, "a rectangle is T,L,B,R with T < B and L < R");
@@ -234,6 +241,10 @@ bool ParseKeep(const std::string& path, const SourceLine& line, const SheetSourc
                                    "] leaves the sheet");
         keep.rects.push_back(r);
     }
+    if (!keep.labels.empty() && keep.labels.size() != keep.rects.size())
+        return SourceError(path, line, "a word for each rectangle, or none");
+    if (keep.shape == "label" && keep.labels.empty())
+        return SourceError(path, line, "a label's rectangles need their words");
     return true;
 }
 

@@ -75,6 +75,8 @@ struct KeepTable {
     std::string table;
     std::string shape;
     std::vector<Rect> rects;
+    // One word per rectangle, or none: what a label or well shows.
+    std::vector<std::string> labels;
     int line = 0;
 };
 
@@ -94,6 +96,8 @@ struct SheetSource {
     bool hero = false;
     bool hench = false;
     bool panel = false;
+    // A panel in a light colour, for pictures the game writes black on.
+    bool light = false;
     std::vector<SheetArray> arrays;
     std::vector<KeepTable> keeps;
     std::vector<Borrow> borrows;

@@ -19,6 +19,7 @@
 #include "engine/core/QN_ResourceData.h"
 #include "engine/core/QN_Strings.h"
 #include "engine/graphics/QN_Pictures.h"
+#include "engine/graphics/QN_PixMaps.h"
 #include "engine/levels/QN_Level.h"
 #include "engine/levels/QN_SpriteRects.h"
 #include "engine/platform/QN_Clock.h"
@@ -215,6 +216,14 @@ struct Session {
     std::vector<std::string> objects;
     bool objectsTaken = false;
     std::vector<uint16_t> picture;
+    // Set once a modal wait outlives its script: --png keeps the picture of
+    // the wait's last scripted pass, not what follows its answer.
+    bool pictureHeld = false;
+    // --dialog-png: the last picture presented while the last dialog was
+    // open, or, when none was, the one presented before it began (a help
+    // box draws itself into it); and the dialogs shown at the last picture.
+    std::vector<uint16_t> dialogPicture;
+    size_t dialogsAtPicture = 0;
     // The exit the hero left fromRoom by: the room's id, the marker's cell
     // there, the id of the room entered.
     int16_t fromId = 0;
@@ -231,11 +240,22 @@ void CollectCall(const char* call, void*) {
     session->calls.emplace_back(call);
 }
 
+// A dialog began since the last picture: that picture is the one shown
+// as it opened.
+void NoteDialogPicture() {
+    Session& s = *session;
+    const size_t dialogs = PlatformShownDialogs().size();
+    if (dialogs != s.dialogsAtPicture && !s.picture.empty())
+        s.dialogPicture = s.picture;
+    s.dialogsAtPicture = dialogs;
+}
+
 // The picture as presented: buildPMAP's 16-bit rows, copied row by row.
 void KeepPicture(void*) {
     const PixMap* map = buildPMAP ? *buildPMAP : nullptr;
-    if (!map || !map->baseAddr || map->pixelSize != 16)
+    if (!map || !map->baseAddr || map->pixelSize != 16 || session->pictureHeld)
         return;
+    NoteDialogPicture();
     const int width = std::min(kWidth, map->bounds.right - map->bounds.left);
     const int height = std::min(kHeight, map->bounds.bottom - map->bounds.top);
     session->picture.assign(size_t(kWidth) * kHeight, 0);
@@ -243,12 +263,15 @@ void KeepPicture(void*) {
     for (int y = 0; y < height; ++y)
         std::memcpy(&session->picture[size_t(y) * kWidth],
                     base + size_t(y) * size_t(PixMapRowBytes(map)), size_t(width) * 2);
+    if (PlatformDialogRunning())
+        session->dialogPicture = session->picture;
 }
 
 // A picture is composed and presented on every pass with --draw; with
 // --png alone only on the pass of the last tick.
 bool PictureWanted() {
-    return !session->options->png.empty() || session->options->draw;
+    return !session->options->png.empty() || !session->options->dialogPng.empty() ||
+           session->options->draw;
 }
 
 // Command, Shift, Caps Lock, Option and Control, left and right.
@@ -337,6 +360,7 @@ void ModalPass(ModalStage stage, const char* name, void*) {
         PressKeysOfTick(word);
         return;
     }
+    s.pictureHeld = s.pictureHeld || !s.options->png.empty();
     if (++s.unscriptedPasses > kMaxUnscriptedPasses) {
         std::fprintf(s.out, "# modal stuck %s\n", name);
         std::fflush(s.out);
@@ -566,12 +590,12 @@ void AfterMainTick(void*) {
     AfterTick(nullptr);
 }
 
-bool WritePicture(const std::string& path) {
-    if (session->picture.empty())
+bool WritePicture(const std::vector<uint16_t>& picture, const std::string& path) {
+    if (picture.empty())
         return false;
     std::vector<uint8_t> rgb;
     rgb.reserve(size_t(kWidth) * kHeight * 3);
-    for (uint16_t p : session->picture)
+    for (uint16_t p : picture)
         for (int shift : {10, 5, 0}) {
             const uint32_t c = (p >> shift) & 31;
             rgb.push_back(uint8_t(c << 3 | c >> 2));
@@ -584,6 +608,24 @@ bool WritePicture(const std::string& path) {
         return false;
     const bool written = std::fwrite(png.data(), 1, png.size(), file) == png.size();
     return std::fclose(file) == 0 && written;
+}
+
+// --png and --dialog-png; a dialog that began after the last picture opened
+// over it.
+bool WritePictures(const SimOptions& options) {
+    if (!options.png.empty() && !WritePicture(session->picture, options.png)) {
+        std::fprintf(stderr, "gh3sim: cannot write %s\n", options.png.c_str());
+        return false;
+    }
+    if (options.dialogPng.empty())
+        return true;
+    if (PlatformShownDialogs().size() != session->dialogsAtPicture)
+        session->dialogPicture = session->picture;
+    if (!WritePicture(session->dialogPicture, options.dialogPng)) {
+        std::fprintf(stderr, "gh3sim: no dialog's picture for %s\n", options.dialogPng.c_str());
+        return false;
+    }
+    return true;
 }
 
 bool RoomExists(ConstStringPtr name) {
@@ -734,7 +776,7 @@ int RunSimMain(Session& s) {
     SetMainPassProc(BeforeMainPass, nullptr);
     SetMainTickProc(AfterMainTick, nullptr);
     SetPresentedFrameProc(PictureWanted() ? KeepPicture : nullptr, nullptr);
-    SetPicturesDrawn(options.draw);
+    SetPicturesDrawn(options.draw || !options.dialogPng.empty());
     // The scratch preferences are new on every run, and the handbook a first
     // run opens would take the script's first words: the run starts as a
     // returning player's.
@@ -774,15 +816,28 @@ void OpenSimGame() {
     recordDemo = false;
 }
 
+// The themed controls' sheet, which the main screen loads as it opens:
+// a game opened without it would draw its help boxes' buttons from nothing.
+void LoadControlsSheet() {
+    PushFile();
+    SwitchFile(&grafxFILE);
+    PlacePicture_Point(FourCC("PICT"), "Buttons"_p, guiPMAP, 0, 0, nullptr, nullptr);
+    PlacePicture_Point(FourCC("PICT"), "Buttons (alpha)"_p, GetPixMapAlpha(guiPMAP), 0, 0, nullptr,
+                       nullptr);
+    PopFile();
+}
+
 // One game screen opened by open, reported; an exit status.
 int RunSimScreen(Session& s, void (*open)()) {
     const SimOptions& options = *s.options;
+    if (PictureWanted())
+        LoadControlsSheet();
     SetTickTraceProc(CollectCall, nullptr);
     SetGamePassProc(BeforePass, nullptr);
     SetLogicTickProc(AfterTick, nullptr);
     SetModalWaitProc(ModalPass, nullptr);
     SetPresentedFrameProc(PictureWanted() ? KeepPicture : nullptr, nullptr);
-    SetPicturesDrawn(options.draw);
+    SetPicturesDrawn(options.draw || !options.dialogPng.empty());
     // The first tick's keys are held as the game opens, which drops the
     // events of keys pressed before it.
     PressKeysOfTick(1);
@@ -802,11 +857,7 @@ int RunSimScreen(Session& s, void (*open)()) {
         std::fprintf(s.out, "%s\n", line.c_str());
     std::fprintf(s.out, "# end %s\n", s.endedByTicks ? "ticks" : "closed");
     std::fflush(s.out);
-    if (!options.png.empty() && !WritePicture(options.png)) {
-        std::fprintf(stderr, "gh3sim: cannot write %s\n", options.png.c_str());
-        return kSimFailed;
-    }
-    return kSimOK;
+    return WritePictures(options) ? kSimOK : kSimFailed;
 }
 
 // The polygon check, its passes driven by the script: the first word is
@@ -821,7 +872,7 @@ int RunSimPolygonTests(Session& s) {
     HoldKeys({});
     std::fprintf(s.out, "# end %s\n", s.unscriptedPasses > 0 ? "ticks" : "closed");
     std::fflush(s.out);
-    if (!s.options->png.empty() && !WritePicture(s.options->png)) {
+    if (!s.options->png.empty() && !WritePicture(s.picture, s.options->png)) {
         std::fprintf(stderr, "gh3sim: cannot write %s\n", s.options->png.c_str());
         return kSimFailed;
     }
@@ -1027,6 +1078,8 @@ bool ParseSimArgs(int argc, char** argv, SimOptions* o, std::string* error) {
             o->play = value;
         } else if (arg == "--png") {
             o->png = value;
+        } else if (arg == "--dialog-png") {
+            o->dialogPng = value;
         } else if (arg == "--from") {
             o->fromRoom = value;
         } else if (arg == "--exit" && ParseNumber(value, 1792, 2057, &number) &&
@@ -1154,10 +1207,8 @@ int RunSimGame(const SimOptions& options, std::FILE* out) {
             s.mainDemos = demoFOLD.GetItemSpec(&s.mainDemoFolder) == noErr;
         }
         int status = RunSimMain(s);
-        if (status == kSimOK && !options.png.empty() && !WritePicture(options.png)) {
-            std::fprintf(stderr, "gh3sim: cannot write %s\n", options.png.c_str());
+        if (status == kSimOK && !WritePictures(options))
             status = kSimFailed;
-        }
         session = nullptr;
         return status;
     }

@@ -25,8 +25,10 @@
 // and before "# end", the "obj" and "req" lines of ListRoomObjects; with
 // --objects-each the same after each tick's line of a game.
 // Pictures are composed and presented only with --draw (all of them) or
-// --png (the last one; on the end screen, which closes by itself, each);
-// the lines are the same either way.
+// --png (the last one; on the end screen, which closes by itself, each;
+// of a modal wait that outlives the script, its last scripted pass's) or
+// --dialog-png (each, for the last dialog's picture); the lines
+// are the same either way.
 //
 // With --main the run starts at the main screen instead (intros off) and
 // ends when it closes; ticks count on across the screens: the main screen's
@@ -109,6 +111,11 @@ struct SimOptions {
     bool objectsEach = false;
     // The last picture is composed, presented and written there as a PNG.
     std::string png;
+    // The picture of the run's last dialog is written there: the last one
+    // presented while it was open (a help box's passes, which an --answer
+    // with TEXT makes one more), else the one presented as it opened (a
+    // help box is drawn in it; the engine's alerts are drawn over it).
+    std::string dialogPng;
     // Every picture is composed and presented (--draw); without it and
     // --png the game plays without drawing.
     bool draw = false;

@@ -307,8 +307,10 @@ grep -q '^[0-9]' out.txt && fail "refused demo played"
 
 # Training starts with the welcome, then the first lesson's text naming the
 # hero's keys, each a help box answered with Return.
-"$TOOL" --training --ticks 20 >out.txt 2>/dev/null
+"$TOOL" --training --ticks 20 --dialog-png lesson.png >out.txt 2>/dev/null
 sed -n 2p out.txt | grep -qx "# room \"Holvik's House\" 131" || fail training room
+head -c 4 lesson.png | grep -q PNG || fail "no picture of the lesson's box"
+[ "$(status --room "Trouble 3" --ticks 2 --dialog-png none.png)" -eq 1 ] || fail "a dialog's picture without a dialog"
 grep -c '^# dialog ".*" Continue$' out.txt | grep -qx 2 || fail training boxes
 grep -q '^# dialog "Let.s start with running.*\[A\] and \[D\] keys' out.txt || fail lesson 1
 

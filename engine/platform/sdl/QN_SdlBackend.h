@@ -38,7 +38,15 @@ void SdlShowWindow(bool show);
 void SdlMoveWindow(int16_t left, int16_t top);
 void SdlSizeWindow(int16_t width, int16_t height);
 Rect SdlWindowBounds();
+// Full screen over the whole display; without a window manager the window
+// makes it itself (borderless, the display's size and place).
 bool SdlSetFullScreen(bool on);
+// Whether a window manager runs on the window's X server (true on other
+// window systems).
+bool SdlWindowManagerRuns(SDL_Window* window);
+// On X, a request the server refuses is reported instead of ending the
+// process (Xlib's default).
+void SdlKeepXErrorsNonFatal();
 void SdlSetCaptureMode(bool on);
 // The window gained or lost the focus: capture mode lets the pointer and the
 // keys go while another window has it, and takes them back after.

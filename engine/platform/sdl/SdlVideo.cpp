@@ -1,4 +1,6 @@
 // The SDL back end's window, OpenGL context, cursor and capture mode.
+#include <algorithm>
+
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_opengl.h>
 
@@ -8,6 +10,8 @@ namespace {
 
 SDL_Window* gWindow = nullptr;
 SDL_GLContext gContext = nullptr;
+// Full screen made by the window itself: borderless over the whole display.
+bool gOwnFullScreen = false;
 
 int16_t ClampToInt16(int value) {
     return int16_t(value < -32768 ? -32768 : value > 32767 ? 32767 : value);
@@ -33,6 +37,7 @@ bool SdlStartVideo() {
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
         return false;
     }
+    SdlKeepXErrorsNonFatal();
     return true;
 }
 
@@ -71,6 +76,7 @@ bool SdlOpenWindow(const Rect& bounds, const std::string& titleUtf8) {
 }
 
 void SdlCloseWindow() {
+    gOwnFullScreen = false;
     if (gContext != nullptr)
         SDL_GL_DeleteContext(gContext);
     if (gWindow != nullptr)
@@ -123,6 +129,26 @@ Rect SdlWindowBounds() {
 bool SdlSetFullScreen(bool on) {
     if (gWindow == nullptr)
         return false;
+    if (!on && gOwnFullScreen) {
+        // The caller sizes and places the window again.
+        SDL_SetWindowBordered(gWindow, SDL_TRUE);
+        gOwnFullScreen = false;
+        return true;
+    }
+    if (on && !SdlWindowManagerRuns(gWindow)) {
+        // Without a manager SDL's full screen only tells SDL the display's
+        // size: the window itself stays as it was and the picture, fitted to
+        // the display, shows cropped in it. The window takes the display.
+        const int display = std::max(0, SDL_GetWindowDisplayIndex(gWindow));
+        SDL_Rect r = {0, 0, 0, 0};
+        if (SDL_GetDisplayBounds(display, &r) != 0)
+            return false;
+        SDL_SetWindowBordered(gWindow, SDL_FALSE);
+        SDL_SetWindowPosition(gWindow, r.x, r.y);
+        SDL_SetWindowSize(gWindow, r.w, r.h);
+        gOwnFullScreen = true;
+        return true;
+    }
     return SDL_SetWindowFullscreen(gWindow, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) == 0;
 }
 

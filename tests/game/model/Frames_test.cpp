@@ -15,17 +15,33 @@ std::string ArrayName(const Frame* head) {
     return std::string(reinterpret_cast<const char*>(name + 1), name[0]);
 }
 
+// SetupFrames runs again over what a game started earlier in this process
+// (the play tests start one) set up: the heads' array information that the
+// layouts filled in and the status bar's rectangles on the screen are put
+// back at the end.
 class SetupFramesTest : public ::testing::Test {
 protected:
     void SetUp() override {
         savedList_ = APPL.frameList;
         savedCount_ = APPL.curFrame;
+        savedCurFrame_ = curFrame;
+        for (int set = 0; set < kFrameSetCount; ++set)
+            if ((wasListed_[set] = frameLIST[set] != nullptr))
+                savedHeads_[set] = *frameLIST[set];
+        savedStatusBar_ = statusBAR;
+        savedFireplace_ = FPLACE;
         APPL.frameList = frameLIST;
         APPL.curFrame = &curFrame;
         curFrame = 0;
         SetupFrames();
     }
     void TearDown() override {
+        for (int set = 0; set < kFrameSetCount; ++set)
+            if (wasListed_[set])
+                *frameLIST[set] = savedHeads_[set];
+        statusBAR = savedStatusBar_;
+        FPLACE = savedFireplace_;
+        curFrame = savedCurFrame_;
         APPL.frameList = savedList_;
         APPL.curFrame = savedCount_;
     }
@@ -33,6 +49,11 @@ protected:
 private:
     Frame** savedList_ = nullptr;
     int16_t* savedCount_ = nullptr;
+    int16_t savedCurFrame_ = 0;
+    bool wasListed_[kFrameSetCount] = {};
+    Frame savedHeads_[kFrameSetCount];
+    StatusBar savedStatusBar_ = {};
+    Fireplace savedFireplace_;
 };
 
 TEST_F(SetupFramesTest, RegistersEverySetInOrderUnderItsOwnName) {

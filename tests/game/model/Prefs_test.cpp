@@ -27,9 +27,21 @@ namespace {
 // The game's keys in a preferences file of a temporary home.
 class GamePrefsTest : public ::testing::Test {
 protected:
+    // A game started earlier in this process (the play tests start one)
+    // keeps its preferences file, hooks and settings: the test sets its own
+    // aside and puts the game's back at the end.
     void SetUp() override {
         ASSERT_FALSE(home.Root().empty());
-        Close();
+        gameHooks_ = APPL.hooks;
+        gamePrefs_ = PREFS;
+        gamePrefsFile_ = prefsFILE;
+        gamePrefsFolder_ = prefsFOLD;
+        gamePrefsLoaded_ = _prefsLoaded;
+        std::memcpy(gamePrevHero_, prevHERO, sizeof gamePrevHero_);
+        std::memcpy(gamePrevLevel_, prevLEVEL, sizeof gamePrevLevel_);
+        prefsFILE.Init();
+        prefsFOLD.Init();
+        _prefsLoaded = 0;
         APPL.SetName("Gravenhold 3"_p, "GH3"_p);
         APPL.hooks = ApplHooks{};
         APPL.hooks.NewCustomPrefs = NewCustomPrefs;
@@ -40,7 +52,13 @@ protected:
     }
     void TearDown() override {
         Close();
-        APPL.hooks = ApplHooks{};
+        APPL.hooks = gameHooks_;
+        PREFS = gamePrefs_;
+        prefsFILE = gamePrefsFile_;
+        prefsFOLD = gamePrefsFolder_;
+        _prefsLoaded = gamePrefsLoaded_;
+        std::memcpy(prevHERO, gamePrevHero_, sizeof gamePrevHero_);
+        std::memcpy(prevLEVEL, gamePrevLevel_, sizeof gamePrevLevel_);
     }
     static void Close() {
         if (prefsFILE.isOpen)
@@ -63,6 +81,15 @@ protected:
     }
 
     TempHome home{"gh3-prefs"};
+
+private:
+    ApplHooks gameHooks_;
+    Preferences gamePrefs_;
+    FileClass gamePrefsFile_;
+    FileClass gamePrefsFolder_;
+    uint8_t gamePrefsLoaded_ = 0;
+    Str255 gamePrevHero_;
+    Str255 gamePrevLevel_;
 };
 
 TEST_F(GamePrefsTest, AFileWithoutGameKeysGivesTheDefaults) {
@@ -130,13 +157,18 @@ TEST(GamePrefsPane, CancelLeavesTheOptionsAndOKStoresThem) {
 // preferences window, changes when clicked, and OK writes the file.
 TEST_F(GamePrefsTest, EachBoxOfTheGamePaneTogglesWhenClickedAndOkWritesIt) {
     PlatformSelectBackend(PlatformBackend::Headless);
-    PlatformSetDataFolder(SampleDataFolder());
-    ForgetHomeFile();
-    SetUpHomeFile();
+    // The home file a game started earlier in this process set up serves;
+    // else the sample data's is set up for the test alone.
+    const bool ownHomeFile = !homeFileSetup;
+    if (ownHomeFile) {
+        PlatformSetDataFolder(SampleDataFolder());
+        SetUpHomeFile();
+    }
     ASSERT_TRUE(homeFileSetup);
     LoadQNEngineNib();
     RegisterNib(&kMainNib);
     ASSERT_EQ(CreateNibReference("Main", &mainNIB), noErr);
+    const uint8_t gamePane = APPL.gamePane;
     APPL.gamePane = 1;
     APPL.hooks.PrefsDialog = PrefsDialog;
     Write("");
@@ -170,9 +202,11 @@ TEST_F(GamePrefsTest, EachBoxOfTheGamePaneTogglesWhenClickedAndOkWritesIt) {
         EXPECT_EQ(text.compare(value + 1, std::strlen(row.value), row.value), 0) << row.key << "\n"
                                                                                  << text;
     }
-    APPL.gamePane = 0;
-    ForgetHomeFile();
-    PlatformSetDataFolder("");
+    APPL.gamePane = gamePane;
+    if (ownHomeFile) {
+        ForgetHomeFile();
+        PlatformSetDataFolder("");
+    }
 }
 
 TEST(VideoModesWindow, TheMirrorBoxTogglesWhenClicked) {

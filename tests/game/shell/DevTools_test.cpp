@@ -11,6 +11,7 @@
 
 #include "engine/app/QN_Events.h"
 #include "engine/app/QN_GameWindow.h"
+#include "engine/app/QN_ModalWait.h"
 #include "engine/graphics/QN_ColorTables.h"
 #include "engine/graphics/QN_PixMaps.h"
 #include "engine/levels/QN_Level.h"
@@ -20,7 +21,6 @@
 #include "engine/platform/headless/QN_HeadlessEvents.h"
 #include "game/model/GH3_DataFiles.h"
 #include "game/model/GH3_GameState.h"
-#include "engine/app/QN_ModalWait.h"
 #include "game/model/GH3_Resources.h"
 #include "game/model/GH3_RoomIdentity.h"
 #include "game/model/ObjectModel.h"

@@ -9,11 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/QN_Files.h"
-#include "engine/levels/QN_Level.h"
-#include "engine/platform/QN_ResourceStore.h"
-#include "game/model/GH3_DataFiles.h"
 #include "tests/game/PlayFixture.h"
+#include "tests/game/SampleRooms.h"
 #include "tests/support/PlayLength.h"
 
 namespace {
@@ -40,23 +37,6 @@ bool PlaysSetting(size_t room, int efps) {
 // side by side.
 constexpr int kShards = 16;
 
-// The names of the rooms in the levels file, in index order (UTF-8).
-std::vector<std::string> RoomNames() {
-    std::vector<std::string> names;
-    PushFile();
-    SwitchFile(&gh3LevelsFILE);
-    const int16_t count = ResCount(kLevelType);
-    for (int16_t i = 1; i <= count; ++i) {
-        int16_t id = 0;
-        OSType type = 0;
-        Str255 name = {0};
-        ResGetInfo(ResGetIndexed(kLevelType, i), &id, &type, name);
-        names.push_back(PascalToUtf8(name));
-    }
-    PopFile();
-    return names;
-}
-
 // A key script of held sets lasting 1 to 12 ticks: the hero runs, jumps,
 // climbs, ducks, acts, warps and fights; never the quit keys.
 std::string RandomKeys(uint32_t seed, uint32_t ticks) {
@@ -73,14 +53,6 @@ std::string RandomKeys(uint32_t seed, uint32_t ticks) {
         t += hold;
     }
     return script;
-}
-
-// A seed of the room's name and the skill, the same in every run.
-uint32_t ScriptSeed(const std::string& room, int skill) {
-    uint32_t hash = 2166136261u;
-    for (char c : room)
-        hash = (hash ^ uint8_t(c)) * 16777619u;
-    return hash ^ uint32_t(skill);
 }
 
 class DrawingChangesNothingTest : public PlayTest, public ::testing::WithParamInterface<int> {};

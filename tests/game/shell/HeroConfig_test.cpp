@@ -113,6 +113,14 @@ protected:
         return Keys({modifier, CodeOf(c)});
     }
     Step Code(uint8_t code) { return Keys({code}); }
+    // A key pressed and let go within one pass: quicker than the key task
+    // looks.
+    Step Tap(char c) {
+        return [c] {
+            HeadlessKeyDown(CodeOf(c));
+            HeadlessKeyUp(CodeOf(c));
+        };
+    }
 
     // The pointer to a point of the game picture (the window's scale
     // measured by a step toward the middle), and the button pressed there.
@@ -149,7 +157,7 @@ protected:
     static Step ClickButton(short button) {
         return ClickTracked([button] { return Centre(configButtons->GetBounds(button)); });
     }
-    // The end of the label: the sample panel's "Defaults" covers the box.
+    // The end of the label, which belongs to the box.
     static Step ClickCheckBox() {
         return ClickTracked([] {
             const Rect r = configCheckList->GetBounds(0);
@@ -164,6 +172,10 @@ protected:
     }
     static Step ClickOutside() {
         return ClickAt([] { return kOutside; });
+    }
+    // A click on the name takes its selection away.
+    static Step ClickName() {
+        return ClickAt([] { return Centre(configBOX.nameRect); });
     }
 
     // ---- Runs ----
@@ -243,16 +255,48 @@ private:
 // ---- A new hero ---------------------------------------------------------------------------------
 
 TEST_F(HeroConfigTest, ANewHeroIsNamedAndSavedByReturnTwice) {
-    steps = {Key('2'), Code(kKeyCodeReturn), Code(kKeyCodeReturn)};
+    // The name given is selected: what is typed replaces it.
+    steps = {Key('a'), Key('r'), Key('n'), Code(kKeyCodeReturn), Code(kKeyCodeReturn)};
     passes = 0;
     NewHero(0);
     EXPECT_TRUE(steps.empty());
     EXPECT_EQ(waits, (std::vector<std::string>{"Configure", "end Configure"}));
-    EXPECT_EQ(HeroFiles(), (std::set<std::string>{"Holvik2"}));
-    EXPECT_EQ(PascalText(prevHERO), "Holvik2");
+    EXPECT_EQ(HeroFiles(), (std::set<std::string>{"arn"}));
+    EXPECT_EQ(PascalText(prevHERO), "arn");
     EXPECT_GE(heroLIST.selection, 0);
     EXPECT_TRUE(heroFILE.isOpen);
     EXPECT_EQ(HERO.colorTable, heroFILE.colorTable);
+}
+
+TEST_F(HeroConfigTest, ThePanelsBoxesButtonsAndCheckBoxLieApartOnThePanel) {
+    HeroFile hero;
+    hero.New(1);
+    std::vector<std::pair<std::string, Rect>> placed;
+    const Step look = [&placed] {
+        for (int8_t box = 0; box < kBoundKeys; ++box)
+            placed.push_back({"key box " + std::to_string(box), configKeyRECT[box]});
+        for (int8_t part = 0; part < kHeroColors; ++part)
+            placed.push_back({"swatch " + std::to_string(part), heroColorRECT[part]});
+        for (short i = 0; i < configButtons->Size(); ++i)
+            placed.push_back({"button " + std::to_string(i), configButtons->GetBounds(i)});
+        // With its label, as drawn.
+        placed.push_back({"check box", configCheckList->GetBounds(0)});
+        placed.push_back({"name", configBOX.nameRect});
+        placed.push_back({"skill", configBOX.skillRect});
+    };
+    Configure(&hero, 1, {look, Code(kKeyCodeEscape)});
+    ASSERT_FALSE(placed.empty());
+    for (size_t a = 0; a < placed.size(); ++a) {
+        const Rect& r = placed[a].second;
+        EXPECT_TRUE(r.left >= 0 && r.top >= 0 && r.right <= 640 && r.bottom <= 480)
+            << placed[a].first;
+        for (size_t b = a + 1; b < placed.size(); ++b) {
+            const Rect& o = placed[b].second;
+            const bool overlap =
+                r.left < o.right && o.left < r.right && r.top < o.bottom && o.top < r.bottom;
+            EXPECT_FALSE(overlap) << placed[a].first << " and " << placed[b].first;
+        }
+    }
 }
 
 TEST_F(HeroConfigTest, TypingTakesPlainAndShiftedCharactersOnly) {
@@ -261,9 +305,14 @@ TEST_F(HeroConfigTest, TypingTakesPlainAndShiftedCharactersOnly) {
         const char* start;
         std::vector<Step> keys;
         const char* name;
+        bool selected = false; // the name as the panel opens: selected
     };
     const std::string longName(31, 'i');
     const Case cases[] = {
+        {"the selected name, a letter", "Holvik", {Key('a'), Key('b')}, "ab", true},
+        {"the selected name, Delete", "Holvik", {Code(kCodeDelete), Key('x')}, "x", true},
+        {"the selected name, a colon", "Holvik", {Key(';', kKeyCodeShift), Key('b')}, "b", true},
+        {"the selected name, Command", "Holvik", {Key('a', kKeyCodeCommand), Key('b')}, "b", true},
         {"a letter", "Holvik", {Key('a')}, "Holvika"},
         {"Shift", "Holvik", {Key('a', kKeyCodeShift)}, "HolvikA"},
         {"Command", "Holvik", {Key('a', kKeyCodeCommand)}, "Holvik"},
@@ -281,6 +330,8 @@ TEST_F(HeroConfigTest, TypingTakesPlainAndShiftedCharactersOnly) {
         hero.New(1);
         CopyString(PStr(c.start), hero.spec.name);
         std::vector<Step> script = c.keys;
+        if (!c.selected)
+            script.insert(script.begin(), ClickName());
         script.push_back(Code(kKeyCodeEscape));
         Configure(&hero, 1, script);
         EXPECT_EQ(PascalText(hero.spec.name), c.name) << c.what;
@@ -337,6 +388,7 @@ TEST_F(HeroConfigTest, TheCaptureBindsTheLowestFreeKeyOfTheSelectedBox) {
     };
     const Case cases[] = {
         {"a letter", 4, {Key('z')}, 4, 1, "Z"},
+        {"a letter tapped", 4, {Tap('z')}, 4, 1, "Z"},
         {"Shift and a digit", 4, {Key('1', kKeyCodeShift)}, 4, 21, "!"},
         {"Shift and a letter", 4, {Key('b', kKeyCodeShift)}, 4, 12, "B"},
         {"a named key", 4, {Code(kCodeOption)}, 4, 61, "opt"},

@@ -159,17 +159,28 @@ TEST_F(HeroProfileTest, DeletingAsksFirst) {
     EXPECT_TRUE(fs::exists(HeroFolder() + "/Doomed"));
     EXPECT_EQ(heroLIST.selection, 0);
 
+    // The channels and trash sound of a game started earlier in this
+    // process serve; else the test makes its own and disposes of them.
+    const Rect gameRect = mainRECT;
+    const AudioPrefs gameAudio = audioPREFS;
+    const bool ownChannels = !sndCHAN[0];
+    const bool ownSound = !trashSnd.data;
     mainRECT = Rect{0, 0, 480, 640};
     audioPREFS.soundOn = 1;
-    audioPREFS.sampSize = 16;
-    audioPREFS.sampRate = 44100u << 16;
-    audioPREFS.numChans = 8;
-    audioPREFS.Init();
-    InitSoundChans();
+    if (ownChannels) {
+        audioPREFS.sampSize = 16;
+        audioPREFS.sampRate = 44100u << 16;
+        audioPREFS.numChans = 8;
+        audioPREFS.Init();
+        InitSoundChans();
+    }
     Handle sound = nullptr;
-    const int16_t samples[8] = {};
-    ASSERT_EQ(BuildSoundHandle(&sound, 1, 44100u << 16, 16, 60, samples, sizeof samples), noErr);
-    LoadSoundData(&trashSnd, sound, "Trash"_p, 0, 1);
+    if (ownSound) {
+        const int16_t samples[8] = {};
+        ASSERT_EQ(BuildSoundHandle(&sound, 1, 44100u << 16, 16, 60, samples, sizeof samples),
+                  noErr);
+        LoadSoundData(&trashSnd, sound, "Trash"_p, 0, 1);
+    }
     PlatformQueueDialogAnswer({DialogStep::Press(kKeyCodeReturn)});
     DeleteHero();
     EXPECT_FALSE(fs::exists(HeroFolder() + "/Doomed"));
@@ -181,9 +192,14 @@ TEST_F(HeroProfileTest, DeletingAsksFirst) {
         playing += channel && channel->sound == &trashSnd;
     EXPECT_EQ(playing, 1);
     QuietAllChans();
-    DisposeSound(&trashSnd);
-    DisposeHandle(sound);
-    DisposeSoundChans();
+    if (ownSound) {
+        DisposeSound(&trashSnd);
+        DisposeHandle(sound);
+    }
+    if (ownChannels)
+        DisposeSoundChans();
+    audioPREFS = gameAudio;
+    mainRECT = gameRect;
 }
 
 TEST_F(HeroProfileTest, AnEntryWhoseFileHasGoneIsDropped) {

@@ -27,6 +27,7 @@
 #include "game/model/GH3_GameState.h"
 #include "game/model/ObjectModel.h"
 #include "game/shell/GH3_AppHooks.h"
+#include "game/shell/GH3_DemoFiles.h"
 #include "game/shell/GH3_GameScreen.h"
 #include "game/shell/GH3_HeroRoster.h"
 #include "game/shell/GH3_Lists.h"
@@ -69,6 +70,11 @@ class MainScreenTest : public PlayTest {
 protected:
     void SetUp() override {
         PlayTest::SetUp();
+        // The game's folders go back at the end: the test's lie in its
+        // scratch folder, which goes with it.
+        gameLevels_ = levelsFOLD;
+        gameDemos_ = demoFOLD;
+        gameHeroes_ = heroFOLD;
         ASSERT_FALSE(data.Path().empty());
         env.Set("XDG_DATA_HOME", data.Path());
         ASSERT_EQ(SetupCustomLevelsFolder(), noErr);
@@ -91,6 +97,11 @@ protected:
         prevHERO[0] = 0;
         testRunMODE = 0;
         HeadlessSetFrontmost(true);
+        // A pass answering false quits the main screen as the player does.
+        applQUIT = 0;
+        levelsFOLD = gameLevels_;
+        demoFOLD = gameDemos_;
+        heroFOLD = gameHeroes_;
     }
 
     // A hero file made with the defaults, as the new-hero dialog makes it.
@@ -153,6 +164,9 @@ private:
     std::function<bool(int)> pass_;
     int passNumber_ = 0;
     int maxPasses_ = 0;
+    FileClass gameLevels_;
+    FileClass gameDemos_;
+    FileClass gameHeroes_;
 };
 
 // ---- Menus ------------------------------------------------------------------------------------

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "engine/core/QN_ApplInfo.h"
 #include "engine/core/QN_Random.h"
 #include "engine/core/QN_Version.h"
 #include "engine/graphics/QN_Present.h"
@@ -28,9 +29,13 @@ uint16_t Rgb555(int r, int g, int b) {
     return uint16_t((r << 10) | (g << 5) | b);
 }
 
+// The hero's steps without frames: the frame sets a game or the main screen
+// loaded earlier in this process are out of reach until the end.
 class MainHeroTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        gameFrames_ = APPL.frameList;
+        APPL.frameList = nullptr;
         HERO.Reset();
         DOOR.Reset();
         HERO.on = 1;
@@ -44,6 +49,7 @@ protected:
         HERO.Reset();
         DOOR.Reset();
         HERO.on = 0;
+        APPL.frameList = gameFrames_;
     }
 
     // Runs the stance for n ticks as AnimateHero does: a tick with a step
@@ -59,6 +65,9 @@ protected:
     }
 
     std::vector<int> steps;
+
+private:
+    Frame** gameFrames_ = nullptr;
 };
 
 TEST_F(MainHeroTest, AnIdleHeroShiftsOnlyFromTwoAndHoldsTheShift) {

@@ -13,6 +13,7 @@
 #include "game/model/ObjectModel.h"
 #include "game/objects/GH3_Markers.h"
 #include "game/render/GH3_GameTicks.h"
+#include "game/render/GH3_GameView.h"
 #include "game/shell/GH3_Training.h"
 #include "tests/game/PlayFixture.h"
 
@@ -297,6 +298,35 @@ TEST_F(TrainingTest, TheFirstLessonsMarkerMovesOnOnceFadedAfterABox) {
         const Point at = CellPoint(195, 0, 0);
         EXPECT_EQ(trainMARK.homeH, at.h);
     });
+}
+
+TEST_F(TrainingTest, TheFirstLessonsMarkerStandsInTheBoxBesideTheTextWhereverTheRoomScrolled) {
+    for (short scroll : {0, 40}) {
+        InHouse([&] {
+            mainLEVEL.SetXY(0, scroll);
+            // Two passes of the box draw the marker; each picture notes it.
+            static std::vector<Rect> drawn;
+            drawn.clear();
+            SetPresentedFrameProc(
+                [](void*) {
+                    if (trainMARK.on)
+                        drawn.push_back(trainMARK.drawRect);
+                },
+                nullptr);
+            PlatformQueueDialogAnswer(
+                {DialogStep::Wait(1), DialogStep::Wait(1), DialogStep::ClickTitle("Continue")});
+            ShowLesson(1);
+            SetPresentedFrameProc(nullptr, nullptr);
+            ASSERT_FALSE(drawn.empty()) << scroll;
+            for (const Rect& r : drawn) {
+                // Centred on (416, 208) of the picture, bobbing below it: in
+                // the box's marker area, right of and below the text's lines.
+                EXPECT_EQ((r.left + r.right) / 2, 416) << scroll;
+                EXPECT_GE(r.top, 196) << scroll;
+                EXPECT_LE(r.bottom, 254) << scroll;
+            }
+        });
+    }
 }
 
 } // namespace
