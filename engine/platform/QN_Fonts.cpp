@@ -27,6 +27,10 @@ constexpr FontDesign kCondensedSans = {"DejaVuSansCondensed.ttf", "DejaVuSansCon
 // The script and chancery fonts.
 constexpr FontDesign kItalicSerif = {"DejaVuSerif-Italic.ttf", "DejaVuSerif-BoldItalic.ttf",
                                      &kSerif};
+// The narrow chancery of titles and names: names are fitted to boxes sized
+// for it, such as the status bar's room name.
+constexpr FontDesign kNarrowItalicSerif = {"DejaVuSerifCondensed-Italic.ttf",
+                                           "DejaVuSerifCondensed-BoldItalic.ttf", &kItalicSerif};
 // The blackletter font.
 constexpr FontDesign kHeavySerif = {"DejaVuSerif-Bold.ttf", "DejaVuSerif-Bold.ttf", &kSerif};
 
@@ -45,7 +49,7 @@ constexpr FamilyEntry kFamilies[] = {
     {kHelveticaFamily, "Helvetica", &kSans},
     {kCourierFamily, "Courier", &kMono},
     {kDialogFontFamily, "GH Dialog Font", &kHeavySans},
-    {kBlackChanceryFamily, "BlackChancery", &kItalicSerif},
+    {kBlackChanceryFamily, "BlackChancery", &kNarrowItalicSerif},
     {kBerlinFamily, "Berlin", &kCondensedSans},
     {kHoboFamily, "Hobo", &kHeavySans},
     {kAppleChanceryFamily, "Apple Chancery", &kItalicSerif},

@@ -641,12 +641,20 @@ void ContainInRoom() {
     OffsetSprite(HERO, dh, dv);
 }
 
+// Beyond the edge at an open exit only a hero who can still take it stays
+// out there: a jump that lands (or ends in a fall) past the edge would
+// otherwise leave him standing outside the room, unseen, where no exit
+// test reaches him.
+bool MayStandBeyondEdge() {
+    return HeroCanLeaveBySide() && HeroCheckExitPiece();
+}
+
 void RoomBounds() {
     const Rect& room = mainLEVEL.levelRect;
     const bool inWarp = Meets(HERO.rect, warpRectLEFT) || Meets(HERO.rect, warpRectRIGHT);
     if (HERO.action != slideFRAME && !inWarp &&
         (HERO.rect.left + 1 < room.left || HERO.rect.right - 2 > room.right) &&
-        !HeroCheckExitPiece()) {
+        !MayStandBeyondEdge()) {
         const int16_t x = HERO.facing < 0 ? room.left : (HERO.facing > 0 ? room.right : -1);
         HeroStopWall(x, 1);
         if (!HERO.sunk) {

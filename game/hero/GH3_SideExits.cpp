@@ -316,8 +316,7 @@ void CheckSideExit() {
     if (!helpSYST.allowExits)
         return;
     ExitMarker();
-    if (In(HERO.action, {runFRAME, weaprunFRAME, duckFRAME, crawlFRAME, chopflyFRAME, flyingFRAME,
-                         fallforwFRAME, fallbackFRAME, jumpFRAME, runjumpFRAME, sidestepFRAME}))
+    if (HeroCanLeaveBySide())
         SideExits(cell, marker);
     HeroCrawlIn(cell);
 }
@@ -327,6 +326,12 @@ void DoSideExit() {
         LeaveRoom();
     if (HERO.rect.top > mainLEVEL.levelRect.bottom && !HERO.sunk)
         DroppedOut();
+}
+
+bool HeroCanLeaveBySide() {
+    return In(HERO.action,
+              {runFRAME, weaprunFRAME, duckFRAME, crawlFRAME, chopflyFRAME, flyingFRAME,
+               fallforwFRAME, fallbackFRAME, jumpFRAME, runjumpFRAME, sidestepFRAME});
 }
 
 uint8_t HeroCheckExitPiece() {

@@ -18,3 +18,7 @@ void DoSideExit();
 // 1 when the hero stands at an open left or right exit (up to 64 pixels
 // beyond the room's edge), so the edge does not stop him.
 uint8_t HeroCheckExitPiece();
+// True in the states that can take a side exit (running, ducking, crawling,
+// jumping, flying, flung or knocked down): only these may stand beyond the
+// room's edge at an open exit.
+bool HeroCanLeaveBySide();

@@ -14,12 +14,17 @@ constexpr OSType kTextType = FourCC("TEXT");
 constexpr const unsigned char* kListName = "GH3 Level List"_p;
 constexpr unsigned char kCR = 13;
 
-// Takes the old list out of the way. False after a report: a busy file or
-// one that cannot be deleted is the user's, and is left as it is.
+// Takes the old list out of the way: a text file, typed 'TEXT' (as earlier
+// lists were, in a companion) or a plain file without a type, as the list
+// is now. False after a report: a busy file or one that cannot be deleted
+// is the user's, and is left as it is.
 bool RemoveOldList() {
     FileClass old;
-    if (FindFile(&old, kListName, &desktopFOLD, kAnyTypeCreator, kTextType, 1) != noErr ||
+    if (FindFile(&old, kListName, &desktopFOLD, kAnyTypeCreator, kAnyTypeCreator, 1) != noErr ||
         old.isOpen)
+        return true;
+    const OSType type = old.finderInfo.fdType;
+    if (type != kTextType && type != 0)
         return true;
     const OSErr err = DeleteFile(&old);
     if (err == fBsyErr) {
@@ -34,10 +39,11 @@ bool RemoveOldList() {
 }
 
 // The menu's items, each followed by a CR, into a new list file. False
-// after a report.
+// after a report. The list is a plain text file: it gets no type, which
+// only an AppleDouble companion beside it could keep.
 bool WriteList(MenuRef menu) {
     FileClass file;
-    OSErr err = CreateFile(&file, kListName, &desktopFOLD, kAnyTypeCreator, kTextType, 0);
+    OSErr err = CreateFile(&file, kListName, &desktopFOLD, kAnyTypeCreator, kAnyTypeCreator, 0);
     if (err == noErr)
         err = OpenFile(&file, 1, 1, 0);
     if (err != noErr) {

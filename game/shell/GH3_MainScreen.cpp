@@ -456,6 +456,7 @@ void RunLogicAndDraw() {
             return;
     }
     GraphicsLoop_Main();
+    UpdateFrameRate();
     grafxTimer = curTimer;
     PaceLoop(&mainNextTime);
     timerLag = 0;

@@ -33,6 +33,7 @@
 #include "engine/platform/QN_GamePads.h"
 #include "engine/platform/QN_Platform.h"
 #include "engine/platform/QN_PlatformDialogs.h"
+#include "engine/platform/QN_PlatformMenus.h"
 #include "engine/platform/QN_Window.h"
 #include "tests/sound/SoundFixtures.h"
 #include "tests/support/HomeFile.h"
@@ -577,4 +578,38 @@ TEST_F(SdlWindow, AReturnLetGoBetweenDialogsDoesNotCloseTheGamePadsWindow) {
     EXPECT_GE(PlatformPadConfigurationPasses() - before, kStayPasses)
         << "the pads' window closed by itself";
     TearDownPrefsWithPads();
+}
+
+// A menu followed while the button is held, as a classic menu is: pressed
+// on the first title, dragged over the second and down onto its first item,
+// and let go there, which chooses it.
+TEST_F(SdlWindow, AHeldPressDraggedAcrossTheBarChoosesTheItemItIsLetGoOn) {
+    InitGameWindow();
+    EnableAllEvents();
+    FlushToScreen();
+    Settle();
+    // Long titles, so that the points below fall well inside them.
+    std::vector<PlatformMenu> menus(2);
+    menus[0].id = 200;
+    menus[0].title = "AAAAAAAAAAAA";
+    menus[0].items = {{"First", "", true, false, false}};
+    menus[1].id = 201;
+    menus[1].title = "BBBBBBBBBBBB";
+    menus[1].items = {{"Chosen by release", "", true, false, false},
+                      {"Another", "", true, false, false}};
+    const std::string window = std::string("xdotool search --sync --name '") + kTitle + "' ";
+    ASSERT_EQ(
+        std::system(
+            (window + "windowfocus --sync %1 mousemove --window %1 30 10 mousedown 1").c_str()),
+        0);
+    // The drag and the release come while the menus are tracked.
+    ASSERT_EQ(std::system((window + "sleep 1 mousemove --window %1 150 10 sleep 1 "
+                                    "mousemove --window %1 150 34 sleep 1 mouseup 1 &")
+                              .c_str()),
+              0);
+    const Rect bounds = PlatformWindowBounds();
+    const int32_t chosen =
+        PlatformTrackMenuBar(menus, Point{int16_t(bounds.top + 10), int16_t(bounds.left + 30)});
+    EXPECT_EQ(chosen >> 16, 201);
+    EXPECT_EQ(chosen & 0xFFFF, 1);
 }

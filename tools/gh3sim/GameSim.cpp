@@ -646,16 +646,27 @@ bool RoomExists(ConstStringPtr name) {
 
 std::string configFolder;
 
-// The named profile of "GH3 Heroes", played from a copy in the scratch
-// folder: the game may save it as it would, and the player's file is never
-// written. False when it cannot be found or read.
+// The build's test heroes, which it makes beside gh3sim.
+std::string TestHeroesFolder() {
+    std::error_code ec;
+    const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+    return ec ? std::string() : (exe.parent_path() / "Test Heroes").string();
+}
+
+// The named profile of "GH3 Heroes", else of the build's "Test Heroes",
+// played from a copy in the scratch folder: the game may save it as it
+// would, and the player's file is never written. False when it cannot be
+// found or read.
 bool LoadHero(const std::string& name, const std::string& heroes) {
     std::string fileName = name;
     for (char& c : fileName)
         if (c == '/')
             c = ':';
-    const std::string path =
+    std::string path =
         (heroes.empty() ? PlatformUserDataFolder() + "/GH3 Heroes" : heroes) + "/" + fileName;
+    std::error_code exists;
+    if (heroes.empty() && !std::filesystem::exists(path, exists) && !TestHeroesFolder().empty())
+        path = TestHeroesFolder() + "/" + fileName;
     // With --heroes the profile is played in place.
     const std::string copy = heroes.empty() ? configFolder + "/" + fileName : path;
     std::error_code ec;
@@ -984,6 +995,10 @@ bool ParseSimArgs(int argc, char** argv, SimOptions* o, std::string* error) {
     bool hasSkill = false;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
+        if (arg == "--help" || arg == "-h") {
+            o->help = true;
+            return true;
+        }
         const bool takesValue = arg != "--trace" && arg != "--view" && arg != "--objects" &&
                                 arg != "--main" && arg != "--draw" && arg != "--training" &&
                                 arg != "--clock" && arg != "--ending" && arg != "--defeat" &&
@@ -1206,10 +1221,19 @@ int RunSimGame(const SimOptions& options, std::FILE* out) {
     if (!options.play.empty()) {
         Str255 name;
         ToPascal(options.play, name);
+        const size_t dialogs = PlatformShownDialogs().size();
         if (!OpenDemoFile(name)) {
-            std::fprintf(stderr, "gh3sim: no demo \"%s\"\n", options.play.c_str());
+            // A demo that is there but cannot be opened is refused with an
+            // alert, as one the game reads and refuses later.
+            const bool refused = PlatformShownDialogs().size() > dialogs;
+            if (refused) {
+                ReportEvents(false);
+                std::fprintf(s.out, "# end closed\n");
+            } else {
+                std::fprintf(stderr, "gh3sim: no demo \"%s\"\n", options.play.c_str());
+            }
             session = nullptr;
-            return kSimBadOption;
+            return refused ? kSimOK : kSimBadOption;
         }
         helpSYST.EnableAll();
         helpSYST.EndTraining();

@@ -153,6 +153,8 @@ struct SimOptions {
     // each pass taking a word of the script (the arrow keys are the words
     // leftarrow, rightarrow, uparrow and downarrow).
     bool polygonTests = false;
+    // --help: the usage is printed and nothing is played.
+    bool help = false;
 };
 
 // Parses the command line; false with a message for a bad option or key.

@@ -10,6 +10,7 @@
 //          [--record NAME]
 //   gh3sim [--data DIR] --play NAME [--demos DIR] [--ticks N] [--view] [--trace] ...
 //   gh3sim [--data DIR] --polygon-tests [--keys SCRIPT | --keys-file FILE] [--ticks N] [--png FILE]
+//   gh3sim --help
 #include <cstdio>
 #include <string>
 
@@ -28,7 +29,8 @@ constexpr const char* kUsage =
     "              [--heroes DIR] [--demos DIR] [--record NAME]\n"
     "       gh3sim [--data DIR] --play NAME [--demos DIR] [--ticks N] [--view] [--trace] ...\n"
     "       gh3sim [--data DIR] --polygon-tests [--keys SCRIPT | --keys-file FILE] [--ticks N]\n"
-    "              [--png FILE]\n";
+    "              [--png FILE]\n"
+    "       gh3sim --help\n";
 
 } // namespace
 
@@ -38,6 +40,10 @@ int main(int argc, char** argv) {
     if (!ParseSimArgs(argc, argv, &options, &error)) {
         std::fprintf(stderr, "gh3sim: %s\n%s", error.c_str(), kUsage);
         return kSimBadOption;
+    }
+    if (options.help) {
+        std::fputs(kUsage, stdout);
+        return kSimOK;
     }
     PrepareSimProcess(options.dataDir);
     StartSimGame();

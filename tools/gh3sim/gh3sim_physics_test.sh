@@ -169,17 +169,13 @@ at 36 act=154 bottom=395
 at 50 act=154 bottom=395
 [ "$(grep -c '^[0-9]* act=160 frame=0 ' out.txt)" -eq 1 ] || fail "the climb was taken again"
 
-# "Trouble 3": walking on into the pool the hero falls into its water and
-# drowns: dead, he sinks 1 px a tick (never past the pool's bottom, y 576,
-# before he falls in), and the game starts him again where the room starts
-# him; stepping off the courtyard into the water at the pool's left end
-# drowns him there too.
-play "Trouble 3" "right*165 jump right*60" 230
-awk '/^[0-9]/ && $1 < 47 { split($4, r, /[=,]/); if (r[4] > 576) bad = 1 }
-     END { exit bad }' out.txt || fail "the hero left the pool's walls"
-grep -q '^75 act=164 frame=0 rect=[-0-9,]* speed=0,1 health=0' out.txt || fail "drowned in the pool"
-at 76 act=155 frame=4 top=472
-play "Trouble 3" "right*30 .*25 left jump .*20" 80
-at 45 act=164 health=100
-at 46 act=164 health=0
-at 49 act=164 speed=0,1
+# "Zoo Ropes": walking on off the bricks into the water beyond them, the
+# hero teeters at the edge, falls in and drowns at once: dead, he sinks
+# 1 px a tick, and the game starts him again where the room starts him.
+play "Zoo Ropes" "right*40 .*60" 100
+at 28 act=163
+at 49 act=164 health=100
+at 50 act=164 health=0
+at 53 act=164 speed=0,1
+at 79 act=164 health=0
+at 80 act=154 left=72 health=100

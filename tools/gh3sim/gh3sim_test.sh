@@ -291,6 +291,14 @@ grep '^[0-9]' play.txt >play.ticks
 [ "$(wc -l <play.ticks)" -eq 30 ] || fail play ticks
 cmp -s rec.ticks play.ticks || fail record and play differ
 [ "$(status --play "No Such Demo" --demos demos)" -eq 2 ] || fail missing demo
+# A demo file that cannot be opened (its resource map overwritten) is
+# refused with its alert's "# dialog" line, and nothing is played.
+cp "demos/Run Back" "demos/Cut Short"
+size=$(wc -c <"demos/Cut Short")
+dd if=/dev/zero of="demos/Cut Short" bs=1 seek=$((size - 64)) count=64 conv=notrunc 2>/dev/null
+"$TOOL" --play "Cut Short" --demos demos --ticks 5 >out.txt 2>/dev/null || fail "refused demo status"
+grep -q '^# dialog "' out.txt || fail "refused demo: no dialog line"
+grep -q '^[0-9]' out.txt && fail "refused demo played"
 [ "$(status --record Name --room "Trouble 3")" -eq 2 ] || fail record without demos
 [ "$(status --play "Run Back" --room "Trouble 3")" -eq 2 ] || fail play and room
 # The sample demo plays from a scratch copy of the samples.

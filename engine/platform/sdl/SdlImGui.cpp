@@ -5,6 +5,8 @@
 #include <imgui.h>
 
 #include <algorithm>
+#include <cfloat>
+#include <iterator>
 #include <string>
 
 #include "engine/platform/QN_AppleEvents.h"
@@ -29,6 +31,10 @@ struct ImGuiState {
     SdlDialogPixels* pixels = nullptr;
     bool barShown = false;
     std::vector<PlatformMenu> bar;
+    // Runs between the back end's reading of the input and the frame's
+    // start, to adjust what the frame sees (the menu tracking does).
+    void (*beforeFrame)(void*) = nullptr;
+    void* beforeFrameUser = nullptr;
 };
 
 ImGuiState& State() {
@@ -85,8 +91,15 @@ void ReadBack(int width, int height, SdlDialogPixels* out) {
         pixel &= 0x00FFFFFF;
 }
 
-// The menus as a main menu bar; a chosen item goes into chosen (when given).
-void BuildMenuBar(const std::vector<PlatformMenu>& menus, int32_t* chosen) {
+// The code of a menu's item, as the engine's menu selection has it.
+int32_t ItemCode(const PlatformMenu& menu, size_t i) {
+    return int32_t(uint32_t(uint16_t(menu.id)) << 16 | uint16_t(i + 1));
+}
+
+// The menus as a main menu bar; a chosen item goes into chosen, the
+// enabled item under the pointer into hovered (each when given).
+void BuildMenuBar(const std::vector<PlatformMenu>& menus, int32_t* chosen,
+                  int32_t* hovered = nullptr) {
     if (!ImGui::BeginMainMenuBar())
         return;
     for (const PlatformMenu& menu : menus) {
@@ -106,7 +119,9 @@ void BuildMenuBar(const std::vector<PlatformMenu>& menus, int32_t* chosen) {
                                 item.shortcut.empty() ? nullptr : item.shortcut.c_str(),
                                 item.checked, item.enabled) &&
                 chosen)
-                *chosen = int32_t(uint32_t(uint16_t(menu.id)) << 16 | uint16_t(i + 1));
+                *chosen = ItemCode(menu, i);
+            if (hovered && item.enabled && ImGui::IsItemHovered())
+                *hovered = ItemCode(menu, i);
         }
         ImGui::EndMenu();
     }
@@ -120,6 +135,11 @@ void DrawMenuBar() {
         return;
     ImGui_ImplOpenGL2_NewFrame();
     ImGui_ImplSDL2_NewFrame();
+    // The closed bar answers no pointer: a title lights only while its
+    // menu is open.
+    ImGuiIO& io = ImGui::GetIO();
+    io.MousePos = ImVec2(-FLT_MAX, -FLT_MAX);
+    std::fill(std::begin(io.MouseDown), std::end(io.MouseDown), false);
     ImGui::NewFrame();
     BuildMenuBar(state.bar, nullptr);
     ImGui::Render();
@@ -214,6 +234,8 @@ bool SdlImGuiPass(SdlImGuiBuild build, void* user, bool wait, SdlDialogPixels* p
 
     ImGui_ImplOpenGL2_NewFrame();
     ImGui_ImplSDL2_NewFrame();
+    if (state.beforeFrame)
+        state.beforeFrame(state.beforeFrameUser);
     ImGui::NewFrame();
     build(user);
     ImGui::Render();
@@ -244,19 +266,55 @@ namespace {
 struct MenuTracking {
     const std::vector<PlatformMenu>* menus = nullptr;
     int32_t chosen = 0;
+    int32_t hovered = 0; // the enabled item under the pointer in the last pass
+    bool held = true;    // the press that opened the menu is not let go yet
     int passes = 0;
     bool opened = false;
     bool done = false;
 };
 
+// The press that started the tracking reached the engine, not the frames:
+// the first pass shows the bar under the pointer with the button up, the
+// second the press, which opens the menu under it. While that press is
+// held the frames see the button up, so the menus and items follow the
+// pointer as after a click; letting go over an item chooses it, as a held
+// menu does. Let go elsewhere (a quick click on a title), the menu stays
+// open for a click.
+void TrackingInput(void* user) {
+    auto& tracking = *static_cast<MenuTracking*>(user);
+    ImGuiIO& io = ImGui::GetIO();
+    // The pointer as the window's events left it: the desktop-wide query
+    // the back end makes is not brought up to date while a press holds
+    // the pointer on the window.
+    if (SDL_GetMouseFocus() == SdlGameWindow()) {
+        int x = 0, y = 0;
+        SDL_GetMouseState(&x, &y);
+        io.MousePos = ImVec2(float(x), float(y));
+    }
+    if (tracking.passes < 2) {
+        io.MouseDown[0] = tracking.passes == 1;
+        return;
+    }
+    if (!tracking.held)
+        return;
+    if (io.MouseDown[0]) {
+        io.MouseDown[0] = false;
+        return;
+    }
+    tracking.held = false;
+    if (tracking.hovered != 0)
+        tracking.chosen = tracking.hovered;
+}
+
 void BuildTracking(void* user) {
     auto& tracking = *static_cast<MenuTracking*>(user);
-    BuildMenuBar(*tracking.menus, &tracking.chosen);
+    tracking.hovered = 0;
+    BuildMenuBar(*tracking.menus, &tracking.chosen, &tracking.hovered);
     const bool open = ImGui::IsPopupOpen("", ImGuiPopupFlags_AnyPopupId);
     tracking.opened = tracking.opened || open;
-    // The press opens the menu within a pass or two; once none is open (an
+    // The press opens the menu in the second pass; once none is open (an
     // item chosen, a click elsewhere, Escape) the tracking ends.
-    constexpr int kPassesToOpen = 3;
+    constexpr int kPassesToOpen = 4;
     ++tracking.passes;
     tracking.done =
         tracking.chosen != 0 || (!open && (tracking.opened || tracking.passes >= kPassesToOpen));
@@ -267,8 +325,8 @@ void BuildTracking(void* user) {
 int32_t SdlImGuiTrackMenuBar(const std::vector<PlatformMenu>& menus, Point where) {
     if (!SdlImGuiBegin())
         return 0;
-    // The press that started the tracking reached the engine, not ImGui: it
-    // is handed on, so the menu under the pointer opens as if clicked.
+    // The pointer where the press that started the tracking was; the press
+    // itself is shown to the frames by TrackingInput.
     const Rect window = PlatformWindowBounds();
     SDL_Event motion = {};
     motion.type = SDL_MOUSEMOTION;
@@ -276,19 +334,17 @@ int32_t SdlImGuiTrackMenuBar(const std::vector<PlatformMenu>& menus, Point where
     motion.motion.x = where.h - window.left;
     motion.motion.y = where.v - window.top;
     ImGui_ImplSDL2_ProcessEvent(&motion);
-    SDL_Event press = {};
-    press.type = SDL_MOUSEBUTTONDOWN;
-    press.button.windowID = motion.motion.windowID;
-    press.button.button = SDL_BUTTON_LEFT;
-    press.button.x = motion.motion.x;
-    press.button.y = motion.motion.y;
-    ImGui_ImplSDL2_ProcessEvent(&press);
     MenuTracking tracking;
     tracking.menus = &menus;
+    auto& state = State();
+    state.beforeFrame = TrackingInput;
+    state.beforeFrameUser = &tracking;
     while (!tracking.done && !PlatformQuitSignalled()) {
         if (!SdlImGuiPass(BuildTracking, &tracking, true, nullptr))
             break;
     }
+    state.beforeFrame = nullptr;
+    state.beforeFrameUser = nullptr;
     SdlImGuiEnd();
     return tracking.chosen;
 }

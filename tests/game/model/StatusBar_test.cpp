@@ -3,10 +3,15 @@
 // lives, score, powers, armour and the stored weapon.
 #include <cstring>
 
+#include "engine/app/QN_Menus.h"
+#include "engine/core/QN_Files.h"
 #include "engine/graphics/QN_ColorTables.h"
+#include "engine/graphics/QN_Ports.h"
 #include "engine/platform/QN_GameWindowState.h"
 #include "engine/platform/QN_Offscreen.h"
+#include "engine/platform/QN_Text.h"
 #include "game/hero/GH3_HeroHarm.h"
+#include "game/model/GH3_DataFiles.h"
 #include "game/model/GH3_HelpSystem.h"
 #include "game/model/GH3_Resources.h"
 #include "game/model/GH3_StatusBar.h"
@@ -77,6 +82,35 @@ protected:
         return a.red == b.red && a.green == b.green && a.blue == b.blue;
     }
 };
+
+// The name is drawn at twice its size into an area twice the name box's,
+// in the chancery, on the lines of the line rule: every room of the sample
+// levels file fits across the box.
+TEST_F(StatusBarTest, EverySampleRoomsNameFitsTheNameBox) {
+    MenuRef menu = NewMenu(1000, ""_p);
+    PushFile();
+    SwitchFile(&gh3LevelsFILE);
+    AddResourceMenu2(menu, FourCC("levl"), 0);
+    PopFile();
+    const int16_t width = int16_t(statusBAR.nameRect.right - statusBAR.nameRect.left);
+    PushPort();
+    SetPort_(backPMAP, nullptr);
+    PushTextParams();
+    TextFont(chanceryFONT);
+    TextSize(36);
+    const int16_t count = CountMenuItems(menu);
+    EXPECT_GT(count, 10);
+    for (int16_t item = 1; item <= count; ++item) {
+        Str255 name, first, second;
+        GetMenuItemText(menu, item, name);
+        SplitTextLines(name, int16_t((width - 8) * 2), StringWidth, first, second);
+        EXPECT_LE(StringWidth(first), width * 2) << Text(name);
+        EXPECT_LE(StringWidth(second), width * 2) << Text(name);
+    }
+    PopTextParams();
+    PopPort();
+    DisposeMenu(menu);
+}
 
 TEST_F(StatusBarTest, HealthStaysWithin0And100AndTheBarIs66PixelsWhenFull) {
     Play("Trouble 3", 1, [] {

@@ -80,9 +80,12 @@ TEST_F(LevelListExportTest, WritesTheRoomsSortedByNameEachEndedByACarriageReturn
         EXPECT_LE(strcasecmp(lines[i - 1].c_str(), lines[i].c_str()), 0) << lines[i];
     EXPECT_NE(std::find(lines.begin(), lines.end(), "Great Hall"), lines.end());
 
+    // A plain text file, with no AppleDouble companion beside it.
+    EXPECT_FALSE(std::filesystem::exists(Desktop() + "/._GH3 Level List"));
     FileClass list;
-    EXPECT_EQ(FindFile(&list, "GH3 Level List"_p, &desktopFOLD, FourCC("????"), FourCC("TEXT"), 1),
+    ASSERT_EQ(FindFile(&list, "GH3 Level List"_p, &desktopFOLD, FourCC("????"), FourCC("????"), 1),
               noErr);
+    EXPECT_EQ(list.finderInfo.fdType, 0u);
 }
 
 TEST_F(LevelListExportTest, ASecondExportReplacesTheList) {
@@ -91,6 +94,31 @@ TEST_F(LevelListExportTest, ASecondExportReplacesTheList) {
     std::ofstream(ListPath(), std::ios::app) << "an old line\r";
     EXPECT_EQ(Export(), kExported);
     EXPECT_EQ(ReadList(), first);
+}
+
+TEST_F(LevelListExportTest, AnOldListTypedTextIsReplacedWithItsCompanionAndOtherFilesAreKept) {
+    struct Case {
+        OSType type;
+        bool replaced;
+    } const cases[] = {{FourCC("TEXT"), true}, {FourCC("rsrc"), false}};
+    for (const Case& c : cases) {
+        std::filesystem::remove(ListPath());
+        std::filesystem::remove(Desktop() + "/._GH3 Level List");
+        FileClass old;
+        ASSERT_EQ(CreateFile(&old, "GH3 Level List"_p, &desktopFOLD, FourCC("????"), c.type, 0),
+                  noErr);
+        std::ofstream(ListPath(), std::ios::binary) << "an old list\r";
+        ASSERT_TRUE(std::filesystem::exists(Desktop() + "/._GH3 Level List"));
+        const std::vector<std::string> shown = Export();
+        if (c.replaced) {
+            EXPECT_EQ(shown, kExported);
+            EXPECT_NE(ReadList(), "an old list\r");
+            EXPECT_FALSE(std::filesystem::exists(Desktop() + "/._GH3 Level List"));
+        } else {
+            EXPECT_EQ(shown, std::vector<std::string>{"Error:  Unable to create an output file."});
+            EXPECT_EQ(ReadList(), "an old list\r");
+        }
+    }
 }
 
 TEST_F(LevelListExportTest, ALevelsFileWithoutRoomsGivesAnEmptyList) {

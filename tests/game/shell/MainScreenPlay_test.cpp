@@ -171,6 +171,13 @@ private:
 
 // ---- Menus ------------------------------------------------------------------------------------
 
+TEST_F(MainScreenTest, TheMainScreenMeasuresItsFrameRateAsTheGameScreenDoes) {
+    fpsSTR[0] = 0;
+    currentFps = 0;
+    RunMain("", [](int n) { return n <= 20; });
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(fpsSTR + 1), fpsSTR[0]), "15 fps");
+}
+
 TEST_F(MainScreenTest, TheLocalMenusHoldTheItemsTheScreenCarriesOut) {
     struct Row {
         MenuID menu;
