@@ -207,6 +207,9 @@ public:
 // The global sprite list, in construction order.
 extern SpriteClass* firstSPRITE;
 extern SpriteClass* lastSPRITE;
+// Counts the sprites made and gone: a walk that keeps what it found in the
+// list knows by it when to look again.
+extern uint32_t spriteListCHANGES;
 extern int16_t numSPRITES;
 // The walks' shared cursor; null between walks.
 extern SpriteClass* curSPRITE;
