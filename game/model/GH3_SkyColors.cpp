@@ -160,6 +160,9 @@ bool StepDrawn(PixMapHandle from, PixMapHandle to, PixMapHandle dst, int k) {
     uint32_t weight = 0;
     if (!StepOf(k, &phase, &weight))
         return true;
+    // A picture blended with itself is the picture, whatever the weight.
+    if (from == to)
+        weight = 0;
     DrawnStep& drawn = drawnSteps[phase];
     if (drawn.dst && drawn.dst == dst && drawn.from == from && drawn.to == to &&
         drawn.weight == weight)
