@@ -272,9 +272,30 @@ void FillRect(const Rect* rect, const RGBColor& color) {
     if (EmptyRect(area))
         return;
     const uint32_t value = ColorToPixel(map, color);
-    for (int32_t y = area.top; y < area.bottom; ++y)
-        for (int32_t x = area.left; x < area.right; ++x)
-            WritePixel(map, x - map->bounds.left, y - map->bounds.top, value);
+    const int32_t left = area.left - map->bounds.left;
+    const int32_t width = area.right - area.left;
+    for (int32_t y = area.top; y < area.bottom; ++y) {
+        uint8_t* row = RowAt(map, y - map->bounds.top);
+        switch (map->pixelSize) {
+        case 32:
+            for (int32_t x = 0; x < width; ++x)
+                std::memcpy(row + size_t(left + x) * 4, &value, 4);
+            break;
+        case 16: {
+            const uint16_t v16 = uint16_t(value);
+            for (int32_t x = 0; x < width; ++x)
+                std::memcpy(row + size_t(left + x) * 2, &v16, 2);
+            break;
+        }
+        case 8:
+            std::memset(row + left, int(uint8_t(value)), size_t(width));
+            break;
+        default:
+            for (int32_t x = left; x < left + width; ++x)
+                WritePixel(map, x, y - map->bounds.top, value);
+            break;
+        }
+    }
 }
 
 // ---- Copying -----------------------------------------------------------------------------
