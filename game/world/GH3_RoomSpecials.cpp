@@ -396,6 +396,10 @@ void PlaceDefaultSky(bool horizon, int16_t skyOffset, bool keep) {
 
 } // namespace
 
+void ForgetDefaultSky() {
+    keptSKY = KeptSky{};
+}
+
 void SetupDefaultSkyMap(uint8_t force) {
     SkyMap& sky = mainLEVEL.skyMap;
     const bool horizon = force || HasHorizonStamp();
