@@ -93,6 +93,20 @@ SpriteClass::~SpriteClass() {
     ++spriteListCHANGES;
 }
 
+const std::vector<SpriteClass*>& SpriteListArray() {
+    static std::vector<SpriteClass*> sprites;
+    static uint32_t seen = 0;
+    static bool made = false;
+    if (!made || seen != spriteListCHANGES) {
+        sprites.clear();
+        for (SpriteClass* s = firstSPRITE; s; s = s->next)
+            sprites.push_back(s);
+        seen = spriteListCHANGES;
+        made = true;
+    }
+    return sprites;
+}
+
 SpriteClass& SpriteClass::operator=(const SpriteClass& other) {
     SetTo(other);
     return *this;

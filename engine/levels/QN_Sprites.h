@@ -23,6 +23,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "engine/core/QN_Array.h"
 #include "engine/graphics/QN_ColorTypes.h"
@@ -210,6 +211,10 @@ extern SpriteClass* lastSPRITE;
 // Counts the sprites made and gone: a walk that keeps what it found in the
 // list knows by it when to look again.
 extern uint32_t spriteListCHANGES;
+// The list's sprites in list order, as an array made again only when the
+// list has changed: a walk that only looks at each sprite reads it without
+// following the links one by one.
+const std::vector<SpriteClass*>& SpriteListArray();
 extern int16_t numSPRITES;
 // The walks' shared cursor; null between walks.
 extern SpriteClass* curSPRITE;
