@@ -263,6 +263,8 @@ uint32_t StateValue(int axisValue) {
 
 OSStatus PwrtStartup(void*) {
     auto& state = State();
+    // Until the passes begin again, every look reads the pads.
+    state.paced = false;
     if (state.started)
         return noErr;
     if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0)
@@ -277,6 +279,8 @@ OSStatus PwrtStartup(void*) {
 
 void PwrtNewPass() {
     auto& state = State();
+    if (!state.started)
+        return;
     state.paced = true;
     state.readThisPass = false;
 }
