@@ -108,6 +108,19 @@ void DrawDecoded(const DecodedPicture& picture, const Rect& target) {
     }
     const bool indexed = map->pixelSize <= 8;
     const bool greyIndexes = indexed && picture.channels == 1;
+    if (greyIndexes && map->pixelSize == 8) {
+        // Grey values are the indexes (alpha planes): copied along each row.
+        const int32_t rowBytes = PixMapRowBytes(map);
+        for (int32_t y = top; y < bottom; ++y) {
+            const uint8_t* from =
+                picture.pixels.data() + size_t((y - target.top) * sh / dh) * picture.width;
+            uint8_t* row = reinterpret_cast<uint8_t*>(map->baseAddr) +
+                           ptrdiff_t(y - map->bounds.top) * rowBytes + (left - map->bounds.left);
+            for (size_t i = 0; i < columns.size(); ++i)
+                row[i] = from[columns[i]];
+        }
+        return;
+    }
     // Matching a colour to a table is slow; pictures repeat their colours.
     std::unordered_map<uint32_t, uint32_t> matched;
     for (int32_t y = top; y < bottom; ++y) {

@@ -503,16 +503,6 @@ RGBColor PixelToColor(const PixMap* map, uint32_t value) {
     return table->ctTable[value].rgb;
 }
 
-uint32_t ColorToPixel(const PixMap* map, const RGBColor& color) {
-    if (map->pixelSize == 32)
-        return (uint32_t(color.red >> 8) << 16) | (uint32_t(color.green >> 8) << 8) |
-               uint32_t(color.blue >> 8);
-    if (map->pixelSize == 16)
-        return (uint32_t(color.red >> 11) << 10) | (uint32_t(color.green >> 11) << 5) |
-               uint32_t(color.blue >> 11);
-    return uint32_t(NearestColorIndex(map->pmTable ? *map->pmTable : nullptr, color));
-}
-
 // ---- Devices, ports and worlds ------------------------------------------------------------
 
 GDHandle GetMainDevice() {
