@@ -124,14 +124,14 @@ const std::vector<SpriteBaseGH*>& GameSprites() {
     static std::vector<SpriteBaseGH*> sprites;
     static uint32_t seen = 0;
     static bool found = false;
-    if (!found || seen != spriteListCHANGES) {
-        sprites.clear();
-        for (SpriteClass* s = firstSPRITE; s; s = s->next)
-            if (auto* gh = dynamic_cast<SpriteBaseGH*>(s))
-                sprites.push_back(gh);
-        seen = spriteListCHANGES;
-        found = true;
-    }
+    if (found && seen == spriteListCHANGES)
+        return sprites;
+    sprites.clear();
+    for (SpriteClass* s : SpriteListArray())
+        if (auto* gh = dynamic_cast<SpriteBaseGH*>(s))
+            sprites.push_back(gh);
+    seen = spriteListCHANGES;
+    found = true;
     return sprites;
 }
 
