@@ -26,3 +26,10 @@ if(QN_FUZZ)
     # Every object gets coverage so the fuzzers see into the engine.
     target_compile_options(qn_options INTERFACE -fsanitize=fuzzer-no-link)
 endif()
+
+# lld links the large test and tool binaries several times faster than the
+# system's default linker, which counts on a two-core machine.
+find_program(QN_LLD ld.lld)
+if(QN_LLD)
+    target_link_options(qn_options INTERFACE -fuse-ld=lld)
+endif()

@@ -15,3 +15,9 @@ refused() {
     if "$TOOL" "$@" >out.txt 2>err.txt; then fail "${TOOL##*/} $* succeeded"; fi
     [ -s err.txt ] || fail "${TOOL##*/} $* printed no message"
 }
+
+# How long the tests that play the game play: "short" under the sanitizers,
+# where a tick costs about ten times as much, "long" in the optimised build.
+# QN_TEST_PLAY chooses; without it the build's default (set by ctest) holds.
+PLAY_LENGTH=${QN_TEST_PLAY:-${QN_TEST_PLAY_DEFAULT:-long}}
+long_play() { [ "$PLAY_LENGTH" = long ]; }

@@ -12,6 +12,7 @@
 #include "game/model/GH3_SpriteMoves.h"
 #include "game/objects/GH3_SpriteMotion.h"
 #include "tests/game/combat/CombatFixture.h"
+#include "tests/support/PlayLength.h"
 
 namespace {
 
@@ -111,7 +112,7 @@ TEST_F(CombatTest, EnemiesAtTheRoomsEdgesRunOnEverySkill) {
         InEffects(
             [] {
                 HeroAt(kHeroRect);
-                RunEnemies(4242, 1000);
+                RunEnemies(4242, ByPlayLength(300, 1000));
             },
             skill);
 }

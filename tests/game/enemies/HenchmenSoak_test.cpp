@@ -12,11 +12,15 @@
 #include "game/rooms/GH3_ObjectListing.h"
 #include "tests/game/HeldKeys.h"
 #include "tests/game/PlayFixture.h"
+#include "tests/support/PlayLength.h"
 
 namespace {
 
 const char* const kZoos[] = {"Zoo Henchmen", "Zoo Brewery", "Zoo Shovel"};
-constexpr uint32_t kSoakTicks = 5000;
+// Ticks per skill (fewer under the sanitizers).
+uint32_t SoakTicks() {
+    return ByPlayLength(800u, 5000u);
+}
 
 class HenchmenSoakTest : public PlayTest, public ::testing::WithParamInterface<const char*> {
 protected:
@@ -67,10 +71,10 @@ TEST_P(HenchmenSoakTest, RandomKeysAtEverySkill) {
     for (int skill = 0; skill < 4; ++skill) {
         std::mt19937 random(58u + uint32_t(skill));
         uint32_t played = 0;
-        while (played < kSoakTicks && !HasFailure()) {
+        while (played < SoakTicks() && !HasFailure()) {
             NewHero(skill);
             uint32_t ticks = 0;
-            Play(GetParam(), kSoakTicks - played, {}, [&] {
+            Play(GetParam(), SoakTicks() - played, {}, [&] {
                 ++ticks;
                 for (const Henchman& h : _HENCH) {
                     if (!h.on || h.frameArray.size == 0)

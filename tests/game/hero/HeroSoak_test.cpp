@@ -12,6 +12,7 @@
 #include "game/model/ObjectModel.h"
 #include "tests/game/HeldKeys.h"
 #include "tests/game/PlayFixture.h"
+#include "tests/support/PlayLength.h"
 
 extern Level mainLEVEL;
 
@@ -22,8 +23,10 @@ namespace {
 // Critters" the pests, a broom and a bucket.
 const char* const kSoakRooms[] = {"Physics Run", "Physics Gaps", "Physics Stairs", "Physics Ladder",
                                   "Trouble 3",   "Zoo Ropes",    "Zoo Pack",       "Zoo Critters"};
-// Ticks per room, shared out among the skills.
-constexpr uint32_t kSoakTicks = 10000;
+// Ticks per room, shared out among the skills (fewer under the sanitizers).
+uint32_t SoakTicks() {
+    return ByPlayLength(1200u, 10000u);
+}
 constexpr int kSkills = 4;
 
 // A held set of controls lasts 1 to 20 ticks.
@@ -39,7 +42,7 @@ protected:
     void Soak(const char* room, int skill, uint32_t seed) {
         std::mt19937 random(seed);
         uint32_t played = 0;
-        const uint32_t ticks = kSoakTicks / kSkills;
+        const uint32_t ticks = SoakTicks() / kSkills;
         while (played < ticks) {
             heroFILE.New(int8_t(skill));
             heroFILE.temporary = 1;

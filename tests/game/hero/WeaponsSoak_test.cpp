@@ -12,12 +12,16 @@
 #include "game/model/ObjectModel.h"
 #include "tests/game/HeldKeys.h"
 #include "tests/game/PlayFixture.h"
+#include "tests/support/PlayLength.h"
 
 extern Level mainLEVEL;
 
 namespace {
 
-constexpr uint32_t kTicksPerSkill = 2000;
+// Fewer under the sanitizers.
+uint32_t TicksPerSkill() {
+    return ByPlayLength(300u, 2000u);
+}
 
 class WeaponsSoakTest : public PlayTest, public ::testing::WithParamInterface<const char*> {
 protected:
@@ -68,7 +72,7 @@ protected:
     void Soak(const char* room, int skill) {
         std::mt19937 random(7000u + uint32_t(skill));
         uint32_t played = 0;
-        while (played < kTicksPerSkill) {
+        while (played < TicksPerSkill()) {
             heroFILE.New(int8_t(skill));
             heroFILE.temporary = 1;
             heroFILE.info.rocks = 30;
@@ -78,7 +82,7 @@ protected:
             helpSYST.EndTraining();
             keys_.NewGame();
             uint32_t here = 0;
-            Play(room, kTicksPerSkill - played, {}, [&] {
+            Play(room, TicksPerSkill() - played, {}, [&] {
                 ++here;
                 Check(std::string(room) + " skill " + std::to_string(skill) + " tick " +
                       std::to_string(played + here));

@@ -21,6 +21,7 @@
 #include "game/world/GH3_RoomReset.h"
 #include "game/world/GH3_Stoppers.h"
 #include "tests/game/mechanisms/MechanismsFixture.h"
+#include "tests/support/PlayLength.h"
 
 namespace {
 
@@ -91,13 +92,14 @@ void WorkMechanisms(Level& room, std::mt19937& rng) {
 
 } // namespace
 
-TEST_F(MechanismsTest, AFullRoomPlaysTwoThousandTicksAtEverySkill) {
+TEST_F(MechanismsTest, AFullRoomPlaysALongGameAtEverySkill) {
+    const uint32_t ticks = ByPlayLength(300u, 2000u);
     for (int skill = 0; skill < 4; ++skill) {
         SCOPED_TRACE(skill);
         heroFILE.skill = int8_t(skill);
         std::mt19937 rng(uint32_t(77 + skill));
         uint32_t tick = 0;
-        Play("Zoo Switches", 2000, {}, [&] {
+        Play("Zoo Switches", ticks, {}, [&] {
             Level& room = Room();
             if (++tick == 1)
                 FillRoom(room);
@@ -105,7 +107,7 @@ TEST_F(MechanismsTest, AFullRoomPlaysTwoThousandTicksAtEverySkill) {
             if (tick % 3 == 0)
                 WorkMechanisms(room, rng);
         });
-        EXPECT_EQ(tick, 2000u);
+        EXPECT_EQ(tick, ticks);
     }
 }
 

@@ -20,6 +20,7 @@
 #include "game/rooms/GH3_ObjectListing.h"
 #include "game/rooms/GH3_PlaceCommon.h"
 #include "tests/game/objects/EffectsFixture.h"
+#include "tests/support/PlayLength.h"
 
 namespace {
 
@@ -117,11 +118,12 @@ TEST_F(EffectsTest, TwoRunsFromOneSeedLeaveTheSameTables) {
     EXPECT_GT(runs[0].size(), 10u) << "effects still playing";
 }
 
-TEST_F(EffectsTest, ACrowdedRoomPlaysFiveThousandTicks) {
+TEST_F(EffectsTest, ACrowdedRoomPlaysALongGame) {
+    const uint32_t ticks = ByPlayLength(800u, 5000u);
     std::mt19937 rng(2024);
     uint32_t tick = 0;
     size_t worstGlows = 0;
-    Play("Zoo Effects", 5000, {}, [&] {
+    Play("Zoo Effects", ticks, {}, [&] {
         Level& room = placement::Room();
         if (++tick == 1) {
             // Candles along rows 3 and 11, item markers over the pit and
@@ -150,6 +152,6 @@ TEST_F(EffectsTest, ACrowdedRoomPlaysFiveThousandTicks) {
                 s.markerCell < room.NumPieces())
                 worstGlows = std::max(worstGlows, ++glows[s.markerCell]);
     });
-    EXPECT_EQ(tick, 5000u);
+    EXPECT_EQ(tick, ticks);
     EXPECT_EQ(worstGlows, 1u) << "one glow per candle";
 }

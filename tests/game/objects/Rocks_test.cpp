@@ -30,6 +30,7 @@
 #include "game/world/GH3_LevelExtra.h"
 #include "game/world/GH3_MaskProbes.h"
 #include "tests/game/PlayFixture.h"
+#include "tests/support/PlayLength.h"
 
 using namespace FrameId;
 
@@ -458,12 +459,13 @@ TEST_F(RocksTest, PlatformsCrumbleIntoThreeOrFourCrumbs) {
 // top rows and the edge columns, rocks, bombs, boulders, flames, clouds,
 // stalactites and bolts spawned everywhere, in play for 2 000 ticks at
 // every skill (the sanitizers watch).
-TEST_F(RocksTest, ACrowdedRoomPlaysTwoThousandTicksAtEverySkill) {
+TEST_F(RocksTest, ACrowdedRoomPlaysALongGameAtEverySkill) {
+    const uint32_t ticks = ByPlayLength(300u, 2000u);
     for (int skill = 0; skill < 4; ++skill) {
         std::mt19937 rng(uint32_t(77 + skill));
         heroFILE.skill = int8_t(skill);
         uint32_t tick = 0;
-        Play("Zoo Rocks", 2000, {}, [&] {
+        Play("Zoo Rocks", ticks, {}, [&] {
             Level& room = Room();
             ++tick;
             if (tick == 1) {

@@ -16,6 +16,7 @@
 #include "game/rooms/GH3_ObjectListing.h"
 #include "game/world/GH3_MaskProbes.h"
 #include "tests/game/pests/PestsFixture.h"
+#include "tests/support/PlayLength.h"
 
 using namespace FrameId;
 using placement::CentreH;
@@ -395,18 +396,19 @@ TEST_F(PestsTest, TwoGamesFromOneSeedAgree) {
 // is followed by another) with markers, poles and bomb walls strewn over the
 // room (edges included), pests and brooms spawned anywhere, inside the room
 // or not, and hits of every kind (the sanitizers watch).
-TEST_F(PestsTest, TheCrittersZooSurvivesFiveThousandTicksAtEverySkill) {
+TEST_F(PestsTest, TheCrittersZooSurvivesALongGameAtEverySkill) {
+    const uint32_t ticks = ByPlayLength(800u, 5000u);
     constexpr uint16_t kMarkers[] = {2311, 3598, 3085, 3342, 3600, 0, 0, 0};
     constexpr uint16_t kLayer4[] = {20487, 1408, 1409, 2176, 2177, 0, 0, 0, 0, 0};
     for (int skill = 0; skill < 4; ++skill) {
         SCOPED_TRACE(skill);
         std::mt19937 rng(uint32_t(59 + skill));
         uint32_t played = 0;
-        while (played < 5000) {
+        while (played < ticks) {
             heroFILE.New(int8_t(skill));
             heroFILE.temporary = 1;
             uint32_t tick = 0;
-            Play("Zoo Critters", 5000 - played, {}, [&] {
+            Play("Zoo Critters", ticks - played, {}, [&] {
                 Level& room = Room();
                 if (++tick == 1)
                     for (long c = 0; c < room.NumPieces(); ++c) {

@@ -9,6 +9,7 @@
 #include "game/model/ObjectModel.h"
 #include "game/rooms/GH3_Activation.h"
 #include "tests/game/PlayFixture.h"
+#include "tests/support/PlayLength.h"
 
 namespace {
 
@@ -93,7 +94,7 @@ TEST_F(ViewActivationSoak, EveryZooRoomAtEverySkillStaysWithinItsTables) {
                 if (ran)
                     return;
                 ran = true;
-                Sweep(5000);
+                Sweep(ByPlayLength(800, 5000));
                 ExpectSound();
             });
             EXPECT_TRUE(ran) << room << " " << skill;

@@ -14,25 +14,27 @@
 #include "engine/platform/QN_ResourceStore.h"
 #include "game/model/GH3_DataFiles.h"
 #include "tests/game/PlayFixture.h"
+#include "tests/support/PlayLength.h"
 
 namespace {
 
-// Ticks per game, and whether each room and skill is played with
-// "Enhanced FPS" both on and off. Under the sanitizers a room's entry costs
-// most of a game: fewer ticks, and the setting alternates from skill to
-// skill, so that every room still plays with both.
-#if defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define QN_SLOW_BUILD 1
-#endif
-#endif
-#if defined(QN_SLOW_BUILD)
-constexpr uint32_t kTicks = 150;
-constexpr bool kBothSettings = false;
-#else
-constexpr uint32_t kTicks = 600;
-constexpr bool kBothSettings = true;
-#endif
+// Ticks per game, and which skills and "Enhanced FPS" settings each room
+// plays. The long form plays every room at every skill with the setting on
+// and off; the short form (under the sanitizers, where a tick costs about ten
+// times as much) plays every room once, the skill turning from room to room
+// and the setting from one turn of the skills to the next, so that every
+// room, skill and setting still plays.
+uint32_t Ticks() {
+    return ByPlayLength(90u, 600u);
+}
+
+bool PlaysSkill(size_t room, int skill) {
+    return LongPlay() || skill == int(room % 4);
+}
+
+bool PlaysSetting(size_t room, int efps) {
+    return LongPlay() || efps == int(room / 4 % 2);
+}
 
 // The rooms are shared out among this many test cases, which ctest runs
 // side by side.
@@ -88,18 +90,20 @@ TEST_P(DrawingChangesNothingTest, EveryRoomPlaysTheSameWithAndWithoutPictures) {
     ASSERT_GE(rooms.size(), size_t(kShards));
     for (size_t r = size_t(GetParam()); r < rooms.size(); r += kShards)
         for (int skill = 0; skill <= 3; ++skill) {
+            if (!PlaysSkill(r, skill))
+                continue;
             SimOptions options;
             options.room = rooms[r];
             options.skill = skill;
-            options.ticks = kTicks;
+            options.ticks = Ticks();
             options.objects = true;
             options.view = true;
             std::string error;
-            ASSERT_TRUE(ParseKeyScript(RandomKeys(ScriptSeed(rooms[r], skill), kTicks),
+            ASSERT_TRUE(ParseKeyScript(RandomKeys(ScriptSeed(rooms[r], skill), Ticks()),
                                        &options.keys, &error))
                 << error;
             for (int efps : {0, 1}) {
-                if (!kBothSettings && efps != (skill + int(r)) % 2)
+                if (!PlaysSetting(r, efps))
                     continue;
                 SCOPED_TRACE(rooms[r] + " skill " + std::to_string(skill) + " efps " +
                              std::to_string(efps));
