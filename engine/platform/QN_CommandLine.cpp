@@ -60,8 +60,8 @@ bool ParseCommandLine(int argc, const char* const* argv, CommandLine* out, std::
             out->exportLevelList = true;
             continue;
         }
-        bool takesValue =
-            arg == "--data" || arg == "--test-run" || arg == "--level" || arg == "--mode";
+        bool takesValue = arg == "--data" || arg == "--test-run" || arg == "--level" ||
+                          arg == "--mode" || arg == "--dev-tool";
         if (!takesValue) {
             *error = "unknown option " + std::string(arg);
             return false;
@@ -77,6 +77,8 @@ bool ParseCommandLine(int argc, const char* const* argv, CommandLine* out, std::
                 return false;
             }
             out->dataFolder = value;
+        } else if (arg == "--dev-tool") {
+            out->devTool = value;
         } else if (arg == "--test-run") {
             out->testRun = true;
             out->testRunFile = value;

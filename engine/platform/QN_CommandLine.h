@@ -1,6 +1,6 @@
 // The program's command line:
 //   gravenhold3 [--data DIR] [--headless] [--dev-logos] [--export-level-list]
-//               [--test-run FILE --level ROOM [--mode M]] [DOCUMENT ...]
+//               [--dev-tool NAME] [--test-run FILE --level ROOM [--mode M]] [DOCUMENT ...]
 // "--" ends the options; everything after it is a document.
 #pragma once
 
@@ -12,6 +12,7 @@ struct CommandLine {
     bool headless = false;        // --headless
     bool devLogos = false;        // --dev-logos: the developer's and publisher's logos first
     bool exportLevelList = false; // --export-level-list: export the room list, then quit
+    std::string devTool;          // --dev-tool NAME: run a developer tool, then quit
     bool testRun = false;         // --test-run FILE --level ROOM [--mode M]
     std::string testRunFile;
     std::string testRunLevel;

@@ -20,7 +20,6 @@
 #include "game/objects/GH3_EffectCommon.h"
 #include "game/objects/GH3_EffectSprites.h"
 #include "game/objects/GH3_ExtrasTick.h"
-#include "game/objects/GH3_ObjectsStandIns.h"
 #include "game/objects/GH3_Splashes.h"
 #include "game/objects/GH3_Traps.h"
 #include "game/pests/GH3_Pests.h"

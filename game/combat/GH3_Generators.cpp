@@ -14,7 +14,6 @@
 #include "game/objects/GH3_Boulders.h"
 #include "game/objects/GH3_EffectCommon.h"
 #include "game/objects/GH3_Items.h"
-#include "game/objects/GH3_ObjectsStandIns.h"
 #include "game/pests/GH3_Pests.h"
 #include "game/render/GH3_GameTicks.h"
 #include "game/rooms/GH3_PlaceCommon.h"

@@ -191,7 +191,7 @@ void GasAndDragonFire() {
 // true when the blade touched: the pass ends.
 bool SwingingBlade() {
     const FreeSprite& blade = swingBLADE;
-    if (!blade.active || blade.turnSpeed == 0.0f || !Touches(blade.hitRect, Hero()))
+    if (!blade.active || blade.freeFrame == 0 || !Touches(blade.hitRect, Hero()))
         return false;
     if (blade.hitRect.bottom < HERO.rect.top + kBladeReach)
         HeroKill(AwayFrom(Hero(), blade.hitRect));

@@ -31,7 +31,6 @@
 #include "game/objects/GH3_Boulders.h"
 #include "game/objects/GH3_EffectCommon.h"
 #include "game/objects/GH3_FireEffects.h"
-#include "game/objects/GH3_ObjectsStandIns.h"
 #include "game/objects/GH3_Shatter.h"
 #include "game/pests/GH3_Pests.h"
 #include "game/render/GH3_GameTicks.h"

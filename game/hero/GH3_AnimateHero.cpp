@@ -21,7 +21,6 @@
 #include "game/model/GH3_SpriteMoves.h"
 #include "game/model/ObjectModel.h"
 #include "game/objects/GH3_Buckets.h"
-#include "game/objects/GH3_ObjectsStandIns.h"
 #include "game/objects/GH3_Weapons.h"
 #include "game/world/GH3_MaskProbes.h"
 

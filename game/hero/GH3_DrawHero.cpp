@@ -18,7 +18,6 @@
 #include "game/model/ObjectModel.h"
 #include "game/render/GH3_DrawTrace.h"
 #include "game/render/GH3_Drawers.h"
-#include "game/render/GH3_RenderStandIns.h"
 #include "game/render/GH3_SpriteDraw.h"
 
 namespace {

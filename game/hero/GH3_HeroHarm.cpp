@@ -17,11 +17,9 @@
 #include "game/model/GH3_SpriteMoves.h"
 #include "game/model/GH3_StatusBar.h"
 #include "game/model/ObjectModel.h"
-#include "game/objects/GH3_ObjectsStandIns.h"
 #include "game/objects/GH3_Weapons.h"
 #include "game/render/GH3_GameOver.h"
 #include "game/render/GH3_GameTicks.h"
-#include "game/render/GH3_RenderStandIns.h"
 #include "game/world/GH3_RoomSpecials.h"
 
 extern uint16_t* poisonTABLE;

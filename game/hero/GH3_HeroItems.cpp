@@ -19,7 +19,6 @@
 #include "game/model/GH3_StatusBar.h"
 #include "game/model/ObjectModel.h"
 #include "game/objects/GH3_Graves.h"
-#include "game/objects/GH3_ObjectsStandIns.h"
 #include "game/objects/GH3_Splashes.h"
 #include "game/render/GH3_GameTicks.h"
 #include "game/rooms/GH3_PlaceCommon.h"

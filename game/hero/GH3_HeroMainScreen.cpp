@@ -18,7 +18,6 @@
 #include "game/model/ObjectModel.h"
 #include "game/render/GH3_Fades.h"
 #include "game/render/GH3_GameView.h"
-#include "game/render/GH3_RenderStandIns.h"
 
 namespace {
 

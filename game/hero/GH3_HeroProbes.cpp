@@ -16,7 +16,6 @@
 #include "game/model/GH3_Sound.h"
 #include "game/model/GH3_SpriteMoves.h"
 #include "game/model/ObjectModel.h"
-#include "game/objects/GH3_ObjectsStandIns.h"
 #include "game/objects/GH3_Splashes.h"
 #include "game/world/GH3_FloorFit.h"
 #include "game/world/GH3_LevelExtra.h"

@@ -16,7 +16,6 @@
 #include "game/model/GH3_StatusBar.h"
 #include "game/model/ObjectModel.h"
 #include "game/objects/GH3_EffectSprites.h"
-#include "game/objects/GH3_ObjectsStandIns.h"
 #include "game/objects/GH3_Splashes.h"
 #include "game/world/GH3_Belts.h"
 #include "game/world/GH3_MaskProbes.h"

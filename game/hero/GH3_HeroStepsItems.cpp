@@ -13,7 +13,6 @@
 #include "game/model/GH3_SpriteMoves.h"
 #include "game/model/ObjectModel.h"
 #include "game/objects/GH3_Bombs.h"
-#include "game/objects/GH3_ObjectsStandIns.h"
 #include "game/rooms/GH3_PlaceCommon.h"
 
 namespace {

@@ -18,7 +18,6 @@
 #include "game/model/ObjectModel.h"
 #include "game/objects/GH3_Bombs.h"
 #include "game/objects/GH3_FireEffects.h"
-#include "game/objects/GH3_ObjectsStandIns.h"
 #include "game/world/GH3_RoomSpecials.h"
 
 namespace {

@@ -14,7 +14,6 @@
 #include "game/model/GH3_SpriteMoves.h"
 #include "game/model/ObjectModel.h"
 #include "game/objects/GH3_EffectSprites.h"
-#include "game/objects/GH3_ObjectsStandIns.h"
 #include "game/render/GH3_GameTicks.h"
 
 namespace {

@@ -18,7 +18,6 @@
 #include "game/hero/GH3_HeroState.h"
 #include "game/hero/GH3_Ropes.h"
 #include "game/hero/GH3_SideExits.h"
-#include "game/mechanisms/GH3_MechanismsStandIns.h"
 #include "game/mechanisms/GH3_Switches.h"
 #include "game/model/GH3_FrameIds.h"
 #include "game/model/GH3_Input.h"

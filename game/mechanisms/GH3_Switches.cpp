@@ -6,7 +6,6 @@
 #include "game/bosses/GH3_Morgrath.h"
 #include "game/mechanisms/GH3_DoorCells.h"
 #include "game/mechanisms/GH3_Doors.h"
-#include "game/mechanisms/GH3_MechanismsStandIns.h"
 #include "game/mechanisms/GH3_SlidePlatforms.h"
 #include "game/model/GH3_FrameIds.h"
 #include "game/model/GH3_HelpSystem.h"
@@ -17,9 +16,9 @@
 #include "game/model/GH3_SoundList.h"
 #include "game/objects/GH3_Chandelier.h"
 #include "game/objects/GH3_FireEffects.h"
-#include "game/objects/GH3_ObjectsStandIns.h"
 #include "game/objects/GH3_Shatter.h"
 #include "game/objects/GH3_Sparks.h"
+#include "game/objects/GH3_Swings.h"
 #include "game/objects/GH3_Traps.h"
 #include "game/render/GH3_GameTicks.h"
 #include "game/rooms/GH3_PlaceCommon.h"
@@ -75,9 +74,11 @@ void StartSlotDisplay(int32_t cell, int n) {
     display->Reset();
     placement::StartFrameSet(*display, FrameId::slotsFRAME);
     placement::CentreOn(*display, short(r.left - 1), short(r.top - 2));
+    // The reels' window: the symbol is drawn inside it, narrowed as each
+    // reel stops.
+    display->clip = display->rect;
     display->Activate();
     display->timer = GameSecs(3.0f);
-    display->homeRect = display->rect;
     display->cell = cell;
     display->kind = kPrizeKind[n & 7];
     display->index = int16_t(n);
@@ -319,16 +320,16 @@ void CustomLevelsChain(int32_t t) {
         return;
     switch (Piece(3, t - 3 * pieceROW - 1)) {
     case 16073:
-        ChooseCustomLevels(0);
+        LinkChooseCustomLevels(0);
         break;
     case 15563:
-        ChooseCustomLevels(1);
+        LinkChooseCustomLevels(1);
         break;
     case 15564:
-        ChooseCustomLevels(2);
+        LinkChooseCustomLevels(2);
         break;
     case 15565:
-        ChooseCustomLevels(3);
+        LinkChooseCustomLevels(3);
         break;
     default:
         break;

@@ -175,7 +175,7 @@ public:
     int32_t freeLong4 = 0;
     uint8_t stateA = 0; // the chandelier's and the throne's counters
     uint8_t stateB = 0;
-    int8_t freeFrame = 0;    // the candle flames' frame
+    int8_t freeFrame = 0;    // the blade's swing speed (0 stopped), the candle flames' frame
     int8_t rockDir = 0;      // the throne's rocking, -1 or +1; 0 falling
     int8_t swingDir = 0;     // +1 or -1
     uint8_t swingStage = 0;  // the blade's swing cycle
@@ -184,7 +184,7 @@ public:
     uint8_t active = 0; // in the room and drawn
     uint8_t shown = 0;  // set together with active
     uint8_t swingLatch = 0;
-    uint8_t stageGate = 0;
+    uint8_t stopRequest = 0;      // the blade's: a switch asked it to stop
     uint8_t landed = 0;           // the tumbling pack came down in water or trees
     Rect hitRect = {0, 0, 0, 0};  // the place of its sounds and hits
     Rect clipRect = {0, 0, 0, 0}; // level coordinates

@@ -222,7 +222,7 @@ void FreeSprite::Reset() {
     swingDir = 0;
     freeFrame = 0;
     active = shown = 0;
-    swingLatch = stageGate = landed = 0;
+    swingLatch = stopRequest = landed = 0;
     clip = nullptr;
     turnSpeed = 0.0f;
     moveDeltaV = moveDeltaH = 0;

@@ -20,3 +20,8 @@ void LinkUntickHelpSkip() {
 uint8_t LinkShowHandbook(int16_t page, uint8_t alignMouse) {
     return shellLINK.ShowHandbook ? shellLINK.ShowHandbook(page, alignMouse) : 0;
 }
+
+void LinkChooseCustomLevels(uint8_t slot) {
+    if (shellLINK.ChooseCustomLevels)
+        shellLINK.ChooseCustomLevels(slot);
+}

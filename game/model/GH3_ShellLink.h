@@ -19,6 +19,8 @@ struct ShellLink {
     void (*UntickHelpSkip)() = nullptr;
     // The handbook, modal, at a page; 1 when it was shown.
     uint8_t (*ShowHandbook)(int16_t page, uint8_t alignMouse) = nullptr;
+    // The custom-levels chooser of a slot, 0 to 3, modal.
+    void (*ChooseCustomLevels)(uint8_t slot) = nullptr;
 };
 
 extern ShellLink shellLINK;
@@ -32,3 +34,5 @@ void LinkOpenGameScreen();
 void LinkUntickHelpSkip();
 // 0 (not shown) while the slot is empty.
 uint8_t LinkShowHandbook(int16_t page, uint8_t alignMouse);
+// Nothing while the slot is empty.
+void LinkChooseCustomLevels(uint8_t slot);

@@ -217,7 +217,6 @@
 //   aux           a dragon flame's, a gas cloud's or a small flame's size percentage,
 //                 an acid puddle's smoke line (its bottom - 6)
 //   posV          the hero's ground line (AdjustHero)
-//   turnSpeed     the swinging blade's swing speed (0 while it hangs still)
 //   bounced       a mug's or the final boss's knife's falling flag
 //   inFlight, harmful, count1 a cleaver's in-flight and falling flags and flight counter
 // Henchman (_HENCH)
@@ -311,12 +310,12 @@
 //   frameSet      freeState (the first word)
 //   anchorH, anchorV the first two longs
 //   stateA, stateB, swingDir, swingStage, launchState: state bytes 1, 2, 5, 6, 7
-//   swingLatch, stageGate: the first two flags after shown
+//   swingLatch, stopRequest: the first two flags after shown
 //   launchState   motion, state (the catapult's launch, the chandelier's fall: 2)
 //   stateA        motionCount, count (the catapult's, the chandelier's shake ticks,
 //                 the throne's jiggles and rocks)
 //   stateB        stage (the chandelier's and the throne's shakes)
-//   freeFrame     rate (the candle flames' frame)
+//   freeFrame     rate (the blade's swing speed, the candle flames' frame)
 //   swingDir      dir
 //   swingLatch    armed (the chandelier's creak)
 //   anchorH, anchorV homeH, homeV (the centre of a rope's marker cell)
@@ -373,7 +372,7 @@
 // Slot symbols (_EXTRA, slotsFRAME)
 //   timer         count1 (the spin countdown); index timer (the machine)
 //   count2        state (steps since the reels stopped, -1 a loss)
-//   homeRect      clipRect (6 px narrower at each reel stop)
+//   clip          clipRect (6 px narrower at each reel stop)
 // Pests (_PEST)
 //   restFlag      homing flag (a mosquito), restless flag (a hanging bat)
 //   state         pest state (a bat 1 after take-off, a book triggered, a pod opening)

@@ -17,7 +17,6 @@
 #include "game/model/GH3_Sound.h"
 #include "game/model/GH3_SoundList.h"
 #include "game/model/ObjectModel.h"
-#include "game/objects/GH3_ObjectsStandIns.h"
 #include "game/objects/GH3_Shatter.h"
 #include "game/objects/GH3_Sparks.h"
 #include "game/objects/GH3_Swings.h"

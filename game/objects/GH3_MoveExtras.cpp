@@ -15,7 +15,6 @@
 #include "game/objects/GH3_ExtrasTick.h"
 #include "game/objects/GH3_Fireballs.h"
 #include "game/objects/GH3_Markers.h"
-#include "game/objects/GH3_ObjectsStandIns.h"
 #include "game/objects/GH3_Sparks.h"
 #include "game/objects/GH3_Spells.h"
 #include "game/objects/GH3_Splashes.h"

@@ -20,7 +20,6 @@
 #include "game/model/ObjectModel.h"
 #include "game/objects/GH3_Bombs.h"
 #include "game/objects/GH3_FireEffects.h"
-#include "game/objects/GH3_ObjectsStandIns.h"
 #include "game/objects/GH3_Sparks.h"
 #include "game/objects/GH3_Splashes.h"
 #include "game/world/GH3_MaskProbes.h"

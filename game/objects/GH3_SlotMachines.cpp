@@ -9,7 +9,6 @@
 #include "game/model/GH3_SpriteMoves.h"
 #include "game/model/ObjectModel.h"
 #include "game/objects/GH3_Items.h"
-#include "game/objects/GH3_ObjectsStandIns.h"
 #include "game/render/GH3_GameTicks.h"
 #include "game/world/GH3_LevelExtra.h"
 
@@ -51,7 +50,7 @@ void ShowPieces(int32_t cell, uint16_t left, uint16_t right) {
 
 void ReelStops(SpriteGH& s) {
     PlayLevelSound_GH3(&stepSND[1], FreeChan(), &s.rect, 256, 72, -1, -1);
-    s.homeRect.left = short(s.homeRect.left + 6);
+    s.clip.left = short(s.clip.left + 6);
 }
 
 void Pay(SpriteGH& s) {

@@ -13,7 +13,6 @@
 #include "game/model/ObjectModel.h"
 #include "game/objects/GH3_Buckets.h"
 #include "game/objects/GH3_EffectCommon.h"
-#include "game/objects/GH3_ObjectsStandIns.h"
 #include "game/render/GH3_GameTicks.h"
 #include "game/rooms/GH3_PlaceCommon.h"
 #include "game/world/GH3_FloorFit.h"

@@ -15,7 +15,6 @@
 #include "game/model/GH3_SpriteMoves.h"
 #include "game/model/ObjectModel.h"
 #include "game/objects/GH3_Chandelier.h"
-#include "game/objects/GH3_ObjectsStandIns.h"
 #include "game/objects/GH3_PackTumble.h"
 #include "game/objects/GH3_Weapons.h"
 
@@ -109,7 +108,7 @@ void MoveBlade() {
         if (a >= kBladeHigh) {
             blade.swingDir = 1;
             blade.swingLatch = 1;
-            if (blade.stageGate) {
+            if (blade.stopRequest) {
                 if (blade.swingStage == 0) {
                     blade.swingStage = 1;
                 } else if (blade.swingStage == 2) {
@@ -120,7 +119,7 @@ void MoveBlade() {
                 }
             }
         } else if (a > 70.0f && blade.swingLatch) {
-            if (blade.stageGate && blade.swingStage == 1) {
+            if (blade.stopRequest && blade.swingStage == 1) {
                 blade.swingStage = 2;
                 blade.stateA = 0;
             } else {
@@ -133,7 +132,7 @@ void MoveBlade() {
         if (a <= kBladeLow) {
             blade.swingDir = -1;
             blade.swingLatch = 1;
-            if (blade.stageGate) {
+            if (blade.stopRequest) {
                 if (blade.swingStage == 0)
                     blade.swingStage = 1;
                 if (blade.swingStage == 1)
@@ -219,6 +218,10 @@ void AlignHeroToSwing(FreeSprite* swing) {
 
 void AlignHeroToBlade(FreeSprite* blade) {
     HERO.rect = HeroHangRect(blade->quad, BladeHandhold(), 3);
+}
+
+void StopSwingBlade() {
+    swingBLADE.stopRequest = 1;
 }
 
 void AlignCatapultBowl() {

@@ -29,6 +29,9 @@ void AlignHeroToSwing(FreeSprite* swing);
 void AlignHeroToBlade(FreeSprite* blade);
 // The bowl's pivot on the arm's turned align point 1, at the arm's angle.
 void AlignCatapultBowl();
+// A switch asks the swinging blade to stop: it winds down over its next
+// swings and hangs still (only a new placement clears the request).
+void StopSwingBlade();
 
 // Where the hero's rectangle goes (room coordinates) when he hangs from
 // the quad's turned align point `point` by his frame's align point

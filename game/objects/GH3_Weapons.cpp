@@ -16,7 +16,6 @@
 #include "game/model/GH3_StatusBar.h"
 #include "game/model/ObjectModel.h"
 #include "game/objects/GH3_BeltRoll.h"
-#include "game/objects/GH3_ObjectsStandIns.h"
 #include "game/objects/GH3_SpriteMotion.h"
 #include "game/rooms/GH3_PlaceCommon.h"
 #include "game/rooms/GH3_RectOverlap.h"

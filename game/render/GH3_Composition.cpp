@@ -26,7 +26,6 @@
 #include "game/render/GH3_Drawers.h"
 #include "game/render/GH3_EnemyDrawers.h"
 #include "game/render/GH3_GameView.h"
-#include "game/render/GH3_RenderStandIns.h"
 #include "game/render/GH3_ScrollForeground.h"
 #include "game/render/GH3_SkyDraw.h"
 #include "game/render/GH3_SpriteDraw.h"

@@ -14,7 +14,6 @@
 #include "game/render/GH3_DrawTrace.h"
 #include "game/render/GH3_Drawers.h"
 #include "game/render/GH3_EnemyDrawers.h"
-#include "game/render/GH3_RenderStandIns.h"
 #include "game/world/GH3_RoomSpecials.h"
 
 extern Level mainLEVEL;

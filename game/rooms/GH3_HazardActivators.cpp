@@ -7,7 +7,6 @@
 #include "game/model/GH3_RoomIdentity.h"
 #include "game/model/ObjectModel.h"
 #include "game/objects/GH3_Items.h"
-#include "game/objects/GH3_ObjectsStandIns.h"
 #include "game/render/GH3_GameTicks.h"
 #include "game/rooms/GH3_Activation.h"
 #include "game/rooms/GH3_PlaceCommon.h"

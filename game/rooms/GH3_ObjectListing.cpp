@@ -105,8 +105,14 @@ std::string QuadLine(const ListedFreeSprite& f) {
         left = std::min(left, int(v[i].h));
         right = std::max(right, int(v[i].h));
     }
-    return Format("obj %s %d frameSet %d quad %d %d %d %d", f.name, f.slot, int(f.sprite->frameSet),
-                  top, left, bottom, right);
+    std::string line =
+        Format("obj %s %d frameSet %d quad %d %d %d %d angle %.1f", f.name, f.slot,
+               int(f.sprite->frameSet), top, left, bottom, right, double(f.sprite->Angle()));
+    // The hanging chandelier also tells the shakes it has taken (the second
+    // brings it down).
+    if (f.sprite == &CHAND && CHAND.frameSet == 1 && CHAND.launchState == 0)
+        line += Format(" shakes %d", int(CHAND.stateB));
+    return line;
 }
 
 } // namespace

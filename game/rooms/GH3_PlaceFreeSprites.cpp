@@ -47,7 +47,7 @@ void PlaceSwingBlade(Rect cellRect, int32_t cell) {
     swingBLADE.shown = swingBLADE.active = 1;
     swingBLADE.quad.texturePixmap(specPMAP);
     swingBLADE.swingLatch = 1;
-    swingBLADE.stageGate = 0;
+    swingBLADE.stopRequest = 0;
     swingBLADE.swingStage = 0;
     swingBLADE.quad.scale = kHalfSize;
     StopLoopChannel(loopCHAN[1]);
@@ -84,7 +84,7 @@ void PlaceThrone(Rect cellRect, int32_t cell) {
     CHAND.swingDir = 1;
     CHAND.frameSet = kThroneFrame;
     CHAND.shown = CHAND.active = 1;
-    CHAND.stageGate = 0;
+    CHAND.stopRequest = 0;
     CHAND.swingStage = 0;
     CHAND.turnSpeed = 0.0f;
     CHAND.launchState = 0;

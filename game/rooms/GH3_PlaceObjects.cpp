@@ -22,7 +22,6 @@
 #include "game/model/GH3_Sound.h"
 #include "game/model/GH3_SpriteMoves.h"
 #include "game/objects/GH3_BreakWalls.h"
-#include "game/objects/GH3_ObjectsStandIns.h"
 #include "game/objects/GH3_Swings.h"
 #include "game/rooms/GH3_PlaceCommon.h"
 #include "game/rooms/GH3_PlaceRequests.h"

@@ -5,7 +5,6 @@
 #include "game/model/GH3_SpriteMoves.h"
 #include "game/model/ObjectModel.h"
 #include "game/objects/GH3_BeltRoll.h"
-#include "game/objects/GH3_ObjectsStandIns.h"
 #include "game/objects/GH3_Weapons.h"
 #include "game/rooms/GH3_Activation.h"
 #include "game/rooms/GH3_PlaceCommon.h"

@@ -27,7 +27,6 @@
 #include "game/model/GH3_Resources.h"
 #include "game/model/ObjectModel.h"
 #include "game/render/GH3_Fades.h"
-#include "game/render/GH3_RenderStandIns.h"
 #include "game/shell/GH3_GameScreens.h"
 #include "game/shell/GH3_HeroRoster.h"
 #include "game/world/GH3_RoomEntry.h"

@@ -21,10 +21,13 @@
 #include "engine/levels/QN_Level.h"
 #include "engine/platform/QN_AppleEvents.h"
 #include "engine/platform/QN_GameWindowState.h"
+#include "engine/platform/QN_Platform.h"
 #include "engine/platform/QN_ResourceStore.h"
 #include "engine/platform/QN_Text.h"
 #include "game/model/GH3_DataFiles.h"
+#include "game/model/GH3_FreeRect.h"
 #include "game/model/GH3_GameState.h"
+#include "game/model/GH3_ModalWait.h"
 #include "game/model/GH3_PlayState.h"
 #include "game/model/GH3_Resources.h"
 #include "game/model/GH3_RoomIdentity.h"
@@ -225,6 +228,170 @@ void TestLevelName() {
     DrawLevelName();
     CopyString(kept, levelNAME);
     CopyString(kept, mainLEVEL.name);
+}
+
+// ---- The polygon check
+// ---------------------------------------------------------------------------------
+
+namespace {
+
+constexpr const char* kPolygonWait = "PolygonTests";
+// The checker texture: 8 squares of 8 texels a side, a key-colour hole in
+// its middle that mode 1 leaves undrawn.
+constexpr int16_t kTextureSide = 64;
+constexpr int16_t kSquare = 8;
+constexpr uint16_t kKeyColor = 0x7FFF;
+constexpr uint16_t kSquareColors[2] = {0x7C00, 0x03E0}; // red, green (1-5-5-5)
+constexpr uint16_t kBorderColor = 0x001F;               // blue
+// The quad: the texture 2.5 times enlarged, turned 30 degrees about its
+// centre, which starts at the picture's centre; the arrows move it 4 pixels
+// a pass, through the clip rectangle's edges.
+constexpr int16_t kQuadSide = 160;
+constexpr short kQuadTurn = 30;
+constexpr int16_t kStep = 4;
+constexpr Rect kPolygonClip = {48, 96, 432, 544};
+constexpr short kPolygonPassTicks = 2;
+constexpr RGBColor kBackdrop = {0x4000, 0x4000, 0x4000};
+constexpr RGBColor kClipOutline = {0xFFFF, 0xFFFF, 0xFFFF};
+constexpr RGBColor kQuadOutline = {0xFFFF, 0xFFFF, 0x0000};
+constexpr RGBColor kTextureOutline = {0x0000, 0xFFFF, 0xFFFF};
+
+void PaintTexture(PixMapHandle texture) {
+    uint8_t* base = PixMapBaseOf(texture);
+    const uint16_t rowBytes = PixMapRowOf(texture);
+    constexpr int16_t kHole = kTextureSide / 4;
+    for (int16_t v = 0; v < kTextureSide; ++v) {
+        auto* row = reinterpret_cast<uint16_t*>(base + size_t(v) * rowBytes);
+        for (int16_t h = 0; h < kTextureSide; ++h) {
+            const bool border = h < 2 || v < 2 || h >= kTextureSide - 2 || v >= kTextureSide - 2;
+            const int dh = h - kTextureSide / 2, dv = v - kTextureSide / 2;
+            if (border)
+                row[h] = kBorderColor;
+            else if (dh * dh + dv * dv < kHole * kHole)
+                row[h] = kKeyColor;
+            else
+                row[h] = kSquareColors[(h / kSquare + v / kSquare) % 2];
+        }
+    }
+}
+
+void Outline(const Rect& r) {
+    MoveTo(r.left, r.top);
+    LineTo(int16_t(r.right - 1), r.top);
+    LineTo(int16_t(r.right - 1), int16_t(r.bottom - 1));
+    LineTo(r.left, int16_t(r.bottom - 1));
+    LineTo(r.left, r.top);
+}
+
+// One picture: the quad texture-mapped inside the clip rectangle and
+// outlined, and at the top left the texture with the outline of the part
+// of it the clipped quad shows.
+void DrawPolygonCheck(FreeRect* quad, PixMapHandle texture) {
+    PushPort();
+    SetPort_(buildPMAP, nullptr);
+    RGBForeColor(&kBackdrop);
+    PaintRect(&mainRECT);
+    const Rect textureRect = {0, 0, kTextureSide, kTextureSide};
+    CopyBits(texture, buildPMAP, &textureRect, &textureRect, srcCopy, nullptr);
+    RGBForeColor(&kClipOutline);
+    Outline(kPolygonClip);
+    TextureFreeRect(buildBASE, buildROWB, quad, &kPolygonClip, 1, nullptr);
+    RGBForeColor(&kQuadOutline);
+    FrameFreeRect(quad, &kPolygonClip);
+    RGBForeColor(&kTextureOutline);
+    FrameTextureRect(quad, &kPolygonClip);
+    RGBForeColor(&blackRGB);
+    PopPort();
+    FlushToScreen_GH();
+}
+
+bool IsArrowKey(uint32_t key) {
+    return key == uint32_t(kLeftArrowKey) || key == uint32_t(kRightArrowKey) ||
+           key == uint32_t(kUpArrowKey) || key == uint32_t(kDownArrowKey);
+}
+
+// The arrows held move the quad a step each.
+void MoveByHeldArrows(FreeRect* quad) {
+    const struct {
+        int32_t key;
+        short dh, dv;
+    } arrows[] = {{kLeftArrowKey, -kStep, 0},
+                  {kRightArrowKey, kStep, 0},
+                  {kUpArrowKey, 0, -kStep},
+                  {kDownArrowKey, 0, kStep}};
+    for (const auto& a : arrows)
+        if (KeyDown(int16_t(KeyIndexOfKeyCode(uint8_t(a.key >> 8)))))
+            OffsetFreeRect(quad, a.dh, a.dv);
+}
+
+} // namespace
+
+void PolygonTests() {
+    Rect bounds = {0, 0, kTextureSide, kTextureSide};
+    PixMapHandle texture = nullptr;
+    if (CreatePixMap(16, &texture, &bounds, 0, 0, 0) != noErr)
+        return;
+    PaintTexture(texture);
+    FreeRect quad;
+    quad.texturePixmap(texture);
+    SetFreeRect(&quad, 0, 0, kQuadSide, kQuadSide);
+    SetTextureRect(&quad, bounds);
+    StartFreeRect(&quad, kQuadSide / 2, kQuadSide / 2);
+    MoveFreeRectTo(&quad, 320, 240);
+    RotateFreeRect(&quad, kQuadTurn);
+
+    EventRecord record = {};
+    PushEventRecord();
+    SetEventRecord(&record);
+    // Headless with nobody to press a key, one picture is all there is.
+    const bool unattended = PlatformIsHeadless() && !ModalWaitDriven();
+    ModalWaitBegin(kPolygonWait);
+    for (;;) {
+        StartTicks();
+        ModalWaitPass(kPolygonWait, ModalStage::AwaitPress);
+        GetEvent(everyEvent, &record);
+        if (QuitAsked() || (KeyEvent(-1, -1, &record) && !IsArrowKey(record.message & keyCodeMask)))
+            break;
+        MoveByHeldArrows(&quad);
+        DrawPolygonCheck(&quad, texture);
+        if (unattended)
+            break;
+        WaitTicks(kPolygonPassTicks);
+    }
+    ModalWaitEnd(kPolygonWait);
+    PopEventRecord();
+    DestroyPixMap(&texture);
+}
+
+// ---- Reaching the tools
+// --------------------------------------------------------------------------------
+
+namespace {
+
+const struct {
+    const char* name;
+    void (*run)();
+} kDevTools[] = {{"PixelCheck", PixelCheck},
+                 {"BuildSkyTransTables", BuildSkyTransTables},
+                 {"TestLevelName", TestLevelName},
+                 {"PolygonTests", PolygonTests}};
+
+} // namespace
+
+bool IsDevTool(const std::string& name) {
+    for (const auto& tool : kDevTools)
+        if (name == tool.name)
+            return true;
+    return false;
+}
+
+bool RunDevTool(const std::string& name) {
+    for (const auto& tool : kDevTools)
+        if (name == tool.name) {
+            tool.run();
+            return true;
+        }
+    return false;
 }
 
 // ---- Frame-rate meters

@@ -1,12 +1,14 @@
 // Tools for the game's makers that no menu, key or screen of the game
 // reaches: a magnifier over the piece masks, a pass over the colour tables,
-// a gradient painter, a test of a room name in the status bar, and two
-// frame-rate meters. A debugging hook or a test calls them.
+// a gradient painter, a test of a room name in the status bar, the polygon
+// check and two frame-rate meters. The command line's --dev-tool runs one
+// by name (RunDevTool); a test calls the others.
 //
 // Main thread only.
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "engine/platform/QN_MacTypes.h"
 #include "engine/platform/QN_Offscreen.h"
@@ -28,6 +30,20 @@ void DrawGradientRGB(GradientRGB* g, PixMap** pm, Rect* r);
 // Asks for a room name and draws it in the status bar's name box; the
 // room's own name is put back afterwards.
 void TestLevelName();
+// The polygon rasteriser at work: a checker-textured quad, turned, drawn
+// texture-mapped (its key-colour hole left out) inside a clip rectangle and
+// outlined, with the texture and the outline of its part shown at the top
+// left. The arrow keys held move the quad; any other key (or a quit
+// request) ends the check. A modal wait ("PolygonTests"); headless without
+// a driver it draws one picture and ends.
+void PolygonTests();
+
+// The tools the command line names: "PixelCheck", "BuildSkyTransTables",
+// "TestLevelName" and "PolygonTests".
+bool IsDevTool(const std::string& name);
+// Runs the tool of that name after start-up, in the game window; false for
+// another name.
+bool RunDevTool(const std::string& name);
 
 // ---- Frame-rate meters -------------------------------------------------------------------------
 

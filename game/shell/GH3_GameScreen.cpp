@@ -50,7 +50,6 @@
 #include "game/render/GH3_Composition.h"
 #include "game/render/GH3_Fades.h"
 #include "game/render/GH3_GameView.h"
-#include "game/render/GH3_RenderStandIns.h"
 #include "game/shell/GH3_DemoFiles.h"
 #include "game/shell/GH3_GameScreens.h"
 #include "game/shell/GH3_LogicTick.h"

@@ -33,11 +33,10 @@
 #include "game/model/GH3_ShellLink.h"
 #include "game/model/GH3_Sound.h"
 #include "game/model/ObjectModel.h"
-#include "game/objects/GH3_ObjectsStandIns.h"
 #include "game/objects/GH3_SpriteMotion.h"
 #include "game/render/GH3_Fades.h"
-#include "game/render/GH3_RenderStandIns.h"
 #include "game/shell/GH3_AppHooks.h"
+#include "game/shell/GH3_Choosers.h"
 #include "game/shell/GH3_DemoFiles.h"
 #include "game/shell/GH3_GameScreens.h"
 #include "game/shell/GH3_Handbook.h"
@@ -180,6 +179,7 @@ void LinkShell() {
     shellLINK.OpenGameScreen = OpenGameScreen;
     shellLINK.UntickHelpSkip = UntickHelpSkip;
     shellLINK.ShowHandbook = ShowHandbook;
+    shellLINK.ChooseCustomLevels = ChooseCustomLevels;
 }
 
 void GameStartup() {

@@ -35,7 +35,6 @@
 #include "game/render/GH3_Fades.h"
 #include "game/render/GH3_GameTicks.h"
 #include "game/render/GH3_GameView.h"
-#include "game/render/GH3_RenderStandIns.h"
 #include "game/shell/GH3_Choosers.h"
 #include "game/shell/GH3_DemoFiles.h"
 #include "game/shell/GH3_GameScreens.h"

@@ -5,8 +5,10 @@
 // main screen then quits by itself after a few passes); --dev-logos shows
 // the developer's and the publisher's logo screens before the intro;
 // --export-level-list writes the names of the built-in rooms to the
-// desktop and quits; --version prints the version. A fatal error ends the program with exit status
-// 1 after the orderly shut-down; a normal quit ends it with 0. Without
+// desktop and quits; --dev-tool NAME runs one of the developer's tools
+// (GH3_DevTools.h) in the game window after start-up and quits; --version
+// prints the version. A fatal error ends the program with exit status 1
+// after the orderly shut-down; a normal quit ends it with 0. Without
 // --headless and without a display it says so and ends with 1.
 #include <cstdio>
 #include <cstring>
@@ -20,6 +22,7 @@
 #include "engine/platform/QN_CommandLine.h"
 #include "engine/platform/QN_Platform.h"
 #include "engine/platform/QN_PlatformDisplays.h"
+#include "game/shell/GH3_DevTools.h"
 #include "game/shell/GH3_Extras.h"
 #include "game/shell/GH3_HeroExits.h"
 #include "game/shell/GH3_Main.h"
@@ -28,6 +31,7 @@ namespace {
 
 constexpr const char* kUsage =
     "usage: gravenhold3 [--data DIR] [--headless] [--dev-logos] [--export-level-list]\n"
+    "                   [--dev-tool PixelCheck|BuildSkyTransTables|TestLevelName|PolygonTests]\n"
     "                   [--test-run FILE --level ROOM [--mode M]] [DOCUMENT ...]\n"
     "       gravenhold3 --version\n";
 
@@ -53,6 +57,11 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "gravenhold3: %s\n%s", error.c_str(), kUsage);
         return 2;
     }
+    if (!commandLine.devTool.empty() && !IsDevTool(commandLine.devTool)) {
+        std::fprintf(stderr, "gravenhold3: no developer tool %s\n%s", commandLine.devTool.c_str(),
+                     kUsage);
+        return 2;
+    }
     PlatformSelectBackend(commandLine.headless ? PlatformBackend::Headless : PlatformBackend::SDL);
     // Without a display the window could not open, and the display checks
     // would blame the monitor's size.
@@ -69,6 +78,10 @@ int main(int argc, char** argv) {
     GameStartup();
     if (commandLine.exportLevelList) {
         ExportLevelList();
+        GameShutdown();
+    }
+    if (!commandLine.devTool.empty()) {
+        RunDevTool(commandLine.devTool);
         GameShutdown();
     }
     // Quitting and opening documents also reach the game while it owns input.

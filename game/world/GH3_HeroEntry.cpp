@@ -8,7 +8,6 @@
 #include "game/hero/GH3_FlyingPack.h"
 #include "game/hero/GH3_HeroState.h"
 #include "game/mechanisms/GH3_Doors.h"
-#include "game/mechanisms/GH3_MechanismsStandIns.h"
 #include "game/model/GH3_HeroFile.h"
 #include "game/model/GH3_Resources.h"
 #include "game/model/GH3_RoomIdentity.h"

@@ -11,7 +11,6 @@
 #include "engine/levels/QN_Level.h"
 #include "game/ending/GH3_EndScene.h"
 #include "game/mechanisms/GH3_Doors.h"
-#include "game/mechanisms/GH3_MechanismsStandIns.h"
 #include "game/model/GH3_DataFiles.h"
 #include "game/model/GH3_GameClock.h"
 #include "game/model/GH3_HeroFile.h"

@@ -39,9 +39,14 @@ TEST(CommandLine, ReadsOptionsAndDocuments) {
     EXPECT_FALSE(line.devLogos);
     EXPECT_FALSE(line.exportLevelList);
 
-    ASSERT_TRUE(Parse({"--export-level-list", "--headless", "--dev-logos"}, &line, &error));
+    EXPECT_TRUE(line.devTool.empty());
+
+    ASSERT_TRUE(
+        Parse({"--export-level-list", "--headless", "--dev-logos", "--dev-tool", "PolygonTests"},
+              &line, &error));
     EXPECT_TRUE(line.exportLevelList);
     EXPECT_TRUE(line.devLogos);
+    EXPECT_EQ(line.devTool, "PolygonTests");
     EXPECT_TRUE(line.documents.empty());
 
     ASSERT_TRUE(Parse({}, &line, &error));
@@ -63,6 +68,7 @@ TEST(CommandLine, RefusesBadLinesWithAReason) {
         {"-x"},
         {"--data"},
         {"--data", ""},
+        {"--dev-tool"},
         {"--test-run"},
         {"--test-run", "F"},
         {"--level", "R"},

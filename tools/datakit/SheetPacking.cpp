@@ -51,10 +51,14 @@ FrameGeometry GenericGeometry(const Rect& box) {
 
 // The henchmen's frames also mark their feet (align point 6, the middle of
 // the bottom row, where the floor fit stands him) and their body (7, the
-// centre), the points their poses step about.
+// centre), the points their poses step about. Their point 4 is the hand
+// that holds a weapon, at the front (the right edge) like the hero's.
 void AddFigurePoints(FrameGeometry& g, const Rect& box) {
     const int16_t midH = int16_t(box.left + (box.right - box.left) / 2);
     const int16_t midV = int16_t(box.top + (box.bottom - box.top) / 2);
+    for (AlignPoint& align : g.align)
+        if (align.index == 4)
+            align.point = Point{midV, box.right};
     g.align.push_back(AlignPoint{6, Point{int16_t(box.bottom - 1), midH}});
     g.align.push_back(AlignPoint{7, Point{midV, midH}});
 }

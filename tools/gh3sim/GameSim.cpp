@@ -48,6 +48,7 @@
 #include "game/render/GH3_GameView.h"
 #include "game/rooms/GH3_ObjectListing.h"
 #include "game/shell/GH3_DemoFiles.h"
+#include "game/shell/GH3_DevTools.h"
 #include "game/shell/GH3_GameScreen.h"
 #include "game/shell/GH3_GameScreens.h"
 #include "game/shell/GH3_HeroRoster.h"
@@ -68,8 +69,9 @@ const char* const kBindingNames[kBoundKeys] = {"left", "right", "up",   "down", 
                                                "duck", "jump",  "warp", "weapon"};
 
 const std::map<std::string, uint8_t> kNamedKeys = {
-    {"esc", 0x35},    {"return", 0x24}, {"space", 0x31}, {"tab", 0x30},
-    {"option", 0x3A}, {"cmd", 0x37},    {"shift", 0x38}, {"caps", 0x39},
+    {"esc", 0x35},       {"return", 0x24},     {"space", 0x31},     {"tab", 0x30},
+    {"option", 0x3A},    {"cmd", 0x37},        {"shift", 0x38},     {"caps", 0x39},
+    {"leftarrow", 0x7B}, {"rightarrow", 0x7C}, {"downarrow", 0x7D}, {"uparrow", 0x7E},
 };
 
 int BindingIndex(const std::string& name) {
@@ -320,8 +322,9 @@ constexpr uint32_t kMaxUnscriptedPasses = 1000;
 
 // A modal wait's pass takes the script's next word, counted in --ticks.
 // Past the script (or the ticks) the wait is answered as a player would:
-// everything let go, then Return and the button pressed, by turns; a pass
-// awaiting the release lets go whatever the script holds.
+// everything let go, then Return and the button pressed, then let go, then
+// Escape, by turns; a pass awaiting the release lets go whatever the script
+// holds.
 void ModalPass(ModalStage stage, const char* name, void*) {
     Session& s = *session;
     if (stage == ModalStage::Begin || stage == ModalStage::End) {
@@ -346,6 +349,12 @@ void ModalPass(ModalStage stage, const char* name, void*) {
     }
     if (s.unscriptedPasses % 2 == 1) {
         HoldKeys({});
+        return;
+    }
+    // Return and the button, then Escape for a wait (a chooser with nothing
+    // to choose) that they leave open.
+    if (s.unscriptedPasses % 4 == 0) {
+        HoldKeys({KeyCodeOf("esc")});
         return;
     }
     HoldKeys({KeyCodeOf("return")});
@@ -520,6 +529,9 @@ void AfterTick(void*) {
     s.unscriptedPasses = 0;
     ReportEvents(GetCurrentScreen() == &gameSCREEN);
     PrintTickLine();
+    if (s.options->objectsEach && GetCurrentScreen() == &gameSCREEN)
+        for (const std::string& line : ListRoomObjects())
+            std::fprintf(s.out, "%s\n", line.c_str());
     // The end screen closes by itself after a key: with --png its passes are
     // all drawn, so that the picture kept is its last one, not a game's.
     if (!s.options->png.empty() && GetCurrentScreen() == &endSCREEN)
@@ -794,6 +806,25 @@ int RunSimScreen(Session& s, void (*open)()) {
     return kSimOK;
 }
 
+// The polygon check, its passes driven by the script: the first word is
+// held as it opens, each pass takes the next; past the script a key ends it.
+int RunSimPolygonTests(Session& s) {
+    SetModalWaitProc(ModalPass, nullptr);
+    SetPresentedFrameProc(PictureWanted() ? KeepPicture : nullptr, nullptr);
+    PressKeysOfTick(1);
+    PolygonTests();
+    SetModalWaitProc(nullptr, nullptr);
+    SetPresentedFrameProc(nullptr, nullptr);
+    HoldKeys({});
+    std::fprintf(s.out, "# end %s\n", s.unscriptedPasses > 0 ? "ticks" : "closed");
+    std::fflush(s.out);
+    if (!s.options->png.empty() && !WritePicture(s.options->png)) {
+        std::fprintf(stderr, "gh3sim: cannot write %s\n", s.options->png.c_str());
+        return kSimFailed;
+    }
+    return kSimOK;
+}
+
 void PlayChosenDemo() {
     PlayDemo();
 }
@@ -912,7 +943,8 @@ bool ParseSimArgs(int argc, char** argv, SimOptions* o, std::string* error) {
         const std::string arg = argv[i];
         const bool takesValue = arg != "--trace" && arg != "--view" && arg != "--objects" &&
                                 arg != "--main" && arg != "--draw" && arg != "--training" &&
-                                arg != "--clock" && arg != "--ending" && arg != "--defeat";
+                                arg != "--clock" && arg != "--ending" && arg != "--defeat" &&
+                                arg != "--polygon-tests" && arg != "--objects-each";
         if (takesValue && i + 1 >= argc) {
             *error = arg + " needs a value";
             return false;
@@ -964,6 +996,8 @@ bool ParseSimArgs(int argc, char** argv, SimOptions* o, std::string* error) {
             o->setTime = true;
         } else if (arg == "--objects") {
             o->objects = true;
+        } else if (arg == "--objects-each") {
+            o->objectsEach = true;
         } else if (arg == "--draw") {
             o->draw = true;
         } else if (arg == "--main") {
@@ -974,6 +1008,8 @@ bool ParseSimArgs(int argc, char** argv, SimOptions* o, std::string* error) {
             o->ending = true;
         } else if (arg == "--defeat") {
             o->defeat = true;
+        } else if (arg == "--polygon-tests") {
+            o->polygonTests = true;
         } else if (arg == "--heroes" && !value.empty()) {
             o->heroes = value;
         } else if (arg == "--demos" && !value.empty()) {
@@ -1018,6 +1054,14 @@ bool ParseSimArgs(int argc, char** argv, SimOptions* o, std::string* error) {
     if (!o->record.empty() && o->mainScreen) {
         *error = "--record needs --room";
         return false;
+    }
+    if (o->polygonTests) {
+        if (!o->room.empty() || o->mainScreen || o->training || !o->play.empty() ||
+            !o->record.empty() || !o->fromRoom.empty()) {
+            *error = "--polygon-tests takes the place of --room, --main, --play and --training";
+            return false;
+        }
+        return true;
     }
     if (o->training && o->room.empty())
         o->room = "Holvik's House";
@@ -1087,6 +1131,11 @@ int RunSimSession(Session& s) {
     const SimOptions& options = *s.options;
     session = &s;
     ApplyOptions(options);
+    if (options.polygonTests) {
+        const int status = RunSimPolygonTests(s);
+        session = nullptr;
+        return status;
+    }
     if (options.mainScreen) {
         // The main screen's demo chooser lists --demos when it is given.
         if (!options.demos.empty()) {

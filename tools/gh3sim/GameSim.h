@@ -19,9 +19,11 @@
 // the key script's next word and counts as a tick, so the tick that opened
 // the wait prints its line after it, numbered past the wait's words. A
 // wait still open when the script or the ticks run out is answered as a
-// player would: keys let go, then Return and the button pressed, by turns.
+// player would: keys let go, then Return and the button pressed, then let
+// go, then Escape (for a chooser with nothing to choose), by turns.
 // With --objects, after the ticks
-// and before "# end", the "obj" and "req" lines of ListRoomObjects.
+// and before "# end", the "obj" and "req" lines of ListRoomObjects; with
+// --objects-each the same after each tick's line of a game.
 // Pictures are composed and presented only with --draw (all of them) or
 // --png (the last one; on the end screen, which closes by itself, each);
 // the lines are the same either way.
@@ -37,6 +39,11 @@
 //
 // With --training the lessons run as when the main screen's training
 // entrance starts them; each lesson's help box is a "# dialog" line.
+//
+// With --polygon-tests the developer's polygon check runs in place of a
+// game: "# modal PolygonTests", its passes, "# modal end PolygonTests" and
+// "# end closed" (a key ended it) or "# end ticks" (the script ran out and
+// Return ended it); --png keeps its last picture.
 //
 // With --play the demo's ticks are printed as played; a demo refused shows
 // its alert as a "# dialog" line and plays no tick; no demo of that name is
@@ -98,6 +105,8 @@ struct SimOptions {
     // After the run, the room's objects and the placement's requests (see
     // GH3_ObjectListing.h), before "# end".
     bool objects = false;
+    // --objects-each: the same lines after every tick's line of a game.
+    bool objectsEach = false;
     // The last picture is composed, presented and written there as a PNG.
     std::string png;
     // Every picture is composed and presented (--draw); without it and
@@ -133,6 +142,10 @@ struct SimOptions {
     // floor 96 px right of him, takes the last sword hit, as a fight ends
     // (the scripted ending follows on Advanced).
     bool defeat = false;
+    // --polygon-tests in place of --room: the developer's polygon check,
+    // each pass taking a word of the script (the arrow keys are the words
+    // leftarrow, rightarrow, uparrow and downarrow).
+    bool polygonTests = false;
     // The hero's health is put back to full after every tick, so that a
     // benchmark's long game is not ended by his health running down (hunger,
     // hurts). Not an option of the command line: the game played is not the

@@ -5,10 +5,11 @@
 //          [--efps 0|1] [--skip 0|1] [--keys SCRIPT | --keys-file FILE]
 //          [--answer BUTTON[=TEXT]]...
 //          [--ticks N] [--view] [--clock] [--time HH:MM[:SS]] [--trace]
-//          [--objects] [--draw] [--png FILE]
+//          [--objects] [--objects-each] [--draw] [--png FILE]
 //          [--from ROOM --exit MARKER] [--training] [--heroes DIR] [--demos DIR]
 //          [--record NAME]
 //   gh3sim [--data DIR] --play NAME [--demos DIR] [--ticks N] [--view] [--trace] ...
+//   gh3sim [--data DIR] --polygon-tests [--keys SCRIPT | --keys-file FILE] [--ticks N] [--png FILE]
 #include <cstdio>
 #include <string>
 
@@ -22,10 +23,12 @@ constexpr const char* kUsage =
     "              [--efps 0|1] [--skip 0|1] [--keys SCRIPT | --keys-file FILE]\n"
     "              [--answer BUTTON[=TEXT]]...\n"
     "              [--ticks N] [--view] [--clock] [--time HH:MM[:SS]] [--trace]\n"
-    "              [--objects] [--draw] [--png FILE]\n"
+    "              [--objects] [--objects-each] [--draw] [--png FILE]\n"
     "              [--from ROOM --exit MARKER] [--training] [--ending] [--defeat]\n"
     "              [--heroes DIR] [--demos DIR] [--record NAME]\n"
-    "       gh3sim [--data DIR] --play NAME [--demos DIR] [--ticks N] [--view] [--trace] ...\n";
+    "       gh3sim [--data DIR] --play NAME [--demos DIR] [--ticks N] [--view] [--trace] ...\n"
+    "       gh3sim [--data DIR] --polygon-tests [--keys SCRIPT | --keys-file FILE] [--ticks N]\n"
+    "              [--png FILE]\n";
 
 } // namespace
 

@@ -139,7 +139,7 @@ TEST_F(CombatTest, TheBladeImpalesOrKillsAndEndsThePass) {
             HeroAt(kHeroRect);
             SpriteGH& mutant = MutantOnHero();
             swingBLADE.active = 1;
-            swingBLADE.turnSpeed = 3.0f;
+            swingBLADE.freeFrame = 3;
             swingBLADE.hitRect = Rect{300, 190, c.bottom, 240};
             HeroCheckHits();
             EXPECT_FALSE(Reached(mutant)) << "the pass ended";
@@ -150,7 +150,7 @@ TEST_F(CombatTest, TheBladeImpalesOrKillsAndEndsThePass) {
             }
         }
         HeroAt(kHeroRect);
-        swingBLADE.turnSpeed = 0.0f;
+        swingBLADE.freeFrame = 0;
         EXPECT_TRUE(Logged([] { HeroCheckHits(); }).empty()) << "a blade at rest is harmless";
         swingBLADE.active = 0;
     });

@@ -5,23 +5,17 @@
 #include <string>
 #include <vector>
 
+#include "engine/app/QN_Demo.h"
 #include "game/mechanisms/GH3_Switches.h"
 #include "game/model/GH3_FrameIds.h"
+#include "game/model/GH3_ShellLink.h"
 #include "game/model/GH3_SoundList.h"
-#include "game/rooms/GH3_PlaceRequests.h"
 #include "game/world/GH3_JumpPuzzle.h"
 #include "tests/game/mechanisms/MechanismsFixture.h"
 
 namespace {
 
 constexpr char kMarkers = 8;
-
-bool Logged(const std::string& request) {
-    for (const std::string& r : placeREQUESTS)
-        if (r == request)
-            return true;
-    return false;
-}
 
 } // namespace
 
@@ -81,6 +75,32 @@ TEST_F(MechanismsTest, TargetsActInCellOrderAndTheSwitchIsNotOne) {
             Put(kMarkers, column, 6, 0);
             Put(4, column, 6, 0);
         }
+    });
+}
+
+// The blade is a target when its pivot lies in the target cell widened by
+// 8 pixels left and right (half-open): its stop request is set, on every
+// firing (no switchReady test).
+TEST_F(MechanismsTest, ASwitchOverTheBladesPivotAsksItToStop) {
+    InSwitches([] {
+        Put(kMarkers, 5, 3, 1805); // the cell spans 160 to 191 across, 96 to 127 down
+        const struct {
+            int h, v;
+            bool stops;
+        } cases[] = {{152, 100, true},  {151, 100, false}, {199, 127, true},
+                     {200, 100, false}, {170, 128, false}, {170, 95, false}};
+        for (const auto& c : cases) {
+            swingBLADE.active = 1;
+            swingBLADE.stopRequest = 0;
+            swingBLADE.quad.pivotH = c.h * 256;
+            swingBLADE.quad.pivotV = c.v * 256;
+            EXPECT_EQ(DoSwitchAction(3, -1, 0) != 0, c.stops) << c.h << "," << c.v;
+            EXPECT_EQ(swingBLADE.stopRequest, c.stops ? 1 : 0) << c.h << "," << c.v;
+        }
+        EXPECT_EQ(levelEXTRA.switchReady[3], 1);
+        swingBLADE.active = 0;
+        swingBLADE.stopRequest = 0;
+        Put(kMarkers, 5, 3, 0);
     });
 }
 
@@ -220,19 +240,59 @@ TEST_F(MechanismsTest, ChainAndLeverTimelines) {
     });
 }
 
-// The custom-levels chain opens the chooser its slot piece names; a chain
-// in the top row fires nothing.
+// The custom-levels chain opens the chooser (through the shell's link) of
+// the slot its piece three rows above and one column left names; another
+// piece there opens none. While a demo is recorded it says so and opens
+// nothing; while one plays it does neither. A chain in the top row fires
+// nothing.
 TEST_F(MechanismsTest, TheCustomLevelsChainAndTheTopRow) {
+    static std::vector<int> opened;
+    static std::vector<std::string> said;
+    const ShellLink kept = shellLINK;
+    shellLINK.ChooseCustomLevels = [](uint8_t slot) { opened.push_back(slot); };
+    shellLINK.HelpBox = [](ConstStringPtr text, uint8_t, uint8_t, int16_t) -> int16_t {
+        said.emplace_back(reinterpret_cast<const char*>(text + 1), text[0]);
+        return 0;
+    };
     InSwitches([] {
-        RequestRecording recording;
-        Put(4, 10, 10, 794);
-        Put(3, 10, 9, 15823);
-        Put(3, 9, 6, 15564);
-        DoPullChain(Cell(10, 10));
-        for (int step = 0; step < 12; ++step)
-            AnimateSwitches();
-        EXPECT_TRUE(Logged("ChooseCustomLevels 2"));
-        EXPECT_FALSE(SWITCH.on);
+        const struct {
+            uint16_t piece;
+            int16_t demo;
+            std::vector<int> opened;
+            bool says;
+        } cases[] = {
+            {16073, kDemoIdle, {0}, false},   {15563, kDemoIdle, {1}, false},
+            {15564, kDemoIdle, {2}, false},   {15565, kDemoIdle, {3}, false},
+            {15566, kDemoIdle, {}, false},    {15564, kDemoRecording, {}, true},
+            {15564, kDemoPlaying, {}, false},
+        };
+        for (const auto& c : cases) {
+            opened.clear();
+            said.clear();
+            if (c.demo == kDemoRecording)
+                mainDEMO.Record();
+            if (c.demo == kDemoPlaying) {
+                mainDEMO.Record();
+                mainDEMO.Stop();
+                mainDEMO.Reset();
+                mainDEMO.Play();
+            }
+            ASSERT_EQ(mainDEMO.GetState(), c.demo);
+            Put(4, 10, 10, 794);
+            Put(3, 10, 9, 15823);
+            Put(3, 9, 6, c.piece);
+            DoPullChain(Cell(10, 10));
+            for (int step = 0; step < 12; ++step)
+                AnimateSwitches();
+            mainDEMO.Stop();
+            mainDEMO.Reset();
+            EXPECT_EQ(opened, c.opened) << c.piece << " demo " << c.demo;
+            EXPECT_EQ(said, c.says ? std::vector<std::string>{"These switches are not used during "
+                                                              "demo recording."}
+                                   : std::vector<std::string>{})
+                << c.piece << " demo " << c.demo;
+            EXPECT_FALSE(SWITCH.on);
+        }
 
         WaitingLifts();
         Put(4, 5, 0, 794);
@@ -246,6 +306,7 @@ TEST_F(MechanismsTest, TheCustomLevelsChainAndTheTopRow) {
         Put(3, 10, 9, 0);
         Put(3, 9, 6, 0);
     });
+    shellLINK = kept;
 }
 
 // The plate holds the switch sprite while the hero stands on it and is

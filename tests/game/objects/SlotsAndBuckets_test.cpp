@@ -3,6 +3,7 @@
 // firing the combination once and re-arming; the stream over a dragon put
 // to sleep for the skill's time. Played inside games in "Zoo Doorways".
 #include <functional>
+#include <vector>
 
 #include "engine/core/QN_Random.h"
 #include "engine/levels/QN_Level.h"
@@ -10,6 +11,7 @@
 #include "game/model/ObjectModel.h"
 #include "game/objects/GH3_Buckets.h"
 #include "game/objects/GH3_SlotMachines.h"
+#include "game/render/GH3_GameTicks.h"
 #include "game/rooms/GH3_PlaceCommon.h"
 #include "game/world/GH3_LevelExtra.h"
 #include "tests/game/PlayFixture.h"
@@ -51,7 +53,7 @@ protected:
         s.Reset();
         placement::StartFrameSet(s, slotsFRAME);
         s.rect = {180, short(832 + 32 * n), 200, short(848 + 32 * n)};
-        s.homeRect = s.rect;
+        s.clip = s.rect;
         s.on = 1;
         s.cell = 6 * pieceROW + 26 + n;
         s.kind = uint8_t(kind);
@@ -81,7 +83,7 @@ TEST_F(SlotsAndBucketsTest, OddsAtTheirEdgesOneNumberPerSpin) {
             AnimateSlots(&s);
             EXPECT_EQ(mainSEED, after) << "one number";
             EXPECT_EQ(s.on, c.win ? 1 : 0) << "a loss ends at once";
-            EXPECT_EQ(s.homeRect.left, s.rect.left + 6) << "the third reel narrows the clip";
+            EXPECT_EQ(s.clip.left, s.rect.left + 6) << "the third reel narrows the clip";
             EXPECT_EQ(mainLEVEL.GetPiece(6, s.cell - pieceROW),
                       c.win ? 2015 : (c.kind == 9 ? 2269 : 2013));
             s.on = 0;
@@ -91,6 +93,37 @@ TEST_F(SlotsAndBucketsTest, OddsAtTheirEdgesOneNumberPerSpin) {
         AnimateSlots(&s);
         EXPECT_EQ(mainSEED, 1234u) << "kind 8 never wins and draws nothing";
         EXPECT_EQ(s.on, 0);
+    });
+}
+
+// The symbol is drawn inside its reels' window: each reel stop (35, 40
+// and 45 steps into the spin) narrows the drawing clip by 6 px from the
+// left, and the picture's clip follows it.
+TEST_F(SlotsAndBucketsTest, EachReelStopNarrowsTheSymbolsDrawingClip) {
+    InGame(1, [] {
+        SpriteGH& s = Spin(0, 8); // kind 8 never wins: the spin ends at the third stop
+        // In the view, so that the picture's clip is not cut to nothing.
+        short h = 0, v = 0;
+        mainLEVEL.GetXY(&h, &v);
+        s.rect = {short(v + 100), short(h + 100), short(v + 120), short(h + 116)};
+        s.clip = s.rect;
+        s.timer = GameSecs(3.0f);
+        const Rect whole = s.rect;
+        std::vector<int> narrowedAt;
+        for (int step = 1; step <= 45; ++step) {
+            const int16_t before = s.clip.left;
+            AnimateSlots(&s);
+            if (s.clip.left != before)
+                narrowedAt.push_back(step);
+            if (!s.on)
+                break;
+            s.SetDrawRect();
+            EXPECT_EQ(s.drawClip.left - s.drawRect.left, s.clip.left - whole.left) << step;
+            EXPECT_EQ(s.drawClip.right, s.drawRect.right) << step;
+        }
+        EXPECT_EQ(narrowedAt, (std::vector<int>{35, 40, 45}));
+        EXPECT_EQ(s.clip.left, whole.left + 18);
+        s.on = 0;
     });
 }
 

@@ -172,7 +172,7 @@ TEST_F(SwingsTest, AStopRequestWindsTheBladeDownThroughItsStages) {
     InSwings([] {
         FreeSprite& blade = swingBLADE;
         ASSERT_TRUE(blade.active);
-        blade.stageGate = 1;
+        blade.stopRequest = 1;
         std::vector<int> stages;
         int tick = 0;
         for (; tick < 400 && blade.freeFrame != 0; ++tick) {

@@ -12,7 +12,6 @@
 #include "game/model/GH3_PlayState.h"
 #include "game/model/ObjectModel.h"
 #include "game/objects/GH3_Items.h"
-#include "game/objects/GH3_ObjectsStandIns.h"
 #include "game/render/GH3_ClearSprites.h"
 #include "game/rooms/GH3_Activation.h"
 #include "game/rooms/GH3_PlaceCommon.h"

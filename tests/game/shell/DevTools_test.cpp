@@ -20,6 +20,7 @@
 #include "engine/platform/headless/QN_HeadlessEvents.h"
 #include "game/model/GH3_DataFiles.h"
 #include "game/model/GH3_GameState.h"
+#include "game/model/GH3_ModalWait.h"
 #include "game/model/GH3_Resources.h"
 #include "game/model/GH3_RoomIdentity.h"
 #include "game/model/ObjectModel.h"
@@ -253,6 +254,52 @@ TEST_F(DevToolsTest, TheMaskMagnifierFollowsTheArrowsUntilEscape) {
     EXPECT_EQ(gamePLAY, 0);
     EXPECT_GT(after.h, before.h);
     EXPECT_EQ(after.v, before.v);
+}
+
+// The polygon check: the right arrow held for 50 passes moves the quad 200
+// pixels right, past the clip rectangle's right edge (x 544), where the
+// texture is cut off; Escape ends it. Headless without a driver it draws
+// one picture and ends by itself.
+TEST_F(DevToolsTest, ThePolygonCheckMovesItsQuadUntilAKeyEndsIt) {
+    static int passes = 0;
+    passes = 0;
+    SetModalWaitProc(
+        [](ModalStage stage, const char* name, void*) {
+            ASSERT_STREQ(name, "PolygonTests");
+            if (stage != ModalStage::AwaitPress)
+                return;
+            ++passes;
+            if (passes == 2)
+                HeadlessKeyDown(0x7C); // right arrow
+            if (passes == 52) {
+                HeadlessKeyUp(0x7C);
+                HeadlessKeyDown(0x35);
+            }
+        },
+        nullptr);
+    PlatformFlushEvents(everyEvent);
+    PolygonTests();
+    SetModalWaitProc(nullptr, nullptr);
+    HeadlessKeyUp(0x35);
+    PlatformFlushEvents(everyEvent);
+    // A pass takes one event: the arrow's release on pass 52, Escape on 53.
+    EXPECT_EQ(passes, 53) << "Escape ends it; the arrow does not";
+    // The texture's red, green and blue, in the 16-bit picture.
+    auto textured = [](int h, int v) {
+        uint16_t pixel = 0;
+        std::memcpy(&pixel, PixMapBaseOf(buildPMAP) + v * PixMapRowOf(buildPMAP) + 2 * h, 2);
+        pixel &= 0x7FFF;
+        return pixel == 0x7C00 || pixel == 0x03E0 || pixel == 0x001F;
+    };
+    int inside = 0, outside = 0;
+    for (int v = 48; v < 432; ++v)
+        for (int h = 400; h < 640; ++h)
+            (h < 544 ? inside : outside) += textured(h, v) ? 1 : 0;
+    EXPECT_GT(inside, 1000) << "the quad moved right up to the clip";
+    EXPECT_EQ(outside, 0) << "nothing drawn past the clip";
+
+    PolygonTests();
+    EXPECT_EQ(passes, 53);
 }
 
 TEST(SumSpeedTest, SumsTheGrowingStepBelowTheLimit) {

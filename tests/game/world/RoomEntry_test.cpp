@@ -23,7 +23,6 @@
 #include "engine/platform/QN_ResourceStore.h"
 #include "engine/sound/QN_Music.h"
 #include "engine/sound/QN_Sounds.h"
-#include "game/mechanisms/GH3_MechanismsStandIns.h"
 #include "game/model/GH3_DataFiles.h"
 #include "game/model/GH3_GameClock.h"
 #include "game/model/GH3_HeroFile.h"

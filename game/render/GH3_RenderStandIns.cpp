@@ -1,1 +1,0 @@
-#include "game/render/GH3_RenderStandIns.h"

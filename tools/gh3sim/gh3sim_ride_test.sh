@@ -1,0 +1,52 @@
+#!/bin/sh
+# The turning and held frames at work, played with gh3sim: the swinging
+# ropes of "Zoo Swings" hang down from their anchors; in "Zoo Ropes" the
+# hero walks onto the pressure plate, which shakes the chandelier, catches
+# its ring in a standing jump, rides it and leaps off onto the floor; the
+# brewery henchman holds his mace in his front hand. Pictures of the ride
+# are written to be looked at.
+#   gh3sim_ride_test.sh GH3SIM
+set -eu
+TOOL=$1
+. "$(dirname "$0")/../tool_test_support.sh"
+
+# The ropes' anchors lie 8 px below the top of row 2 (y = 72); turned
+# anywhere between 35 and 145 degrees a rope of 96 px reaches at least
+# 55 px below it.
+"$TOOL" --room "Zoo Swings" --ticks 1 --objects >swings.txt
+for rope in 0 1; do
+    line=$(grep "^obj _ROPE $rope frameSet 322 quad " swings.txt) || fail "rope $rope"
+    echo "$line" | awk '{exit !($7 >= 68 && $7 <= 72 && $9 - $7 >= 55)}' || fail "rope $rope hangs: $line"
+done
+
+# The chandelier ride. The plate (column 8) shakes it once; the jump from
+# the plate takes its ring (173, swinging); the hero rides 17 ticks and
+# leaps off (158), landing on the floor of row 12 (bottom 384) alive.
+keys=".*2 right*20 .*6 jump .*20 jump .*20"
+"$TOOL" --room "Zoo Ropes" --keys "$keys" --ticks 72 --objects >ride.txt
+grep -q '^obj CHAND 0 frameSet 1 quad .* shakes 1$' ride.txt || fail "chandelier shaken once"
+caught=$(awk '$2 == "act=173" { print $1; exit }' ride.txt)
+[ -n "$caught" ] && [ "$caught" -le 34 ] || fail "chandelier caught"
+rode=$(grep -c ' act=173 ' ride.txt)
+[ "$rode" -ge 10 ] || fail "ridden $rode ticks"
+# Swinging, he moves with the chandelier: his left edge takes several places.
+[ "$(grep ' act=173 ' ride.txt | sed 's/.* rect=[-0-9]*,\([-0-9]*\),.*/\1/' | sort -u | wc -l)" -ge 5 ] ||
+    fail "the ride swings"
+awk -v c="$caught" '$1 > c && $2 == "act=158" { found = 1 } END { exit !found }' ride.txt || fail "leapt off"
+grep -q '^72 act=154 frame=0 rect=344,[0-9]*,384,[0-9]* speed=0,0 health=[1-9]' ride.txt ||
+    fail "landed: $(grep '^72 ' ride.txt)"
+for tick in 33 42; do
+    "$TOOL" --room "Zoo Ropes" --keys "$keys" --ticks $tick --png "ride$tick.png" >/dev/null
+    [ "$(od -An -tx1 -N4 "ride$tick.png" | tr -d ' ')" = "89504e47" ] || fail "ride picture $tick"
+done
+
+# The brewery henchman faces the hero on his left and swings his mace: the
+# mace's grip (the middle of its bottom edge) is in his hand, on his front
+# (left) edge, halfway down the figure's 44 px.
+"$TOOL" --room "Zoo Brewery" --objects --keys "right*14 .*20" --ticks 27 >duel.txt
+hench=$(grep '^obj _HENCH 0 action 33 ' duel.txt) || fail "henchman swinging"
+mace=$(grep '^obj _WEAP [0-9]* action 320 ' duel.txt) || fail "mace"
+set -- $(echo "$hench" | awk '{print $(NF-3), $(NF-2)}') $(echo "$mace" | awk '{print $(NF-1), $(NF-2), $NF}')
+[ $((($4 + $5) / 2)) -eq "$2" ] && [ "$3" -eq $(($1 + 22)) ] || fail "mace in the hand: $hench / $mace"
+
+echo "gh3sim ride: all checks passed"

@@ -1,0 +1,80 @@
+#!/bin/sh
+# Plays the switches' further duties and the developer's polygon check
+# with gh3sim: a custom-levels chain opens the chooser and the file chosen
+# becomes its slot's; a pressure plate stops the swinging blade, which
+# winds down swing by swing; a slot machine's symbol is drawn inside reels
+# that narrow at each stop; the polygon check moves its quad with the
+# arrow keys. The pictures (the spin after each reel stop, the quad) are kept
+# in PICTURES to be looked at.
+#   gh3sim_switches_test.sh GH3SIM HEROES QNRES GH3HERO PICTURES
+set -eu
+TOOL=$1
+HEROES=$2
+QNRES=$3
+GH3HERO=$4
+PICTURES=$5
+. "$(dirname "$0")/../tool_test_support.sh"
+
+export XDG_DATA_HOME="$WORK/share"
+LEVELS="$XDG_DATA_HOME/gravenhold3/GH3 Custom Levels"
+mkdir -p "$LEVELS" "$WORK/heroes" "$PICTURES"
+cp "$HEROES/Beginner" "$WORK/heroes/"
+"$QNRES" create "$LEVELS/Castle Keep" CUST GH3E
+
+# "Zoo Custom Levels": the hero pulls the chain in front of him, whose slot
+# piece names slot 2; the chooser opens as a modal wait, Return takes its
+# first file, and the profile (played in place) holds it in slot 2 alone.
+"$TOOL" --room "Zoo Custom Levels" --hero Beginner --heroes "$WORK/heroes" \
+    --keys ". action .*6 return .*3" --ticks 30 >out.txt 2>/dev/null
+grep -qx '# modal ChooseCustomLevels' out.txt || fail "chooser opened"
+grep -qx '# modal end ChooseCustomLevels' out.txt || fail "chooser closed"
+"$GH3HERO" dump "$WORK/heroes/Beginner" >hero.txt
+for slot in 0 1 2 3; do
+    name=$(sed -n "/<key>Custom Levels $slot<\/key>/{n;p;}" hero.txt | tr -d '\t')
+    want="<string></string>"
+    [ "$slot" = 2 ] && want="<string>Castle Keep</string>"
+    [ "$name" = "$want" ] || fail "slot $slot: $name"
+done
+
+# "Zoo Swings": the blade swings end to end (52 to 128 degrees) while the
+# hero walks onto the plate; its stop request then winds it down: each
+# swing after the step spans no more than the one before, the last ones a
+# few degrees, and it hangs still for good.
+"$TOOL" --room "Zoo Swings" --keys "right*14" --ticks 110 --objects-each >blade.txt
+awk '/ act=/ { t = $1 } /^obj swingBLADE / { print t, $NF }' blade.txt >angles.txt
+[ "$(wc -l <angles.txt)" -eq 110 ] || fail "blade each tick"
+# The turning points: the angle at which the swing changes its direction.
+awk 'NR > 1 && $2 != a { d = ($2 > a) ? 1 : -1; if (dir && d != dir) print t, a; dir = d }
+     { t = $1; a = $2 }' angles.txt >turns.txt
+awk 'NR == 1 && $2 <= 52 { ok = 1 } END { exit !ok }' turns.txt || fail "blade swings low"
+awk 'NR == 2 && $2 >= 128 { ok = 1 } END { exit !ok }' turns.txt || fail "blade swings high"
+awk 'NR > 1 { span = ($2 > p) ? $2 - p : p - $2; if (last && span > last) exit 1; last = span }
+     { p = $2 } END { if (last > 8) exit 1 }' turns.txt || fail "blade winds down: $(tr '\n' ' ' <turns.txt)"
+still=$(tail -n 20 angles.txt | awk '{ print $2 }' | sort -u)
+[ "$still" = 128 ] || fail "blade stopped: $still"
+
+# "Casino": the hero plays the first machine (seed 2 wins its rocks); its
+# symbol appears on tick 33, and its reels stop on ticks 68, 73 and 78, each
+# narrowing the window the symbol is drawn in by 6 px from the left; after
+# the win it stays 10 ticks more. The pictures after each stop are kept.
+for t in 70 75 80; do
+    "$TOOL" --room "Casino" --seed 2 --keys "right*14 .*3 action" --ticks $t \
+        --png "$PICTURES/slots_$t.png" --objects-each >"slots$t.txt"
+    awk '/ act=/ { on = 0 } /^obj _EXTRA 31 action 339 / { on = 1 } END { exit !on }' "slots$t.txt" ||
+        fail "the symbol at $t"
+    [ "$(od -An -tx1 -N4 "$PICTURES/slots_$t.png" | tr -d ' ')" = "89504e47" ] || fail "slots $t"
+done
+[ "$(awk '/ act=/ { t = $1 } /^obj _EXTRA 31 action 339 / && !first { first = t } END { print first }' \
+    slots80.txt)" = 33 ] || fail "the spin's start"
+
+# The polygon check: ten passes of the right arrow and six of the down
+# arrow, then Escape ends it; its picture is kept.
+"$TOOL" --polygon-tests --keys "rightarrow*10 downarrow*6 . esc" --png "$PICTURES/polygon.png" \
+    >poly.txt
+[ "$(cat poly.txt)" = "# modal PolygonTests
+# modal end PolygonTests
+# end closed" ] || fail "polygon check: $(tr '\n' '|' <poly.txt)"
+[ "$(od -An -tx1 -N4 "$PICTURES/polygon.png" | tr -d ' ')" = "89504e47" ] || fail "polygon picture"
+# Without a script past its end, Return ends it.
+"$TOOL" --polygon-tests --keys "leftarrow*2" --ticks 3 >poly.txt
+tail -n 1 poly.txt | grep -qx '# end ticks' || fail "polygon check unscripted"
