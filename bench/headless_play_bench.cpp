@@ -1,16 +1,21 @@
 // Logic ticks per second of a game played headless through gh3sim's engine
 // without pictures, beside the same game with every picture composed and
-// presented: "Trouble 3", "Camera Hall" and "Zoo Enemies" (the densest zoo
-// room), one logic tick a pass, a key script that keeps the hero running,
-// jumping and turning. One iteration is one game of 3 000 ticks; a game of one
-// tick, timed beside it, is the room's entry and close ("entry ms"), which
-// "ticks/s" leaves out so that it measures the play loop alone. "picture us"
-// is the extra time a drawn pass takes, per picture. The sample data must
-// have been built (it is, with the build tree).
+// presented, in "Trouble 3", "Camera Hall", "Zoo Props", "Zoo Mechanisms"
+// and "Zoo Bosses": one logic tick a pass, a key script that keeps the hero
+// near his start, his health put back to full after every tick so that
+// hunger and hurts never end the game. One iteration is one game of 3 000
+// ticks; a game of one tick, timed beside it, is the room's entry and close
+// ("entry ms"), which "ticks/s" leaves out so that it measures the play loop
+// alone. Every figure is the ticks the games played over the processor time
+// they took; a game that ends before its ticks (the hero's last death, a
+// quit) is an error of the benchmark, not a figure. "picture us" is the
+// extra time a drawn pass takes, per picture. The sample data must have been
+// built (it is, with the build tree).
 #include <benchmark/benchmark.h>
 
+#include <time.h>
+
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -22,9 +27,12 @@ namespace {
 
 constexpr uint32_t kTicks = 3000;
 constexpr uint32_t kDrawnTicks = 300;
-const char* const kRooms[] = {"Trouble 3", "Camera Hall", "Zoo Enemies"};
-constexpr const char* kKeys = "right*12 right+jump*3 right*9 left*6 left+jump*4 left*10 "
-                              "right+jump*2 right*14 left*8 jump*2 left+jump*3 right*7";
+const char* const kRooms[] = {"Trouble 3", "Camera Hall", "Zoo Props", "Zoo Mechanisms",
+                              "Zoo Bosses"};
+// The hero stays about where the room starts him, turning and ducking: a
+// room's start is safe whatever its layout, and the rooms' own motion (the
+// enemies, traps, lifts, the sky and the clock) runs as in any game.
+constexpr const char* kKeys = "left right .*10 duck*4 .*10 right left .*10";
 
 SimOptions Options(int room, uint32_t ticks, bool draw) {
     SimOptions options;
@@ -32,6 +40,7 @@ SimOptions Options(int room, uint32_t ticks, bool draw) {
     options.ticks = ticks;
     options.efps = 0;
     options.draw = draw;
+    options.fullHealth = true;
     std::string script;
     while (script.size() < 4 * ticks)
         script += kKeys + std::string(" ");
@@ -40,42 +49,83 @@ SimOptions Options(int room, uint32_t ticks, bool draw) {
     return options;
 }
 
-double SecondsPerGame(const SimOptions& options, std::FILE* out) {
-    const auto start = std::chrono::steady_clock::now();
-    RunSimGame(options, out);
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+// The processor time this thread has used, in seconds.
+double ThreadSeconds() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return double(now.tv_sec) + double(now.tv_nsec) * 1e-9;
 }
 
-// The median of a few games' times, in seconds.
-double MedianSeconds(const SimOptions& options, std::FILE* out, int games) {
+struct Game {
+    double seconds = 0;
+    uint32_t ticks = 0;
+};
+
+// One game, timed; false with the benchmark stopped in error when it did
+// not play all its ticks.
+bool PlayGame(benchmark::State& state, const SimOptions& options, std::FILE* out, Game* game) {
+    SimPlayed played;
+    const double start = ThreadSeconds();
+    const int status = RunSimGame(options, out, &played);
+    game->seconds = ThreadSeconds() - start;
+    game->ticks = played.ticks;
+    if (status == kSimOK && played.allTicks && played.ticks == options.ticks)
+        return true;
+    const std::string error = "the game in \"" + options.room + "\" ended after " +
+                              std::to_string(played.ticks) + " of " +
+                              std::to_string(options.ticks) + " ticks";
+    state.SkipWithError(error.c_str());
+    return false;
+}
+
+// The median of a few games' times, in seconds; false as PlayGame.
+bool MedianSeconds(benchmark::State& state, const SimOptions& options, std::FILE* out, int games,
+                   double* median) {
     std::vector<double> times;
-    for (int i = 0; i < games; ++i)
-        times.push_back(SecondsPerGame(options, out));
+    for (int i = 0; i < games; ++i) {
+        Game game;
+        if (!PlayGame(state, options, out, &game))
+            return false;
+        times.push_back(game.seconds);
+    }
     std::sort(times.begin(), times.end());
-    return times[times.size() / 2];
+    *median = times[times.size() / 2];
+    return true;
 }
 
 void BM_HeadlessPlay(benchmark::State& state) {
     bench::StartGameOnce();
     const int room = int(state.range(0));
+    state.SetLabel(kRooms[room]);
     const SimOptions plain = Options(room, kTicks, false);
     std::FILE* out = std::fopen("/dev/null", "w");
     std::vector<double> games;
-    for (auto _ : state)
-        games.push_back(SecondsPerGame(plain, out));
+    int64_t ticks = 0;
+    bool played = true;
+    for (auto _ : state) {
+        Game game;
+        if (!PlayGame(state, plain, out, &game)) {
+            played = false;
+            break;
+        }
+        games.push_back(game.seconds);
+        ticks += game.ticks;
+    }
+    double entry = 0, drawn = 0, undrawn = 0;
+    // The same game drawn for a while, for the cost of one picture.
+    played = played && MedianSeconds(state, Options(room, 1, false), out, 5, &entry) &&
+             MedianSeconds(state, Options(room, kDrawnTicks, true), out, 3, &drawn) &&
+             MedianSeconds(state, Options(room, kDrawnTicks, false), out, 3, &undrawn);
+    std::fclose(out);
+    if (!played)
+        return;
     std::sort(games.begin(), games.end());
     const double game = games[games.size() / 2];
-    const double entry = MedianSeconds(Options(room, 1, false), out, 5);
-    // The same game drawn for a while, for the cost of one picture.
-    const double drawn = MedianSeconds(Options(room, kDrawnTicks, true), out, 3);
-    const double undrawn = MedianSeconds(Options(room, kDrawnTicks, false), out, 3);
-    std::fclose(out);
-    state.SetItemsProcessed(int64_t(games.size()) * kTicks);
-    state.SetLabel(kRooms[room]);
+    state.SetItemsProcessed(ticks);
     state.counters["ticks/s"] = double(kTicks - 1) / (game - entry);
     state.counters["entry ms"] = entry * 1e3;
     state.counters["picture us"] = (drawn - undrawn) / kDrawnTicks * 1e6;
 }
-BENCHMARK(BM_HeadlessPlay)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_HeadlessPlay)->DenseRange(0, 4)->Unit(benchmark::kMillisecond);
 
 } // namespace

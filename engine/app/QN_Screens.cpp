@@ -10,6 +10,7 @@
 #include "engine/core/QN_Strings.h"
 #include "engine/core/QN_Time.h"
 #include "engine/platform/QN_Events.h"
+#include "engine/platform/QN_GamePads.h"
 
 Stack<Screen*> screenSTACK(kScreenStackDepth);
 int16_t state = kScreenOpening;
@@ -180,6 +181,7 @@ bool SendScreenEvent() {
 
 bool MaintainScreen() {
     StartTicks();
+    PwrtNewPass();
     Screen* screen = GetCurrentScreen();
     if (!screen)
         return false;

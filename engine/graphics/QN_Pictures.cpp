@@ -1,7 +1,9 @@
 #include "engine/graphics/QN_Pictures.h"
 
 #include <algorithm>
+#include <cstring>
 #include <unordered_map>
+#include <vector>
 
 #include "engine/core/QN_ErrorDialog.h"
 #include "engine/core/QN_Files.h"
@@ -76,14 +78,55 @@ void DrawDecoded(const DecodedPicture& picture, const Rect& target) {
     const int32_t top = std::max<int32_t>(target.top, map->bounds.top);
     const int32_t bottom = std::min<int32_t>(target.bottom, map->bounds.bottom);
 
+    if (left >= right || top >= bottom)
+        return;
+    // The source column of each destination column, worked out once.
+    std::vector<size_t> columns(size_t(right - left));
+    for (int32_t x = left; x < right; ++x)
+        columns[size_t(x - left)] = size_t((x - target.left) * sw / dw);
+    if (map->pixelSize == 16 || map->pixelSize == 32) {
+        // Direct colour: each row converted straight into the map's row.
+        const int32_t rowBytes = PixMapRowBytes(map);
+        for (int32_t y = top; y < bottom; ++y) {
+            const size_t sy = size_t((y - target.top) * sh / dh);
+            uint8_t* row = reinterpret_cast<uint8_t*>(map->baseAddr) +
+                           ptrdiff_t(y - map->bounds.top) * rowBytes;
+            const ptrdiff_t first = left - map->bounds.left;
+            for (size_t i = 0; i < columns.size(); ++i) {
+                RGBColor color;
+                PixelColor(picture, sy * picture.width + columns[i], &color);
+                const uint32_t value = ColorToPixel(map, color);
+                if (map->pixelSize == 16) {
+                    const uint16_t v16 = uint16_t(value);
+                    std::memcpy(row + (first + ptrdiff_t(i)) * 2, &v16, 2);
+                } else {
+                    std::memcpy(row + (first + ptrdiff_t(i)) * 4, &value, 4);
+                }
+            }
+        }
+        return;
+    }
     const bool indexed = map->pixelSize <= 8;
     const bool greyIndexes = indexed && picture.channels == 1;
+    if (greyIndexes && map->pixelSize == 8) {
+        // Grey values are the indexes (alpha planes): copied along each row.
+        const int32_t rowBytes = PixMapRowBytes(map);
+        for (int32_t y = top; y < bottom; ++y) {
+            const uint8_t* from =
+                picture.pixels.data() + size_t((y - target.top) * sh / dh) * picture.width;
+            uint8_t* row = reinterpret_cast<uint8_t*>(map->baseAddr) +
+                           ptrdiff_t(y - map->bounds.top) * rowBytes + (left - map->bounds.left);
+            for (size_t i = 0; i < columns.size(); ++i)
+                row[i] = from[columns[i]];
+        }
+        return;
+    }
     // Matching a colour to a table is slow; pictures repeat their colours.
     std::unordered_map<uint32_t, uint32_t> matched;
     for (int32_t y = top; y < bottom; ++y) {
         const size_t sy = size_t((y - target.top) * sh / dh);
         for (int32_t x = left; x < right; ++x) {
-            const size_t index = sy * picture.width + size_t((x - target.left) * sw / dw);
+            const size_t index = sy * picture.width + columns[size_t(x - left)];
             uint32_t value;
             if (greyIndexes) {
                 value = picture.pixels[index];

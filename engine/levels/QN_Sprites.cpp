@@ -11,6 +11,7 @@ constinit SpriteClass* firstSPRITE = nullptr;
 constinit SpriteClass* lastSPRITE = nullptr;
 constinit int16_t numSPRITES = 0;
 constinit SpriteClass* curSPRITE = nullptr;
+constinit uint32_t spriteListCHANGES = 0;
 
 using namespace qn_sprite_rects;
 
@@ -77,6 +78,7 @@ SpriteClass::SpriteClass() : parts(kSpriteParts, "part"_p) {
     lastSPRITE = this;
     next = nullptr;
     ++numSPRITES;
+    ++spriteListCHANGES;
     Reset();
 }
 
@@ -88,6 +90,21 @@ SpriteClass::~SpriteClass() {
     if (curSPRITE == this)
         curSPRITE = next;
     --numSPRITES;
+    ++spriteListCHANGES;
+}
+
+const std::vector<SpriteClass*>& SpriteListArray() {
+    static std::vector<SpriteClass*> sprites;
+    static uint32_t seen = 0;
+    static bool made = false;
+    if (!made || seen != spriteListCHANGES) {
+        sprites.clear();
+        for (SpriteClass* s = firstSPRITE; s; s = s->next)
+            sprites.push_back(s);
+        seen = spriteListCHANGES;
+        made = true;
+    }
+    return sprites;
 }
 
 SpriteClass& SpriteClass::operator=(const SpriteClass& other) {

@@ -23,6 +23,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "engine/core/QN_Array.h"
 #include "engine/graphics/QN_ColorTypes.h"
@@ -207,6 +208,13 @@ public:
 // The global sprite list, in construction order.
 extern SpriteClass* firstSPRITE;
 extern SpriteClass* lastSPRITE;
+// Counts the sprites made and gone: a walk that keeps what it found in the
+// list knows by it when to look again.
+extern uint32_t spriteListCHANGES;
+// The list's sprites in list order, as an array made again only when the
+// list has changed: a walk that only looks at each sprite reads it without
+// following the links one by one.
+const std::vector<SpriteClass*>& SpriteListArray();
 extern int16_t numSPRITES;
 // The walks' shared cursor; null between walks.
 extern SpriteClass* curSPRITE;

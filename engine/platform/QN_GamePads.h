@@ -73,6 +73,12 @@ OSStatus PwrtElementList_GetNextEvent(PwrtElementListRef list, uint32_t size, vo
 OSStatus PwrtElement_GetComplexState(PwrtElementRef element, uint32_t size, void* state);
 // Closes the controllers and the subsystem; the needs are forgotten.
 void PwrtShutdown();
+// A pass of the program's loop begins. Until the first call every look at
+// the pads (an event drained, a state read) reads them anew; from then on
+// the first look of each pass does, and a loop that runs no passes reads
+// them every few milliseconds. The layer's start and shut-down end the
+// pacing.
+void PwrtNewPass();
 
 // What the configuration window lists: the controllers connected now, and
 // each need's name and binding (UTF-8).

@@ -272,9 +272,30 @@ void FillRect(const Rect* rect, const RGBColor& color) {
     if (EmptyRect(area))
         return;
     const uint32_t value = ColorToPixel(map, color);
-    for (int32_t y = area.top; y < area.bottom; ++y)
-        for (int32_t x = area.left; x < area.right; ++x)
-            WritePixel(map, x - map->bounds.left, y - map->bounds.top, value);
+    const int32_t left = area.left - map->bounds.left;
+    const int32_t width = area.right - area.left;
+    for (int32_t y = area.top; y < area.bottom; ++y) {
+        uint8_t* row = RowAt(map, y - map->bounds.top);
+        switch (map->pixelSize) {
+        case 32:
+            for (int32_t x = 0; x < width; ++x)
+                std::memcpy(row + size_t(left + x) * 4, &value, 4);
+            break;
+        case 16: {
+            const uint16_t v16 = uint16_t(value);
+            for (int32_t x = 0; x < width; ++x)
+                std::memcpy(row + size_t(left + x) * 2, &v16, 2);
+            break;
+        }
+        case 8:
+            std::memset(row + left, int(uint8_t(value)), size_t(width));
+            break;
+        default:
+            for (int32_t x = left; x < left + width; ++x)
+                WritePixel(map, x, y - map->bounds.top, value);
+            break;
+        }
+    }
 }
 
 // ---- Copying -----------------------------------------------------------------------------
@@ -480,16 +501,6 @@ RGBColor PixelToColor(const PixMap* map, uint32_t value) {
     if (!table || int32_t(value) > table->ctSize || value >= uint32_t(kColorTableCapacity))
         return RGBColor{0, 0, 0};
     return table->ctTable[value].rgb;
-}
-
-uint32_t ColorToPixel(const PixMap* map, const RGBColor& color) {
-    if (map->pixelSize == 32)
-        return (uint32_t(color.red >> 8) << 16) | (uint32_t(color.green >> 8) << 8) |
-               uint32_t(color.blue >> 8);
-    if (map->pixelSize == 16)
-        return (uint32_t(color.red >> 11) << 10) | (uint32_t(color.green >> 11) << 5) |
-               uint32_t(color.blue >> 11);
-    return uint32_t(NearestColorIndex(map->pmTable ? *map->pmTable : nullptr, color));
 }
 
 // ---- Devices, ports and worlds ------------------------------------------------------------
@@ -804,6 +815,41 @@ uint32_t BackValue(const PixMap* src, int16_t mode) {
     return mode == transparent ? ColorToPixel(src, CurrentPort()->rgbBkColor) : 0;
 }
 
+// CopyEachPixel's nearest-pixel copy between maps of one pixel size that
+// need no conversion: the source column of each destination column worked
+// out once, rows read and written through typed pointers.
+template <typename Pixel>
+void ScaleRows(const PixMap* src, PixMap* dst, const Rect& srcRect, const Rect& dstRect,
+               const Rect& area, bool skipBack, uint32_t backValue) {
+    const int64_t sw = Width(srcRect), sh = Height(srcRect);
+    const int64_t dw = Width(dstRect), dh = Height(dstRect);
+    const Rect& sb = src->bounds;
+    const Rect& db = dst->bounds;
+    // Each destination column's source column in the map, or -1 outside it.
+    std::vector<int32_t> columns(size_t(std::max(0, area.right - area.left)));
+    for (int32_t x = area.left; x < area.right; ++x) {
+        const int32_t sx0 = int32_t(srcRect.left + (x - dstRect.left) * sw / dw);
+        columns[size_t(x - area.left)] = sx0 < sb.left || sx0 >= sb.right ? -1 : sx0 - sb.left;
+    }
+    const Pixel back = Pixel(backValue);
+    for (int32_t y = area.top; y < area.bottom; ++y) {
+        const int32_t sy0 = int32_t(srcRect.top + (y - dstRect.top) * sh / dh);
+        if (sy0 < sb.top || sy0 >= sb.bottom)
+            continue;
+        const Pixel* from = reinterpret_cast<const Pixel*>(RowAt(src, sy0 - sb.top));
+        Pixel* to = reinterpret_cast<Pixel*>(RowAt(dst, y - db.top)) + (area.left - db.left);
+        for (size_t i = 0; i < columns.size(); ++i) {
+            if (columns[i] < 0)
+                continue;
+            Pixel value;
+            std::memcpy(&value, from + columns[i], sizeof value);
+            if (skipBack && value == back)
+                continue;
+            std::memcpy(to + i, &value, sizeof value);
+        }
+    }
+}
+
 // Every pixel of the area through the general reader, converter and writer,
 // scaling by whole source pixels (or averaging them for a reduction in
 // ditherCopy). A copy within one map reads from a snapshot of it, so no
@@ -829,6 +875,21 @@ void CopyEachPixel(const PixMap* src, PixMap* dst, const Rect& srcRect, const Re
     const uint32_t backValue = BackValue(src, mode);
     const Rect& sb = src->bounds;
     const Rect& db = dst->bounds;
+    if (!average && converter.Identity() && src->pixelSize == dst->pixelSize) {
+        switch (src->pixelSize) {
+        case 8:
+            ScaleRows<uint8_t>(src, dst, srcRect, dstRect, area, skipBack, backValue);
+            return;
+        case 16:
+            ScaleRows<uint16_t>(src, dst, srcRect, dstRect, area, skipBack, backValue);
+            return;
+        case 32:
+            ScaleRows<uint32_t>(src, dst, srcRect, dstRect, area, skipBack, backValue);
+            return;
+        default:
+            break;
+        }
+    }
     for (int32_t y = area.top; y < area.bottom; ++y) {
         const int64_t offY = y - dstRect.top;
         const int32_t sy0 = int32_t(srcRect.top + offY * sh / dh);

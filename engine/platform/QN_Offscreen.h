@@ -99,7 +99,15 @@ void SetPixelValue(PixMap* map, int32_t h, int32_t v, uint32_t value);
 // a colour best: the nearest entry of an indexed map's table, the colour's
 // high bits in a direct map. 16-bit channels widen by repeating their bits.
 RGBColor PixelToColor(const PixMap* map, uint32_t value);
-uint32_t ColorToPixel(const PixMap* map, const RGBColor& color);
+inline uint32_t ColorToPixel(const PixMap* map, const RGBColor& color) {
+    if (map->pixelSize == 32)
+        return (uint32_t(color.red >> 8) << 16) | (uint32_t(color.green >> 8) << 8) |
+               uint32_t(color.blue >> 8);
+    if (map->pixelSize == 16)
+        return (uint32_t(color.red >> 11) << 10) | (uint32_t(color.green >> 11) << 5) |
+               uint32_t(color.blue >> 11);
+    return uint32_t(NearestColorIndex(map->pmTable ? *map->pmTable : nullptr, color));
+}
 
 // ---- Devices, ports and offscreen worlds --------------------------------------------------
 

@@ -10,6 +10,7 @@
 #include <map>
 #include <span>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "engine/platform/QN_Fonts.h"
@@ -124,7 +125,7 @@ int FixedCell(const TextStyle& style) {
 }
 
 // Loads the glyph into the face's slot, styled; false when it cannot.
-bool LoadGlyph(const TextStyle& style, char32_t c, bool render) {
+bool LoadGlyph(const TextStyle& style, char32_t c) {
     FT_GlyphSlot slot = style.face->glyph;
     if (FT_Load_Char(style.face, FT_ULong(c), FT_LOAD_DEFAULT) != 0)
         return false;
@@ -132,13 +133,77 @@ bool LoadGlyph(const TextStyle& style, char32_t c, bool render) {
         FT_GlyphSlot_Embolden(slot);
     if (style.style & kItalicStyle)
         FT_GlyphSlot_Oblique(slot);
-    return !render || FT_Render_Glyph(slot, FT_RENDER_MODE_NORMAL) == 0;
+    return true;
+}
+
+// A glyph as FreeType rendered it: its advance in 26.6 pixels and its
+// coverage with the place of its top-left pixel.
+struct RenderedGlyph {
+    bool loaded = false;   // false: FreeType could not load it
+    bool rendered = false; // false: nor render it
+    long advance = 0;
+    int left = 0;
+    int top = 0;
+    int width = 0;
+    int height = 0;
+    std::vector<uint8_t> values; // width x height, rows packed
+};
+
+// The glyphs rendered so far, by face, size, style and character: the same
+// short texts (the status bar's numbers, a dialog's words) are drawn again
+// and again, and FreeType's hinting and rendering cost far more than
+// painting the result. The cache is emptied when it grows past its bound.
+class GlyphCache {
+public:
+    const RenderedGlyph& Glyph(const TextStyle& style, char32_t c) {
+        const Key key{style.face, style.size, style.embolden, (style.style & kItalicStyle) != 0, c};
+        auto found = glyphs_.find(key);
+        if (found != glyphs_.end())
+            return found->second;
+        RenderedGlyph glyph;
+        const FT_GlyphSlot slot = style.face->glyph;
+        if (LoadGlyph(style, c)) {
+            glyph.loaded = true;
+            glyph.advance = long(slot->advance.x);
+        }
+        if (glyph.loaded && FT_Render_Glyph(slot, FT_RENDER_MODE_NORMAL) == 0) {
+            const FT_Bitmap& bitmap = slot->bitmap;
+            glyph.rendered = true;
+            glyph.left = slot->bitmap_left;
+            glyph.top = -slot->bitmap_top;
+            glyph.width = int(bitmap.width);
+            glyph.height = int(bitmap.rows);
+            glyph.values.resize(size_t(glyph.width) * size_t(glyph.height));
+            for (int y = 0; y < glyph.height; ++y)
+                std::memcpy(glyph.values.data() + size_t(y) * size_t(glyph.width),
+                            bitmap.buffer + ptrdiff_t(y) * bitmap.pitch, size_t(glyph.width));
+        }
+        bytes_ += glyph.values.size() + sizeof glyph;
+        if (bytes_ > kMaxBytes) {
+            glyphs_.clear();
+            bytes_ = glyph.values.size() + sizeof glyph;
+        }
+        return glyphs_.emplace(key, std::move(glyph)).first->second;
+    }
+
+private:
+    static constexpr size_t kMaxBytes = size_t(8) << 20;
+    using Key = std::tuple<FT_Face, int16_t, bool, bool, char32_t>;
+    std::map<Key, RenderedGlyph> glyphs_;
+    size_t bytes_ = 0;
+};
+
+GlyphCache& Glyphs() {
+    static GlyphCache cache;
+    return cache;
 }
 
 int Advance(const TextStyle& style, char32_t c) {
     int advance = FixedCell(style);
-    if (style.face)
-        advance = LoadGlyph(style, c, false) ? int((style.face->glyph->advance.x + 32) >> 6) : 0;
+    if (style.face) {
+        const RenderedGlyph& glyph = Glyphs().Glyph(style, c);
+        advance = glyph.loaded ? int((glyph.advance + 32) >> 6) : 0;
+    }
     return advance + ExtraAdvance(style.style);
 }
 
@@ -173,10 +238,9 @@ struct Coverage {
     }
 };
 
-Coverage SlotCoverage(FT_GlyphSlot slot) {
-    const FT_Bitmap& bitmap = slot->bitmap;
-    return Coverage{slot->bitmap_left, -slot->bitmap_top, int(bitmap.width),
-                    int(bitmap.rows),  bitmap.buffer,     ptrdiff_t(bitmap.pitch)};
+Coverage GlyphCoverage(const RenderedGlyph& glyph) {
+    return Coverage{glyph.left,   glyph.top,           glyph.width,
+                    glyph.height, glyph.values.data(), ptrdiff_t(glyph.width)};
 }
 
 // The glyph's one-pixel rim: what growing it by a pixel adds. Its values
@@ -298,12 +362,13 @@ void DrawString(ConstStringPtr text) {
     for (unsigned char byte : Bytes(text)) {
         const char32_t c = MacRomanToUnicode(byte);
         int advance = FixedCell(style) + ExtraAdvance(style.style);
-        if (draw && LoadGlyph(style, c, true)) {
-            advance = int((style.face->glyph->advance.x + 32) >> 6) + ExtraAdvance(style.style);
+        const RenderedGlyph* rendered = draw ? &Glyphs().Glyph(style, c) : nullptr;
+        if (rendered && rendered->rendered) {
+            advance = int((rendered->advance + 32) >> 6) + ExtraAdvance(style.style);
             if (port->txMode == srcCopy)
                 FillSpan(map, h, v - metrics.ascent, h + advance, v + metrics.descent,
                          port->rgbBkColor);
-            const Coverage glyph = SlotCoverage(style.face->glyph);
+            const Coverage glyph = GlyphCoverage(*rendered);
             if (style.style & kOutlineStyle) {
                 static std::vector<uint8_t> rimBuffer;
                 Paint(map, Rim(glyph, rimBuffer), h, v, port->rgbFgColor);

@@ -139,10 +139,10 @@ void NewLift(int32_t cell, short h, short v, uint16_t marker) {
 }
 
 void AdjustLiftSprites(SpriteGH* lift, short dh, short dv) {
-    for (curSPRITE = firstSPRITE; curSPRITE; curSPRITE = curSPRITE->next) {
-        SpriteClass* s = curSPRITE;
+    for (SpriteClass* s : SpriteListArray()) {
         if (s->rideSprite != lift)
             continue;
+        curSPRITE = s;
         // Every sprite of the list is a game sprite.
         SpriteBaseGH& rider = static_cast<SpriteBaseGH&>(*s);
         OffsetSprite_GH(rider, dh, dv);

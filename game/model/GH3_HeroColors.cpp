@@ -1,7 +1,9 @@
 #include "game/model/GH3_HeroColors.h"
 
 #include <algorithm>
+#include <vector>
 
+#include "engine/core/QN_ApplInfo.h"
 #include "engine/graphics/QN_ColorTypes.h"
 #include "game/model/GH3_HeroFile.h"
 
@@ -92,6 +94,32 @@ void HSVToRGB(const HSVColor* in, RGBColor* out) {
     }
 }
 
+namespace {
+
+// Each 16-bit colour's hue in whole degrees and its value: the same for
+// every adjustment, worked out on the first.
+struct SourceHue {
+    int16_t degrees;
+    uint16_t value;
+};
+
+const SourceHue* SourceHues() {
+    static const SourceHue* const hues = [] {
+        auto* made = new SourceHue[kRgb555Colors];
+        for (uint32_t i = 0; i < kRgb555Colors; ++i) {
+            RGBColor rgb;
+            HSVColor source;
+            IndexToRGB_16(uint16_t(i), rgb);
+            RGBToHSV(&rgb, &source);
+            made[i] = {int16_t((uint32_t(source.hue) * 360) >> 16), source.value};
+        }
+        return made;
+    }();
+    return hues;
+}
+
+} // namespace
+
 void AdjustLookupHue(uint16_t* table, int16_t hue, uint16_t color) {
     if (!table)
         return;
@@ -100,6 +128,7 @@ void AdjustLookupHue(uint16_t* table, int16_t hue, uint16_t color) {
         for (uint32_t i = 0; i < kRgb555Colors; ++i)
             origTable[i] = uint16_t(i);
     }
+    const SourceHue* hues = SourceHues();
     RGBColor rgb;
     HSVColor target;
     IndexToRGB_16(color, rgb);
@@ -108,11 +137,8 @@ void AdjustLookupHue(uint16_t* table, int16_t hue, uint16_t color) {
     const int16_t low = int16_t((hue - kHueWindow) % 360);
     const int16_t high = int16_t((hue + kHueWindow) % 360);
     for (uint32_t i = 1; i < kRgb555Colors; ++i) {
-        HSVColor source;
-        IndexToRGB_16(origTable[i], rgb);
-        RGBToHSV(&rgb, &source);
-        const int32_t degrees = int32_t((uint32_t(source.hue) * 360) >> 16);
-        if (degrees < low || degrees > high)
+        const SourceHue& source = hues[origTable[i] & (kRgb555Colors - 1)];
+        if (source.degrees < low || source.degrees > high)
             continue;
         const int32_t shifted = std::clamp(int32_t(source.value) + (int32_t(target.value) - 32768),
                                            int32_t(0), int32_t(65535));
@@ -125,9 +151,23 @@ void AdjustLookupHue(uint16_t* table, int16_t hue, uint16_t color) {
 void HeroFile::CalculateColors() {
     if (!colorTable)
         return;
+    // The 16-bit table follows from the four colours alone: the last one
+    // made is kept, and a hero of the same colours (every new hero has the
+    // defaults) takes a copy of it.
+    static uint16_t keptColors[kHeroColors] = {};
+    static std::vector<uint16_t> kept;
+    const bool sixteen = APPL.gameDepth == 16;
+    if (sixteen && !kept.empty() && std::equal(colors, colors + kHeroColors, keptColors)) {
+        std::copy(kept.begin(), kept.end(), colorTable);
+        return;
+    }
     ResetLookupTable(&colorTable);
     for (int part = 0; part < kHeroColors; ++part)
         AdjustLookupHue(colorTable, kClothingHues[part], colors[part]);
+    if (sixteen) {
+        kept.assign(colorTable, colorTable + kRgb555Colors);
+        std::copy(colors, colors + kHeroColors, keptColors);
+    }
 }
 
 void HeroFile::DefaultColors() {

@@ -128,7 +128,55 @@ void BlendSteps(PixMapHandle a, PixMapHandle b, PixMapHandle dst, const BlendAre
     }
 }
 
+// The dissolve step k draws: its phase and weight; false when it draws
+// nothing (k is 0 modulo 257).
+bool StepOf(int k, int* phase, uint32_t* weight) {
+    k %= 257;
+    if (k < 0)
+        k += 257;
+    if (k == 0)
+        return false;
+    const int s = k - 1;
+    *phase = (s % 256) % 8;
+    *weight = uint32_t((s + 8) / 8);
+    return true;
+}
+
+// What the last stepwise blend drew into each phase of the sky picture: a
+// step that would draw the same pixels again is left out, so that a tick
+// whose fade has not moved blends nothing.
+struct DrawnStep {
+    PixMapHandle from = nullptr;
+    PixMapHandle to = nullptr;
+    PixMapHandle dst = nullptr;
+    uint32_t weight = 0;
+};
+DrawnStep drawnSteps[8];
+
+// True when step k of from and to into dst is drawn already; else records
+// it as drawn.
+bool StepDrawn(PixMapHandle from, PixMapHandle to, PixMapHandle dst, int k) {
+    int phase = 0;
+    uint32_t weight = 0;
+    if (!StepOf(k, &phase, &weight))
+        return true;
+    // A picture blended with itself is the picture, whatever the weight.
+    if (from == to)
+        weight = 0;
+    DrawnStep& drawn = drawnSteps[phase];
+    if (drawn.dst && drawn.dst == dst && drawn.from == from && drawn.to == to &&
+        drawn.weight == weight)
+        return true;
+    drawn = {from, to, dst, weight};
+    return false;
+}
+
 } // namespace
+
+void ForgetSkySteps() {
+    for (DrawnStep& drawn : drawnSteps)
+        drawn = DrawnStep{};
+}
 
 void BlendSprite(PixMapHandle a, PixMapHandle b, PixMapHandle dst, const Rect* rectA,
                  const Rect* rectB, const Rect* rectDst, const Rect* clip, int step, uint8_t all) {
@@ -175,6 +223,8 @@ void UpdateSkyColors(uint8_t atOnce) {
         skyFade = uint8_t(elapsed * 256u / length);
 
     SkyMap& sky = mainLEVEL.skyMap;
+    if (atOnce)
+        ForgetSkySteps();
     if (!sky.fourLayers) {
         if (atOnce && sky.skyPmap[0] && scenePMAP)
             CopyBits(sky.skyPmap[0], scenePMAP, &mainRECT, &mainRECT, srcCopy, nullptr);
@@ -192,7 +242,8 @@ void UpdateSkyColors(uint8_t atOnce) {
     }
     lastSkyFADE = std::max<int32_t>(lastSkyFADE, int32_t(skyFade) - 7);
     for (int32_t k = lastSkyFADE; k <= skyFade; ++k)
-        BlendSprite(from, to, scenePMAP, &skyPICT, &skyPICT, &skyRECT, &mainRECT, int(k), 0);
+        if (!StepDrawn(from, to, scenePMAP, int(k)))
+            BlendSprite(from, to, scenePMAP, &skyPICT, &skyPICT, &skyRECT, &mainRECT, int(k), 0);
     lastSkyFADE = skyFade;
 }
 

@@ -52,6 +52,10 @@ void BlendSprite(PixMapHandle a, PixMapHandle b, PixMapHandle dst, const Rect* r
 // The same on 8-bit pictures (alpha planes).
 void BlendSprite_8(PixMapHandle a, PixMapHandle b, PixMapHandle dst, const Rect* rectA,
                    const Rect* rectB, const Rect* rectDst, const Rect* clip, int step, uint8_t all);
+// The stepwise blend leaves out a step whose pixels scenePMAP holds already;
+// whatever writes scenePMAP otherwise, or the sky pictures, calls this
+// (UpdateSkyColors with atOnce does).
+void ForgetSkySteps();
 
 // The stars all on at full brightness, or all off; ShowHideStars chooses
 // by the clock (on from 18:10 to 05:00) and records it in timeINFO.

@@ -118,21 +118,36 @@ constexpr size_t kFreeSpriteCount = std::size(kFreeSprites);
 int16_t freeDeltaV[kFreeSpriteCount] = {};
 int16_t freeDeltaH[kFreeSpriteCount] = {};
 
+// The game's sprites of the list, in list order, found again only when
+// the list has changed: two walks a tick need them.
+const std::vector<SpriteBaseGH*>& GameSprites() {
+    static std::vector<SpriteBaseGH*> sprites;
+    static uint32_t seen = 0;
+    static bool found = false;
+    if (found && seen == spriteListCHANGES)
+        return sprites;
+    sprites.clear();
+    for (SpriteClass* s : SpriteListArray())
+        if (auto* gh = dynamic_cast<SpriteBaseGH*>(s))
+            sprites.push_back(gh);
+    seen = spriteListCHANGES;
+    found = true;
+    return sprites;
+}
+
 } // namespace
 
 void ClearMoveDeltas() {
-    for (SpriteClass* s = firstSPRITE; s; s = s->next)
-        if (auto* gh = dynamic_cast<SpriteBaseGH*>(s))
-            gh->moveDeltaV = gh->moveDeltaH = 0;
+    for (SpriteBaseGH* gh : GameSprites())
+        gh->moveDeltaV = gh->moveDeltaH = 0;
     for (FreeSprite* f : kFreeSprites)
         f->moveDeltaV = f->moveDeltaH = 0;
 }
 
 void TakeDrawDeltas() {
     drawDeltas.clear();
-    for (SpriteClass* s = firstSPRITE; s; s = s->next)
-        if (auto* gh = dynamic_cast<SpriteBaseGH*>(s))
-            drawDeltas.push_back(DrawDelta{s, gh->moveDeltaV, gh->moveDeltaH});
+    for (SpriteBaseGH* gh : GameSprites())
+        drawDeltas.push_back(DrawDelta{gh, gh->moveDeltaV, gh->moveDeltaH});
     for (size_t i = 0; i < kFreeSpriteCount; ++i) {
         freeDeltaV[i] = kFreeSprites[i]->moveDeltaV;
         freeDeltaH[i] = kFreeSprites[i]->moveDeltaH;

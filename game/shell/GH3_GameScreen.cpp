@@ -59,6 +59,7 @@
 #include "game/world/GH3_LevelExtra.h"
 #include "game/world/GH3_RoomEntry.h"
 #include "game/world/GH3_RoomReset.h"
+#include "game/world/GH3_RoomSpecials.h"
 #include "game/world/GH3_Stoppers.h"
 
 extern Level mainLEVEL;
@@ -435,6 +436,7 @@ void GameScreen::Close() {
     sky.horizon = 440;
     CalcSkyColors();
     UpdateSkyColors(1);
+    ForgetDefaultSky();
     HERO.poisonKind = 0;
     HERO.dizzy = 0;
     HERO.stunned = 0;

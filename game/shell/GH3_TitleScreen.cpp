@@ -31,6 +31,7 @@
 #include "engine/sound/QN_Sounds.h"
 #include "game/model/GH3_DataFiles.h"
 #include "game/model/GH3_Resources.h"
+#include "game/model/GH3_SkyColors.h"
 #include "game/model/GH3_Sound.h"
 #include "game/model/GH3_SoundList.h"
 #include "game/render/GH3_GameView.h"
@@ -230,6 +231,7 @@ LogoPictures PlaceTitlePictures() {
     PushFile();
     SwitchFile(&grafxFILE);
     PlacePicture_Point(kPict, "Title Sky"_p, scenePMAP, 0, 0, nullptr, nullptr);
+    ForgetSkySteps();
     PlacePicture_Point(kPict, "Title Screen (alpha)"_p, alphaPMAP, 0, 0, nullptr, nullptr);
     PlacePicture_Point(kPict, "Title Animations"_p, specPMAP, 0, 0, nullptr, nullptr);
     PlacePicture_Point(kPict, "Title Screen"_p, backPMAP, 0, 0, nullptr, nullptr);

@@ -1,10 +1,13 @@
 #include "game/world/GH3_RoomSpecials.h"
 
+#include <algorithm>
 #include <cstring>
+#include <vector>
 
 #include "engine/core/QN_ApplInfo.h"
 #include "engine/core/QN_Files.h"
 #include "engine/core/QN_Random.h"
+#include "engine/core/QN_ResourceData.h"
 #include "engine/core/QN_StartupGlobals.h"
 #include "engine/core/QN_Strings.h"
 #include "engine/graphics/QN_ColorTypes.h"
@@ -247,24 +250,125 @@ void EnsureSkyPixMaps() {
             CreatePixMap2(APPL.gameDepth, &map, &bounds, 1, 1, 1);
 }
 
-void SetupDefaultSkyMap(uint8_t force) {
+namespace {
+
+// The default sky's four pictures and their alpha planes as the last setup
+// left them, for a setup of the same kind (horizon, horizon offset) to copy
+// back rather than decode and convert again. Kept only when the pictures
+// covered their maps whole, so that what the maps held before does not
+// show through.
+struct KeptSky {
+    bool valid = false;
+    bool horizon = false;
+    int16_t skyOffset = 0;
+    std::vector<uint8_t> pixels[4];
+    std::vector<uint8_t> alphas[4];
+};
+KeptSky keptSKY;
+
+// The bytes of a map's rows; 0 without a map or pixels.
+size_t MapSize(PixMapHandle map) {
+    if (!map || !(**map).baseAddr)
+        return 0;
+    const Rect& b = (**map).bounds;
+    return size_t(PixMapRowBytes(*map)) * size_t(std::max(0, b.bottom - b.top));
+}
+
+// A map's rows, or an alpha map's (empty without one).
+std::vector<uint8_t> MapBytes(PixMapHandle map) {
+    const size_t size = MapSize(map);
+    if (size == 0)
+        return {};
+    const uint8_t* base = PixMapBaseOf(map);
+    return std::vector<uint8_t>(base, base + size);
+}
+
+// Copies bytes kept by MapBytes back; false when the map's size changed.
+bool RestoreMapBytes(PixMapHandle map, const std::vector<uint8_t>& bytes) {
+    const size_t size = MapSize(map);
+    if (size != bytes.size())
+        return false;
+    if (size != 0)
+        std::memcpy(PixMapBaseOf(map), bytes.data(), size);
+    return true;
+}
+
+bool CoversGame(const Rect& r) {
+    return r.top <= 0 && r.left <= 0 && r.bottom >= kGameHeight && r.right >= kGameWidth;
+}
+
+// The kept sky copied into the maps, as the placements would draw it; false
+// (nothing copied) when it is not of this kind or the maps cannot take it.
+bool RestoreKeptSky(bool horizon, int16_t skyOffset) {
     SkyMap& sky = mainLEVEL.skyMap;
-    const bool horizon = force || HasHorizonStamp();
-    int16_t skyOffset = horizon && !IsLevel("Hedge Maze"_p) ? 10 : 0;
-    EnsureSkyPixMaps();
-    PushFile();
-    SwitchFile(&grafxFILE);
-    for (uint8_t& flag : sky.hasAlpha)
-        flag = 0;
+    if (!keptSKY.valid || keptSKY.horizon != horizon || keptSKY.skyOffset != skyOffset)
+        return false;
+    for (PixMapHandle map : sky.skyPmap) {
+        // A map in use keeps its picture (PlacePicture_Smart draws nothing).
+        if (!horizon && GetPixMapInUse(map))
+            return false;
+        if (MapSize(map) != keptSKY.pixels[0].size())
+            return false;
+    }
+    for (int l = 0; l < 4; ++l) {
+        if (!RestoreMapBytes(sky.skyPmap[l], keptSKY.pixels[l]) ||
+            !RestoreMapBytes(GetPixMapAlpha(sky.skyPmap[l]), keptSKY.alphas[l])) {
+            keptSKY.valid = false;
+            return false;
+        }
+        SetPixMapPictName(sky.skyPmap[l], ""_p);
+        if (!horizon)
+            SetPixMapInUse(sky.skyPmap[l], 1);
+    }
+    return true;
+}
+
+void KeepSky(bool horizon, int16_t skyOffset) {
+    SkyMap& sky = mainLEVEL.skyMap;
+    keptSKY.valid = true;
+    keptSKY.horizon = horizon;
+    keptSKY.skyOffset = skyOffset;
+    for (int l = 0; l < 4; ++l) {
+        keptSKY.pixels[l] = MapBytes(sky.skyPmap[l]);
+        keptSKY.alphas[l] = MapBytes(GetPixMapAlpha(sky.skyPmap[l]));
+    }
+}
+
+// The picture placers' options as a reset leaves them: only then are the
+// pictures placed as the kept sky was.
+bool PlainPlacement() {
+    const DataParams reset;
+    const DataParams& now = dataPARAMS;
+    return now.searchAllFiles == reset.searchAllFiles && now.reportErrors == reset.reportErrors &&
+           now.centerPict == reset.centerPict && now.pictH == reset.pictH &&
+           now.pictV == reset.pictV;
+}
+
+// The default sky's four pictures and the horizon's alpha, drawn; kept when
+// keep is set and they covered their maps.
+void PlaceDefaultSky(bool horizon, int16_t skyOffset, bool keep) {
+    SkyMap& sky = mainLEVEL.skyMap;
     Str255 name;
     bool drawn = true;
+    // Whether the pictures covered their maps (and the alpha plane): only
+    // then is the result kept.
+    bool covered = true;
     for (int l = 0; l < 4; ++l) {
         if (horizon) {
-            PlacePicture_Point(FourCC("PICT"), Pascal(kSkyNames[l], name), sky.skyPmap[l], 0,
-                               -kHorizonRise, nullptr, nullptr);
+            Rect placed = PlacePicture_Point(FourCC("PICT"), Pascal(kSkyNames[l], name),
+                                             sky.skyPmap[l], 0, -kHorizonRise, nullptr, nullptr);
+            // The rows below the picture repeat its bottom rows.
+            placed.bottom = int16_t(placed.bottom + kHorizonRise);
+            covered = covered && CoversGame(placed);
         } else {
+            const int16_t left = dataPARAMS.pictH;
+            const int16_t top = dataPARAMS.pictV;
+            Rect frame = {0, 0, 0, 0};
             const uint8_t placed = PlacePicture_Smart(FourCC("PICT"), Pascal(kSkyNames[l], name),
-                                                      sky.skyPmap[l], nullptr, nullptr);
+                                                      sky.skyPmap[l], nullptr, &frame);
+            const Rect at = {int16_t(frame.top + top), int16_t(frame.left + left),
+                             int16_t(frame.bottom + top), int16_t(frame.right + left)};
+            covered = covered && placed != 0 && CoversGame(at);
             if (l == 0)
                 drawn = placed != 0;
         }
@@ -278,10 +382,41 @@ void SetupDefaultSkyMap(uint8_t force) {
                 RepeatBottomRows(map);
         }
     }
-    if (!horizon)
-        skyOffset = 96;
-    PlacePicture_Point(FourCC("PICT"), "Horizon (alpha)"_p, GetPixMapAlpha(sky.skyPmap[0]), 0,
-                       skyOffset, nullptr, nullptr);
+    const Rect alpha =
+        PlacePicture_Point(FourCC("PICT"), "Horizon (alpha)"_p, GetPixMapAlpha(sky.skyPmap[0]), 0,
+                           skyOffset, nullptr, nullptr);
+    // Above the horizon's alpha the plane stays as PaintAlphaBlack left it.
+    const bool alphaCovered = alpha.left <= 0 && alpha.right >= kGameWidth &&
+                              alpha.bottom >= kGameHeight && alpha.top < alpha.bottom;
+    if (keep && drawn && covered && alphaCovered)
+        KeepSky(horizon, skyOffset);
+    else
+        keptSKY.valid = false;
+}
+
+} // namespace
+
+void ForgetDefaultSky() {
+    keptSKY = KeptSky{};
+}
+
+void SetupDefaultSkyMap(uint8_t force) {
+    SkyMap& sky = mainLEVEL.skyMap;
+    const bool horizon = force || HasHorizonStamp();
+    const int16_t skyOffset = horizon && !IsLevel("Hedge Maze"_p) ? 10 : 0;
+    EnsureSkyPixMaps();
+    PushFile();
+    SwitchFile(&grafxFILE);
+    for (uint8_t& flag : sky.hasAlpha)
+        flag = 0;
+    const int16_t placedOffset = horizon ? skyOffset : 96;
+    const bool plain = PlainPlacement();
+    if (plain && RestoreKeptSky(horizon, placedOffset)) {
+        sky.horizon = int16_t(horizon ? 416 + skyOffset : 440);
+        dataPARAMS.Reset();
+    } else {
+        PlaceDefaultSky(horizon, placedOffset, plain);
+    }
     sky.hasAlpha[0] = 1;
     sky.skyRect = {0, 0, kGameHeight, kGameWidth};
     sky.fourLayers = 1;

@@ -37,6 +37,10 @@ extern uint8_t spaceLevel;
 // The four default sky pictures; force lays them out as a horizon (64
 // pixels higher, the bottom rows repeated).
 void SetupDefaultSkyMap(uint8_t force);
+// The default sky's pictures are decoded once a game: a setup keeps what it
+// drew, and the next one of the same kind copies it back. A game's close
+// lets the kept pictures go.
+void ForgetDefaultSky();
 void LoadSpecialObjects();
 // Makes the sound file at path (under the audio bundle's "Sounds" folder)
 // the room's background loop; the same name loaded already is kept.

@@ -11,6 +11,7 @@
 #include "engine/app/QN_Launch.h"
 #include "engine/app/QN_StandIns.h"
 #include "engine/platform/QN_BigEndian.h"
+#include "engine/platform/QN_Clock.h"
 #include "engine/platform/QN_GamePads.h"
 #include "tests/app/DialogFixture.h"
 #include "tests/support/ErrorCapture.h"
@@ -120,6 +121,29 @@ TEST_F(FakePadTest, ButtonsBecomeElementEventsAndTheStickAStateFromRestToFull) {
     PwrtElementEvent event;
     bool was = false;
     EXPECT_EQ(PwrtElementList_GetNextEvent(nullptr, 19, &event, &was), paramErr);
+}
+
+// Once the passes begin, the first look of a pass reads the pads and the
+// others answer from it; a loop without passes still reads them every few
+// milliseconds.
+TEST_F(FakePadTest, APassReadsThePadsOnceAndALoopWithoutPassesStillReadsThem) {
+    FakeClock clock;
+    SetClock(&clock);
+    PwrtNewPass();
+    EXPECT_TRUE(Drain().empty());
+    Press(SDL_CONTROLLER_BUTTON_A, true);
+    EXPECT_TRUE(Drain().empty()) << "read already in this pass";
+    PwrtNewPass();
+    auto events = Drain();
+    ASSERT_EQ(events.size(), 1u);
+    EXPECT_EQ(events[0].data, 1);
+    Press(SDL_CONTROLLER_BUTTON_A, false);
+    EXPECT_TRUE(Drain().empty());
+    clock.Advance(10000);
+    events = Drain();
+    ASSERT_EQ(events.size(), 1u);
+    EXPECT_EQ(events[0].data, 0);
+    SetClock(nullptr);
 }
 
 // The game's hook as a game that steers the pointer with a pad would write

@@ -211,6 +211,8 @@ struct Session {
     bool roomShown = false;
     size_t dialogsShown = 0;
     bool endedByTicks = false;
+    // Logic ticks played, without a modal wait's passes.
+    uint32_t logicTicks = 0;
     bool startShown = false;
     // The room's objects as the run left them (--objects).
     std::vector<std::string> objects;
@@ -235,6 +237,9 @@ struct Session {
 };
 
 Session* session = nullptr;
+
+// The hero's health when full (SimOptions::fullHealth).
+constexpr uint8_t kFullSimHealth = 100;
 
 void CollectCall(const char* call, void*) {
     session->calls.emplace_back(call);
@@ -543,6 +548,7 @@ void AfterTick(void*) {
         return;
     // The tick's own word, then its modal passes' words.
     s.tick += 1 + s.modalPasses;
+    ++s.logicTicks;
     s.modalPasses = 0;
     s.unscriptedPasses = 0;
     ReportEvents(GetCurrentScreen() == &gameSCREEN);
@@ -560,6 +566,8 @@ void AfterTick(void*) {
     }
     if (s.options->defeat && s.tick == 1)
         StageDefeat(s);
+    if (s.options->fullHealth && HERO.alive)
+        HERO.health = kFullSimHealth;
     // The next tick's keys, before the pass that reads them fetches its
     // event, so a key's event and its place in the key map arrive together.
     PressKeysOfTick(s.tick + 1);
@@ -1185,10 +1193,10 @@ void StartSimGame() {
     PopFile();
 }
 
-int RunSimGame(const SimOptions& options, std::FILE* out) {
-    Session s;
-    s.options = &options;
-    s.out = out;
+namespace {
+
+int RunSimSession(Session& s) {
+    const SimOptions& options = *s.options;
     session = &s;
     ApplyOptions(options);
     if (options.polygonTests) {
@@ -1288,5 +1296,17 @@ int RunSimGame(const SimOptions& options, std::FILE* out) {
     }
     int status = RunSimScreen(s, OpenSimGame);
     session = nullptr;
+    return status;
+}
+
+} // namespace
+
+int RunSimGame(const SimOptions& options, std::FILE* out, SimPlayed* played) {
+    Session s;
+    s.options = &options;
+    s.out = out;
+    const int status = RunSimSession(s);
+    if (played)
+        *played = {s.logicTicks, s.endedByTicks};
     return status;
 }

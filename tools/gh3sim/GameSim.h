@@ -155,6 +155,11 @@ struct SimOptions {
     bool polygonTests = false;
     // --help: the usage is printed and nothing is played.
     bool help = false;
+    // The hero's health is put back to full after every tick, so that a
+    // benchmark's long game is not ended by his health running down (hunger,
+    // hurts). Not an option of the command line: the game played is not the
+    // player's.
+    bool fullHealth = false;
 };
 
 // Parses the command line; false with a message for a bad option or key.
@@ -172,5 +177,13 @@ bool ParseKeyScript(const std::string& script, KeyScript* keys, std::string* err
 void PrepareSimProcess(const std::string& dataDir);
 // The game's start-up (once per process).
 void StartSimGame();
-// One game as the options say, reported to out; an exit status.
-int RunSimGame(const SimOptions& options, std::FILE* out);
+// What a game played: its logic ticks (the end screen's included, a modal
+// wait's passes not), and whether it ran to the ticks asked for rather than
+// closing before them (the hero's last death, a quit).
+struct SimPlayed {
+    uint32_t ticks = 0;
+    bool allTicks = false;
+};
+// One game as the options say, reported to out; an exit status. played,
+// when given, receives what the game played.
+int RunSimGame(const SimOptions& options, std::FILE* out, SimPlayed* played = nullptr);

@@ -32,8 +32,16 @@ struct Need {
     bool down = false;
 };
 
+// Within a pass the pads are read once; a loop that runs no passes (a modal
+// wait, a dialog) still reads them this often.
+constexpr uint64_t kRereadMicroseconds = 4000;
+
 struct PadState {
     bool started = false;
+    // Passes have begun (PwrtNewPass): reads are paced by them.
+    bool paced = false;
+    bool readThisPass = false;
+    uint64_t lastRead = 0;
     std::vector<SDL_GameController*> pads;
     std::vector<Need> needs;
     std::deque<PwrtElementEvent> events;
@@ -117,11 +125,26 @@ void QueueChanges() {
     }
 }
 
-void Poll() {
-    if (!State().started)
+// Reads the pads and queues their changes.
+void ReadPads() {
+    auto& state = State();
+    if (!state.started)
         return;
     UpdatePads();
     QueueChanges();
+    state.readThisPass = true;
+    state.lastRead = CurrentClock().Microseconds();
+}
+
+// ReadPads at each look until the passes begin, then at the first look of a
+// pass (or after kRereadMicroseconds): asking the system about its devices
+// costs a system call, and a pass looks at the pads more than once.
+void Poll() {
+    const auto& state = State();
+    if (state.paced && state.readThisPass &&
+        CurrentClock().Microseconds() - state.lastRead < kRereadMicroseconds)
+        return;
+    ReadPads();
 }
 
 bool SameText(const std::string& a, const char* b) {
@@ -240,6 +263,8 @@ uint32_t StateValue(int axisValue) {
 
 OSStatus PwrtStartup(void*) {
     auto& state = State();
+    // Until the passes begin again, every look reads the pads.
+    state.paced = false;
     if (state.started)
         return noErr;
     if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0)
@@ -250,6 +275,14 @@ OSStatus PwrtStartup(void*) {
     state.started = true;
     UpdatePads();
     return noErr;
+}
+
+void PwrtNewPass() {
+    auto& state = State();
+    if (!state.started)
+        return;
+    state.paced = true;
+    state.readThisPass = false;
 }
 
 OSStatus PwrtInit(uint32_t count, const void* needs, PwrtElementRef* elements, OSType, uint32_t,
@@ -271,7 +304,7 @@ OSStatus PwrtInit(uint32_t count, const void* needs, PwrtElementRef* elements, O
         elements[i] = PwrtElementRef(i + 1);
     }
     DefaultBindings();
-    Poll();
+    ReadPads();
     // What is held as the needs are declared is the starting state.
     state.events.clear();
     return noErr;
