@@ -29,6 +29,13 @@ inline std::vector<std::string> RoomNames() {
     return names;
 }
 
+// The words of the random key scripts: the hero runs, jumps, climbs, ducks,
+// acts, warps and fights; never the quit keys.
+inline constexpr const char* kRandomKeyWords[] = {
+    ".",      "left", "right",  "jump",         "left+jump", "right+jump",   "up",      "down",
+    "action", "duck", "weapon", "right+weapon", "left+duck", "right+action", "up+jump", "warp",
+};
+
 // A seed of the room's name and the skill, the same in every run.
 inline uint32_t ScriptSeed(const std::string& room, int skill) {
     uint32_t hash = 2166136261u;

@@ -40,16 +40,12 @@ constexpr int kShards = 16;
 // A key script of held sets lasting 1 to 12 ticks: the hero runs, jumps,
 // climbs, ducks, acts, warps and fights; never the quit keys.
 std::string RandomKeys(uint32_t seed, uint32_t ticks) {
-    static const char* const kWords[] = {
-        ".",      "left", "right",  "jump",         "left+jump", "right+jump",   "up",      "down",
-        "action", "duck", "weapon", "right+weapon", "left+duck", "right+action", "up+jump", "warp",
-    };
     std::mt19937 random(seed);
     std::string script;
     for (uint32_t t = 0; t < ticks;) {
         const uint32_t hold = 1 + random() % 12;
-        script +=
-            std::string(kWords[random() % std::size(kWords)]) + "*" + std::to_string(hold) + " ";
+        script += std::string(kRandomKeyWords[random() % std::size(kRandomKeyWords)]) + "*" +
+                  std::to_string(hold) + " ";
         t += hold;
     }
     return script;

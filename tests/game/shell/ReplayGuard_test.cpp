@@ -33,14 +33,10 @@ const char* const kShortRooms[] = {"Trouble 3", "Zoo Weapons", "Great Hall", "Zo
 // A key script of held sets lasting 1 to 12 ticks, with clicks here and
 // there in the picture; never the quit keys.
 std::string RandomKeys(uint32_t seed, uint32_t ticks) {
-    static const char* const kWords[] = {
-        ".",      "left", "right",  "jump",         "left+jump", "right+jump",   "up",      "down",
-        "action", "duck", "weapon", "right+weapon", "left+duck", "right+action", "up+jump", "warp",
-    };
     std::mt19937 random(seed);
     std::string script;
     for (uint32_t t = 0; t < ticks;) {
-        std::string word = kWords[random() % std::size(kWords)];
+        std::string word = kRandomKeyWords[random() % std::size(kRandomKeyWords)];
         if (random() % 6 == 0) {
             const std::string click =
                 "click@" + std::to_string(random() % 640) + "," + std::to_string(random() % 440);
