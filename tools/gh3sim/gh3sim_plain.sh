@@ -1,0 +1,2 @@
+# Sourced by the gh3sim tests: the calls of a plain tick's trace, in order.
+PLAIN='DoSideExit SetSpriteOldRects AnimateEnemies AnimateHero AnimateTavrin AnimateDoor AnimateSwitches AnimateRocks AnimateLifts HandleInputs ActivateViewSprites HealthCountdown RefillLives DayNightProcess HeroActions CheckGenerators MoveBricks MoveRopes MoveHero MoveWeapons MoveRocks MoveEnemies MoveTraps MoveLifts BounceLifts CheckSpriteWarpExits SetHeroReal HeroCheckHits AnimateLevelPieces AnimateStoryText CheckHeroScroll UpdateScrollView CheckHeroScroll UpdateScrollView'

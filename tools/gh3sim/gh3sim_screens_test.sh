@@ -1,0 +1,206 @@
+#!/bin/sh
+# Plays gh3sim's screens and their edges: the main screen and its choosers,
+# the pause, the zoom between rooms, the game over and its modal wait, the
+# exit statuses of bad options, keys, rooms and heroes, recordings and demos,
+# training, the fatal reports of a missing sprite sheet or mask picture, the
+# enemies on the move and the end screen. gh3sim_test.sh plays the rooms.
+set -eu
+TOOL=$1
+HEROES=$2
+QNRES=$3
+DATA=$4
+. "$(dirname "$0")/../tool_test_support.sh"
+
+export XDG_DATA_HOME="$WORK/share"
+mkdir -p "$XDG_DATA_HOME/gravenhold3/GH3 Heroes"
+cp "$HEROES/Beginner" "$HEROES/Garbage" "$XDG_DATA_HOME/gravenhold3/GH3 Heroes/"
+
+. "$(dirname "$0")/gh3sim_plain.sh"
+
+# The main screen: Return plays (the drawbridge lowers, the hero runs in
+# for 49 ticks), Escape in the game asks and quits, Escape on the main
+# screen ends the run. A new hero starts in "Trouble 3"; the player's
+# heroes folder is not written.
+mkdir -p "$WORK/main/gravenhold3/GH3 Heroes"
+cp "$HEROES/Beginner" "$WORK/main/gravenhold3/GH3 Heroes/"
+XDG_DATA_HOME="$WORK/main"
+before=$(ls "$XDG_DATA_HOME/gravenhold3/GH3 Heroes" | tr '\n' ' ')
+"$TOOL" --main --hero Test --keys ". return .*59 . esc . . . esc" --answer Quit --ticks 300 \
+    --trace >out.txt
+grep '^#' out.txt | tr '\n' '|' | grep -qx '# screen MainScreen|# screen GameScreen|# room "Trouble 3" [0-9]*|# dialog "Are you sure you want to quit without saving?.*" Quit|# screen MainScreen|# end closed|' ||
+    fail "main screen events: $(grep '^#' out.txt | tr '\n' '|')"
+[ "$(grep -c ' act=233 ' out.txt)" -eq 49 ] || fail run-in ticks
+grep -q '^1 act=232 .*| SetSpriteOldRects DayNightProcess ScrollClouds AnimateHero AnimateDoor AnimateStars AnimateTorches AdvanceRipple$' out.txt ||
+    fail main tick trace
+[ "$(ls "$XDG_DATA_HOME/gravenhold3/GH3 Heroes" | tr '\n' ' ')" = "$before" ] || fail heroes written
+"$TOOL" --main --hero Test --keys ". return .*59 . esc" --answer Quit --ticks 70 >a.txt
+"$TOOL" --main --hero Test --keys ". return .*59 . esc" --answer Quit --ticks 70 >b.txt
+cmp -s a.txt b.txt || fail main repeat
+[ "$(tail -1 a.txt)" = "# end ticks" ] || fail main end by ticks
+# The Demo button opens the demo chooser, a modal wait of a word a pass
+# that lists --demos; Escape leaves it and the main screen goes on.
+mkdir -p "$WORK/no-demos"
+"$TOOL" --main --hero Test --demos "$WORK/no-demos" --keys ". click@262,460 . . esc ." --ticks 6 >out.txt
+grep '^#' out.txt | tr '\n' '|' | grep -qx '# screen MainScreen|# modal ChooseDemo|# modal end ChooseDemo|# end ticks|' ||
+    fail "demo chooser: $(grep '^#' out.txt | tr '\n' '|')"
+
+# Info opens the handbook, a modal wait of a word a pass; Escape shuts it and
+# the main screen goes on (Escape there ends the run).
+"$TOOL" --main --hero Test --keys ". click@348,460 . . . esc . . esc" --ticks 40 >out.txt
+grep '^#' out.txt | tr '\n' '|' | grep -qx '# screen MainScreen|# modal ShowHandbook|# modal end ShowHandbook|# end closed|' ||
+    fail "handbook events: $(grep '^#' out.txt | tr '\n' '|')"
+# A click on a skill radio is tracked until the button is let go: the
+# tracking's pass takes the script's next word, which lets go, and the run
+# goes on to its end (it used to hold the button for good).
+timeout -s KILL 120 "$TOOL" --main --hero Test --keys ". click@272,420 ." --ticks 5 >out.txt ||
+    fail "skill radio click"
+[ "$(tail -1 out.txt)" = "# end ticks" ] || fail "skill radio click end"
+XDG_DATA_HOME="$WORK/share"
+
+# Ctrl-P pauses and resumes: the paused ticks call only HandleInputs, and
+# the picture of a paused tick is the pause picture over the game's.
+"$TOOL" --room "Trouble 3" --keys ". cmd+p .*5 cmd+p ." --trace --ticks 9 >out.txt
+for tick in 1 8 9; do
+    grep -qx "$tick act=154 frame=0 rect=[-0-9,]* speed=0,0 health=100 | $PLAIN" out.txt ||
+        fail "played tick $tick"
+done
+for tick in 2 3 4 5 6 7; do
+    grep -qx "$tick act=154 frame=0 rect=[-0-9,]* speed=0,0 health=100 | HandleInputs" out.txt ||
+        fail "paused tick $tick"
+done
+"$TOOL" --room "Trouble 3" --keys ". cmd+p" --ticks 4 --png paused.png >/dev/null
+"$TOOL" --room "Trouble 3" --keys "." --ticks 4 --png playing.png >/dev/null
+cmp -s paused.png playing.png && fail pause picture
+
+# A room change closes and opens the view through the zoom: the lines are
+# the same whether every picture is drawn or none.
+"$TOOL" --room "Trouble 3" --keys "left*40" --ticks 40 >a.txt
+"$TOOL" --room "Trouble 3" --keys "left*40" --ticks 40 --draw --png zoom.png >b.txt
+grep -q '^# room "Holvik.s House"' a.txt || fail zoom room change
+cmp -s a.txt b.txt || fail zoom drawn
+
+# The game over: a saved hero's third death in "Physics Run" (each landing
+# from the pit kills) plays the scene, whose wait takes the script's words
+# and counts them as ticks: the tick that lost the last life prints its line
+# after the wait (at tick 1220), numbered by the word that answered it (jump). Beginner
+# never stood in a save room, so the game then ends. A script that runs out
+# before the wait is answered as a player would, and the run ends.
+life="right*324 right+jump right*89"
+last="right*324 right+jump right*67"
+"$TOOL" --room "Physics Run" --hero Beginner --keys "$life $life $last .*30 jump" \
+    --ticks 1400 --png over.png >out.txt
+grep -A1 '^# modal GameOver$' out.txt | tail -1 | grep -qx '# modal end GameOver' ||
+    fail "game over wait"
+grep -A1 '^# modal end GameOver$' out.txt | tail -1 | grep -q '^1251 act=' ||
+    fail "game over words: $(grep -A1 '^# modal end' out.txt | tail -1)"
+[ "$(tail -1 out.txt)" = "# end closed" ] || fail game over end
+[ "$(od -An -tx1 -N4 over.png | tr -d ' ')" = "89504e47" ] || fail game over png
+"$TOOL" --room "Physics Run" --hero Beginner --keys "$life $life right*324 right+jump right*60" \
+    --ticks 1400 >out.txt
+grep -A1 '^# modal end GameOver$' out.txt | tail -1 | grep -q '^1222 act=' ||
+    fail "game over answered: $(grep -A1 '^# modal end' out.txt | tail -1)"
+[ "$(tail -1 out.txt)" = "# end closed" ] || fail game over answered end
+
+status() {
+    set +e
+    "$TOOL" "$@" >/dev/null 2>err.txt
+    code=$?
+    set -e
+    echo $code
+}
+[ "$(status --room "Trouble 3" --bogus 1)" -eq 2 ] || fail bad option
+[ "$(status --ticks 3)" -eq 2 ] || fail no room
+[ "$(status --main --room "Trouble 3")" -eq 2 ] || fail main and room
+[ "$(status --room "Trouble 3" --keys "left+fly")" -eq 2 ] || fail bad key
+[ "$(status --room "Trouble 3" --efps 2)" -eq 2 ] || fail bad efps
+[ "$(status --room "Trouble 3" --hero Beginner --skill 2)" -eq 2 ] || fail hero and skill
+[ "$(status --room "No Such Room")" -eq 2 ] || fail bad room
+[ "$(status --room "Trouble 3" --exit 2048)" -eq 2 ] || fail exit without from
+[ "$(status --room "Trouble 3" --from "Holvik's House" --exit 1800)" -eq 2 ] || fail bad marker
+[ "$(status --room "Trouble 3" --from "Holvik's House" --exit 2057)" -eq 2 ] || fail no marker
+[ "$(status --room "Trouble 3" --hero Nobody)" -eq 1 ] || fail missing hero
+[ "$(status --room "Trouble 3" --hero Garbage)" -eq 1 ] || fail unreadable hero
+grep -q 'cannot be read' err.txt || fail unreadable hero message
+
+# A recording played back prints the same tick lines; the demo of another
+# input layout is refused with its alert and plays nothing; a demo name that
+# matches no file is a bad option.
+"$TOOL" --room "Trouble 3" --hero Beginner --seed 5 --keys "right*8 right+jump .*4 left*12" \
+    --ticks 30 --demos demos --record "Run Back" >rec.txt
+[ -f "demos/Run Back" ] || fail record saved
+grep -qx '# dialog "Save demo as:" OK' rec.txt || fail record dialog
+"$TOOL" --play "Run Back" --demos demos --ticks 30 >play.txt
+grep '^[0-9]' rec.txt >rec.ticks
+grep '^[0-9]' play.txt >play.ticks
+[ "$(wc -l <play.ticks)" -eq 30 ] || fail play ticks
+cmp -s rec.ticks play.ticks || fail record and play differ
+[ "$(status --play "No Such Demo" --demos demos)" -eq 2 ] || fail missing demo
+# A demo file that cannot be opened (its resource map overwritten) is
+# refused with its alert's "# dialog" line, and nothing is played.
+cp "demos/Run Back" "demos/Cut Short"
+size=$(wc -c <"demos/Cut Short")
+dd if=/dev/zero of="demos/Cut Short" bs=1 seek=$((size - 64)) count=64 conv=notrunc 2>/dev/null
+"$TOOL" --play "Cut Short" --demos demos --ticks 5 >out.txt 2>/dev/null || fail "refused demo status"
+grep -q '^# dialog "' out.txt || fail "refused demo: no dialog line"
+grep -q '^[0-9]' out.txt && fail "refused demo played"
+[ "$(status --record Name --room "Trouble 3")" -eq 2 ] || fail record without demos
+[ "$(status --play "Run Back" --room "Trouble 3")" -eq 2 ] || fail play and room
+# The sample demo plays from a scratch copy of the samples.
+"$TOOL" --play "Classic Demo" --ticks 5 >out.txt
+[ "$(grep -c '^[0-9]' out.txt)" -eq 5 ] || fail classic demo
+
+# Training starts with the welcome, then the first lesson's text naming the
+# hero's keys, each a help box answered with Return.
+"$TOOL" --training --ticks 20 --dialog-png lesson.png >out.txt 2>/dev/null
+sed -n 2p out.txt | grep -qx "# room \"Holvik's House\" 131" || fail training room
+head -c 4 lesson.png | grep -q PNG || fail "no picture of the lesson's box"
+[ "$(status --room "Trouble 3" --ticks 2 --dialog-png none.png)" -eq 1 ] || fail "a dialog's picture without a dialog"
+grep -c '^# dialog ".*" Continue$' out.txt | grep -qx 2 || fail training boxes
+grep -q '^# dialog "Let.s start with running.*\[A\] and \[D\] keys' out.txt || fail lesson 1
+
+# The game's own pictures are needed: a missing one is the loader's fatal
+# report.
+for missing in "GH3 Graphics:173:Status Bar Back" "GH3 Levels:1000:Piece Masks"; do
+    file=${missing%%:*}
+    rest=${missing#*:}
+    rm -rf data && cp -R "$DATA" data
+    "$QNRES" delete "data/$file" PICT "${rest%%:*}"
+    [ "$(status --data data --room "Trouble 3" --ticks 2)" -eq 1 ] || fail "without ${rest#*:}"
+    grep -q "${rest#*:}" err.txt || fail "${rest#*:} not named"
+done
+
+# The enemies move: in "Zoo Enemies" the mutant and the guard of the
+# floor row walk off their markers' places; in "Zoo Traps" the vulture
+# flies onto its perch.
+"$TOOL" --room "Zoo Enemies" --ticks 1 --objects >first.txt
+"$TOOL" --room "Zoo Enemies" --ticks 15 --objects >later.txt
+for who in "_MUTANT [0-9]* action 81 kind 1 marker 0x10B" "_GUARD [0-9]* action 78 kind 0 marker 0x10C"; do
+    a=$(grep "^obj $who " first.txt | sed 's/.* rect //')
+    b=$(grep "^obj $who " later.txt | sed 's/.* rect //')
+    [ -n "$a" ] && [ -n "$b" ] && [ "$a" != "$b" ] || fail "walks: $who"
+done
+"$TOOL" --room "Zoo Traps" --skill 1 --ticks 30 --objects >out.txt
+[ "$(grep -c '^obj _PEST [0-9]* action 101 kind 5 ' out.txt)" -eq 1 ] || fail "vulture perched"
+# The end screen: a game ended by the final boss's defeat (--ending) opens
+# it in the game screen's place; its ticks go on in the key script and
+# --ticks ends it; a key fades it out and closes it. The picture is kept.
+"$TOOL" --room "Trouble 3" --ending --ticks 40 --png end.png >out.txt
+grep -c '^# screen' out.txt | grep -qx 2 || fail end screen events
+sed -n '/^# screen EndScreen$/,$p' out.txt >end.txt
+[ "$(grep -c '^[0-9]' end.txt)" -eq 38 ] || fail end screen ticks
+[ "$(tail -1 out.txt)" = "# end ticks" ] || fail end screen by ticks
+grep -q '^# room' end.txt && fail end screen room
+[ "$(od -An -tx1 -N4 end.png | tr -d ' ')" = "89504e47" ] || fail end screen png
+"$TOOL" --room "Trouble 3" --ending --keys ".*9 jump" --ticks 200 >out.txt
+[ "$(tail -1 out.txt)" = "# end closed" ] || fail end screen closed
+[ "$(sed -n '/^# screen EndScreen$/,$p' out.txt | grep -c '^[0-9]')" -eq 16 ] ||
+    fail end screen fade out
+[ "$(status --main --ending)" -eq 2 ] || fail ending without a room
+# The scripted ending runs by itself from the final boss's defeat on
+# Advanced (--defeat): the walk out of the throne room into "The End", the
+# armour's swarm and the ropes there, and the fade after 83 s that opens the
+# end screen, whose picture is kept.
+"$TOOL" --room "Morgrath's Throne Room" --skill 3 --defeat --ticks 2100 --png ending.png >out.txt
+grep -q '^# room "The End" 165$' out.txt || fail ending room
+sed -n '/^# room "The End" 165$/,$p' out.txt | grep -q '^# screen EndScreen$' || fail ending screen
+[ "$(od -An -tx1 -N4 ending.png | tr -d ' ')" = "89504e47" ] || fail ending png
