@@ -1,21 +1,22 @@
 #!/bin/sh
 # Plays the sample rooms with gh3sim: the tick lines and their trace, the
 # events, the picture, the objects listing, the quit question with a saved
-# hero, the view and the entries by exit. The screens, demos, pause, zoom,
-# game over, bad options and fatal reports are gh3sim_screens_test.sh's; the
-# zoo rooms' checks gh3sim_zoos_test.sh's. They run side by side.
+# hero, the view, the entries by exit, the main screen and its choosers, the
+# pause and the zoom between rooms. The game over, bad options, demos,
+# training, fatal reports and the end screen are gh3sim_screens_test.sh's;
+# the zoo rooms' checks gh3sim_zoos_test.sh's. They run side by side.
 set -eu
 TOOL=$1
 HEROES=$2
 QNRES=$3
 DATA=$4
+. "$(dirname "$0")/gh3sim_plain.sh"
 . "$(dirname "$0")/../tool_test_support.sh"
 
 export XDG_DATA_HOME="$WORK/share"
 mkdir -p "$XDG_DATA_HOME/gravenhold3/GH3 Heroes"
 cp "$HEROES/Beginner" "$HEROES/Garbage" "$XDG_DATA_HOME/gravenhold3/GH3 Heroes/"
 
-. "$(dirname "$0")/gh3sim_plain.sh"
 
 "$TOOL" --room "Trouble 3" --ticks 3 --trace --png view.png >out.txt
 head -2 out.txt | tr '\n' '|' | grep -qx '# screen GameScreen|# room "Trouble 3" 130|' || fail events
@@ -171,4 +172,67 @@ walk "Holvik's House" "Trouble 3" 2048 "288 598 320 630 -1"
 walk "Trouble 3" "Holvik's House" 2049 "480 10 512 42 1"
 walk "Ante Room ll" "Trouble 3" 2049 "384 10 416 42 1"
 walk "Trouble 3" "Ante Room ll" 2048 "480 918 512 950 -1"
+
+# The main screen: Return plays (the drawbridge lowers, the hero runs in
+# for 49 ticks), Escape in the game asks and quits, Escape on the main
+# screen ends the run. A new hero starts in "Trouble 3"; the player's
+# heroes folder is not written.
+mkdir -p "$WORK/main/gravenhold3/GH3 Heroes"
+cp "$HEROES/Beginner" "$WORK/main/gravenhold3/GH3 Heroes/"
+XDG_DATA_HOME="$WORK/main"
+before=$(ls "$XDG_DATA_HOME/gravenhold3/GH3 Heroes" | tr '\n' ' ')
+"$TOOL" --main --hero Test --keys ". return .*59 . esc . . . esc" --answer Quit --ticks 300 \
+    --trace >out.txt
+grep '^#' out.txt | tr '\n' '|' | grep -qx '# screen MainScreen|# screen GameScreen|# room "Trouble 3" [0-9]*|# dialog "Are you sure you want to quit without saving?.*" Quit|# screen MainScreen|# end closed|' ||
+    fail "main screen events: $(grep '^#' out.txt | tr '\n' '|')"
+[ "$(grep -c ' act=233 ' out.txt)" -eq 49 ] || fail run-in ticks
+grep -q '^1 act=232 .*| SetSpriteOldRects DayNightProcess ScrollClouds AnimateHero AnimateDoor AnimateStars AnimateTorches AdvanceRipple$' out.txt ||
+    fail main tick trace
+[ "$(ls "$XDG_DATA_HOME/gravenhold3/GH3 Heroes" | tr '\n' ' ')" = "$before" ] || fail heroes written
+"$TOOL" --main --hero Test --keys ". return .*59 . esc" --answer Quit --ticks 70 >a.txt
+"$TOOL" --main --hero Test --keys ". return .*59 . esc" --answer Quit --ticks 70 >b.txt
+cmp -s a.txt b.txt || fail main repeat
+[ "$(tail -1 a.txt)" = "# end ticks" ] || fail main end by ticks
+# The Demo button opens the demo chooser, a modal wait of a word a pass
+# that lists --demos; Escape leaves it and the main screen goes on.
+mkdir -p "$WORK/no-demos"
+"$TOOL" --main --hero Test --demos "$WORK/no-demos" --keys ". click@262,460 . . esc ." --ticks 6 >out.txt
+grep '^#' out.txt | tr '\n' '|' | grep -qx '# screen MainScreen|# modal ChooseDemo|# modal end ChooseDemo|# end ticks|' ||
+    fail "demo chooser: $(grep '^#' out.txt | tr '\n' '|')"
+
+# Info opens the handbook, a modal wait of a word a pass; Escape shuts it and
+# the main screen goes on (Escape there ends the run).
+"$TOOL" --main --hero Test --keys ". click@348,460 . . . esc . . esc" --ticks 40 >out.txt
+grep '^#' out.txt | tr '\n' '|' | grep -qx '# screen MainScreen|# modal ShowHandbook|# modal end ShowHandbook|# end closed|' ||
+    fail "handbook events: $(grep '^#' out.txt | tr '\n' '|')"
+# A click on a skill radio is tracked until the button is let go: the
+# tracking's pass takes the script's next word, which lets go, and the run
+# goes on to its end (it used to hold the button for good).
+timeout -s KILL 120 "$TOOL" --main --hero Test --keys ". click@272,420 ." --ticks 5 >out.txt ||
+    fail "skill radio click"
+[ "$(tail -1 out.txt)" = "# end ticks" ] || fail "skill radio click end"
+XDG_DATA_HOME="$WORK/share"
+
+# Ctrl-P pauses and resumes: the paused ticks call only HandleInputs, and
+# the picture of a paused tick is the pause picture over the game's.
+"$TOOL" --room "Trouble 3" --keys ". cmd+p .*5 cmd+p ." --trace --ticks 9 >out.txt
+for tick in 1 8 9; do
+    grep -qx "$tick act=154 frame=0 rect=[-0-9,]* speed=0,0 health=100 | $PLAIN" out.txt ||
+        fail "played tick $tick"
+done
+for tick in 2 3 4 5 6 7; do
+    grep -qx "$tick act=154 frame=0 rect=[-0-9,]* speed=0,0 health=100 | HandleInputs" out.txt ||
+        fail "paused tick $tick"
+done
+"$TOOL" --room "Trouble 3" --keys ". cmd+p" --ticks 4 --png paused.png >/dev/null
+"$TOOL" --room "Trouble 3" --keys "." --ticks 4 --png playing.png >/dev/null
+cmp -s paused.png playing.png && fail pause picture
+
+# A room change closes and opens the view through the zoom: the lines are
+# the same whether every picture is drawn or none.
+"$TOOL" --room "Trouble 3" --keys "left*40" --ticks 40 >a.txt
+"$TOOL" --room "Trouble 3" --keys "left*40" --ticks 40 --draw --png zoom.png >b.txt
+grep -q '^# room "Holvik.s House"' a.txt || fail zoom room change
+cmp -s a.txt b.txt || fail zoom drawn
+
 echo "gh3sim rooms: all checks passed"
