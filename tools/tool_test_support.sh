@@ -10,6 +10,14 @@ fail() {
     echo "FAIL: $*" >&2
     exit 1
 }
+# The command's exit status, its messages in err.txt.
+status() {
+    set +e
+    "$TOOL" "$@" >/dev/null 2>err.txt
+    code=$?
+    set -e
+    echo $code
+}
 # The command must exit non-zero and say why on standard error.
 refused() {
     if "$TOOL" "$@" >out.txt 2>err.txt; then fail "${TOOL##*/} $* succeeded"; fi

@@ -39,13 +39,6 @@ grep -A1 '^# modal end GameOver$' out.txt | tail -1 | grep -q '^1222 act=' ||
     fail "game over answered: $(grep -A1 '^# modal end' out.txt | tail -1)"
 [ "$(tail -1 out.txt)" = "# end closed" ] || fail game over answered end
 
-status() {
-    set +e
-    "$TOOL" "$@" >/dev/null 2>err.txt
-    code=$?
-    set -e
-    echo $code
-}
 [ "$(status --room "Trouble 3" --bogus 1)" -eq 2 ] || fail bad option
 [ "$(status --ticks 3)" -eq 2 ] || fail no room
 [ "$(status --main --room "Trouble 3")" -eq 2 ] || fail main and room

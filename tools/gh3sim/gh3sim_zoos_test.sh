@@ -14,15 +14,6 @@ export XDG_DATA_HOME="$WORK/share"
 mkdir -p "$XDG_DATA_HOME/gravenhold3/GH3 Heroes"
 cp "$HEROES/Beginner" "$HEROES/Pilot" "$HEROES/Bombardier" "$XDG_DATA_HOME/gravenhold3/GH3 Heroes/"
 
-# The run's exit status, its messages in err.txt.
-status() {
-    set +e
-    "$TOOL" "$@" >/dev/null 2>err.txt
-    code=$?
-    set -e
-    echo $code
-}
-
 # The clock runs in every game: "Zoo Doors" at noon shows the sun at the
 # top of its arc and the closed moon gate stops the hero; at midnight the
 # moon stands there, the gate is open and he runs through it.
