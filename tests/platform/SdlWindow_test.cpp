@@ -92,7 +92,8 @@ TEST_F(SdlWindow, OpensPresentsAndTurnsAnXKeyPressIntoAKeyDown) {
 }
 
 TEST_F(SdlWindow, SwitchesFullScreenCaptureAndMovesThePointer) {
-    ASSERT_TRUE(PlatformOpenWindow({50, 50, 50 + 240, 50 + 320}, "QN window test"_p));
+    ASSERT_TRUE(PlatformOpenWindow({50, 50, 50 + 240, 50 + 320}, "QN window test"_p))
+        << SDL_GetError();
     PlatformShowWindow();
     PlatformPresentFrame();
 
@@ -129,7 +130,8 @@ TEST_F(SdlWindow, SwitchesFullScreenCaptureAndMovesThePointer) {
 }
 
 TEST_F(SdlWindow, CaptureLetsThePointerGoWhileAnotherWindowHasTheFocus) {
-    ASSERT_TRUE(PlatformOpenWindow({50, 50, 50 + 240, 50 + 320}, "QN window test"_p));
+    ASSERT_TRUE(PlatformOpenWindow({50, 50, 50 + 240, 50 + 320}, "QN window test"_p))
+        << SDL_GetError();
     PlatformShowWindow();
     PlatformPresentFrame();
     EventRecord event;
