@@ -450,8 +450,11 @@ short PlistTag::LoadBuffer(TextBuffer* buffer) {
     DeleteChildren();
     buffer->SetPos(0);
     // Words end at ';', TAB, '<' and '>'; blanks belong to keys and values.
-    buffer->AddSkipChar('<');
-    buffer->AddSkipChar('>');
+    // A buffer read again has them already: added twice, a skip character
+    // would stay after its removal, and every read would lengthen the set.
+    for (unsigned char markup : {'<', '>'})
+        if (!buffer->CheckSkipChar(markup))
+            buffer->AddSkipChar(markup);
     buffer->RemoveSkipChar(' ');
     buffer->RemoveSkipChar(',');
     buffer->RemoveSkipChar(0xCA);

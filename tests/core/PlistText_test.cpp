@@ -468,6 +468,14 @@ TEST(PlistText, ReadingLeavesTheReadersSkipCharacters) {
         EXPECT_EQ(buffer.CheckSkipChar(c), 1) << c;
     for (int c : {0x20, 0x2C, 0xCA})
         EXPECT_EQ(buffer.CheckSkipChar(static_cast<unsigned char>(c)), 0) << c;
+    // A buffer read again (a room's extra data is read at each entry) keeps
+    // one '<' and one '>': one removal takes each away.
+    ASSERT_EQ(tree->LoadBuffer(&buffer), 0);
+    ASSERT_EQ(tree->LoadBuffer(&buffer), 0);
+    buffer.RemoveSkipChar('<');
+    buffer.RemoveSkipChar('>');
+    EXPECT_EQ(buffer.CheckSkipChar('<'), 0);
+    EXPECT_EQ(buffer.CheckSkipChar('>'), 0);
 }
 
 namespace {
