@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdlib>
+#include <fcntl.h>
 #include <filesystem>
 #include <string>
 #include <unistd.h>
@@ -42,6 +43,20 @@ inline void ForgetFatalReports() {
 // it for every input (it costs a store).
 inline void SaveWithoutFlushing() {
     SetSaveFlushing(false);
+}
+
+// The input as a scratch file the code under test reads, written in place:
+// unlike a user's file it needs no temporary copy renamed over it.
+inline void WriteScratchFile(const std::string& path, const uint8_t* data, size_t size) {
+    const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    Require(fd >= 0);
+    size_t done = 0;
+    while (done < size) {
+        const ssize_t n = write(fd, data + done, size - done);
+        Require(n > 0);
+        done += size_t(n);
+    }
+    Require(close(fd) == 0);
 }
 
 // ---- A scratch resource file for the readers that take their data from the

@@ -12,7 +12,6 @@
 #include "engine/graphics/QN_PictureFiles.h"
 #include "engine/levels/QN_Level.h"
 #include "engine/levels/QN_PieceSet.h"
-#include "engine/platform/QN_FileIO.h"
 #include "engine/platform/QN_PictureCodec.h"
 #include "fuzz/FuzzSupport.h"
 
@@ -39,7 +38,7 @@ FileClass FileIn(ConstStringPtr name) {
 }
 
 void Write(const std::string& name, const uint8_t* data, size_t size) {
-    Require(WriteFileAtomically(FuzzScratchFolder() + "/" + name, data, size) == noErr);
+    WriteScratchFile(FuzzScratchFolder() + "/" + name, data, size);
 }
 
 void CheckLevel(const uint8_t* data, size_t size) {

@@ -67,7 +67,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string& path = PrefsPath();
     const std::string copy = path + ".damaged";
     std::filesystem::remove(copy);
-    Require(WriteFileAtomically(path, data, size) == noErr);
+    WriteScratchFile(path, data, size);
 
     StartRun();
     LoadPrefs();

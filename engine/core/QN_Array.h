@@ -72,8 +72,11 @@ public:
         T* block = NewBlock(newCount);
         if (!block)
             return;
-        for (uint32_t i = 0; i < newCount; ++i)
-            ConstructAt(block + i);
+        // Plain elements are whole as zeros: no walk over the block (an
+        // instrumented build would keep the empty loop).
+        if constexpr (kArrayConstructs<T>)
+            for (uint32_t i = 0; i < newCount; ++i)
+                ConstructAt(block + i);
         data = block;
         count = newCount;
     }

@@ -1,6 +1,7 @@
 #include "engine/graphics/QN_ColorTables.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
 
@@ -18,6 +19,27 @@ namespace {
 constexpr size_t kTable8Bytes = 256;
 constexpr size_t kTable16Entries = 32768;
 constexpr size_t kTable16Bytes = kTable16Entries * 2;
+
+// The identity tables, made once: every reset copies one. Profiles and
+// colour changes reset tables often.
+const std::array<uint16_t, kTable16Entries>& Identity16() {
+    static const auto table = [] {
+        std::array<uint16_t, kTable16Entries> made;
+        for (size_t i = 0; i < kTable16Entries; ++i)
+            made[i] = uint16_t(i);
+        return made;
+    }();
+    return table;
+}
+const std::array<uint8_t, kTable8Bytes>& Identity8() {
+    static const auto table = [] {
+        std::array<uint8_t, kTable8Bytes> made;
+        for (size_t i = 0; i < kTable8Bytes; ++i)
+            made[i] = uint8_t(i);
+        return made;
+    }();
+    return table;
+}
 constexpr OSType kLookupTableType = FourCC("tabl");
 constexpr OSType kColorTableType = FourCC("clut");
 
@@ -267,15 +289,10 @@ void ResetLookupTable(void* tableRef) {
     void* table = tableRef ? *static_cast<void**>(tableRef) : nullptr;
     if (!table)
         return;
-    if (Depth() == 8) {
-        auto* bytes = static_cast<unsigned char*>(table);
-        for (size_t i = 0; i < kTable8Bytes; ++i)
-            bytes[i] = static_cast<unsigned char>(i);
-    } else if (Depth() == 16) {
-        auto* entries = static_cast<unsigned short*>(table);
-        for (size_t i = 0; i < kTable16Entries; ++i)
-            entries[i] = static_cast<unsigned short>(i);
-    }
+    if (Depth() == 8)
+        std::memcpy(table, Identity8().data(), kTable8Bytes);
+    else if (Depth() == 16)
+        std::memcpy(table, Identity16().data(), kTable16Bytes);
 }
 
 void DisposeLookupTable(void* tableRef) {

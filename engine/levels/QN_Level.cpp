@@ -3,6 +3,7 @@
 #include "engine/levels/QN_Level.h"
 
 #include <algorithm>
+#include <numeric>
 
 #include "engine/core/QN_ErrorDialog.h"
 #include "engine/core/QN_ResourceData.h"
@@ -34,8 +35,8 @@ Level::Level() {
     propTable.Init(kPieceNumbers);
     maskTable.Init(kPieceNumbers);
     animTable.Init(kPieceNumbers);
-    for (uint32_t i = 0; i < animTable.Size(); ++i)
-        animTable[i] = uint16_t(i);
+    if (animTable.Size() != 0)
+        std::iota(&animTable[0], &animTable[0] + animTable.Size(), uint16_t(0));
     pset.Init(kMaxLevelPieceSets);
     assemblyPset.Init(kMaxAssemblySets);
 }
