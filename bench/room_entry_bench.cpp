@@ -4,9 +4,9 @@
 // cells, and a new "Hedge Maze" on Advanced, 7 x 9 rooms), beside
 // Level::Load_Resource of the stored room alone (the part of entry that
 // reads and expands the record and its piece sets). The times are of
-// entries after the game's first, which decodes the default sky that later
-// ones copy back; "first ms" is an entry with the kept sky let go, as the
-// game's first entry makes it. Entry should stay under 15 ms after the
+// entries after the game's first, which decodes the pictures (the default
+// sky's among them) that later ones reuse; "first ms" is an entry with the
+// kept pictures let go, as the game's first entry makes it. Entry should stay under 15 ms after the
 // first, the first under 40 ms. The sample data must have been built (it
 // is, with the build tree).
 #include <benchmark/benchmark.h>
@@ -22,6 +22,7 @@
 #include "engine/app/QN_Startup.h"
 #include "engine/core/QN_Files.h"
 #include "engine/core/QN_Strings.h"
+#include "engine/graphics/QN_KeptPictures.h"
 #include "engine/graphics/QN_PixMaps.h"
 #include "engine/levels/QN_Level.h"
 #include "game/model/GH3_DataFiles.h"
@@ -63,6 +64,8 @@ const unsigned char* entryRoom = nullptr;
 void MeasureEntries(void*) {
     SetGamePassProc(nullptr, nullptr);
     ForgetDefaultSky();
+    KeepDecodedPictures(false);
+    KeepDecodedPictures(true);
     inMAZE = 0;
     const double start = ThreadSeconds();
     GoToLevel(entryRoom, 0, 0);

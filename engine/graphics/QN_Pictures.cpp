@@ -9,6 +9,7 @@
 #include "engine/core/QN_Files.h"
 #include "engine/core/QN_ResourceData.h"
 #include "engine/core/QN_Strings.h"
+#include "engine/graphics/QN_KeptPictures.h"
 #include "engine/graphics/QN_PixMaps.h"
 #include "engine/graphics/QN_Ports.h"
 #include "engine/platform/QN_GameWindowState.h"
@@ -30,9 +31,11 @@ Rect FrameOf(const DecodedPicture& picture) {
     return MakeRect(0, 0, int32_t(picture.width), int32_t(picture.height));
 }
 
-// The picture's pixels, or nothing when it is null or cannot be decoded.
-bool Decode(Picture** picture, DecodedPicture* decoded) {
-    return picture && DecodePicture(picture, decoded) == noErr;
+// The picture's pixels (kept ones, or decoded into *scratch), or null when
+// it is null or cannot be decoded.
+const DecodedPicture* Decode(Picture** picture, DecodedPicture* scratch) {
+    OSErr err = noErr;
+    return DecodeKeptPicture(picture, scratch, &err);
 }
 
 // The platform shows one window, the game window, and its port is the game
@@ -61,6 +64,65 @@ uint32_t PixelColor(const DecodedPicture& picture, size_t index, RGBColor* color
     return (r << 16) | (g << 8) | b;
 }
 
+// A picture pixel of Channels channels as a direct map's Pixel: the value
+// ColorToPixel gives PixelColor's colour (a channel of 8 bits widened to 16
+// and cut to the map's depth is its top 5 or 8 bits), without going through
+// RGBColor.
+template <int Channels, typename Pixel> Pixel ConvertPixel(const uint8_t* p) {
+    uint32_t r = p[0];
+    uint32_t g = p[0];
+    uint32_t b = p[0];
+    if constexpr (Channels >= 3) {
+        g = p[1];
+        b = p[2];
+    }
+    if constexpr (Channels == 4) {
+        const uint32_t a = p[3];
+        r = (r * a + 255 * (255 - a) + 127) / 255;
+        g = (g * a + 255 * (255 - a) + 127) / 255;
+        b = (b * a + 255 * (255 - a) + 127) / 255;
+    }
+    if constexpr (sizeof(Pixel) == 2)
+        return Pixel(((r >> 3) << 10) | ((g >> 3) << 5) | (b >> 3));
+    else
+        return Pixel((r << 16) | (g << 8) | b);
+}
+
+// One row of picture pixels picked by source column, converted; without
+// columns they are taken in order from the first (a loop of its own, which
+// the compiler can vectorise).
+template <int Channels, typename Pixel>
+void ConvertRow(const uint8_t* from, const size_t* columns, size_t count, uint8_t* to) {
+    if (!columns) {
+        for (size_t i = 0; i < count; ++i) {
+            const Pixel value = ConvertPixel<Channels, Pixel>(from + i * Channels);
+            std::memcpy(to + i * sizeof(Pixel), &value, sizeof value);
+        }
+        return;
+    }
+    for (size_t i = 0; i < count; ++i) {
+        const Pixel value = ConvertPixel<Channels, Pixel>(from + columns[i] * Channels);
+        std::memcpy(to + i * sizeof(Pixel), &value, sizeof value);
+    }
+}
+
+using RowConverter = void (*)(const uint8_t*, const size_t*, size_t, uint8_t*);
+
+// Null for a channel count the codec does not give.
+RowConverter DirectRowConverter(int channels, int pixelSize) {
+    const bool sixteen = pixelSize == 16;
+    switch (channels) {
+    case 1:
+        return sixteen ? ConvertRow<1, uint16_t> : ConvertRow<1, uint32_t>;
+    case 3:
+        return sixteen ? ConvertRow<3, uint16_t> : ConvertRow<3, uint32_t>;
+    case 4:
+        return sixteen ? ConvertRow<4, uint16_t> : ConvertRow<4, uint32_t>;
+    default:
+        return nullptr;
+    }
+}
+
 void DrawDecoded(const DecodedPicture& picture, const Rect& target) {
     CGrafPtr port = nullptr;
     GetGWorld(&port, nullptr);
@@ -86,23 +148,22 @@ void DrawDecoded(const DecodedPicture& picture, const Rect& target) {
         columns[size_t(x - left)] = size_t((x - target.left) * sw / dw);
     if (map->pixelSize == 16 || map->pixelSize == 32) {
         // Direct colour: each row converted straight into the map's row.
+        const RowConverter convert = DirectRowConverter(picture.channels, map->pixelSize);
+        if (!convert)
+            return;
         const int32_t rowBytes = PixMapRowBytes(map);
+        const ptrdiff_t first = ptrdiff_t(left - map->bounds.left) * (map->pixelSize / 8);
+        // At the picture's own width the columns follow one another.
+        const bool unscaled = sw == dw;
         for (int32_t y = top; y < bottom; ++y) {
             const size_t sy = size_t((y - target.top) * sh / dh);
             uint8_t* row = reinterpret_cast<uint8_t*>(map->baseAddr) +
-                           ptrdiff_t(y - map->bounds.top) * rowBytes;
-            const ptrdiff_t first = left - map->bounds.left;
-            for (size_t i = 0; i < columns.size(); ++i) {
-                RGBColor color;
-                PixelColor(picture, sy * picture.width + columns[i], &color);
-                const uint32_t value = ColorToPixel(map, color);
-                if (map->pixelSize == 16) {
-                    const uint16_t v16 = uint16_t(value);
-                    std::memcpy(row + (first + ptrdiff_t(i)) * 2, &v16, 2);
-                } else {
-                    std::memcpy(row + (first + ptrdiff_t(i)) * 4, &value, 4);
-                }
-            }
+                           ptrdiff_t(y - map->bounds.top) * rowBytes + first;
+            const uint8_t* from = picture.pixels.data() + sy * picture.width * picture.channels;
+            if (unscaled)
+                convert(from + columns[0] * picture.channels, nullptr, columns.size(), row);
+            else
+                convert(from, columns.data(), columns.size(), row);
         }
         return;
     }
@@ -179,18 +240,18 @@ Picture** LookUp(OSType type, ConstStringPtr name, bool searchAll) {
 }
 
 // The picture's pixels; a damaged one is reported, unless quiet, and gives
-// nothing.
-bool DecodeFound(Picture** picture, ConstStringPtr name, bool report, ConstStringPtr context,
-                 DecodedPicture* decoded) {
+// null.
+const DecodedPicture* DecodeFound(Picture** picture, ConstStringPtr name, bool report,
+                                  ConstStringPtr context, DecodedPicture* scratch) {
     if (!picture)
-        return false;
-    if (DecodePicture(picture, decoded) == noErr)
-        return true;
+        return nullptr;
+    if (const DecodedPicture* decoded = Decode(picture, scratch))
+        return decoded;
     if (report) {
         ParamText_(name, nullptr, nullptr, nullptr);
         ErrorDialog("The picture \"^0\" is damaged and could not be drawn."_p, context, 0, 0);
     }
-    return false;
+    return nullptr;
 }
 
 Rect PlaceBase(const DecodedPicture* picture, PixMapHandle pixMap, Rect* area, Rect* frameOut) {
@@ -234,10 +295,10 @@ Rect PlaceScaled(const DecodedPicture* picture, PixMapHandle pixMap, const Rect&
 OSErr DrawPicture(Picture** picture, const Rect* dstRect) {
     if (!picture || !dstRect)
         return paramErr;
-    DecodedPicture decoded;
-    const OSErr err = DecodePicture(picture, &decoded);
-    if (err == noErr)
-        DrawDecoded(decoded, *dstRect);
+    DecodedPicture scratch;
+    OSErr err = noErr;
+    if (const DecodedPicture* decoded = DecodeKeptPicture(picture, &scratch, &err))
+        DrawDecoded(*decoded, *dstRect);
     return err;
 }
 
@@ -246,21 +307,20 @@ OSErr DrawPicture(Picture** picture, const Rect* dstRect) {
 Rect PlacePicHandle_Base(Picture** picture, PixMapHandle pixMap, Rect* area, OpaqueWindowPtr*,
                          Rect* frameOut) {
     DecodedPicture decoded;
-    return PlaceBase(Decode(picture, &decoded) ? &decoded : nullptr, pixMap, area, frameOut);
+    return PlaceBase(Decode(picture, &decoded), pixMap, area, frameOut);
 }
 
 Rect PlacePicHandle_Point(Picture** picture, PixMapHandle pixMap, short h, short v, uint8_t centred,
                           OpaqueWindowPtr* window, Rect* placedOut) {
     DecodedPicture decoded;
-    return PlacePoint(Decode(picture, &decoded) ? &decoded : nullptr, pixMap, h, v, centred, window,
-                      placedOut);
+    return PlacePoint(Decode(picture, &decoded), pixMap, h, v, centred, window, placedOut);
 }
 
 Rect PlacePicHandle_Coord(Picture** picture, PixMapHandle pixMap, short left, short top,
                           short right, short bottom, OpaqueWindowPtr*, Rect* frameOut) {
     DecodedPicture decoded;
-    return PlaceScaled(Decode(picture, &decoded) ? &decoded : nullptr, pixMap,
-                       MakeRect(left, top, right, bottom), frameOut);
+    return PlaceScaled(Decode(picture, &decoded), pixMap, MakeRect(left, top, right, bottom),
+                       frameOut);
 }
 
 Rect PlacePicHandle_Rect(Picture** picture, PixMapHandle pixMap, Rect* area, OpaqueWindowPtr*,
@@ -268,7 +328,7 @@ Rect PlacePicHandle_Rect(Picture** picture, PixMapHandle pixMap, Rect* area, Opa
     if (!area)
         return kEmptyRect;
     DecodedPicture decoded;
-    return PlaceScaled(Decode(picture, &decoded) ? &decoded : nullptr, pixMap, *area, frameOut);
+    return PlaceScaled(Decode(picture, &decoded), pixMap, *area, frameOut);
 }
 
 // ---- Pictures looked up by type and name ------------------------------------------------
@@ -280,8 +340,9 @@ Rect PlacePicture_Base(OSType type, ConstStringPtr name, PixMapHandle pixMap, Re
     if (!picture)
         ReportPictError(type, name);
     DecodedPicture decoded;
-    const bool drawn = DecodeFound(picture, name, true, "PlacePicture_Base()"_p, &decoded);
-    const Rect placed = PlaceBase(drawn ? &decoded : nullptr, pixMap, area, frameOut);
+    const Rect placed =
+        PlaceBase(DecodeFound(picture, name, true, "PlacePicture_Base()"_p, &decoded), pixMap, area,
+                  frameOut);
     DisposePicture(picture);
     return placed;
 }
@@ -293,9 +354,9 @@ Rect PlacePicture_Coord(OSType type, ConstStringPtr name, PixMapHandle pixMap, s
     if (!picture)
         ReportPictError(type, name);
     DecodedPicture decoded;
-    const bool drawn = DecodeFound(picture, name, true, "PlacePicture_Coord()"_p, &decoded);
-    const Rect placed = PlaceScaled(drawn ? &decoded : nullptr, pixMap,
-                                    MakeRect(left, top, right, bottom), frameOut);
+    const Rect placed =
+        PlaceScaled(DecodeFound(picture, name, true, "PlacePicture_Coord()"_p, &decoded), pixMap,
+                    MakeRect(left, top, right, bottom), frameOut);
     DisposePicture(picture);
     return placed;
 }
@@ -314,9 +375,9 @@ Rect PlacePicture_Point(OSType type, ConstStringPtr name, PixMapHandle pixMap, s
         ReportPictError(type, name);
     }
     DecodedPicture decoded;
-    const bool drawn = DecodeFound(picture, name, report, "PlacePicture_Point()"_p, &decoded);
     const Rect placed =
-        PlacePoint(drawn ? &decoded : nullptr, pixMap, h, v, centred, window, nullptr);
+        PlacePoint(DecodeFound(picture, name, report, "PlacePicture_Point()"_p, &decoded), pixMap,
+                   h, v, centred, window, nullptr);
     DisposePicture(picture);
     if (placedOut)
         *placedOut = placed;
@@ -338,8 +399,8 @@ Rect PlacePicture_Rect(OSType type, ConstStringPtr name, PixMapHandle pixMap, Re
         ReportPictError(type, name);
     }
     DecodedPicture decoded;
-    const bool drawn = DecodeFound(picture, name, report, "PlacePicture_Rect()"_p, &decoded);
-    PlaceScaled(drawn ? &decoded : nullptr, pixMap, *area, frameOut);
+    PlaceScaled(DecodeFound(picture, name, report, "PlacePicture_Rect()"_p, &decoded), pixMap,
+                *area, frameOut);
     DisposePicture(picture);
     return *area;
 }
@@ -360,13 +421,14 @@ uint8_t PlacePicture_Smart(OSType type, ConstStringPtr name, PixMapHandle pixMap
         Picture** picture = LookUp(type, name, false);
         if (!picture)
             ReportPictError(type, name);
-        DecodedPicture decoded;
-        if (DecodeFound(picture, name, true, "PlacePicture_Smart()"_p, &decoded)) {
+        DecodedPicture scratch;
+        if (const DecodedPicture* decoded =
+                DecodeFound(picture, name, true, "PlacePicture_Smart()"_p, &scratch)) {
             if (frameOut)
-                *frameOut = FrameOf(decoded);
-            DrawInto(
-                pixMap, decoded,
-                MakeRect(left, top, left + int32_t(decoded.width), top + int32_t(decoded.height)));
+                *frameOut = FrameOf(*decoded);
+            DrawInto(pixMap, *decoded,
+                     MakeRect(left, top, left + int32_t(decoded->width),
+                              top + int32_t(decoded->height)));
             SetPixMapPictName(pixMap, name);
         }
         DisposePicture(picture);

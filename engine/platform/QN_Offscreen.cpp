@@ -850,6 +850,67 @@ void ScaleRows(const PixMap* src, PixMap* dst, const Rect& srcRect, const Rect& 
     }
 }
 
+// CopyEachPixel's averaging reduction between 16-bit maps: each destination
+// pixel the mean of its block of source pixels, rounded as AverageColor
+// rounds it and cut to 5 bits a channel as ColorToPixel cuts it, with the
+// blocks' columns worked out once and the rows read through typed pointers.
+void AverageRows16(const PixMap* src, PixMap* dst, const Rect& srcRect, const Rect& dstRect,
+                   const Rect& area) {
+    const int64_t sw = Width(srcRect), sh = Height(srcRect);
+    const int64_t dw = Width(dstRect), dh = Height(dstRect);
+    const Rect& sb = src->bounds;
+    const Rect& db = dst->bounds;
+    // Each destination column's block of source columns within the map;
+    // empty outside it.
+    struct Span {
+        int32_t first, end;
+    };
+    std::vector<Span> spans(size_t(std::max(0, area.right - area.left)));
+    for (int32_t x = area.left; x < area.right; ++x) {
+        const int64_t offX = x - dstRect.left;
+        const int32_t sx0 = int32_t(srcRect.left + offX * sw / dw);
+        const int32_t sx1 =
+            std::max<int32_t>(int32_t(srcRect.left + (offX + 1) * sw / dw), sx0 + 1);
+        spans[size_t(x - area.left)] = {std::max<int32_t>(sx0, sb.left) - sb.left,
+                                        std::min<int32_t>(sx1, sb.right) - sb.left};
+    }
+    // A 5-bit channel widened to 16 bits, as PixelToColor widens it.
+    uint32_t widen[32];
+    for (uint32_t c = 0; c < 32; ++c)
+        widen[c] = (c << 11) | (c << 6) | (c << 1) | (c >> 4);
+    for (int32_t y = area.top; y < area.bottom; ++y) {
+        const int64_t offY = y - dstRect.top;
+        const int32_t sy0 = int32_t(srcRect.top + offY * sh / dh);
+        const int32_t sy1 = std::max<int32_t>(int32_t(srcRect.top + (offY + 1) * sh / dh), sy0 + 1);
+        const int32_t rowFirst = std::max<int32_t>(sy0, sb.top) - sb.top;
+        const int32_t rowEnd = std::min<int32_t>(sy1, sb.bottom) - sb.top;
+        if (rowEnd <= rowFirst)
+            continue;
+        uint16_t* to = reinterpret_cast<uint16_t*>(RowAt(dst, y - db.top)) + (area.left - db.left);
+        for (size_t i = 0; i < spans.size(); ++i) {
+            const Span span = spans[i];
+            if (span.end <= span.first)
+                continue;
+            uint64_t r = 0, g = 0, b = 0;
+            for (int32_t row = rowFirst; row < rowEnd; ++row) {
+                const uint16_t* from = reinterpret_cast<const uint16_t*>(RowAt(src, row));
+                for (int32_t x = span.first; x < span.end; ++x) {
+                    uint16_t value;
+                    std::memcpy(&value, from + x, sizeof value);
+                    r += widen[(value >> 10) & 31];
+                    g += widen[(value >> 5) & 31];
+                    b += widen[value & 31];
+                }
+            }
+            const uint64_t n = uint64_t(span.end - span.first) * uint64_t(rowEnd - rowFirst);
+            const uint16_t value =
+                uint16_t(((((r + n / 2) / n) >> 11) << 10) | ((((g + n / 2) / n) >> 11) << 5) |
+                         (((b + n / 2) / n) >> 11));
+            std::memcpy(to + i, &value, sizeof value);
+        }
+    }
+}
+
 // Every pixel of the area through the general reader, converter and writer,
 // scaling by whole source pixels (or averaging them for a reduction in
 // ditherCopy). A copy within one map reads from a snapshot of it, so no
@@ -875,6 +936,10 @@ void CopyEachPixel(const PixMap* src, PixMap* dst, const Rect& srcRect, const Re
     const uint32_t backValue = BackValue(src, mode);
     const Rect& sb = src->bounds;
     const Rect& db = dst->bounds;
+    if (average && converter.Identity() && src->pixelSize == 16) {
+        AverageRows16(src, dst, srcRect, dstRect, area);
+        return;
+    }
     if (!average && converter.Identity() && src->pixelSize == dst->pixelSize) {
         switch (src->pixelSize) {
         case 8:

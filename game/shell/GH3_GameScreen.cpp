@@ -16,6 +16,7 @@
 #include "engine/core/QN_Time.h"
 #include "engine/graphics/QN_ColorTables.h"
 #include "engine/graphics/QN_GLFader.h"
+#include "engine/graphics/QN_KeptPictures.h"
 #include "engine/graphics/QN_Pictures.h"
 #include "engine/graphics/QN_PixMaps.h"
 #include "engine/graphics/QN_Ports.h"
@@ -381,6 +382,9 @@ void GameScreen::Open() {
     LoadSpriteSheets();
     if (firstRoomProc)
         firstRoomProc(firstRoomUser);
+    // The rooms of a game share piece sets, skies and strips: each is
+    // decoded once in the game.
+    KeepDecodedPictures(true);
     EnterFirstRoom();
 
     DemoMouse(&theMOUSE);
@@ -437,6 +441,7 @@ void GameScreen::Close() {
     CalcSkyColors();
     UpdateSkyColors(1);
     ForgetDefaultSky();
+    KeepDecodedPictures(false);
     HERO.poisonKind = 0;
     HERO.dizzy = 0;
     HERO.stunned = 0;

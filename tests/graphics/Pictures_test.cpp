@@ -3,11 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <random>
 #include <string>
 #include <vector>
 
 #include "engine/core/QN_Files.h"
 #include "engine/core/QN_ResourceData.h"
+#include "engine/graphics/QN_KeptPictures.h"
 #include "engine/graphics/QN_PictureFiles.h"
 #include "engine/graphics/QN_PixMaps.h"
 #include "engine/graphics/QN_Ports.h"
@@ -70,6 +72,7 @@ protected:
         dataPARAMS.Reset();
     }
     void TearDown() override {
+        KeepDecodedPictures(false);
         DisposePicture(picture);
         DestroyPixMap(&map);
         if (file.isOpen)
@@ -163,6 +166,99 @@ TEST_F(PicturesTest, PixelsLandAtTheirPlaceAndScale) {
     PlacePicHandle_Point(picture, map, 639, 479, 0, nullptr, nullptr);
     EXPECT_EQ(At(639, 479), 0x7C00u);
     EXPECT_EQ(Drawn(), 3 + 12 + 1);
+}
+
+// Grey, colour and transparent pictures drawn into direct maps, at their
+// size and scaled, against a reference: each pixel the map's value of its
+// source pixel's colour (8 bits a channel widened to 16, a transparent one
+// blended over white first).
+TEST_F(PicturesTest, DirectMapsTakeEachPixelsColour) {
+    std::mt19937 random(1216);
+    for (uint8_t channels : {1, 3, 4})
+        for (int depth : {16, 32})
+            for (bool scaled : {false, true}) {
+                SCOPED_TRACE(testing::Message() << int(channels) << " channels into " << depth
+                                                << " bits" << (scaled ? ", scaled" : ""));
+                const uint32_t w = 37, h = 5;
+                Pixels source(w * h * channels);
+                for (uint8_t& byte : source)
+                    byte = uint8_t(random());
+                Pixels png;
+                ASSERT_EQ(EncodePNG(source.data(), w, h, channels, &png), noErr);
+                Picture** drawn = NewPicture(png.data(), png.size());
+                Rect bounds = LTRB(0, 0, 90, 12);
+                GWorldPtr world = nullptr;
+                ASSERT_EQ(NewGWorld(&world, int16_t(depth), &bounds, nullptr, nullptr, 0), noErr);
+                CGrafPtr savedPort = nullptr;
+                GDHandle savedDevice = nullptr;
+                GetGWorld(&savedPort, &savedDevice);
+                SetGWorld(world, nullptr);
+                const int16_t tw = int16_t(scaled ? 2 * w + 3 : w), th = int16_t(scaled ? 9 : h);
+                const Rect target = LTRB(3, 1, int16_t(3 + tw), int16_t(1 + th));
+                EXPECT_EQ(DrawPicture(drawn, &target), noErr);
+                SetGWorld(savedPort, savedDevice);
+                const PixMap* pixels = *GetGWorldPixMap(world);
+                for (int y = 0; y < th; ++y)
+                    for (int x = 0; x < tw; ++x) {
+                        const uint8_t* p =
+                            source.data() + ((y * h / th) * w + x * w / tw) * channels;
+                        uint32_t c[3] = {p[0], p[0], p[0]};
+                        if (channels >= 3)
+                            c[1] = p[1], c[2] = p[2];
+                        if (channels == 4)
+                            for (uint32_t& v : c)
+                                v = (v * p[3] + 255 * (255 - p[3]) + 127) / 255;
+                        const RGBColor colour{uint16_t(c[0] * 257), uint16_t(c[1] * 257),
+                                              uint16_t(c[2] * 257)};
+                        ASSERT_EQ(GetPixelValue(pixels, 3 + x, 1 + y), ColorToPixel(pixels, colour))
+                            << "at " << x << ", " << y;
+                    }
+                DisposeGWorld(world);
+                DisposePicture(drawn);
+            }
+}
+
+// While keeping is on, a picture is decoded once and drawn again from what
+// was kept; a picture whose bytes changed under the same name is drawn as
+// it is now, and a damaged one is never kept and reported at every draw.
+TEST_F(PicturesTest, KeptPicturesAreDecodedOnceAndMatchedByTheirBytes) {
+    KeepDecodedPictures(true);
+    AddPicture("Sky", Colours(4, 2));
+    PlacePicture_Point(kPICT, "Sky"_p, map, 0, 0, nullptr, nullptr);
+    EXPECT_EQ(KeptPictureBytes(), 4u * 2 * 3);
+    EXPECT_EQ(At(0, 0), 0x7C00u);
+    PushPort();
+    SetPort_(map, nullptr);
+    EraseRect(&mainRECT);
+    PopPort();
+    PlacePicture_Point(kPICT, "Sky"_p, map, 10, 0, nullptr, nullptr);
+    EXPECT_EQ(KeptPictureBytes(), 4u * 2 * 3);
+    EXPECT_EQ(At(10, 0), 0x7C00u);
+    EXPECT_EQ(At(11, 0), 0x03E0u);
+    EXPECT_EQ(Drawn(), 6);
+
+    // Other bytes under the same name: a new picture, drawn as it is now.
+    ASSERT_EQ(ResRemove(ResGetNamed(kPICT, "Sky"_p, false)), noErr);
+    AddPicture("Sky", Colours(1, 1));
+    PlacePicture_Point(kPICT, "Sky"_p, map, 20, 0, nullptr, nullptr);
+    EXPECT_EQ(KeptPictureBytes(), 4u * 2 * 3 + 3);
+    EXPECT_EQ(At(20, 0), 0x7C00u);
+    EXPECT_EQ(At(21, 0), kWhite16);
+
+    Pixels damaged = Colours(100, 40);
+    damaged.resize(damaged.size() / 2);
+    AddPicture("Damaged", damaged);
+    ErrorCapture capture;
+    for (int draw = 0; draw < 2; ++draw)
+        PlacePicture_Point(kPICT, "Damaged"_p, map, 0, 0, nullptr, nullptr);
+    EXPECT_EQ(capture.Reports().size(), 2u);
+    EXPECT_EQ(KeptPictureBytes(), 4u * 2 * 3 + 3);
+
+    KeepDecodedPictures(false);
+    EXPECT_EQ(KeptPictureBytes(), 0u);
+    PlacePicture_Point(kPICT, "Sky"_p, map, 30, 0, nullptr, nullptr);
+    EXPECT_EQ(KeptPictureBytes(), 0u);
+    EXPECT_EQ(At(30, 0), 0x7C00u);
 }
 
 TEST_F(PicturesTest, GreyPicturesFillIndexedMapsWithTheirValues) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <random>
 #include <string>
@@ -292,6 +293,66 @@ TEST(Offscreen, TransparentLeavesOutTheBackColourAndDitherAveragesReductions) {
     EXPECT_EQ(dst.at(0, 0), 0x84888Cu);
     CopyBits(src.map(), dst.map(), &all, &one, srcCopy, nullptr);
     EXPECT_EQ(dst.at(0, 0), 0xFFFFFFu);
+}
+
+// A reduction in ditherCopy between 16-bit maps (the smooth scaling of the
+// maze's back strip) against a reference: each destination pixel the
+// rounded mean of its block of source pixels, widened to 16 bits a channel
+// and cut back to 5, with the parts of blocks past the source's bounds left
+// out and a block wholly outside them leaving the pixel as it was.
+TEST(Offscreen, DitherReductionsOf16BitMapsAverageTheirBlocks) {
+    std::mt19937 random(20261216);
+    auto below = [&](int n) { return int(random() % uint32_t(n)); };
+    for (int trial = 0; trial < 40; ++trial) {
+        SCOPED_TRACE(trial);
+        World src(16, Rect{int16_t(below(5) - 2), int16_t(below(5) - 2), int16_t(8 + below(30)),
+                           int16_t(10 + below(60))});
+        World dst(16, Rect{0, 0, 20, 30});
+        const Rect& sb = src.map()->bounds;
+        for (int v = sb.top; v < sb.bottom; ++v)
+            for (int h = sb.left; h < sb.right; ++h)
+                src.set(h, v, random() & 0x7FFF);
+        for (int v = 0; v < 20; ++v)
+            for (int h = 0; h < 30; ++h)
+                dst.set(h, v, 0x1234);
+        const Rect srcRect{int16_t(sb.top - 2 + below(4)), int16_t(sb.left - 2 + below(4)),
+                           int16_t(sb.bottom - 2 + below(5)), int16_t(sb.right - 2 + below(5))};
+        const int16_t dh = int16_t(1 + below(srcRect.bottom - srcRect.top));
+        const int16_t dw = int16_t(1 + below(srcRect.right - srcRect.left));
+        const int16_t top = int16_t(below(6) - 2), left = int16_t(below(6) - 2);
+        const Rect dstRect{top, left, int16_t(top + dh), int16_t(left + dw)};
+        CopyBits(src.map(), dst.map(), &srcRect, &dstRect, ditherCopy, nullptr);
+
+        const int sw = srcRect.right - srcRect.left, sh = srcRect.bottom - srcRect.top;
+        for (int y = 0; y < 20; ++y)
+            for (int x = 0; x < 30; ++x) {
+                uint32_t expected = 0x1234;
+                const bool inside = y >= dstRect.top && y < dstRect.bottom && x >= dstRect.left &&
+                                    x < dstRect.right;
+                const int x0 = srcRect.left + (x - dstRect.left) * sw / dw;
+                const int x1 = std::max(srcRect.left + (x - dstRect.left + 1) * sw / dw, x0 + 1);
+                const int y0 = srcRect.top + (y - dstRect.top) * sh / dh;
+                const int y1 = std::max(srcRect.top + (y - dstRect.top + 1) * sh / dh, y0 + 1);
+                uint64_t sum[3] = {0, 0, 0};
+                uint64_t n = 0;
+                for (int v = std::max<int>(y0, sb.top); inside && v < std::min<int>(y1, sb.bottom);
+                     ++v)
+                    for (int h = std::max<int>(x0, sb.left); h < std::min<int>(x1, sb.right); ++h) {
+                        const RGBColor c = PixelToColor(src.map(), src.at(h, v));
+                        sum[0] += c.red;
+                        sum[1] += c.green;
+                        sum[2] += c.blue;
+                        ++n;
+                    }
+                if (n != 0) {
+                    const RGBColor mean{uint16_t((sum[0] + n / 2) / n),
+                                        uint16_t((sum[1] + n / 2) / n),
+                                        uint16_t((sum[2] + n / 2) / n)};
+                    expected = ColorToPixel(dst.map(), mean);
+                }
+                ASSERT_EQ(dst.at(x, y), expected) << "at " << x << ", " << y;
+            }
+    }
 }
 
 // CopyBits moves unscaled copies of whole-byte pixels row by row; the copy
