@@ -8,12 +8,15 @@
 #include <functional>
 #include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/core/QN_Files.h"
 #include "engine/core/QN_Random.h"
 #include "engine/core/QN_ResourceData.h"
 #include "engine/core/QN_Strings.h"
+#include "engine/graphics/QN_KeptPictures.h"
+#include "engine/graphics/QN_PixMaps.h"
 #include "engine/levels/QN_Level.h"
 #include "engine/platform/QN_FileSystem.h"
 #include "engine/platform/QN_MacRoman.h"
@@ -387,6 +390,45 @@ TEST_F(RoomEntryTest, TheDefaultSkyAndTheSpecialObjects) {
         EXPECT_FALSE(spaceLevel);
         EXPECT_EQ(loopSND[0], nullptr);
     });
+}
+
+// A room entered again in the game draws its sky and piece sets from the
+// pictures an earlier entry kept: pixel for pixel what pictures decoded
+// afresh draw.
+TEST_F(RoomEntryTest, KeptPicturesDrawWhatPicturesDecodedAfreshDraw) {
+    InGame("Trouble 3", [] {
+        auto hashOf = [](PixMapHandle map, size_t* hash) {
+            if (!map || !(**map).baseAddr)
+                return;
+            const size_t rows = size_t((**map).bounds.bottom - (**map).bounds.top);
+            const std::string_view bytes(reinterpret_cast<const char*>(PixMapBaseOf(map)),
+                                         PixMapRowOf(map) * rows);
+            *hash = *hash * 31 + std::hash<std::string_view>()(bytes);
+        };
+        auto pictures = [&] {
+            size_t hash = 0;
+            for (PixMapHandle sky : mainLEVEL.skyMap.skyPmap) {
+                hashOf(sky, &hash);
+                hashOf(GetPixMapAlpha(sky), &hash);
+            }
+            for (uint32_t s = 0; s < mainLEVEL.pset.Size(); ++s)
+                if (mainLEVEL.pset[s])
+                    hashOf(mainLEVEL.pset[s]->pict, &hash);
+            return hash;
+        };
+        EXPECT_GT(KeptPictureBytes(), 0u) << "the first entry's pictures";
+        GoToLevel(P("Music Hall"), 0, 0);
+        GoToLevel(P("Trouble 3"), 0, 0);
+        const size_t kept = pictures();
+        KeepDecodedPictures(false);
+        GoToLevel(P("Music Hall"), 0, 0);
+        GoToLevel(P("Trouble 3"), 0, 0);
+        EXPECT_EQ(pictures(), kept);
+        KeepDecodedPictures(true);
+        GoToLevel(P("Music Hall"), 0, 0);
+        EXPECT_GT(KeptPictureBytes(), 0u);
+    });
+    EXPECT_EQ(KeptPictureBytes(), 0u) << "let go at the game's end";
 }
 
 TEST_F(RoomEntryTest, RainIsDrawnAnewAndTheHorizonRises) {
