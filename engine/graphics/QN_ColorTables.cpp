@@ -20,22 +20,13 @@ constexpr size_t kTable8Bytes = 256;
 constexpr size_t kTable16Entries = 32768;
 constexpr size_t kTable16Bytes = kTable16Entries * 2;
 
-// The identity tables, made once: every reset copies one. Profiles and
+// An identity table, made once: every reset copies one. Profiles and
 // colour changes reset tables often.
-const std::array<uint16_t, kTable16Entries>& Identity16() {
+template <typename Entry, size_t N> const std::array<Entry, N>& IdentityTable() {
     static const auto table = [] {
-        std::array<uint16_t, kTable16Entries> made;
-        for (size_t i = 0; i < kTable16Entries; ++i)
-            made[i] = uint16_t(i);
-        return made;
-    }();
-    return table;
-}
-const std::array<uint8_t, kTable8Bytes>& Identity8() {
-    static const auto table = [] {
-        std::array<uint8_t, kTable8Bytes> made;
-        for (size_t i = 0; i < kTable8Bytes; ++i)
-            made[i] = uint8_t(i);
+        std::array<Entry, N> made;
+        for (size_t i = 0; i < N; ++i)
+            made[i] = Entry(i);
         return made;
     }();
     return table;
@@ -290,9 +281,9 @@ void ResetLookupTable(void* tableRef) {
     if (!table)
         return;
     if (Depth() == 8)
-        std::memcpy(table, Identity8().data(), kTable8Bytes);
+        std::memcpy(table, IdentityTable<uint8_t, kTable8Bytes>().data(), kTable8Bytes);
     else if (Depth() == 16)
-        std::memcpy(table, Identity16().data(), kTable16Bytes);
+        std::memcpy(table, IdentityTable<uint16_t, kTable16Entries>().data(), kTable16Bytes);
 }
 
 void DisposeLookupTable(void* tableRef) {
