@@ -8,6 +8,7 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <string>
+#include <system_error>
 #include <unistd.h>
 
 #include "engine/core/QN_ErrorDialog.h"
@@ -63,11 +64,21 @@ inline void WriteScratchFile(const std::string& path, const uint8_t* data, size_
 // open resource files. Made once per run in a folder of its own, current
 // from then on, and removed at exit; each input replaces one resource.
 
+// Where the scratch folder is made: the temporary folder the environment
+// names, else the memory-backed one where the system has it. The targets
+// that save write and rename files at every input, and on a disk the file
+// system's bookkeeping costs more than the code under test.
+inline std::string FuzzScratchRoot() {
+    std::error_code error;
+    if (!std::getenv("TMPDIR") && std::filesystem::is_directory("/dev/shm", error))
+        return "/dev/shm";
+    return std::filesystem::temp_directory_path().string();
+}
+
 inline const std::string& FuzzScratchFolder() {
     // Never destroyed: the removal at exit runs after static destructors.
     static const std::string* const folder = [] {
-        auto* pattern =
-            new std::string(std::filesystem::temp_directory_path().string() + "/qn-fuzz-XXXXXX");
+        auto* pattern = new std::string(FuzzScratchRoot() + "/qn-fuzz-XXXXXX");
         Require(mkdtemp(pattern->data()) != nullptr);
         std::atexit([] { std::filesystem::remove_all(FuzzScratchFolder()); });
         return pattern;
