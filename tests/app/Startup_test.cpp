@@ -48,8 +48,8 @@ struct HookView {
     std::string bundle;
 };
 std::vector<std::pair<std::string, HookView>> gHookViews;
-// The sound engine is above the shell: a stand-in mixer that shut-down
-// stops through its slot.
+// The sound engine is above the shell: a fake mixer that shut-down stops
+// through its slot.
 bool gSoundRunning = false;
 
 void See(const char* hook) {
