@@ -19,6 +19,19 @@ for rope in 0 1; do
     echo "$line" | awk '{exit !($7 >= 68 && $7 <= 72 && $9 - $7 >= 55)}' || fail "rope $rope hangs: $line"
 done
 
+# The catapult's arm turns about its hub in the middle of its base (x 400,
+# y 396): at rest it reaches up and to the right of the hub, never left of
+# it. The hero jumps into the bowl at its far end, rides the wobble and is
+# thrown up to the left at the speed of the arm's pull (33 at rest).
+"$TOOL" --room "Zoo Swings" --ticks 1 --objects >catapult.txt
+arm=$(grep "^obj CATAPULT 0 frameSet 0 quad " catapult.txt) || fail "catapult"
+echo "$arm" | awk '{exit !($8 >= 390 && $8 <= 400 && $10 >= 436 && $7 <= 376 && $9 >= 396)}' ||
+    fail "the arm turns about its hub: $arm"
+"$TOOL" --room "Zoo Swings" --keys "right*35 .*3 jump .*20" --ticks 53 >throw.txt
+grep -q '^48 act=172 frame=[0-9]* rect=[0-9]*,4[2-4][0-9],' throw.txt ||
+    fail "in the bowl at the arm's end: $(grep '^48 ' throw.txt)"
+grep -q '^53 act=212 .* speed=-33,-33 ' throw.txt || fail "thrown: $(grep '^53 ' throw.txt)"
+
 # The chandelier ride. The plate (column 8) shakes it once; the jump from
 # the plate takes its ring (173, swinging); the hero rides 17 ticks and
 # leaps off (158), landing on the floor of row 12 (bottom 384) alive.
