@@ -401,7 +401,7 @@ TEST_F(RoomEntryTest, TheFinalBossSheetStaysOnlyWhereAChandelierHangs) {
     InGame("Trouble 3", [] {
         for (const Case c :
              {Case{"Morgrath's Throne Room", true, true}, Case{"Zoo Ropes", true, false},
-              Case{"Great Hall", false, false}, Case{"Zoo Swings", true, false}}) {
+              Case{"Zoo Swings", true, false}, Case{"Great Hall", false, false}}) {
             GoToLevel(P(c.room), 0, 0);
             EXPECT_EQ(morgrathPMAP != nullptr, c.sheet) << c.room;
             EXPECT_EQ(mgLoaded != 0, c.sounds) << c.room;
