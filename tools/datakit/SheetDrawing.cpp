@@ -1,8 +1,9 @@
 // Drawing the sheets: each frame an outlined figure on white (the key
 // colour) with its name where it fits (the ship of the ending and the
 // frames the game turns or holds in a hand drawn as what they show), each
-// kept rectangle a small picture of what the game cuts from it. The hero's figures use only black
-// and his four clothing colours, the henchmen's their three cloth shades.
+// kept rectangle a small picture of what the game cuts from it. The hero's
+// figures use only black and his four clothing colours, the henchmen's
+// their three cloth shades.
 #include <algorithm>
 #include <cstdlib>
 #include <iterator>
