@@ -6,9 +6,9 @@
 // reads and expands the record and its piece sets). The times are of
 // entries after the game's first, which decodes the pictures (the default
 // sky's among them) that later ones reuse; "first ms" is an entry with the
-// kept pictures let go, as the game's first entry makes it. Entry should stay under 15 ms after the
-// first, the first under 40 ms. The sample data must have been built (it
-// is, with the build tree).
+// kept pictures let go, as the game's first entry makes it. Entry should
+// stay under 15 ms after the first, the first under 40 ms. The sample data
+// must have been built (it is, with the build tree).
 #include <benchmark/benchmark.h>
 
 #include <time.h>
