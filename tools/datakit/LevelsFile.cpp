@@ -373,10 +373,17 @@ bool BuildMasks(const std::string& path, std::vector<uint8_t>& grey) {
         if ((w[2] == "top" || w[2] == "bottom" || w[2] == "left") &&
             (w.size() < 5 || !Int(w[4], rows)))
             return SourceError(path, line, "top, bottom and left need a count");
+        // A stair's second value fills its lower half: a flight is taken
+        // downwards by the code at its head and upwards by the one at its foot.
+        int lower = -1;
+        if ((w[2] == "rising" || w[2] == "falling") && w.size() >= 5 &&
+            (!Int(w[4], lower) || lower < 0 || lower > 255))
+            return SourceError(path, line, "a stair's lower value is from 0 to 255");
         const int tx = (tile % kMaskTilesPerRow) * kCell, ty = (tile / kMaskTilesPerRow) * kCell;
         for (int y = 0; y < kCell; ++y)
             for (int x = 0; x < kCell; ++x) {
                 bool on;
+                uint8_t v = uint8_t(value);
                 if (w[2] == "empty")
                     on = false;
                 else if (w[2] == "solid")
@@ -395,7 +402,9 @@ bool BuildMasks(const std::string& path, std::vector<uint8_t>& grey) {
                     on = y >= x;
                 else
                     return SourceError(path, line, "unknown shape " + w[2]);
-                grey[size_t((ty + y) * kMaskWidth + tx + x)] = on ? uint8_t(value) : 0;
+                if (y >= kCell / 2 && lower >= 0)
+                    v = uint8_t(lower);
+                grey[size_t((ty + y) * kMaskWidth + tx + x)] = on ? v : 0;
             }
     }
     std::vector<uint8_t> png;
