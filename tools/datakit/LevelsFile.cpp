@@ -370,9 +370,9 @@ bool BuildMasks(const std::string& path, std::vector<uint8_t>& grey) {
             return SourceError(path, line, "expected: tile N SHAPE [VALUE [ROWS]]");
         if (w[2] != "empty" && (w.size() < 4 || !Int(w[3], value) || value < 0 || value > 255))
             return SourceError(path, line, "a shape needs a value from 0 to 255");
-        if ((w[2] == "top" || w[2] == "bottom" || w[2] == "left") &&
+        if ((w[2] == "top" || w[2] == "bottom" || w[2] == "left" || w[2] == "right") &&
             (w.size() < 5 || !Int(w[4], rows)))
-            return SourceError(path, line, "top, bottom and left need a count");
+            return SourceError(path, line, "top, bottom, left and right need a count");
         // A stair's second value fills its lower half: a flight is taken
         // downwards by the code at its head and upwards by the one at its foot.
         int lower = -1;
@@ -394,6 +394,8 @@ bool BuildMasks(const std::string& path, std::vector<uint8_t>& grey) {
                     on = y >= kCell - rows;
                 else if (w[2] == "left")
                     on = x < rows;
+                else if (w[2] == "right")
+                    on = x >= kCell - rows;
                 else if (w[2] == "strip")
                     on = x >= 12 && x < 20;
                 else if (w[2] == "rising")
