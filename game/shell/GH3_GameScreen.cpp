@@ -364,6 +364,7 @@ void GameScreen::Open() {
     if (DemoRunning())
         SetupDemo();
     heroFILE.info.Reset();
+    heroFILE.checkpointCell = -1;
     levelEXTRA.Init();
     FPLACE.Init();
     CHOP.Reset();
