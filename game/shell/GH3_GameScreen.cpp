@@ -366,6 +366,7 @@ void GameScreen::Open() {
     heroFILE.info.Reset();
     heroFILE.checkpointCell = -1;
     levelEXTRA.Init();
+    levelEXTRA.ClearExits();
     FPLACE.Init();
     CHOP.Reset();
     statusBAR.Reset();
