@@ -100,6 +100,8 @@ TEST_F(DrawersTest, NarrowLasersDrawTheirEndsOnly) {
     InRoomCleared([] {
         BlitRecorder blits;
         SpriteGH& laser = _LASER[0];
+        // As a room places it: nothing a beam of an earlier game grew to.
+        laser.Reset();
         Show(laser, FrameId::laserFRAME);
         laser.facing = 1;
         laser.fadeLevel = 32;
