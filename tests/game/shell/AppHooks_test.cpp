@@ -73,6 +73,10 @@ TEST_F(AppHooksTest, TheMenusStandAsTheLinuxLayoutHasThem) {
          "Window",
          {{"Minimize", 'M', true, 0, FourCC("mini")}, {"Full Screen", '\\', true, 0, 0}}},
     };
+    // A main screen run earlier in the process left the hero's items as its
+    // roster's selection had them; the start-up enables them.
+    EnableMenuItem(fileMENU, 2);
+    EnableMenuItem(fileMENU, 3);
     // Left to right after the application's own menu (game capture may add
     // a menu of keys after them).
     std::vector<MenuID> order;
