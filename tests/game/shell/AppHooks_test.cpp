@@ -75,8 +75,8 @@ TEST_F(AppHooksTest, TheMenusStandAsTheLinuxLayoutHasThem) {
     };
     // A main screen run earlier in the process left the hero's items as its
     // roster's selection had them; the start-up enables them.
-    EnableMenuItem(fileMENU, 2);
-    EnableMenuItem(fileMENU, 3);
+    for (int16_t item = 1; item <= 3; ++item)
+        EnableMenuItem(fileMENU, item);
     // Left to right after the application's own menu (game capture may add
     // a menu of keys after them).
     std::vector<MenuID> order;
