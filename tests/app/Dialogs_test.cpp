@@ -328,6 +328,13 @@ TEST_F(DialogTest, AnUnansweredDialogTakesItsDefaultAndSaysItsTextOnStderr) {
     EXPECT_NE(said.find("Error:  Nobody is looking.\n    (Test())\n    [OK]"), std::string::npos)
         << said;
     EXPECT_TRUE(PlatformShownDialogs().back().tookDefault);
+
+    // A carriage return would send a terminal back over the line it ends.
+    testing::internal::CaptureStderr();
+    ErrorDialog("First line.\r\rSecond line."_p, "Test()"_p, 0, 0);
+    const std::string lines = testing::internal::GetCapturedStderr();
+    EXPECT_NE(lines.find("First line.\n\nSecond line."), std::string::npos) << lines;
+    EXPECT_EQ(lines.find('\r'), std::string::npos) << lines;
 }
 
 TEST_F(DialogTest, AnInputDialogThatCannotBeAnsweredEndsCancelled) {

@@ -389,8 +389,13 @@ void ModalPass(ModalStage stage, const char* name, void*) {
 std::string DialogText(const DialogFrame& frame) {
     for (const DialogItem& item : frame.items)
         if ((item.kind == DialogItemKind::StaticText || item.kind == DialogItemKind::TextView) &&
-            !item.text.empty())
-            return MacRomanToUtf8(item.text);
+            !item.text.empty()) {
+            // One trace line each: the text's line breaks are written as \r.
+            std::string text;
+            for (char c : MacRomanToUtf8(item.text))
+                text += c == '\r' ? std::string("\\r") : std::string(1, c);
+            return text;
+        }
     return "";
 }
 

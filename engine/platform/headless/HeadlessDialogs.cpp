@@ -5,11 +5,25 @@
 #include "engine/platform/QN_PlatformDialogs.h"
 #include "engine/platform/headless/QN_HeadlessDialogs.h"
 
+namespace {
+
+// Dialog texts break their lines with carriage returns, which a terminal
+// takes as "back to the start of this line", writing the next line over the
+// last: on stderr they become newlines.
+std::string TerminalLines(std::string text) {
+    for (char& c : text)
+        if (c == '\r')
+            c = '\n';
+    return text;
+}
+
+} // namespace
+
 // Headless, nobody can answer a dialog: its text goes to stderr and it
 // takes its default button at once.
 void PlatformShowErrorReport(ConstStringPtr mainText, ConstStringPtr contextLine) {
-    std::string text = PascalToUtf8(mainText);
-    std::string context = PascalToUtf8(contextLine);
+    std::string text = TerminalLines(PascalToUtf8(mainText));
+    std::string context = TerminalLines(PascalToUtf8(contextLine));
     if (context.empty())
         std::fprintf(stderr, "%s\n", text.c_str());
     else
@@ -27,7 +41,7 @@ void HeadlessDescribeDialog(const DialogFrame& frame) {
     for (const DialogItem& item : frame.items) {
         if (!item.visible)
             continue;
-        const std::string text = MacRomanToUtf8(item.text);
+        const std::string text = TerminalLines(MacRomanToUtf8(item.text));
         switch (item.kind) {
         case DialogItemKind::StaticText:
         case DialogItemKind::TextView:
