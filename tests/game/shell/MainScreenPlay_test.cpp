@@ -143,6 +143,20 @@ protected:
         HeadlessMouseMove(int((target.h - b.h) * sh), int((target.v - b.v) * sv));
     }
 
+    // Presses the main button with the pointer; the button tracks the
+    // press, so the release comes while it polls.
+    static void ClickMainButton(short button) {
+        const Rect r = mainButtons->GetBounds(button);
+        PointerTo({int16_t((r.top + r.bottom) / 2), int16_t((r.left + r.right) / 2)});
+        HeadlessMouseDown();
+        HeadlessSetPumpHook(
+            [](void*) {
+                HeadlessMouseUp();
+                HeadlessSetPumpHook(nullptr, nullptr);
+            },
+            nullptr);
+    }
+
     static std::string ButtonText(short i) {
         Str255 text = {0};
         mainButtons->GetText(i, text);
@@ -522,18 +536,8 @@ TEST_F(MainScreenTest, TrainingWithoutAHeroMakesOneAndWalksOff) {
     prefsNEW = 0;
     int8_t walk = 0;
     RunMain("", [&](int n) {
-        if (n == 3) {
-            const Rect r = mainButtons->GetBounds(kTrainingButton);
-            PointerTo({int16_t((r.top + r.bottom) / 2), int16_t((r.left + r.right) / 2)});
-            HeadlessMouseDown();
-            // The button tracks the press: the release comes while it polls.
-            HeadlessSetPumpHook(
-                [](void*) {
-                    HeadlessMouseUp();
-                    HeadlessSetPumpHook(nullptr, nullptr);
-                },
-                nullptr);
-        }
+        if (n == 3)
+            ClickMainButton(kTrainingButton);
         if (n > 3 && HERO.restFlag) {
             walk = HERO.restFlag;
             return false;
@@ -596,17 +600,8 @@ TEST_F(MainScreenTest, AQuitSignalInTrainingQuitsWithinASecond) {
             },
             nullptr);
         RunMain("Alda", [&](int n) {
-            if (n == 3) {
-                const Rect r = mainButtons->GetBounds(kTrainingButton);
-                PointerTo({int16_t((r.top + r.bottom) / 2), int16_t((r.left + r.right) / 2)});
-                HeadlessMouseDown();
-                HeadlessSetPumpHook(
-                    [](void*) {
-                        HeadlessMouseUp();
-                        HeadlessSetPumpHook(nullptr, nullptr);
-                    },
-                    nullptr);
-            }
+            if (n == 3)
+                ClickMainButton(kTrainingButton);
             if (c.when == When::Walk && n > 3 && HERO.restFlag && !signalledAt)
                 raise();
             return true;
