@@ -461,17 +461,8 @@ TEST_F(MainScreenTest, OptionRecordAsksForTheRoomAndRecordsADemo) {
     RunMain("Alda", [&](int n) {
         if (n == 3)
             HeadlessKeyDown(kKeyCodeOption);
-        if (n == 5) {
-            const Rect r = mainButtons->GetBounds(kDemoButton);
-            PointerTo({int16_t((r.top + r.bottom) / 2), int16_t((r.left + r.right) / 2)});
-            HeadlessMouseDown();
-            HeadlessSetPumpHook(
-                [](void*) {
-                    HeadlessMouseUp();
-                    HeadlessSetPumpHook(nullptr, nullptr);
-                },
-                nullptr);
-        }
+        if (n == 5)
+            ClickMainButton(kDemoButton);
         return game.passes == 0 && n < 40;
     });
     SetGamePassProc(nullptr, nullptr);
