@@ -17,7 +17,6 @@
 
 #include <cstdint>
 
-#include "engine/app/QN_StandIns.h"
 #include "engine/core/QN_ApplInfo.h"
 #include "engine/graphics/QN_Displays.h"
 #include "engine/platform/QN_GameWindowState.h"

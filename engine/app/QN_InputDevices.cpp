@@ -9,7 +9,6 @@
 #include "engine/app/QN_Keys.h"
 #include "engine/app/QN_Launch.h"
 #include "engine/app/QN_Menus.h"
-#include "engine/app/QN_StandIns.h"
 #include "engine/app/QN_Startup.h"
 #include "engine/core/QN_ErrorDialog.h"
 #include "engine/core/QN_Files.h"

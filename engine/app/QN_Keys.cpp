@@ -7,7 +7,6 @@
 #include <mutex>
 #include <thread>
 
-#include "engine/app/QN_StandIns.h"
 #include "engine/core/QN_ApplInfo.h"
 #include "engine/core/QN_Atomics.h"
 #include "engine/graphics/QN_Present.h"

@@ -13,6 +13,7 @@
 #include "engine/app/QN_Keys.h"
 #include "engine/app/QN_Menus.h"
 #include "engine/app/QN_StyledText.h"
+#include "engine/blit/QN_ScaleTable.h"
 #include "engine/core/QN_ErrorDialog.h"
 #include "engine/core/QN_Files.h"
 #include "engine/core/QN_Prefs.h"

@@ -17,7 +17,6 @@
 #include <cstdint>
 #include <string>
 
-#include "engine/app/QN_StandIns.h"
 #include "engine/core/QN_ApplInfo.h"
 #include "engine/core/QN_StartupGlobals.h"
 #include "engine/platform/QN_GameWindowState.h"

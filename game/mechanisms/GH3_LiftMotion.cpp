@@ -15,7 +15,6 @@
 #include "game/objects/GH3_Shatter.h"
 #include "game/objects/GH3_Splashes.h"
 #include "game/rooms/GH3_PlaceCommon.h"
-#include "game/rooms/GH3_PlaceRequests.h"
 #include "game/world/GH3_LevelExtra.h"
 #include "game/world/GH3_MaskProbes.h"
 #include "game/world/GH3_RopeProbes.h"

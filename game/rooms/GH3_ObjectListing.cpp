@@ -4,7 +4,6 @@
 #include <cstdio>
 
 #include "game/model/ObjectModel.h"
-#include "game/rooms/GH3_PlaceRequests.h"
 
 namespace {
 
@@ -130,7 +129,5 @@ std::vector<std::string> ListRoomObjects() {
     for (const ListedFreeSprite& f : kListedFreeSprites)
         if (f.sprite->active)
             lines.push_back(QuadLine(f));
-    for (const std::string& request : placeREQUESTS)
-        lines.push_back("req " + request);
     return lines;
 }

@@ -14,7 +14,6 @@
 #include "game/objects/GH3_EffectSprites.h"
 #include "game/render/GH3_GameTicks.h"
 #include "game/rooms/GH3_PlaceCommon.h"
-#include "game/rooms/GH3_PlaceRequests.h"
 #include "game/rooms/GH3_Placement.h"
 #include "game/world/GH3_FloorFit.h"
 #include "game/world/GH3_LevelExtra.h"

@@ -70,21 +70,6 @@ Rect Offset(Rect r, short dh, short dv);
 // The cell rectangle moved by the offset stamps above the cell.
 Rect Stamped(int32_t cell, Rect r);
 
-// The creation the creators' stand-ins share: the highest free slot of the
-// table, its frame set centred on (h, v), the kind set, on; 1 when made.
-template <typename T, int N>
-short CreateInSlot(T (&table)[N], int8_t& cursor, int16_t frameSet, int8_t kind, short h, short v) {
-    T* s = TakeSlot(table, cursor);
-    if (!s)
-        return 0;
-    s->Reset();
-    StartFrameSet(*s, frameSet);
-    CentreOn(*s, h, v);
-    s->kind = kind;
-    s->Activate();
-    return 1;
-}
-
 // Lifting the graphics file current around a boss-sheet load.
 PixMapHandle BossSheet(ConstStringPtr name, Rect* bounds);
 

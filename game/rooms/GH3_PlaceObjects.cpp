@@ -24,7 +24,6 @@
 #include "game/objects/GH3_BreakWalls.h"
 #include "game/objects/GH3_Swings.h"
 #include "game/rooms/GH3_PlaceCommon.h"
-#include "game/rooms/GH3_PlaceRequests.h"
 #include "game/rooms/GH3_Placement.h"
 #include "game/world/GH3_LevelExtra.h"
 #include "game/world/GH3_RoomReset.h"
@@ -474,7 +473,6 @@ void MoveVulturesOutOfView() {
 void PlaceObjects() {
     if (!APPL.mainLevel)
         return;
-    RequestRecording recording;
     Pass pass;
     ResetRoomParameters();
     if (FPLACE.on)

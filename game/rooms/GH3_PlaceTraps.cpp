@@ -9,7 +9,6 @@
 #include "game/objects/GH3_Clouds.h"
 #include "game/objects/GH3_Pounders.h"
 #include "game/rooms/GH3_PlaceCommon.h"
-#include "game/rooms/GH3_PlaceRequests.h"
 #include "game/rooms/GH3_Placement.h"
 #include "game/world/GH3_MaskProbes.h"
 

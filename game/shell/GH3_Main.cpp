@@ -9,7 +9,6 @@
 #include "engine/app/QN_LogoScreen.h"
 #include "engine/app/QN_PrefsDialogs.h"
 #include "engine/app/QN_Screens.h"
-#include "engine/app/QN_StandIns.h"
 #include "engine/app/QN_Startup.h"
 #include "engine/blit/QN_Highlights.h"
 #include "engine/core/QN_ApplInfo.h"

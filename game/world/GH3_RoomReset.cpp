@@ -26,7 +26,6 @@
 #include "game/render/GH3_ClearSprites.h"
 #include "game/render/GH3_Fades.h"
 #include "game/rooms/GH3_Activation.h"
-#include "game/rooms/GH3_PlaceRequests.h"
 #include "game/rooms/GH3_Placement.h"
 #include "game/world/GH3_HedgeMaze.h"
 #include "game/world/GH3_JumpPuzzle.h"
@@ -172,12 +171,8 @@ void ResetLevel(uint8_t fade, uint8_t rebuild) {
     if (rebuild)
         BuildLevelObjects(&mainLEVEL, &levelEXTRA);
     UnbuildLevelObjects(&mainLEVEL, &levelEXTRA);
-    {
-        // The placement's and the first scan's requests make one log.
-        RequestRecording recording;
-        PlaceObjects();
-        ActivateViewSprites(1);
-    }
+    PlaceObjects();
+    ActivateViewSprites(1);
     SettleHero();
     PlaceEndingCompanions();
     waterEdgesFIX = 1;

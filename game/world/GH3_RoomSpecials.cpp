@@ -94,6 +94,7 @@ void PaintAlphaBlack(PixMapHandle map) {
 struct SkyPieces {
     bool river = false, waterfall = false, engine = false, fountain = false;
     bool rain = false, casino = false, witch = false;
+    bool chandelier = false;
 };
 
 bool InRange(uint16_t p, uint16_t a, uint16_t b) {
@@ -117,6 +118,7 @@ void NoteCell(long cell, SkyPieces* seen) {
     if (p8 == 3335)
         levelEXTRA.forestFore = 1;
     seen->witch |= p8 == 15243;
+    seen->chandelier |= p8 == 0x342E;
 }
 
 void LoadLoop(SndCommand2* sound, const char* path) {
@@ -214,22 +216,35 @@ bool IsFinalBossRoom() {
     return IsLevel("Morgrath's Throne Room"_p) || IsLevel("The End"_p) || IsLevel("The End 2"_p);
 }
 
-void LoadFinalBoss() {
-    if (!IsFinalBossRoom()) {
-        DestroyPixMap(&morgrathPMAP);
-        DisposeMorgrath();
-        return;
-    }
+void LoadMorgrathSheet() {
     if (!morgrathPMAP) {
         Rect bounds = {0, 0, kGameHeight, kGameWidth};
         CreatePixMap2(APPL.gameDepth, &morgrathPMAP, &bounds, 1, 1, 1);
     }
-    tavrinPMAP = forePMAP;
     PushFile();
     SwitchFile(&grafxFILE);
     PlacePicture_Point(FourCC("PICT"), "Morgrath"_p, morgrathPMAP, 0, 0, nullptr, nullptr);
     PlacePicture_Point(FourCC("PICT"), "Morgrath (alpha)"_p, GetPixMapAlpha(morgrathPMAP), 0, 0,
                        nullptr, nullptr);
+    PopFile();
+}
+
+// The final boss's sheet, sounds and music in his rooms. A chandelier in
+// any other room is drawn from his sheet too, so that room keeps the sheet
+// (only): without it the hero would catch and ride a chandelier no one sees.
+void LoadFinalBoss(bool chandelier) {
+    if (!IsFinalBossRoom()) {
+        if (chandelier)
+            LoadMorgrathSheet();
+        else
+            DestroyPixMap(&morgrathPMAP);
+        DisposeMorgrath();
+        return;
+    }
+    LoadMorgrathSheet();
+    tavrinPMAP = forePMAP;
+    PushFile();
+    SwitchFile(&grafxFILE);
     PlacePicture_Point(FourCC("PICT"), "Tavrin"_p, tavrinPMAP, 0, 0, nullptr, nullptr);
     PlacePicture_Point(FourCC("PICT"), "Tavrin (alpha)"_p, GetPixMapAlpha(tavrinPMAP), 0, 0,
                        nullptr, nullptr);
@@ -467,7 +482,7 @@ void LoadSpecialObjects() {
     LoadWitch(seen.witch);
     LoadPounders();
     LoadFireplace();
-    LoadFinalBoss();
+    LoadFinalBoss(seen.chandelier);
     if (IsLevel("Morgrath 3"_p))
         LoadMGThrone();
     else

@@ -18,7 +18,7 @@
 
 namespace {
 
-// Stand-ins for loaded sounds: the lists only pass them on.
+// Fake loaded sounds: the lists only pass them on.
 uint8_t gClick, gMove;
 SndCommand2* const kClick = reinterpret_cast<SndCommand2*>(&gClick);
 SndCommand2* const kMove = reinterpret_cast<SndCommand2*>(&gMove);

@@ -7,7 +7,6 @@
 
 #include "engine/app/QN_Events.h"
 #include "engine/app/QN_Menus.h"
-#include "engine/app/QN_StandIns.h"
 #include "engine/app/QN_Startup.h"
 #include "engine/core/QN_Prefs.h"
 #include "engine/graphics/QN_Present.h"

@@ -9,7 +9,6 @@
 #include <vector>
 
 #include "engine/app/QN_Launch.h"
-#include "engine/app/QN_StandIns.h"
 #include "engine/platform/QN_BigEndian.h"
 #include "engine/platform/QN_Clock.h"
 #include "engine/platform/QN_GamePads.h"

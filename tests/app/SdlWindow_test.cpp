@@ -21,7 +21,6 @@
 #include "engine/app/QN_InputDevices.h"
 #include "engine/app/QN_Menus.h"
 #include "engine/app/QN_PrefsDialogs.h"
-#include "engine/app/QN_StandIns.h"
 #include "engine/app/QN_Startup.h"
 #include "engine/core/QN_ApplInfo.h"
 #include "engine/core/QN_Prefs.h"

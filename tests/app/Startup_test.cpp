@@ -16,7 +16,8 @@
 #include "engine/app/QN_GameWindow.h"
 #include "engine/app/QN_Keys.h"
 #include "engine/app/QN_Menus.h"
-#include "engine/app/QN_StandIns.h"
+#include "engine/app/QN_StyledText.h"
+#include "engine/blit/QN_ScaleTable.h"
 #include "engine/core/QN_Files.h"
 #include "engine/core/QN_Prefs.h"
 #include "engine/core/QN_SoundLink.h"
@@ -48,8 +49,8 @@ struct HookView {
     std::string bundle;
 };
 std::vector<std::pair<std::string, HookView>> gHookViews;
-// The sound engine is above the shell: a stand-in mixer that shut-down
-// stops through its slot.
+// The sound engine is above the shell: a fake mixer that shut-down stops
+// through its slot.
 bool gSoundRunning = false;
 
 void See(const char* hook) {

@@ -1,8 +1,9 @@
 // Drawing the sheets: each frame an outlined figure on white (the key
 // colour) with its name where it fits (the ship of the ending and the
 // frames the game turns or holds in a hand drawn as what they show), each
-// kept rectangle a small picture of what the game cuts from it. The hero's figures use only black and his
-// four clothing colours, the henchmen's their three cloth shades.
+// kept rectangle a small picture of what the game cuts from it. The hero's
+// figures use only black and his four clothing colours, the henchmen's
+// their three cloth shades.
 #include <algorithm>
 #include <cstdlib>
 #include <iterator>
@@ -213,6 +214,16 @@ Point AlignOf(const PlacedFrame& frame, int index) {
     return Point{frame.box.top, frame.box.left};
 }
 
+// The lower half of the outlined oval that fills disc.
+void LowerHalfOval(SheetCanvas& canvas, const Rect& disc, uint32_t rgb) {
+    SheetCanvas whole(disc.right - disc.left, disc.bottom - disc.top);
+    OvalPart(whole, MakeRect(0, 0, whole.height(), whole.width()), rgb);
+    for (int v = whole.height() / 2; v < whole.height(); ++v)
+        for (int h = 0; h < whole.width(); ++h)
+            if (whole.At(h, v) != kKeyWhite)
+                canvas.Set(disc.left + h, disc.top + v, whole.At(h, v));
+}
+
 // The rope from its anchor (0) to its end (1) along the frame, with a twist
 // mark every 6 pixels and a knot at the end.
 void DrawRope(SheetCanvas& canvas, const PlacedFrame& frame) {
@@ -233,13 +244,7 @@ void DrawBlade(SheetCanvas& canvas, const PlacedFrame& frame) {
     Part(canvas, MakeRect(pivot.v, pivot.h - 2, left.v + 4, pivot.h + 2), kIron);
     OvalPart(canvas, MakeRect(pivot.v, pivot.h - 4, pivot.v + 8, pivot.h + 4), kIron);
     // The lower half of an oval as tall as twice the edge's depth.
-    const Rect disc = MakeRect(left.v - depth, left.h, b.bottom, right.h + 1);
-    SheetCanvas half(disc.right - disc.left, disc.bottom - disc.top);
-    OvalPart(half, MakeRect(0, 0, half.height(), half.width()), kSteel);
-    for (int v = depth; v < half.height(); ++v)
-        for (int h = 0; h < half.width(); ++h)
-            if (half.At(h, v) != kKeyWhite)
-                canvas.Set(disc.left + h, disc.top + v, half.At(h, v));
+    LowerHalfOval(canvas, MakeRect(left.v - depth, left.h, b.bottom, right.h + 1), kSteel);
     canvas.Fill(MakeRect(left.v, left.h, left.v + 1, right.h + 1), kBlack);
 }
 
@@ -261,6 +266,24 @@ void DrawChandelier(SheetCanvas& canvas, const PlacedFrame& frame) {
     canvas.Fill(MakeRect(bowlBottom - 2, ring.h - 1, ring.v - 8, ring.h + 2), kIron);
     canvas.OutlineOval(MakeRect(ring.v - 10, ring.h - 6, ring.v + 1, ring.h + 7), kBlack);
     canvas.OutlineOval(MakeRect(ring.v - 9, ring.h - 5, ring.v, ring.h + 6), kIron);
+}
+
+// The catapult's arm: a beam from the iron hub it turns about (0) to the
+// cup its bowl sits in (1), on top of its far end.
+void DrawCatapultArm(SheetCanvas& canvas, const PlacedFrame& frame) {
+    const Rect& b = frame.box;
+    const Point hub = AlignOf(frame, 0), seat = AlignOf(frame, 1);
+    Part(canvas, MakeRect(hub.v - 4, b.left + 1, hub.v + 4, b.right - 1), kHandle);
+    OvalPart(canvas, MakeRect(seat.v, seat.h - 8, hub.v + 4, seat.h + 8), kHandle);
+    OvalPart(canvas, MakeRect(hub.v - 7, hub.h - 7, hub.v + 8, hub.h + 8), kIron);
+    canvas.Set(hub.h, hub.v, kBlack);
+}
+
+// The bowl the hero is thrown from: a wooden cup, open at the top.
+void DrawCatapultBowl(SheetCanvas& canvas, const PlacedFrame& frame) {
+    const Rect& b = frame.box;
+    LowerHalfOval(canvas, MakeRect(2 * b.top - b.bottom, b.left, b.bottom, b.right), kHandle);
+    canvas.Fill(MakeRect(b.top, b.left, b.top + 2, b.right), kBlack);
 }
 
 // A hand weapon standing on its grip (point 0, the bottom middle): a handle
@@ -286,9 +309,9 @@ void DrawHandWeapon(SheetCanvas& canvas, const PlacedFrame& frame, const std::st
     }
 }
 
-// The swinging rope, the blade, the chandelier and the hand weapons, drawn
-// as what they show about the align points the game turns and holds them
-// by. False for other frames.
+// The swinging rope, the blade, the chandelier, the catapult and the hand
+// weapons, drawn as what they show about the align points the game turns
+// and holds them by. False for other frames.
 bool DrawPropFrame(SheetCanvas& canvas, const PlacedFrame& frame) {
     const std::string& name = frame.arrayName;
     if (name == "ropeFRAME")
@@ -297,6 +320,10 @@ bool DrawPropFrame(SheetCanvas& canvas, const PlacedFrame& frame) {
         DrawBlade(canvas, frame);
     else if (name == "chandelierFRAME")
         DrawChandelier(canvas, frame);
+    else if (name == "catapultFRAME")
+        DrawCatapultArm(canvas, frame);
+    else if (name == "catabowlFRAME")
+        DrawCatapultBowl(canvas, frame);
     else if (name == "maceFRAME" || name == "shovelFRAME" || name == "hammerFRAME" ||
              name == "swordFRAME")
         DrawHandWeapon(canvas, frame, name);
@@ -304,7 +331,6 @@ bool DrawPropFrame(SheetCanvas& canvas, const PlacedFrame& frame) {
         return false;
     return true;
 }
-
 
 // The training marker: a gold arrow pointing down, turning about its
 // upright axis over the frames (as wide as the frame, narrowing to an edge

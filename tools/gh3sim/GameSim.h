@@ -22,7 +22,7 @@
 // player would: keys let go, then Return and the button pressed, then let
 // go, then Escape (for a chooser with nothing to choose), by turns.
 // With --objects, after the ticks
-// and before "# end", the "obj" and "req" lines of ListRoomObjects; with
+// and before "# end", the "obj" lines of ListRoomObjects; with
 // --objects-each the same after each tick's line of a game.
 // Pictures are composed and presented only with --draw (all of them) or
 // --png (the last one; on the end screen, which closes by itself, each;

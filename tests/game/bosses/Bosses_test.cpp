@@ -1,6 +1,9 @@
 // The bosses: the dispatch's order and its per-kind steps, the projectiles
 // of _BOSSPOW, the dragon's cycle, the big bird's wait and flight, the
 // gargoyle's controls and the hero's attacks on the room bosses.
+#include <string>
+#include <vector>
+
 #include "engine/levels/QN_Level.h"
 #include "game/bosses/GH3_BigBird.h"
 #include "game/bosses/GH3_BossDispatch.h"
@@ -51,9 +54,6 @@ Boss& BossAt(int slot, int16_t set, Rect r) {
 
 TEST_F(CombatTest, TheDispatchMovesEverySlotAndLeavesItsCursorsSpent) {
     InEffects([] {
-        // The final boss and the prince run first and log nothing.
-        EXPECT_TRUE(Logged([] { MoveBosses(); }).empty());
-        EXPECT_TRUE(Logged([] { AnimateBosses(); }).empty());
         for (int slot = 0; slot < 3; ++slot) {
             Boss& jet = BossAt(slot, -3, {0, 0, 10, 10});
             jet.timer = 20;

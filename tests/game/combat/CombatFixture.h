@@ -1,17 +1,12 @@
 // The combat tests' set-up inside a "Zoo Effects" tick (see EffectsFixture):
 // sprites placed with a frame set, a rectangle and their collision
-// rectangle, a hero standing where a test wants him, and the requests the
-// families' stand-ins log.
+// rectangle and a hero standing where a test wants him.
 #pragma once
-
-#include <string>
-#include <vector>
 
 #include "game/model/GH3_FrameIds.h"
 #include "game/model/GH3_HeroFile.h"
 #include "game/model/ObjectModel.h"
 #include "game/rooms/GH3_PlaceCommon.h"
-#include "game/rooms/GH3_PlaceRequests.h"
 #include "tests/game/objects/EffectsFixture.h"
 
 class CombatTest : public EffectsTest {
@@ -51,11 +46,4 @@ public:
     }
 
     static constexpr Rect kHeroRect = {320, 200, 416, 232};
-
-    // The requests logged while the call runs.
-    static std::vector<std::string> Logged(const std::function<void()>& call) {
-        RequestRecording recording;
-        call();
-        return placeREQUESTS;
-    }
 };

@@ -7,7 +7,6 @@
 #include "game/model/GH3_FrameIds.h"
 #include "game/model/GH3_Resources.h"
 #include "game/rooms/GH3_PlaceCommon.h"
-#include "game/rooms/GH3_PlaceRequests.h"
 #include "tests/game/objects/EffectsFixture.h"
 
 namespace {
@@ -31,17 +30,9 @@ int DustOn() {
 
 TEST_F(EffectsTest, TheFamiliesRunInTheirOrder) {
     InEffects([] {
-        {
-            RequestRecording recording;
-            MoveEnemies();
-            // No family logs a call: the bosses' pass, MoveMugs (the
-            // extras' first step), MoveSpecials and MoveBoulders.
-            EXPECT_TRUE(placeREQUESTS.empty());
-            EXPECT_EQ(pestNum, -1);
-        }
-        RequestRecording recording;
+        MoveEnemies();
+        EXPECT_EQ(pestNum, -1);
         AnimateEnemies();
-        EXPECT_TRUE(placeREQUESTS.empty());
         EXPECT_EQ(eyeNum, -1);
         EXPECT_EQ(pestNum, -1);
         EXPECT_EQ(enemyNum, -1);

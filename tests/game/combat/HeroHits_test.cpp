@@ -57,7 +57,7 @@ TEST_F(CombatTest, BodyArmourTurnsAMugIntoAStunAndTheBiteGuardHolds) {
         SpriteGH& mug = Placed(_MUG[2], 1, kHeroRect);
         mug.hSpeed = 16;
         mug.facing = 1;
-        EXPECT_EQ(Logged([] { HeroCheckHits(); }), std::vector<std::string>{});
+        HeroCheckHits();
         EXPECT_EQ(mug.bounced, 1) << "the mug glances off him";
         EXPECT_EQ(mug.hSpeed, -4);
         EXPECT_EQ(HERO.alive, 1);
@@ -150,8 +150,11 @@ TEST_F(CombatTest, TheBladeImpalesOrKillsAndEndsThePass) {
             }
         }
         HeroAt(kHeroRect);
+        SpriteGH& mutant = MutantOnHero();
         swingBLADE.freeFrame = 0;
-        EXPECT_TRUE(Logged([] { HeroCheckHits(); }).empty()) << "a blade at rest is harmless";
+        HeroCheckHits();
+        EXPECT_TRUE(Reached(mutant)) << "a blade at rest is harmless and ends nothing";
+        EXPECT_NE(HERO.action, FrameId::bladehangFRAME);
         swingBLADE.active = 0;
     });
 }

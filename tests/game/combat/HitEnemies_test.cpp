@@ -20,13 +20,11 @@ TEST_F(CombatTest, CrowsComeBeforePestsAndOnlyABlastReachesBoth) {
     InEffects([] {
         SpriteGH& crow = Placed(_CROW[3], 149, kSpot);
         Placed(_PEST[9], 109, kSpot);
-        uint8_t result = 0;
-        EXPECT_EQ(Logged([&] { result = Hit(kHitRock, 0); }), std::vector<std::string>{});
-        EXPECT_EQ(result, 1);
+        EXPECT_EQ(Hit(kHitRock, 0), 1);
         EXPECT_EQ(crow.action, 146) << "the crow falls";
+        EXPECT_EQ(_PEST[9].alive, 1) << "the rock stops at the crow";
         crow.alive = 1;
-        EXPECT_EQ(Logged([&] { result = Hit(kHitBlast, 1); }), std::vector<std::string>{});
-        EXPECT_EQ(result, 1);
+        EXPECT_EQ(Hit(kHitBlast, 1), 1);
         EXPECT_EQ(crow.colorTable, fireTABLE);
         EXPECT_EQ(_PEST[9].alive, 0) << "the pest was hit too";
         for (int8_t cursor : {crowNum, pestNum, mutantNum, guardNum, henchNum, broomNum, eyeNum,
@@ -44,20 +42,16 @@ TEST_F(CombatTest, AStoneBucketEndsTheTest) {
         bucket.alive = 0;
         bucket.colorTable = stoneTABLE;
         Placed(_PEST[2], 109, kSpot);
-        std::vector<std::string> log;
-        uint8_t result = 9;
-        log = Logged([&] { result = Hit(kHitRock, 0); });
-        EXPECT_EQ(result, 0);
-        EXPECT_TRUE(log.empty()) << "the pest behind it is not tested";
+        EXPECT_EQ(Hit(kHitRock, 0), 0);
+        EXPECT_EQ(_PEST[2].alive, 1) << "the pest behind it is not tested";
         EXPECT_EQ(bucket.on, 1);
-        log = Logged([&] { result = Hit(kHitSword, 1); });
-        EXPECT_EQ(result, 1);
-        EXPECT_TRUE(log.empty());
+        EXPECT_EQ(Hit(kHitSword, 1), 1);
+        EXPECT_EQ(_PEST[2].alive, 1);
         EXPECT_EQ(bucket.on, 0) << "shattered";
 
         // A live bucket: a bolt passes through, a stoneball petrifies it.
         Placed(bucket, FrameId::buckethopFRAME, kSpot);
-        result = Hit(kHitBolt, 0);
+        Hit(kHitBolt, 0);
         EXPECT_EQ(_PEST[2].alive, 0) << "the bolt passed through to the pest";
         EXPECT_EQ(Hit(kHitStoneball, 1), 1);
         EXPECT_EQ(bucket.colorTable, stoneTABLE);
@@ -103,7 +97,8 @@ TEST_F(CombatTest, RollingObjectsTurnBackOrBurst) {
         EXPECT_EQ(Hit(kHitBlast, 1), 1);
         EXPECT_EQ(boulder.hSpeed, -6) << "a blast does not turn it";
         boulder.facing = 1;
-        EXPECT_TRUE(Logged([] { Hit(kHitHand, 1); }).empty());
+        EXPECT_EQ(Hit(kHitHand, 1), 1);
+        EXPECT_EQ(boulder.hSpeed, -6) << "struck from behind, it rolls on";
         boulder.hSpeed = 0;
         EXPECT_EQ(Hit(kHitSword, 1), 0) << "a boulder at rest is not hit";
 
@@ -134,7 +129,7 @@ TEST_F(CombatTest, HeldBroomsBouncedKnivesAndFallingMugsAreNeverHit) {
         _MUG[1].hSpeed = 16;
         _BOSSPOW[40].hSpeed = 20;
         cleaver.hSpeed = 16;
-        EXPECT_TRUE(Logged([] { Hit(kHitSword, 1); }).empty());
+        Hit(kHitSword, 1);
         EXPECT_EQ(_MUG[1].bounced, 1);
         EXPECT_EQ(_MUG[1].hSpeed, -12) << "a struck mug flies back at three quarters";
         EXPECT_EQ(_BOSSPOW[40].bounced, 1);
@@ -144,7 +139,10 @@ TEST_F(CombatTest, HeldBroomsBouncedKnivesAndFallingMugsAreNeverHit) {
         EXPECT_EQ(_BROOM[2].realRect.left, kSpot.left + 4);
         EXPECT_EQ(_BROOM[2].broomFlag, 1) << "the struck broom holds";
         _BROOM[2].broomFlag = 0;
-        EXPECT_TRUE(Logged([] { Hit(kHitRock, 1); }).empty())
+        _MUG[1].bounced = _BOSSPOW[40].bounced = 0;
+        cleaver.harmful = 0;
+        Hit(kHitRock, 1);
+        EXPECT_EQ(_MUG[1].bounced + _BOSSPOW[40].bounced + cleaver.harmful, 0)
             << "mugs, knives and cleavers answer only blades";
         EXPECT_EQ(_BROOM[2].broomFlag, 1) << "a rock strikes the broom";
     });
@@ -236,7 +234,7 @@ TEST_F(CombatTest, ABlowSetsTheRecoveryAndTurnsTheSwingBack) {
             // A thrown weapon counts only once its flight has begun.
             Placed(_HENCH[1], FrameId::b_henchhitFRAME, kSpot).kind = 3;
             Placed(_HENCH[0], FrameId::b_henchhitFRAME, kSpot).kind = 0;
-            EXPECT_EQ(Logged([] { EXPECT_EQ(Hit(kHitStoneball, 0), 1); }).size(), 0u);
+            EXPECT_EQ(Hit(kHitStoneball, 0), 1);
             weapNum = 4;
             _WEAP[4].count1 = 1;
             Hit(kHitThrown, 1);

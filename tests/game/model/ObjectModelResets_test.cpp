@@ -210,7 +210,7 @@ TEST(ObjectModelResets, HeroInfoResetKeepsTheInventory) {
     EXPECT_EQ(info.weaponHeld, 1);
     EXPECT_EQ(info.aimMode, 2);
     EXPECT_EQ(info.objectsFlag, 255);
-    // Recalculated (the stand-in profile counts nothing yet).
+    // Recalculated from the progress, of which this profile has none.
     EXPECT_EQ(info.score, 0);
 }
 

@@ -9,7 +9,6 @@
 #include "game/objects/GH3_Items.h"
 #include "game/objects/GH3_Sparks.h"
 #include "game/rooms/GH3_PlaceCommon.h"
-#include "game/rooms/GH3_PlaceRequests.h"
 #include "game/world/GH3_MaskProbes.h"
 #include "tests/game/objects/EffectsFixture.h"
 
@@ -76,7 +75,6 @@ TEST_F(EffectsTest, ABombItemExplodesOnlyLandingAt24) {
     InEffects([] {
         for (const Case c : {Case{30, false}, Case{70, true}}) {
             ClearSprites(0);
-            RequestRecording recording;
             ASSERT_EQ(NewItem(5, 100, short(416 - c.height - 8), 0), 1);
             ItemGH& item = _ITEM[itemNum];
             for (int tick = 0; tick < 8; ++tick)
@@ -96,7 +94,6 @@ TEST_F(EffectsTest, ABombItemExplodesOnlyLandingAt24) {
 
 TEST_F(EffectsTest, AFallingBombLeavingPlayStopsWithoutExploding) {
     InEffects([] {
-        RequestRecording recording;
         SpriteGH& bomb = _BOMB[0];
         bomb.Reset();
         placement::StartFrameSet(bomb, FrameId::bombFRAME);

@@ -19,7 +19,6 @@
 #include "game/model/ObjectModel.h"
 #include "game/objects/GH3_Pounders.h"
 #include "game/render/GH3_ClearSprites.h"
-#include "game/rooms/GH3_PlaceRequests.h"
 #include "game/rooms/GH3_Placement.h"
 #include "game/world/GH3_LevelExtra.h"
 #include "tests/game/PlayFixture.h"

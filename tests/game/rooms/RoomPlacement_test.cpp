@@ -14,7 +14,6 @@
 #include "game/model/GH3_FrameIds.h"
 #include "game/render/GH3_ClearSprites.h"
 #include "game/rooms/GH3_ObjectListing.h"
-#include "game/rooms/GH3_PlaceRequests.h"
 #include "game/rooms/GH3_Placement.h"
 #include "game/world/GH3_RoomReset.h"
 #include "tests/game/RoomBuildFixture.h"
@@ -179,7 +178,6 @@ TEST_F(RoomPlacementTest, RoomParametersAndEcho) {
     EXPECT_EQ(levelEXTRA.birdKinds[1], 0);
     EXPECT_EQ(levelEXTRA.birdZone.left, 0);
     EXPECT_EQ(levelEXTRA.fallLevel[0], 7);
-    EXPECT_TRUE(placeREQUESTS.empty());
 }
 
 TEST_F(RoomPlacementTest, BossesFillSlotsFromTheTopAndAFourthIsIgnored) {
@@ -258,7 +256,6 @@ TEST_F(RoomPlacementTest, RoomPiecesAskForTheirObjects) {
     Marker(2, 4, 0xA0F); // the gargoyle's room: the lowest cell wins
     Marker(6, 4, 0xA0C);
     Reset(1);
-    EXPECT_TRUE(placeREQUESTS.empty());
     EXPECT_EQ(MORGRATH.on, 1) << "seated on his throne";
     EXPECT_EQ(MORGRATH.cell, 19);
     EXPECT_EQ(MORGRATH.action, FrameId::mgsitFRAME);

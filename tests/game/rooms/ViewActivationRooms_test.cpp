@@ -4,7 +4,6 @@
 // the side warps of a wrapping room ("Zoo Warps"). Each check runs inside
 // the first logic tick of a game in the room, with the view set by hand.
 #include <functional>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -23,7 +22,6 @@
 #include "game/render/GH3_ClearSprites.h"
 #include "game/rooms/GH3_Activation.h"
 #include "game/rooms/GH3_PlaceCommon.h"
-#include "game/rooms/GH3_PlaceRequests.h"
 #include "game/world/GH3_LevelExtra.h"
 #include "tests/game/PlayFixture.h"
 
@@ -37,24 +35,6 @@ Level& Room() {
 
 long CellAt(int column, int row) {
     return long(row) * Room().sizeX + column;
-}
-
-// The logged requests of one name, their arguments as numbers.
-std::vector<std::vector<long>> Requests(const std::string& name) {
-    std::vector<std::vector<long>> found;
-    for (const std::string& line : placeREQUESTS) {
-        std::istringstream words(line);
-        std::string first;
-        words >> first;
-        if (first != name)
-            continue;
-        std::vector<long> args;
-        long a = 0;
-        while (words >> a)
-            args.push_back(a);
-        found.push_back(args);
-    }
-    return found;
 }
 
 // The grubs dropped into _PEST (their centres), and the pool cleared.
@@ -111,7 +91,6 @@ TEST_F(ViewActivationRoomsTest, AFirstScanDropsLeavesInTheViewOnlyAndNoGrubs) {
         mainSEED = 4242;
         grubDelay = 0;
         MadeGrubs();
-        RequestRecording recording;
         constexpr int kCalls = 400;
         std::vector<std::vector<long>> leaves;
         for (int i = 0; i < kCalls; ++i) {
@@ -134,7 +113,6 @@ TEST_F(ViewActivationRoomsTest, OrdinaryScansDropGrubsAndLeavesOffTheView) {
         mainSEED = 4242;
         grubDelay = 0;
         MadeGrubs();
-        RequestRecording recording;
         std::vector<std::vector<long>> leaves;
         std::vector<std::vector<long>> grubs;
         for (int i = 0; i < 4000; ++i) {
@@ -210,12 +188,12 @@ TEST_F(ViewActivationRoomsTest, TheSwordMarkerNeedsTheSwordOrTheThroneRoom) {
             heroFILE.special[kGotSword] = c.gotSword;
             CopyString(c.throneRoom ? "Morgrath's Throne Room"_p : ownName, levelNAME);
             Room().SetXY(0, 0);
-            RequestRecording recording;
             ActivateViewSprites(0);
-            // A sword laid down either consumes its marker or is logged.
-            const bool made =
-                !Requests("ActivateMace").empty() || Room().GetPiece(kMarkers, cell) == 0;
+            bool made = false;
+            for (const Weapon& w : _WEAP)
+                made |= w.on && w.action == FrameId::swordFRAME && w.markerCell == cell;
             EXPECT_EQ(made, c.made) << int(c.gotSword) << " " << c.throneRoom;
+            EXPECT_EQ(Room().GetPiece(kMarkers, cell) == 0, c.made) << "the marker consumed";
         }
         CopyString(ownName, levelNAME);
         heroFILE.special[kGotSword] = 0;

@@ -15,7 +15,6 @@
 #include "game/rooms/GH3_Activation.h"
 #include "game/rooms/GH3_ObjectListing.h"
 #include "game/rooms/GH3_PlaceCommon.h"
-#include "game/rooms/GH3_PlaceRequests.h"
 #include "game/world/GH3_LevelExtra.h"
 #include "tests/game/PlayFixture.h"
 
@@ -235,13 +234,11 @@ TEST_F(ViewActivationTest, OneViewPathFromOneSeedGivesTheSameTables) {
         levelEXTRA.holeDelay = levelEXTRA.flyerDelay = grubDelay = 0;
         for (long c = 0; c < long(markers.size()); ++c)
             Room().SetPiece(kMarkers, c, markers[size_t(c)]);
-        RequestRecording recording;
         for (short h = 0; h < 700; h += 7) {
             Room().SetXY(h, short(h / 20));
             ActivateViewSprites(0);
         }
         *out = ListRoomObjects();
-        out->insert(out->end(), placeREQUESTS.begin(), placeREQUESTS.end());
         for (const Spark& spark : _SPARK)
             if (spark.active)
                 out->push_back("spark " + std::to_string(spark.x) + " " + std::to_string(spark.y) +

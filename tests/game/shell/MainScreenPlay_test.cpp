@@ -342,7 +342,7 @@ TEST_F(MainScreenTest, TheAttractDemoComesAfter900IdlePassesAndRestartsWhenMissi
                 tenth = Clock().Microseconds();
                 demoTime = 5; // the rest of the countdown
             }
-            // The stand-in finds no "Classic Demo": the count starts again.
+            // The test's folder holds no "Classic Demo": the count starts again.
             if (previous == 0 && demoTime == 900 && !restartedAt)
                 restartedAt = n - 1;
             previous = demoTime;

@@ -389,6 +389,26 @@ TEST_F(RoomEntryTest, TheDefaultSkyAndTheSpecialObjects) {
     });
 }
 
+// The final boss's sheet is made in his rooms with his sounds, and kept
+// (alone) in another room only while a chandelier hangs there, which is
+// drawn from it.
+TEST_F(RoomEntryTest, TheFinalBossSheetStaysOnlyWhereAChandelierHangs) {
+    struct Case {
+        const char* room;
+        bool sheet;
+        bool sounds;
+    };
+    InGame("Trouble 3", [] {
+        for (const Case c :
+             {Case{"Morgrath's Throne Room", true, true}, Case{"Zoo Ropes", true, false},
+              Case{"Zoo Swings", true, false}, Case{"Great Hall", false, false}}) {
+            GoToLevel(P(c.room), 0, 0);
+            EXPECT_EQ(morgrathPMAP != nullptr, c.sheet) << c.room;
+            EXPECT_EQ(mgLoaded != 0, c.sounds) << c.room;
+        }
+    });
+}
+
 TEST_F(RoomEntryTest, RainIsDrawnAnewAndTheHorizonRises) {
     InGame("Trouble 3", [] {
         std::set<uint16_t> drawn;
