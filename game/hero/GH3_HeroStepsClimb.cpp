@@ -245,7 +245,9 @@ bool LandingAt(short x, short t, bool down) {
 // 6 px (up) above the feet. A turn mid-flight shifts the stride off that
 // phase, and the hero then walked on through the floor or into the air;
 // so when that row misses, the rows the feet passed since the last
-// footfall (a stride is 8 px) are searched, nearest first.
+// footfall (a stride is 8 px) are searched, nearest first. Going down, a
+// searched floor with the stairs still under it is the floor the flight
+// leaves from, which covers its head: the first stride passed its top.
 void EndOfStairs(bool down) {
     const short x = CentreH(HERO.rect);
     const short b = HERO.rect.bottom;
@@ -253,7 +255,7 @@ void EndOfStairs(bool down) {
     const short dir = down ? -1 : 1; // towards the feet's last footfall
     for (short k = 0; k < 8; ++k) {
         const short t = short(exact + dir * k);
-        if (!LandingAt(x, t, down))
+        if (!LandingAt(x, t, down) || (down && k > 0 && StairPixel(x, short(t + 16))))
             continue;
         HERO.stairState = 0;
         if (down) {

@@ -247,9 +247,17 @@ void WinTrophy() {
         heroFILE.customTrophies[heroFILE.SkillLevel()][slot] = 1;
         heroFILE.SavePrefs();
     }
-    if (mainDEMO.GetState() == 1)
+    // A recording ends with the trophy, and the game with it (a stopped
+    // recorder closes the screen). Its playback ends here too, in the same
+    // tick, rather than at its next read past the stream; and the recorded
+    // game quits as its playback's temporary hero does, rather than
+    // entering the Laboratory in its last tick.
+    const bool recordingEnds = mainDEMO.GetState() == kDemoRecording;
+    if (recordingEnds)
         APPL.SaveDemo();
-    if (!heroFILE.temporary) {
+    else if (mainDEMO.GetState() == kDemoPlaying)
+        mainDEMO.Stop();
+    if (!heroFILE.temporary && !recordingEnds) {
         HERO.linkedSprite = nullptr;
         GoToLevel("Laboratory"_p, 0, 0);
     } else {

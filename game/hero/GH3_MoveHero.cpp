@@ -20,6 +20,7 @@
 #include "game/hero/GH3_SideExits.h"
 #include "game/mechanisms/GH3_Switches.h"
 #include "game/model/GH3_FrameIds.h"
+#include "game/model/GH3_HeroFile.h"
 #include "game/model/GH3_Input.h"
 #include "game/model/GH3_Resources.h"
 #include "game/model/GH3_Sound.h"
@@ -38,8 +39,6 @@
 #include "game/world/GH3_Stamps.h"
 
 extern Level mainLEVEL;
-
-int32_t checkpointCell = -1;
 
 namespace {
 
@@ -861,7 +860,7 @@ void Belts() {
 }
 
 void MoveRestartTo(int32_t cell) {
-    checkpointCell = cell;
+    heroFILE.checkpointCell = cell;
     const Rect placed = mainLEVEL.GetPieceRect(cell);
     Rect r = placed;
     CheckOffsetStamp(cell, -1, &r);
@@ -897,7 +896,7 @@ void Checkpoints() {
             if (h < room.left || h >= room.right || v < room.top || v >= room.bottom)
                 continue;
             const int32_t cell = mainLEVEL.GetPieceNumber(h, v);
-            if (mainLEVEL.GetPiece(8, cell) == kCheckpoint && cell != checkpointCell)
+            if (mainLEVEL.GetPiece(8, cell) == kCheckpoint && cell != heroFILE.checkpointCell)
                 MoveRestartTo(cell);
         }
 }

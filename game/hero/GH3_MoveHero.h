@@ -9,10 +9,6 @@
 
 #include <cstdint>
 
-// The room cell of the last checkpoint marker reached (-1 none): a
-// checkpoint moves the restart position once until another is reached.
-extern int32_t checkpointCell;
-
 void MoveHero();
 void AdjustHero();
 

@@ -223,6 +223,10 @@ public:
     uint16_t weapon = kWeaponNone;
     Time time;
     int32_t day = 1;
+    // The room cell of the last checkpoint marker reached (-1 none): a
+    // checkpoint moves the restart position once until another is reached.
+    // Not stored; each game starts without one.
+    int32_t checkpointCell = -1;
     uint16_t* colorTable = nullptr; // the hero sprite's recolouring, owned
 
 private:

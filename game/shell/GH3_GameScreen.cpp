@@ -364,7 +364,9 @@ void GameScreen::Open() {
     if (DemoRunning())
         SetupDemo();
     heroFILE.info.Reset();
+    heroFILE.checkpointCell = -1;
     levelEXTRA.Init();
+    levelEXTRA.ClearExits();
     FPLACE.Init();
     CHOP.Reset();
     statusBAR.Reset();

@@ -190,9 +190,7 @@ void StartEmptyExtra() {
     }
     levelEXTRA.DeleteChildren();
     levelEXTRA.piecesTag = nullptr;
-    for (Array<short>* exits : {&levelEXTRA.sideExit, &levelEXTRA.sideExit2, &levelEXTRA.doorExit})
-        for (uint32_t i = 0; i < exits->Size(); ++i)
-            (*exits)[i] = 0;
+    levelEXTRA.ClearExits();
     GH3_LoadLevelExtra(&mainLEVEL, &levelEXTRA);
 }
 

@@ -1,5 +1,7 @@
 #include "game/world/GH3_LevelExtra.h"
 
+#include <initializer_list>
+
 LevelExtra levelEXTRA;
 int16_t pieceROW = 0;
 Rect warpRectLEFT = {0, 0, 0, 0};
@@ -13,4 +15,10 @@ LevelExtra::LevelExtra()
 
 LevelExtra::~LevelExtra() {
     DeleteChildren();
+}
+
+void LevelExtra::ClearExits() {
+    for (Array<short>* exits : {&sideExit, &sideExit2, &doorExit})
+        for (uint32_t i = 0; i < exits->Size(); ++i)
+            (*exits)[i] = 0;
 }

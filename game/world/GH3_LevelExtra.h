@@ -32,6 +32,10 @@ public:
     // and hole timers, isLaboratory, the stair pieces, itemChoice,
     // heroCarried, trapSet, comboStep and both combination arrays.
     void Init();
+    // Every exit to no room. A room whose record has no "Exits" keeps the
+    // exits read before it: a new game clears them, so that its first room
+    // never leads where the last game's last room did.
+    void ClearExits();
 
     PlistTag* piecesTag = nullptr; // "Pieces" of the root, null when the room has none
     Array<short> sideExit;         // rooms through the left, right, top, bottom exits

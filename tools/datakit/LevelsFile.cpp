@@ -370,13 +370,28 @@ bool BuildMasks(const std::string& path, std::vector<uint8_t>& grey) {
             return SourceError(path, line, "expected: tile N SHAPE [VALUE [ROWS]]");
         if (w[2] != "empty" && (w.size() < 4 || !Int(w[3], value) || value < 0 || value > 255))
             return SourceError(path, line, "a shape needs a value from 0 to 255");
-        if ((w[2] == "top" || w[2] == "bottom" || w[2] == "left") &&
+        if ((w[2] == "top" || w[2] == "bottom" || w[2] == "left" || w[2] == "right") &&
             (w.size() < 5 || !Int(w[4], rows)))
-            return SourceError(path, line, "top, bottom and left need a count");
+            return SourceError(path, line, "top, bottom, left and right need a count");
+        // A stair's second value fills its lower half: a flight is taken
+        // downwards by the code at its head and upwards by the one at its foot.
+        int lower = -1;
+        if ((w[2] == "rising" || w[2] == "falling" || w[2] == "stair") && w.size() >= 5 &&
+            (!Int(w[4], lower) || lower < 0 || lower > 255))
+            return SourceError(path, line, "a stair's lower value is from 0 to 255");
+        // A stair piece's surface: the line through two points given in
+        // thirds of a pixel (a flight falls 2 px for every 3 across); with
+        // "head", no mask beyond the line's top in the upper half.
+        int p[4] = {0, 0, 0, 0};
+        const bool head = w.size() >= 10 && w[9] == "head";
+        if (w[2] == "stair" && (w.size() < 9 || !Int(w[5], p[0]) || !Int(w[6], p[1]) ||
+                                !Int(w[7], p[2]) || !Int(w[8], p[3]) || p[0] == p[2]))
+            return SourceError(path, line, "expected: tile N stair UPPER LOWER X0 Y0 X1 Y1 [head]");
         const int tx = (tile % kMaskTilesPerRow) * kCell, ty = (tile / kMaskTilesPerRow) * kCell;
         for (int y = 0; y < kCell; ++y)
             for (int x = 0; x < kCell; ++x) {
                 bool on;
+                uint8_t v = uint8_t(value);
                 if (w[2] == "empty")
                     on = false;
                 else if (w[2] == "solid")
@@ -387,15 +402,23 @@ bool BuildMasks(const std::string& path, std::vector<uint8_t>& grey) {
                     on = y >= kCell - rows;
                 else if (w[2] == "left")
                     on = x < rows;
+                else if (w[2] == "right")
+                    on = x >= kCell - rows;
                 else if (w[2] == "strip")
                     on = x >= 12 && x < 20;
                 else if (w[2] == "rising")
                     on = y >= kCell - 1 - x;
                 else if (w[2] == "falling")
                     on = y >= x;
-                else
+                else if (w[2] == "stair") {
+                    const double surface =
+                        p[1] + double(3 * x - p[0]) * (p[3] - p[1]) / (p[2] - p[0]);
+                    on = 3 * y >= surface && !(head && y < kCell / 2 && surface < 0);
+                } else
                     return SourceError(path, line, "unknown shape " + w[2]);
-                grey[size_t((ty + y) * kMaskWidth + tx + x)] = on ? uint8_t(value) : 0;
+                if (y >= kCell / 2 && lower >= 0)
+                    v = uint8_t(lower);
+                grey[size_t((ty + y) * kMaskWidth + tx + x)] = on ? v : 0;
             }
     }
     std::vector<uint8_t> png;

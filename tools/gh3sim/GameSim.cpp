@@ -813,18 +813,32 @@ int RunSimMain(Session& s) {
 }
 
 bool recordDemo = false;
+uint8_t (*gameSaveDemo)() = nullptr;
+
+// The game's demo saving, which the recording's name answers: the name
+// dialog follows whatever dialogs the game showed before it (a help box),
+// at the game's close or wherever the game ends the recording.
+uint8_t SaveRecordedDemo() {
+    PlatformQueueDialogAnswer(
+        {DialogStep::Type(Utf8ToMacRoman(session->options->record)), DialogStep::ClickTitle("OK")});
+    return gameSaveDemo ? gameSaveDemo() : 0;
+}
 
 // The game screen as the main screen opens it: recorded from its opening
 // with --record, and saved at its close.
 void OpenSimGame() {
-    if (recordDemo)
+    if (recordDemo) {
+        gameSaveDemo = APPL.hooks.SaveDemo;
+        APPL.hooks.SaveDemo = SaveRecordedDemo;
         mainDEMO.Record();
+    }
     OpenScreen(&gameSCREEN, 0);
     if (recordDemo && mainDEMO.GetState() == kDemoRecording)
         APPL.SaveDemo();
     if (recordDemo) {
         mainDEMO.Stop();
         mainDEMO.Reset();
+        APPL.hooks.SaveDemo = gameSaveDemo;
     }
     recordDemo = false;
 }
@@ -1138,9 +1152,6 @@ bool ParseSimArgs(int argc, char** argv, SimOptions* o, std::string* error) {
     }
     if (o->training && o->room.empty())
         o->room = "Holvik's House";
-    // The name dialog at the recording's close comes after the others.
-    if (!o->record.empty())
-        o->answers.push_back(SimAnswer{"OK", o->record});
     if (!o->play.empty())
         return true;
     if (o->mainScreen && !o->room.empty()) {

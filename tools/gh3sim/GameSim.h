@@ -137,8 +137,9 @@ struct SimOptions {
     // without one, of the data folder's samples).
     std::string demos;
     // --record NAME: the game is recorded from the screen's opening and, at
-    // its close, saved as NAME in the demo folder (the name dialog's answer
-    // follows the --answers).
+    // its close (or where the game ends the recording), saved as NAME in the
+    // demo folder: the name dialog is answered with NAME, after any --answers
+    // not yet used; the dialogs before it take the --answers or their default.
     std::string record;
     // --play NAME in place of --room: the demo of that name is played.
     std::string play;

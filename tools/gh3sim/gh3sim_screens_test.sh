@@ -66,6 +66,20 @@ grep '^[0-9]' play.txt >play.ticks
 [ "$(wc -l <play.ticks)" -eq 30 ] || fail play ticks
 cmp -s rec.ticks play.ticks || fail record and play differ
 [ "$(status --play "No Such Demo" --demos demos)" -eq 2 ] || fail missing demo
+# A help box in a recording leaves the name to the name dialog; a recording
+# that ends at a trophy (the game closing with it) replays to that tick.
+"$TOOL" --room "Zoo Custom Levels" --hero Beginner --keys "action .*8" --ticks 10 \
+    --demos demos --record "Chain Pull" >rec.txt
+grep -qx '# dialog "These switches are not used during demo recording." Continue' rec.txt ||
+    fail "no help box in the recording"
+[ -f "demos/Chain Pull" ] || fail "recording not named after a help box"
+"$TOOL" --room "Zoo Treasure" --hero Beginner --keys "right*32 .*3 action" --ticks 100 --trace \
+    --demos demos --record Trophy >rec.txt
+"$TOOL" --play Trophy --demos demos --ticks 100 --trace >play.txt
+grep '^[0-9]' rec.txt >rec.ticks
+grep '^[0-9]' play.txt >play.ticks
+tail -1 rec.ticks | grep -q ' CloseScreen ' || fail "trophy recording not ended"
+cmp -s rec.ticks play.ticks || fail "trophy record and play differ"
 # A demo file that cannot be opened (its resource map overwritten) is
 # refused with its alert's "# dialog" line, and nothing is played.
 cp "demos/Run Back" "demos/Cut Short"

@@ -117,6 +117,43 @@ TEST_F(HeroClimbTest, AFlightOffItsStrideStillEndsOnTheLanding) {
     }
 }
 
+// Holvik's cellar stairs run down to the left under the thin ground floor
+// that the hero runs over. From their head the down control takes them, and
+// the first footfall, which passes that floor's top, does not stand him back
+// on it; the flight ends on the cellar floor (416), and from there the up
+// control takes it back up to the ground floor (320).
+TEST_F(HeroClimbTest, AFlightUnderTheFloorItLeavesFromRunsToItsFoot) {
+    InRoom("Holvik's House", [] {
+        StandAt(404, 320);
+        CheckStairsDown();
+        ASSERT_EQ(HERO.action, downstairFRAME);
+        EXPECT_EQ(HERO.facing, -1);
+        EXPECT_EQ((HERO.rect.left + HERO.rect.right) / 2, 400);
+        int steps = 0;
+        for (; HERO.action == downstairFRAME && steps < 100; ++steps) {
+            HERO.moveV = 1;
+            HeroSteps_Climb();
+            if (steps == 3) {
+                EXPECT_EQ(HERO.action, downstairFRAME) << "stood on the floor over the head";
+            }
+        }
+        EXPECT_EQ(HERO.action, standFRAME);
+        EXPECT_EQ(HERO.rect.bottom, 416);
+        EXPECT_GT(steps, 40);
+
+        StandAt(250, 416);
+        CheckStairsUp();
+        ASSERT_EQ(HERO.action, upstairFRAME);
+        EXPECT_EQ(HERO.facing, 1);
+        for (steps = 0; HERO.action == upstairFRAME && steps < 100; ++steps) {
+            HERO.moveV = 1;
+            HeroSteps_Climb();
+        }
+        EXPECT_EQ(HERO.action, standFRAME);
+        EXPECT_EQ(HERO.rect.bottom, 320);
+    });
+}
+
 TEST_F(HeroClimbTest, StairStartsReadTheLeftProbesAndLayerFourFirst) {
     InRoom("Physics Stairs", [] {
         // Left probes first: code 2 at c - 16 beats code 1 at c - 8.

@@ -20,6 +20,7 @@
 #include "game/model/GH3_Prefs.h"
 #include "game/model/GH3_Resources.h"
 #include "game/model/ObjectModel.h"
+#include "game/world/GH3_LevelExtra.h"
 #include "tests/game/PlayFixture.h"
 
 extern Level mainLEVEL;
@@ -244,6 +245,24 @@ TEST_F(GameScreenTest, TheLastRoomsStoppersGoWhenTheGameCloses) {
         EXPECT_GT(inRoom, 0);
         EXPECT_EQ(stopLIST.Count(), 0);
     }
+}
+
+// "Entry Hall" has exit markers but no exits in its record: in a game after
+// one in "Trouble 3" its exits lead nowhere, not where Trouble 3's did.
+TEST_F(GameScreenTest, AGameStartsWithoutTheLastGamesExits) {
+    auto exits = [] {
+        std::vector<short> all;
+        for (const Array<short>* a :
+             {&levelEXTRA.sideExit, &levelEXTRA.sideExit2, &levelEXTRA.doorExit})
+            for (uint32_t i = 0; i < a->Size(); ++i)
+                all.push_back((*a)[i]);
+        return all;
+    };
+    std::vector<short> before, after;
+    Play("Trouble 3", 1, {}, [&] { before = exits(); });
+    Play("Entry Hall", 1, {}, [&] { after = exits(); });
+    EXPECT_NE(std::count(before.begin(), before.end(), 0), long(before.size()));
+    EXPECT_EQ(std::count(after.begin(), after.end(), 0), long(after.size()));
 }
 
 TEST_F(GameScreenTest, TheFirstPassDoesNotWaitAndLaterOnesComeAPeriodApart) {

@@ -144,7 +144,6 @@ protected:
         record.trace = true;
         record.demos = home.Path() + "/demos";
         record.record = "Guard";
-        record.answers.push_back(SimAnswer{"OK", record.record});
         std::string error;
         ASSERT_TRUE(
             ParseKeyScript(RandomKeys(ScriptSeed(room, skill), ticks), &record.keys, &error))
@@ -185,28 +184,10 @@ constexpr int kShards = 16;
 
 class ReplayGuardRoomsTest : public ReplayGuardTest, public ::testing::WithParamInterface<int> {};
 
-// Rooms whose long game does not replay yet, each an open fault of demo
-// playback, left out until it is mended (where each parts):
-// "Zoo Treasure" and "Exit Gate": the recording's room change (its screen
-// closing) is not the playback's; "Zoo Custom Levels": a chain's chooser;
-// "Zoo Gargoyle": the snatch near the end of the game; "Hedge Maze" and
-// "Ante Room ll" (tick 393, the hero's height): all at skill 0.
-const char* const kDivergingRooms[] = {"Zoo Treasure", "Exit Gate",  "Zoo Custom Levels",
-                                       "Zoo Gargoyle", "Hedge Maze", "Ante Room ll"};
-
-bool Diverges(const std::string& room) {
-    for (const char* known : kDivergingRooms)
-        if (room == known)
-            return true;
-    return false;
-}
-
 TEST_P(ReplayGuardRoomsTest, RandomKeysClicksAndPadMovesReplayInEveryRoomAtEverySkill) {
     std::vector<std::string> rooms(std::begin(kShortRooms), std::end(kShortRooms));
-    if (LongPlay()) {
+    if (LongPlay())
         rooms = RoomNames();
-        std::erase_if(rooms, Diverges);
-    }
     if (size_t(GetParam()) >= rooms.size())
         GTEST_SKIP() << "no room for this case in the short form";
     const uint32_t ticks = ByPlayLength(200u, 1500u);
