@@ -608,6 +608,7 @@ TEST_F(MainScreenTest, AQuitSignalInTrainingQuitsWithinASecond) {
         EXPECT_LT(quitAt - signalledAt, 500000000u);
         PlatformForgetQuitSignal();
         PlatformClearAppleRequests();
+        applQUIT = quitEVENT = 0;
         PlatformResetDialogScript();
         helpSYST.EndTraining();
     }
