@@ -276,8 +276,10 @@ void Shutdown(uint8_t noExit) {
             QN_DisposeGLForWindow(mainWIND);
             PlatformCloseWindow();
             mainWIND = nullptr;
-            // A window opens windowed, whatever the last one showed.
+            // A window opens windowed, whatever the last one showed, and
+            // follows the preference until its first switch.
             fullScreenMode = 0;
+            fullScreenTried = 0;
         }
         // The pictures and menus the window showed go with it, so that
         // nothing the engine made outlives it.

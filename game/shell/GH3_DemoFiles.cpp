@@ -498,6 +498,15 @@ OSErr DemoReadable() {
 
 void PlayDemo() {
     const KeptState kept;
+    // The file is let go however the playback ends: the next one opens its
+    // own, and a game played later in the program finds none open, as the
+    // first game did.
+    const struct LetGoOfTheFile {
+        ~LetGoOfTheFile() {
+            CloseFile(&demoFILE);
+            demoFILE.Init();
+        }
+    } letGo;
     if (const OSErr err = DemoReadable(); err != noErr) {
         mainDEMO.Stop();
         mainDEMO.Reset();

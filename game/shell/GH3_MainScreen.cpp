@@ -584,7 +584,11 @@ void MainScreen::OpenEffect() {
     GraphicsLoop_Main();
     if (!prefsNEW)
         PlayMusic(&mainMUSIC, 1);
-    FadeEffectIn();
+    // Back from a game a quit signal ended, the program quits at the first
+    // pass: fading the scene in only to fade it out would hold the quit
+    // past its second.
+    if (!PlatformQuitSignalled())
+        FadeEffectIn();
     SetApplCursor();
     if (!cursorVIS) {
         PlatformShowCursor();

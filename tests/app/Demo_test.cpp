@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/app/QN_Events.h"
 #include "engine/core/QN_ApplInfo.h"
 #include "engine/core/QN_Random.h"
 #include "engine/core/QN_ResourceData.h"
@@ -139,6 +140,9 @@ TEST_F(DemoTest, InputsPassThroughTheStream) {
     FakeClock clock;
     SetClock(&clock);
     HeadlessResetEvents();
+    // A switch of event mode earlier in the process leaves the next delta
+    // to be skipped.
+    skipMouse = 0;
     mainDEMO.Record();
     HeadlessKeyDown(kKeyCodeEscape);
     EXPECT_EQ(DemoKey(50), 1);

@@ -12,6 +12,7 @@
 #include "engine/app/QN_Menus.h"
 #include "engine/app/QN_Startup.h"
 #include "engine/core/QN_ApplInfo.h"
+#include "engine/core/QN_Prefs.h"
 #include "engine/platform/QN_Clock.h"
 #include "engine/platform/QN_Events.h"
 #include "engine/platform/QN_Window.h"
@@ -96,6 +97,7 @@ protected:
         backEVENTS = 0;
         updateWIND = nullptr;
         APPL = ApplInfo();
+        mainPREFS = MainPrefs{};
         HeadlessResetEvents();
         EnableAllEvents();
         QN_ShowMenuBar();

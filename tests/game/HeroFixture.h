@@ -36,13 +36,15 @@ protected:
     void SetUp() override {
         ASSERT_FALSE(home.Root().empty());
         // A game started earlier in this process keeps its shell links,
-        // settings and depth: they are put back at the end.
+        // settings, depth and hero folder: they are put back at the end.
         gameShell_ = shellLINK;
         gamePrefs_ = PREFS;
         gameDepth_ = APPL.gameDepth;
+        gameHeroFolder_ = heroFOLD;
+        gameClock_ = dynamic_cast<FakeClock*>(&CurrentClock());
         SetClock(&clock);
         PlatformSelectBackend(PlatformBackend::Headless);
-        HeadlessResetEvents();
+        HeadlessResetInput();
         PlatformResetDialogScript();
         InitDialogs();
         dlogPARAMS.Reset();
@@ -69,10 +71,11 @@ protected:
         heroFOLD.Init();
         gamePLAY = 0;
         PlatformResetDialogScript();
-        SetClock(nullptr);
+        SetClock(gameClock_);
         shellLINK = gameShell_;
         PREFS = gamePrefs_;
         APPL.gameDepth = gameDepth_;
+        heroFOLD = gameHeroFolder_;
     }
 
     std::string HeroFolder() const { return home.Root() + "/share/gravenhold3/GH3 Heroes"; }
@@ -147,6 +150,8 @@ private:
     ShellLink gameShell_;
     Preferences gamePrefs_;
     int8_t gameDepth_ = 0;
+    FileClass gameHeroFolder_;
+    FakeClock* gameClock_ = nullptr;
 };
 
 // A profile text: the root dictionary around the given lines.

@@ -58,7 +58,10 @@ protected:
         // the same game whenever it runs, with gh3sim's default seed, unless
         // it sets its own.
         mainSEED = 1;
+        // A fresh temporary hero, as gh3sim makes one: nothing an earlier
+        // game of the process took or opened (treasure, walls) is his.
         heroFILE.New(1);
+        heroFILE.heroData.DeleteChildren();
         heroFILE.temporary = 1;
         // One logic tick a pass, none caught up, unless a test says otherwise.
         PREFS.option[Preferences::kEnhancedFPS] = 0;

@@ -3,7 +3,8 @@
 // pieceROW set, and its extra data parsed into levelEXTRA's tree, with
 // piecesTag and the door exits taken from it as the room-entry reader will.
 // Everything is put back at the end: the main level, levelEXTRA, pieceROW,
-// the warp zones, the lifts and the skill.
+// the warp zones, the lifts and the skill. The levels file a game started
+// earlier in the process opened serves as it is and stays open.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -19,6 +20,7 @@
 #include "engine/levels/QN_Level.h"
 #include "engine/platform/QN_FileSystem.h"
 #include "engine/platform/QN_Offscreen.h"
+#include "game/model/GH3_DataFiles.h"
 #include "game/model/GH3_HeroFile.h"
 #include "game/model/ObjectModel.h"
 #include "game/world/GH3_LevelExtra.h"
@@ -52,6 +54,8 @@ private:
     Level* savedMain_ = nullptr;
     int8_t savedDepth_ = 0;
     int8_t savedSkill_ = 0;
+    int16_t savedBuiltIn_ = -1;
+    bool gameLevels_ = false;
 };
 
 inline void ProbeRoomTest::SetUp() {
@@ -59,9 +63,17 @@ inline void ProbeRoomTest::SetUp() {
     savedMain_ = APPL.mainLevel;
     savedDepth_ = APPL.gameDepth;
     savedSkill_ = heroFILE.skill;
+    savedBuiltIn_ = builtInRefNUM;
     APPL.gameDepth = 16;
-    ASSERT_EQ(FSSpecFromPath(SampleDataFolder() + "/GH3 Levels", &file.spec), noErr);
-    ASSERT_EQ(OpenFile(&file, 0, 0, 1), noErr);
+    // One path is one open resource file: closing a second opening would
+    // close the game's.
+    gameLevels_ = gh3LevelsFILE.isOpen;
+    if (gameLevels_) {
+        file = gh3LevelsFILE;
+    } else {
+        ASSERT_EQ(FSSpecFromPath(SampleDataFolder() + "/GH3 Levels", &file.spec), noErr);
+        ASSERT_EQ(OpenFile(&file, 0, 0, 1), noErr);
+    }
     builtInRefNUM = file.refNum;
     level.AddAssemblyPieceSet("Basic Assembly"_p);
     for (int i = 0; i < 10; ++i)
@@ -89,9 +101,10 @@ inline void ProbeRoomTest::TearDown() {
         DestroyPixMap(&pm);
     }
     DestroyPixMap(&masks);
-    CloseFile(&file);
+    if (!gameLevels_)
+        CloseFile(&file);
     curFile = &homeFILE;
-    builtInRefNUM = -1;
+    builtInRefNUM = savedBuiltIn_;
     APPL.gameDepth = savedDepth_;
     SampleHomeFileTest::TearDown();
 }

@@ -21,6 +21,12 @@ std::string SampleDataFolder() {
 }
 
 void SampleHomeFileTest::SetUp() {
+    gameHomeFile_ = homeFileSetup && PlatformDataFolder() == SampleDataFolder();
+    if (gameHomeFile_) {
+        gameCurrentFile_ = curFile;
+        curFile = &homeFILE;
+        return;
+    }
     PlatformSetDataFolder(SampleDataFolder());
     ForgetHomeFile();
     SetUpHomeFile();
@@ -28,6 +34,10 @@ void SampleHomeFileTest::SetUp() {
 }
 
 void SampleHomeFileTest::TearDown() {
+    if (gameHomeFile_) {
+        curFile = gameCurrentFile_;
+        return;
+    }
     ForgetHomeFile();
     PlatformSetDataFolder("");
 }

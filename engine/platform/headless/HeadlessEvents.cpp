@@ -14,11 +14,15 @@ bool gInPumpHook = false;
 } // namespace
 
 void HeadlessResetEvents() {
+    HeadlessResetInput();
+    WindowStateReset();
+}
+
+void HeadlessResetInput() {
     EventQueueReset();
     gPumpHook = nullptr;
     gPumpUser = nullptr;
     PlatformClearAppleRequests();
-    WindowStateReset();
 }
 
 void HeadlessPostEvent(const EventRecord& event) {

@@ -12,6 +12,9 @@
 // pointer, focus and window state and the pump hook (the application in
 // front, the pointer at 0, 0, the main screen 1024 x 768, no window).
 void HeadlessResetEvents();
+// The same but the window state: the input and the requests start afresh
+// while an open window (a game's) stays open as it was.
+void HeadlessResetInput();
 
 // Queues an event record as given (its time stamped when it is 0).
 void HeadlessPostEvent(const EventRecord& event);

@@ -2,9 +2,15 @@
 // message box when there is no game window, and the file choosers.
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_opengl.h>
+#include <fcntl.h>
 #include <imgui.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -448,6 +454,66 @@ void BuildDialogs(void* user) {
 
 // ---- Without a game window --------------------------------------------------------------------
 
+enum class BoxEnd { Failed, Answered, QuitSignal };
+
+// SDL's message box waits for the user inside SDL (on X11 in a child
+// process of SDL's own), where a quit signal only sets a flag. Here it runs
+// in a child process in a process group of its own, which a quit signal
+// takes down with the box, so that the program quits from there as it does
+// from any dialog. The child answers SDL's result and the button chosen.
+BoxEnd RunMessageBox(const SDL_MessageBoxData& data, int* chosen) {
+    int ends[2];
+    if (pipe2(ends, O_CLOEXEC) != 0)
+        return BoxEnd::Failed;
+    const pid_t child = fork();
+    if (child == 0) {
+        setpgid(0, 0);
+        close(ends[0]);
+        int answer[2] = {-1, -1};
+        answer[0] = SDL_ShowMessageBox(&data, &answer[1]);
+        const bool written = write(ends[1], answer, sizeof answer) == ssize_t(sizeof answer);
+        _exit(written ? 0 : 1);
+    }
+    close(ends[1]);
+    if (child < 0) {
+        close(ends[0]);
+        return BoxEnd::Failed;
+    }
+    // Either side may run first; both put the child in its group.
+    setpgid(child, child);
+    BoxEnd end = BoxEnd::Failed;
+    int answer[2] = {-1, -1};
+    size_t got = 0;
+    pollfd in = {ends[0], POLLIN, 0};
+    for (;;) {
+        if (PlatformQuitSignalled()) {
+            kill(-child, SIGKILL);
+            end = BoxEnd::QuitSignal;
+            break;
+        }
+        const int ready = poll(&in, 1, 100);
+        if (ready < 0 && errno != EINTR)
+            break;
+        if (ready <= 0)
+            continue;
+        const ssize_t n = read(ends[0], reinterpret_cast<char*>(answer) + got, sizeof answer - got);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            break; // the child ended without an answer
+        got += size_t(n);
+        if (got == sizeof answer) {
+            end = answer[0] == 0 ? BoxEnd::Answered : BoxEnd::Failed;
+            *chosen = answer[1];
+            break;
+        }
+    }
+    close(ends[0]);
+    while (waitpid(child, nullptr, 0) < 0 && errno == EINTR) {
+    }
+    return end;
+}
+
 // A dialog of texts and push buttons as the desktop's message box.
 bool ShowMessageBox(const DialogFrame& frame, std::vector<DialogAction>* actions) {
     std::string message;
@@ -502,9 +568,11 @@ bool ShowMessageBox(const DialogFrame& frame, std::vector<DialogAction>* actions
     data.numbuttons = int(buttons.size());
     data.buttons = buttons.data();
     int chosen = -1;
-    if (SDL_ShowMessageBox(&data, &chosen) != 0)
+    const BoxEnd end = RunMessageBox(data, &chosen);
+    if (end == BoxEnd::Failed)
         return false;
-    if (chosen < 0 || size_t(chosen) >= indexes.size())
+    // A quit signal ends the box as cancelled, as it ends every dialog.
+    if (end == BoxEnd::QuitSignal || chosen < 0 || size_t(chosen) >= indexes.size())
         actions->push_back({DialogActionKind::Abandon, -1, 0});
     else
         actions->push_back({DialogActionKind::Click, indexes[size_t(chosen)], 0});

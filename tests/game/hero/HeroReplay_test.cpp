@@ -105,7 +105,7 @@ TEST_P(HeroReplayTest, ADemoReplaysWithOtherOptionsToTheSameTrace) {
     PREFS.option[Preferences::kSkipFrames] = 0;
     // A key event in playback would end it: the recording's last releases
     // are dropped.
-    HeadlessResetEvents();
+    HeadlessResetInput();
     mainDEMO.Play();
     const std::vector<std::string> replayed = Trace(GetParam(), kTicks, 5, nullptr);
     ASSERT_GE(replayed.size(), kTicks);

@@ -181,6 +181,10 @@ TEST(ObjectModelResets, GeneratorResetKeepsAreaFacingAndDelays) {
 }
 
 TEST(ObjectModelResets, HeroInfoResetKeepsTheInventory) {
+    // A fresh stand-in profile: one a game earlier in the process played
+    // counts that game's progress.
+    heroFILE.New(1);
+    heroFILE.heroData.DeleteChildren();
     HeroInfo& info = heroFILE.info;
     info.score = 55;
     info.lives = info.throwFlag = info.weaponStep = info.doorState = 3;

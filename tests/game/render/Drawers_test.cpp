@@ -38,8 +38,11 @@ protected:
         });
     }
 
-    // The sprite on, in frame set id at step, at a place in the view.
-    static void Show(SpriteClass& s, int16_t id, int8_t step = 0) {
+    // The sprite on, in frame set id at step, at a place in the view; reset
+    // first, as a room places it, so that nothing an earlier game left in
+    // the slot (a beam's growth, a trap's delay) is drawn.
+    template <typename Sprite> static void Show(Sprite& s, int16_t id, int8_t step = 0) {
+        s.Reset();
         s.SetFrame(FrameSetHead(id));
         s.action = id;
         s.frameIndex = step;

@@ -73,6 +73,10 @@ TEST_F(AppHooksTest, TheMenusStandAsTheLinuxLayoutHasThem) {
          "Window",
          {{"Minimize", 'M', true, 0, FourCC("mini")}, {"Full Screen", '\\', true, 0, 0}}},
     };
+    // A main screen run earlier in the process left the hero's items as its
+    // roster's selection had them; the start-up enables them.
+    for (int16_t item = 1; item <= 3; ++item)
+        EnableMenuItem(fileMENU, item);
     // Left to right after the application's own menu (game capture may add
     // a menu of keys after them).
     std::vector<MenuID> order;

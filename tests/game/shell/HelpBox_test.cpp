@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/app/QN_Events.h"
 #include "engine/platform/QN_AppleEvents.h"
 #include "engine/platform/QN_Clock.h"
 #include "engine/platform/QN_Events.h"
@@ -12,6 +13,7 @@
 #include "engine/platform/QN_PlatformDialogs.h"
 #include "game/hero/GH3_HeroActions.h"
 #include "game/model/GH3_Frames.h"
+#include "game/model/GH3_GameState.h"
 #include "game/model/GH3_HelpSystem.h"
 #include "game/model/GH3_Input.h"
 #include "game/model/GH3_PlayState.h"
@@ -224,8 +226,10 @@ TEST_F(HelpBoxTest, AQuitSignalAnswersTheBoxWithItsFirstButtonAtOnce) {
         EXPECT_EQ(HelpBox("Hello."_p, 0, 0, 0), 0) << int(quit);
         EXPECT_LT(PlatformTickCount() - start, 60u) << int(quit);
     }
+    // Nothing of this quit reaches the next test.
     PlatformForgetQuitSignal();
     PlatformClearAppleRequests();
+    applQUIT = quitEVENT = 0;
     std::signal(SIGTERM, SIG_DFL);
     std::signal(SIGINT, SIG_DFL);
 }

@@ -25,6 +25,7 @@
 #include "engine/platform/headless/QN_HeadlessEvents.h"
 #include "game/model/GH3_DataFiles.h"
 #include "game/model/GH3_GameState.h"
+#include "game/model/GH3_HelpSystem.h"
 #include "game/model/ObjectModel.h"
 #include "game/shell/GH3_AppHooks.h"
 #include "game/shell/GH3_DemoFiles.h"
@@ -140,6 +141,20 @@ protected:
         const double sh = dh / double(b.h != a.h ? b.h - a.h : dh / 100);
         const double sv = dv / double(b.v != a.v ? b.v - a.v : dv / 100);
         HeadlessMouseMove(int((target.h - b.h) * sh), int((target.v - b.v) * sv));
+    }
+
+    // Presses the main button with the pointer; the button tracks the
+    // press, so the release comes while it polls.
+    static void ClickMainButton(short button) {
+        const Rect r = mainButtons->GetBounds(button);
+        PointerTo({int16_t((r.top + r.bottom) / 2), int16_t((r.left + r.right) / 2)});
+        HeadlessMouseDown();
+        HeadlessSetPumpHook(
+            [](void*) {
+                HeadlessMouseUp();
+                HeadlessSetPumpHook(nullptr, nullptr);
+            },
+            nullptr);
     }
 
     static std::string ButtonText(short i) {
@@ -446,17 +461,8 @@ TEST_F(MainScreenTest, OptionRecordAsksForTheRoomAndRecordsADemo) {
     RunMain("Alda", [&](int n) {
         if (n == 3)
             HeadlessKeyDown(kKeyCodeOption);
-        if (n == 5) {
-            const Rect r = mainButtons->GetBounds(kDemoButton);
-            PointerTo({int16_t((r.top + r.bottom) / 2), int16_t((r.left + r.right) / 2)});
-            HeadlessMouseDown();
-            HeadlessSetPumpHook(
-                [](void*) {
-                    HeadlessMouseUp();
-                    HeadlessSetPumpHook(nullptr, nullptr);
-                },
-                nullptr);
-        }
+        if (n == 5)
+            ClickMainButton(kDemoButton);
         return game.passes == 0 && n < 40;
     });
     SetGamePassProc(nullptr, nullptr);
@@ -521,18 +527,8 @@ TEST_F(MainScreenTest, TrainingWithoutAHeroMakesOneAndWalksOff) {
     prefsNEW = 0;
     int8_t walk = 0;
     RunMain("", [&](int n) {
-        if (n == 3) {
-            const Rect r = mainButtons->GetBounds(kTrainingButton);
-            PointerTo({int16_t((r.top + r.bottom) / 2), int16_t((r.left + r.right) / 2)});
-            HeadlessMouseDown();
-            // The button tracks the press: the release comes while it polls.
-            HeadlessSetPumpHook(
-                [](void*) {
-                    HeadlessMouseUp();
-                    HeadlessSetPumpHook(nullptr, nullptr);
-                },
-                nullptr);
-        }
+        if (n == 3)
+            ClickMainButton(kTrainingButton);
         if (n > 3 && HERO.restFlag) {
             walk = HERO.restFlag;
             return false;
@@ -545,6 +541,80 @@ TEST_F(MainScreenTest, TrainingWithoutAHeroMakesOneAndWalksOff) {
     EXPECT_EQ(panelPasses, 4);
     EXPECT_EQ(walk, 2);
     EXPECT_TRUE(std::filesystem::exists(data.Path() + "/gravenhold3/GH3 Heroes/Holvik"));
+}
+
+// A quit signal in training ends the program within a second, whether it
+// comes while the hero walks to the door, while the lesson's first box
+// waits for the player or later in the lesson's game; back from the game,
+// the main screen quits without fading in first.
+TEST_F(MainScreenTest, AQuitSignalInTrainingQuitsWithinASecond) {
+    enum class When { Walk, Box, Game };
+    struct Case {
+        const char* name;
+        When when;
+    };
+    const Case cases[] = {{"while the hero walks to the door", When::Walk},
+                          {"while the first box waits", When::Box},
+                          {"in the lesson's game", When::Game}};
+    AddHero("Alda");
+    PlatformInstallQuitSignals();
+    static uint64_t signalledAt = 0;
+    static int gamePasses = 0;
+    static When when = When::Walk;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        signalledAt = 0;
+        gamePasses = 0;
+        when = c.when;
+        static constexpr auto raise = [] {
+            signalledAt = Clock().UpTimeNanoseconds();
+            std::raise(SIGTERM);
+        };
+        PlatformResetDialogScript();
+        // The box stands for ten seconds unless the signal ends it.
+        if (c.when == When::Box)
+            PlatformQueueDialogAnswer({DialogStep::Wait(600)});
+        SetGamePassProc(
+            [](void*) {
+                ++gamePasses;
+                if (when == When::Game && gamePasses == 30)
+                    raise();
+                if (when == When::Box && gamePasses == 1)
+                    HeadlessSetPumpHook(
+                        [](void*) {
+                            if (PlatformDialogRunning() && !signalledAt) {
+                                raise();
+                                HeadlessSetPumpHook(nullptr, nullptr);
+                            }
+                        },
+                        nullptr);
+            },
+            nullptr);
+        RunMain("Alda", [&](int n) {
+            if (n == 3)
+                ClickMainButton(kTrainingButton);
+            if (c.when == When::Walk && n > 3 && HERO.restFlag && !signalledAt)
+                raise();
+            return true;
+        });
+        const uint64_t quitAt = Clock().UpTimeNanoseconds();
+        SetGamePassProc(nullptr, nullptr);
+        HeadlessSetPumpHook(nullptr, nullptr);
+        EXPECT_EQ(gamePasses > 0, c.when != When::Walk);
+        ASSERT_NE(signalledAt, 0u);
+        // The fades and waits of the quit, on the game's clock: half the
+        // second, the rest left for the work the clock does not count
+        // (closing the room, saving, shutting down).
+        EXPECT_LT(quitAt - signalledAt, 500000000u);
+        PlatformForgetQuitSignal();
+        PlatformClearAppleRequests();
+        applQUIT = quitEVENT = 0;
+        PlatformResetDialogScript();
+        helpSYST.EndTraining();
+    }
+    quitAfterGAME = 0;
+    std::signal(SIGTERM, SIG_DFL);
+    std::signal(SIGINT, SIG_DFL);
 }
 
 TEST_F(MainScreenTest, TheWheelScrollsTheRosterOnlyVertically) {

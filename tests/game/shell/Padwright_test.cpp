@@ -9,12 +9,16 @@
 
 namespace {
 
+// A game started earlier in the process has the layer running, with the
+// needs it declared: it is left running and ready.
 TEST(Padwright, StartsTheControllerLayerAndMarksInputReady) {
+    const uint8_t gameReady = ispREADY;
     ispREADY = 0;
     EXPECT_EQ(InitPadwright(), 0);
     EXPECT_EQ(ispREADY, 1);
-    PwrtShutdown();
-    ispREADY = 0;
+    if (!gameReady)
+        PwrtShutdown();
+    ispREADY = gameReady;
 }
 
 TEST(Padwright, ALayerThatCannotStartLeavesPadsOut) {
@@ -23,6 +27,7 @@ TEST(Padwright, ALayerThatCannotStartLeavesPadsOut) {
     APPL.hooks.ProcessInputs = [] { ++calls; };
     APPL.hooks.ResetInputs = [] { ++calls; };
     APPL.hooks.AnyISInput = [](uint32_t) { return int32_t(1); };
+    const uint8_t gameReady = ispREADY;
     ispREADY = 0;
     EXPECT_EQ(InitPadwrightWith([](void*) { return OSStatus(paramErr); }), -1);
     EXPECT_EQ(ispREADY, 0);
@@ -32,6 +37,7 @@ TEST(Padwright, ALayerThatCannotStartLeavesPadsOut) {
     EXPECT_EQ(AnySprocketInput(0), 0);
     EXPECT_EQ(calls, 0);
     APPL.hooks = saved;
+    ispREADY = gameReady;
 }
 
 } // namespace

@@ -24,7 +24,7 @@ class QuillfireScreenTest : public PlayTest {
 protected:
     void SetUp() override {
         PlayTest::SetUp();
-        HeadlessResetEvents();
+        HeadlessResetInput();
     }
 
     void Run(size_t keyAfter = SIZE_MAX) {

@@ -46,7 +46,7 @@ protected:
     void SetUp() override {
         PlayTest::SetUp();
         ResetTitleScreenState();
-        HeadlessResetEvents();
+        HeadlessResetInput();
     }
     void TearDown() override { SetTitleEventProc(nullptr, nullptr); }
 

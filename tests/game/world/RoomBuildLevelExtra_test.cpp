@@ -220,14 +220,22 @@ TEST_F(RoomBuildLevelExtraTest, PieceSetNamesSetTheRoomFlags) {
 
 TEST_F(RoomBuildLevelExtraTest, TheLevelsPopupListsTheLevelsFilesRooms) {
     FileClass saved = levelsFILE;
-    ASSERT_EQ(FSSpecFromPath(SampleDataFolder() + "/GH3 Levels", &levelsFILE.spec), noErr);
-    ASSERT_EQ(OpenFile(&levelsFILE, 0, 0, 1), noErr);
+    // One path is one open resource file: the levels file a game started
+    // earlier in the process opened serves, and stays open.
+    const bool gameLevels = gh3LevelsFILE.isOpen;
+    if (gameLevels) {
+        levelsFILE = gh3LevelsFILE;
+    } else {
+        ASSERT_EQ(FSSpecFromPath(SampleDataFolder() + "/GH3 Levels", &levelsFILE.spec), noErr);
+        ASSERT_EQ(OpenFile(&levelsFILE, 0, 0, 1), noErr);
+    }
     MenuRef menu = NewMenu(300, "Rooms"_p);
     const int16_t rooms = BuildLevelsPopup(menu);
     EXPECT_GE(rooms, 13);
     EXPECT_EQ(CountMenuItems(menu), rooms);
     DisposeMenu(menu);
-    CloseFile(&levelsFILE);
+    if (!gameLevels)
+        CloseFile(&levelsFILE);
     levelsFILE = saved;
     EXPECT_TRUE(ShownTexts().empty());
 
