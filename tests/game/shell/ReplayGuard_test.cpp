@@ -157,7 +157,7 @@ protected:
         heroINPUT.Reset();
         // A key event in playback would end it: the recording's last
         // releases are dropped.
-        HeadlessResetEvents();
+        HeadlessResetInput();
 
         SimOptions play;
         play.play = record.record;
