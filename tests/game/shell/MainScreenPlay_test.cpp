@@ -21,6 +21,7 @@
 #include "engine/core/QN_Prefs.h"
 #include "engine/platform/QN_AppleEvents.h"
 #include "engine/platform/QN_AppleSingle.h"
+#include "engine/platform/QN_EventQueue.h"
 #include "engine/platform/QN_Mouse.h"
 #include "engine/platform/headless/QN_HeadlessEvents.h"
 #include "game/model/GH3_DataFiles.h"
@@ -405,6 +406,8 @@ TEST_F(MainScreenTest, OnlyRealInputHoldsTheAttractDemoBack) {
             return n < 25;
         });
         HeadlessKeyUp(kKeyCodeCapsLock);
+        // Caps Lock stays on once pressed, as on a keyboard: later tests type.
+        EventQueueSetCapsLock(false);
         HeadlessSetFrontmost(true);
         if (row.holds)
             EXPECT_GE(last, first) << row.what;
