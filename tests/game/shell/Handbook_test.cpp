@@ -24,6 +24,7 @@
 #include "game/shell/GH3_ThemedControls.h"
 #include "tests/game/PlayFixture.h"
 #include "tests/support/TempFolder.h"
+#include "tests/support/TrackedPress.h"
 
 namespace {
 
@@ -69,13 +70,7 @@ public:
     static void Click(short button) {
         const Rect r = bookButtons->GetBounds(button);
         SetMouse(Point{int16_t((r.top + r.bottom) / 2), int16_t((r.left + r.right) / 2)});
-        HeadlessMouseDown();
-        HeadlessSetPumpHook(
-            [](void*) {
-                HeadlessMouseUp();
-                HeadlessSetPumpHook(nullptr, nullptr);
-            },
-            nullptr);
+        PressReleasedAtNextPump();
     }
     static void Escape() {
         HeadlessKeyDown(kKeyCodeEscape);

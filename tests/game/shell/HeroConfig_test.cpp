@@ -31,6 +31,7 @@
 #include "tests/game/PlayFixture.h"
 #include "tests/support/Pascal.h"
 #include "tests/support/TempFolder.h"
+#include "tests/support/TrackedPress.h"
 
 namespace fs = std::filesystem;
 
@@ -145,13 +146,7 @@ protected:
     static Step ClickTracked(std::function<Point()> where) {
         return [where] {
             PointerTo(where());
-            HeadlessMouseDown();
-            HeadlessSetPumpHook(
-                [](void*) {
-                    HeadlessMouseUp();
-                    HeadlessSetPumpHook(nullptr, nullptr);
-                },
-                nullptr);
+            PressReleasedAtNextPump();
         };
     }
     static Step ClickButton(short button) {

@@ -37,6 +37,7 @@
 #include "tests/game/PlayFixture.h"
 #include "tests/support/ErrorCapture.h"
 #include "tests/support/TempFolder.h"
+#include "tests/support/TrackedPress.h"
 
 namespace {
 
@@ -149,13 +150,7 @@ protected:
     static void ClickMainButton(short button) {
         const Rect r = mainButtons->GetBounds(button);
         PointerTo({int16_t((r.top + r.bottom) / 2), int16_t((r.left + r.right) / 2)});
-        HeadlessMouseDown();
-        HeadlessSetPumpHook(
-            [](void*) {
-                HeadlessMouseUp();
-                HeadlessSetPumpHook(nullptr, nullptr);
-            },
-            nullptr);
+        PressReleasedAtNextPump();
     }
 
     static std::string ButtonText(short i) {
