@@ -10,6 +10,7 @@
 #include "engine/app/QN_Events.h"
 #include "engine/levels/QN_Level.h"
 #include "engine/platform/QN_AppleEvents.h"
+#include "engine/platform/QN_Events.h"
 #include "engine/platform/QN_GameWindowState.h"
 #include "engine/platform/QN_Offscreen.h"
 #include "engine/platform/QN_Window.h"
@@ -385,6 +386,11 @@ protected:
 
 TEST_F(DemoPadTest, ADemoRecordedWithPadInputReplaysTheSameTicks) {
     constexpr uint32_t kTicks = 12;
+    // Aiming moves the aim point from where the pointer stands as the game
+    // opens: the middle of the window, wherever a test before left it.
+    const Rect window = PlatformWindowBounds();
+    PlatformWarpGlobalMouse(
+        {int16_t((window.top + window.bottom) / 2), int16_t((window.left + window.right) / 2)});
     mainDEMO.Record();
     Play(
         "Trouble 3", kTicks,
