@@ -1,6 +1,8 @@
 #include "game/model/GH3_Resources.h"
 #include "game/model/GH3_StatusBar.h"
 
+#include <cstring>
+
 #include "engine/app/QN_GameWindow.h"
 #include "engine/app/QN_Startup.h"
 #include "engine/app/QN_StyledText.h"
@@ -15,6 +17,7 @@
 #include "engine/graphics/QN_ProgramUtils.h"
 #include "engine/levels/QN_Layouts.h"
 #include "engine/platform/QN_MacRoman.h"
+#include "engine/platform/QN_Memory.h"
 #include "engine/sound/QN_MixerChannels.h"
 #include "game/model/GH3_DataFiles.h"
 #include "game/model/GH3_ShadowTable.h"
@@ -359,21 +362,33 @@ void SetRectsRgns() {
     SetRect_(&bossRECT, 0, 0, 240, 320);
 }
 
+// Puts a table made afresh in its place. A table an earlier start-up made
+// in this process is filled again where it stands, since sprites may still
+// point at it; only a table of another size (another depth) is replaced.
+void Renew(uint16_t*& slot, uint16_t* table) {
+    if (slot && table && GetPtrSize(slot) == GetPtrSize(table)) {
+        std::memcpy(slot, table, GetPtrSize(table));
+        DisposeLookupTable(&table);
+        return;
+    }
+    slot = table;
+}
+
 void BuildComputedTables() {
-    noheroTABLE = NoHeroTable();
-    swampTABLE = HueTable(12000, 35000, 40000);
-    henchTABLE[0] = HenchTable(0x1800, 0x30C6, 0x4D8C);
-    henchTABLE[1] = HenchTable(0x0842, 0x18C6, 0x294A);
-    henchTABLE[2] = HenchTable(grayRGBINDEX[12], grayRGBINDEX[8], grayRGBINDEX[2]);
-    henchTABLE[3] = HenchTable(0x0CC0, 0x2586, 0x426C);
+    Renew(noheroTABLE, NoHeroTable());
+    Renew(swampTABLE, HueTable(12000, 35000, 40000));
+    Renew(henchTABLE[0], HenchTable(0x1800, 0x30C6, 0x4D8C));
+    Renew(henchTABLE[1], HenchTable(0x0842, 0x18C6, 0x294A));
+    Renew(henchTABLE[2], HenchTable(grayRGBINDEX[12], grayRGBINDEX[8], grayRGBINDEX[2]));
+    Renew(henchTABLE[3], HenchTable(0x0CC0, 0x2586, 0x426C));
     BuildMaskTable();
-    alertTABLE = ChangedTable({{103, 99}});
-    splatTABLE = HueTable(20000, 45000, 50000);
-    glowTABLE = HueTable(15000, 65535, 65535);
-    wineTABLE = ChangedTable({{1, 245}, {2, 213}, {4, 215}});
-    eggTable = HueTable(8000, 65535, 65535);
-    shockTABLE[0] = NewTable();
-    shockTABLE[1] = ChangedTable({{32, 255}, {255, 32}, {31, 107}});
+    Renew(alertTABLE, ChangedTable({{103, 99}}));
+    Renew(splatTABLE, HueTable(20000, 45000, 50000));
+    Renew(glowTABLE, HueTable(15000, 65535, 65535));
+    Renew(wineTABLE, ChangedTable({{1, 245}, {2, 213}, {4, 215}}));
+    Renew(eggTable, HueTable(8000, 65535, 65535));
+    Renew(shockTABLE[0], NewTable());
+    Renew(shockTABLE[1], ChangedTable({{32, 255}, {255, 32}, {31, 107}}));
 }
 
 void LoadResources() {
