@@ -4,7 +4,8 @@
 # hero, the view, the entries by exit, the main screen and its choosers, the
 # pause and the zoom between rooms. The game over, bad options, demos,
 # training, fatal reports and the end screen are gh3sim_screens_test.sh's;
-# the zoo rooms' checks gh3sim_zoos_test.sh's. They run side by side.
+# the zoo rooms' checks gh3sim_zoos_test.sh's and gh3sim_foes_test.sh's. They
+# run side by side.
 set -eu
 TOOL=$1
 HEROES=$2
