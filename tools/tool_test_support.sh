@@ -29,3 +29,15 @@ refused() {
 # QN_TEST_PLAY chooses; without it the build's default (set by ctest) holds.
 PLAY_LENGTH=${QN_TEST_PLAY:-${QN_TEST_PLAY_DEFAULT:-long}}
 long_play() { [ "$PLAY_LENGTH" = long ]; }
+
+# Gives the game its data folder in the scratch folder (XDG_DATA_HOME), its
+# heroes folder holding the heroes named, copied from the folder given first.
+use_heroes() {
+    from=$1
+    shift
+    export XDG_DATA_HOME="$WORK/share"
+    mkdir -p "$XDG_DATA_HOME/gravenhold3/GH3 Heroes"
+    for hero in "$@"; do
+        cp "$from/$hero" "$XDG_DATA_HOME/gravenhold3/GH3 Heroes/"
+    done
+}

@@ -15,9 +15,7 @@ KEYS=$3
 PICTURE=$4
 . "$(dirname "$0")/../tool_test_support.sh"
 
-export XDG_DATA_HOME="$WORK/share"
-mkdir -p "$XDG_DATA_HOME/gravenhold3/GH3 Heroes"
-cp "$HEROES/Finale" "$XDG_DATA_HOME/gravenhold3/GH3 Heroes/"
+use_heroes "$HEROES" Finale
 
 # The road's three milestones, in order, and nothing after the close; the
 # last picture the end screen showed is kept.

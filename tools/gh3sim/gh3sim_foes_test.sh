@@ -8,9 +8,7 @@ TOOL=$1
 HEROES=$2
 . "$(dirname "$0")/../tool_test_support.sh"
 
-export XDG_DATA_HOME="$WORK/share"
-mkdir -p "$XDG_DATA_HOME/gravenhold3/GH3 Heroes"
-cp "$HEROES/Beginner" "$HEROES/Pilot" "$HEROES/Bombardier" "$XDG_DATA_HOME/gravenhold3/GH3 Heroes/"
+use_heroes "$HEROES" Beginner Pilot Bombardier
 
 # The henchmen. "Zoo Henchmen" unattended: the whip henchman whips (285)
 # and the rock thrower's boulder is on its way. In "Zoo Brewery" a barrel

@@ -12,9 +12,7 @@ DATA=$4
 . "$(dirname "$0")/gh3sim_plain.sh"
 . "$(dirname "$0")/../tool_test_support.sh"
 
-export XDG_DATA_HOME="$WORK/share"
-mkdir -p "$XDG_DATA_HOME/gravenhold3/GH3 Heroes"
-cp "$HEROES/Beginner" "$HEROES/Garbage" "$XDG_DATA_HOME/gravenhold3/GH3 Heroes/"
+use_heroes "$HEROES" Beginner Garbage
 
 
 # The game over: a saved hero's third death in "Physics Run" (each landing

@@ -11,9 +11,7 @@ TOOL=$1
 HEROES=$2
 . "$(dirname "$0")/../tool_test_support.sh"
 
-export XDG_DATA_HOME="$WORK/share"
-mkdir -p "$XDG_DATA_HOME/gravenhold3/GH3 Heroes"
-cp "$HEROES/Beginner" "$HEROES/Pilot" "$HEROES/Bombardier" "$XDG_DATA_HOME/gravenhold3/GH3 Heroes/"
+use_heroes "$HEROES" Beginner Pilot Bombardier
 
 # The clock runs in every game: "Zoo Doors" at noon shows the sun at the
 # top of its arc and the closed moon gate stops the hero; at midnight the
