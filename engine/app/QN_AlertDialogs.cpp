@@ -18,8 +18,8 @@
 namespace {
 
 // 400 x 160: the caution icon, "Error:  " and the message, the context line
-// and one OK button. The original's second line below the context, which
-// always read "(unknown function)", is left out: it told nothing.
+// and one OK button. No second line below the context: a fixed
+// "(unknown function)" there would tell nothing.
 void ErrorWindow(ConstStringPtr mainText, ConstStringPtr contextLine) {
     PlatformRequireMainThread("ErrorDialog");
     const uint8_t cursorWasShown = cursorVIS;
