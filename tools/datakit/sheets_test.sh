@@ -47,4 +47,19 @@ broken 's/^array witchstirFRAME 5 64 80/array witchstirFRAME 5 64 80\narray wizc
 broken 's/^\(array endshipFRAME 1 336 476\) 0:372,230/\1 0:480,230/' \
     'layouts.txt:[0-9]*: an align point is N:V,H inside the frame'
 
+# The handbook's pages: a picture no sheet holds, a page whose text runs
+# past its foot and a missing page are refused, naming the line.
+broken_handbook() {
+    rm -rf src && mkdir -p src && cp -R "$DATA/layouts" src/layouts
+    sed -i "$1" src/layouts/handbook.txt
+    refused --preview src out
+    grep -q "$2" err.txt || fail "expected '$2', got: $(cat err.txt)"
+}
+broken_handbook 's/^row orbFRAME\[0\] Orb$/row orbFRAME[9] Orb/' \
+    'handbook.txt:[0-9]*: no sheet holds orbFRAME\[9\]'
+broken_handbook '/^page 18$/,$s/^text \(.*\)$/text \1\ntext \1\ntext \1\ntext \1/' \
+    'handbook.txt:[0-9]*: page 18 runs past its foot'
+broken_handbook '/^page 18$/,$d' 'handbook.txt:[0-9]*: expected: page 18'
+broken_handbook 's/^page 4$/page 5/' 'handbook.txt:[0-9]*: expected: page 4'
+
 echo "datakit sheets: all checks passed"
