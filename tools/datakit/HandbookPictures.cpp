@@ -11,7 +11,6 @@
 // the kit runs.
 #include <algorithm>
 #include <cstdio>
-#include <fstream>
 
 #include "engine/platform/QN_Fonts.h"
 #include "engine/platform/QN_MacRoman.h"
@@ -507,15 +506,12 @@ bool ParseHandbookLine(const std::string& path, int number, const std::string& t
 bool ReadHandbookSource(const std::string& path, SheetSet& set) {
     set.handbookPath = path;
     set.handbook.clear();
-    std::ifstream in(path);
-    if (!in) {
-        std::fprintf(stderr, "datakit: cannot read %s\n", path.c_str());
+    std::vector<std::string> texts;
+    if (!ReadTextLines(path, texts))
         return false;
-    }
-    std::string text;
     int number = 0;
     int lastLine = 0;
-    while (std::getline(in, text)) {
+    for (const std::string& text : texts) {
         ++number;
         if (Trimmed(text).empty() || Trimmed(text)[0] == '#')
             continue;

@@ -15,13 +15,16 @@ for sheet in "Hero Animations" "Enemies" "Brewery Henchman" "Title Animations" "
 done
 [ "$(ls previews | wc -l)" = 68 ] || fail "one preview per sheet"
 
-# A copy of the sources with one line changed by a sed expression; the kit
-# must refuse it and name the line.
-broken() {
+# A copy of the sources with lines of one file changed by a sed expression;
+# the kit must refuse it and name the line.
+broken_in() {
     rm -rf src && mkdir -p src && cp -R "$DATA/layouts" src/layouts
-    sed -i "$1" src/layouts/layouts.txt
+    sed -i "$2" "src/layouts/$1"
     refused --preview src out
-    grep -q "$2" err.txt || fail "expected '$2', got: $(cat err.txt)"
+    grep -q "$3" err.txt || fail "expected '$3', got: $(cat err.txt)"
+}
+broken() {
+    broken_in layouts.txt "$@"
 }
 broken 's/^hero-colour boots 20 2 2$/hero-colour boots 12 12 12/' \
     'layouts.txt:[0-9]*: the boots colour has hue 0 and no saturation'
@@ -50,10 +53,7 @@ broken 's/^\(array endshipFRAME 1 336 476\) 0:372,230/\1 0:480,230/' \
 # The handbook's pages: a picture no sheet holds, a page whose text runs
 # past its foot and a missing page are refused, naming the line.
 broken_handbook() {
-    rm -rf src && mkdir -p src && cp -R "$DATA/layouts" src/layouts
-    sed -i "$1" src/layouts/handbook.txt
-    refused --preview src out
-    grep -q "$2" err.txt || fail "expected '$2', got: $(cat err.txt)"
+    broken_in handbook.txt "$@"
 }
 broken_handbook 's/^row orbFRAME\[0\] Orb$/row orbFRAME[9] Orb/' \
     'handbook.txt:[0-9]*: no sheet holds orbFRAME\[9\]'
