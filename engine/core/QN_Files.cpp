@@ -4,6 +4,7 @@
 
 #include "engine/core/QN_ApplInfo.h"
 #include "engine/core/QN_ErrorDialog.h"
+#include "engine/core/QN_SaveFailures.h"
 #include "engine/platform/QN_MacRoman.h"
 #include "engine/platform/QN_ResourceStore.h"
 
@@ -351,11 +352,33 @@ std::string FileErrorReason(OSErr err) {
         return "permission denied";
     case dskFulErr:
         return "the disk is full";
+    case dirFulErr:
+        return "its folder is full";
     case memFullErr:
         return "there is not enough memory";
+    case bdNamErr:
+        return "its name cannot be used for a file";
+    case dupFNErr:
+        return "another file has that name";
+    case dirNFErr:
+        return "its folder cannot be found";
+    case nsvErr:
+        return "its disk cannot be found";
+    case fBsyErr:
+        return "it is in use";
     default:
-        return "error " + std::to_string(err);
+        // A code no words are known for: still said as a failure.
+        return "the system reported error " + std::to_string(err);
     }
+}
+
+void SaveFailureLine(ConstStringPtr name, OSErr err, StringPtr out) {
+    std::string line = "\"";
+    if (name)
+        line.append(reinterpret_cast<const char*>(name + 1), name[0]);
+    line += "\": ";
+    line += err == ioErr ? "the disk could not write it" : FileErrorReason(err);
+    CToPStr(line.c_str(), out);
 }
 
 void RefusalLine(const FSSpec& spec, OSErr err, StringPtr out) {

@@ -15,6 +15,8 @@
 #include "engine/core/QN_TextBuffer.h"
 #include "engine/platform/QN_FileIO.h"
 #include "engine/platform/QN_FileSystem.h"
+#include "engine/platform/QN_FolderProblems.h"
+#include "engine/platform/QN_MacRoman.h"
 #include "engine/platform/QN_Platform.h"
 #include "engine/platform/QN_PlatformDialogs.h"
 #include "engine/platform/QN_PlatformGraphics.h"
@@ -371,7 +373,13 @@ OSErr FindPrefsFolder(FileClass* folder) {
     FSCatalogInfo info;
     if (id == 0 || FSMakeSpec(id, nullptr, &own) != noErr ||
         FSGetCatalogInfo(own, &info) != noErr || !info.isFolder) {
-        ErrorDialog("Unable to locate the Preferences folder."_p, "FindPrefsFolder()"_p, 0, 0);
+        // The line says which folder is in the way and why.
+        std::string problem = PlatformPreferencesFolderProblem();
+        if (problem.empty())
+            problem = "\"" + path + "\": it cannot be used";
+        Str255 why;
+        CToPStr(Utf8ToMacRoman(problem).c_str(), why);
+        ErrorDialog("Unable to locate the Preferences folder."_p, why, 0, 0);
         return fnfErr;
     }
     folder->spec.vRefNum = own.vRefNum;

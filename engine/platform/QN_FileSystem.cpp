@@ -16,6 +16,7 @@
 #include "engine/platform/QN_AppleSingle.h"
 #include "engine/platform/QN_BigEndian.h"
 #include "engine/platform/QN_FileIO.h"
+#include "engine/platform/QN_FolderProblems.h"
 #include "engine/platform/QN_MacRoman.h"
 #include "engine/platform/QN_ResourceStore.h"
 
@@ -569,6 +570,33 @@ OSErr FSListFolder(int32_t dirID, std::vector<FSSpec>* items) {
               [](const auto& a, const auto& b) { return a.first < b.first; });
     for (const auto& item : found)
         items->push_back(item.second);
+    return noErr;
+}
+
+OSErr FSListUnnamedFiles(int32_t dirID, std::vector<FSUnnamedFile>* files) {
+    files->clear();
+    std::string folder;
+    if (!FSPathForDirID(dirID, &folder))
+        return dirNFErr;
+    DIR* dir = opendir(folder.c_str());
+    if (!dir)
+        return errno == ENOTDIR ? dirNFErr : ErrnoToOSErr(errno);
+    while (const dirent* entry = readdir(dir)) {
+        const std::string name = entry->d_name;
+        Str63 macName;
+        if (name.empty() || name[0] == '.' || MacNameOf(name, macName))
+            continue;
+        struct stat info;
+        if (fstatat(dirfd(dir), name.c_str(), &info, 0) == 0 && S_ISDIR(info.st_mode))
+            continue;
+        const std::string mac = Utf8ToMacRoman(name);
+        const bool tooLong = MacRomanToUtf8(mac) == name && mac.size() > kMaxFileNameLength;
+        files->push_back({name, tooLong});
+    }
+    closedir(dir);
+    std::sort(files->begin(), files->end(), [](const FSUnnamedFile& a, const FSUnnamedFile& b) {
+        return a.utf8Name < b.utf8Name;
+    });
     return noErr;
 }
 

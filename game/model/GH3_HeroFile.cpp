@@ -1,4 +1,5 @@
 #include "game/model/GH3_HeroFile.h"
+#include "engine/core/QN_SaveFailures.h"
 
 #include <cstring>
 #include <filesystem>
@@ -6,6 +7,7 @@
 
 #include "engine/core/QN_Crypt.h"
 #include "engine/core/QN_ErrorDialog.h"
+#include "engine/core/QN_Files.h"
 #include "engine/core/QN_ResourceData.h"
 #include "engine/core/QN_StrClasses.h"
 #include "engine/core/QN_Strings.h"
@@ -475,8 +477,11 @@ OSErr HeroFile::WriteTree(TextBuffer* text, ConstStringPtr name) {
     }
     PopFile();
     text->Init(0);
-    if (err != noErr)
-        AlertDialog("Couldn't save hero file."_p, PStr(Str("%d", err)), "OK"_p);
+    if (err != noErr) {
+        Str255 why;
+        SaveFailureLine(spec.name, err, why);
+        AlertDialog("Couldn't save hero file."_p, why, "OK"_p);
+    }
     return err;
 }
 

@@ -1,4 +1,5 @@
 #include "game/shell/GH3_DemoFiles.h"
+#include "engine/core/QN_SaveFailures.h"
 
 #include <cstring>
 #include <filesystem>
@@ -155,10 +156,10 @@ void CopySampleDemos() {
         if (err == noErr)
             err = WriteFileAtomically(copy.string(), bytes.data(), bytes.size());
         if (err != noErr) {
-            const std::string name = entry.path().filename().string();
-            const std::string why = "\"" + name + "\": " + FileErrorReason(err);
+            Str255 name;
+            CToPStr(Utf8ToMacRoman(entry.path().filename().string()).c_str(), name);
             Str255 line;
-            CToPStr(Utf8ToMacRoman(why).c_str(), line);
+            SaveFailureLine(name, err, line);
             AlertDialog("The demo could not be saved."_p, line, "OK"_p);
         }
     }
@@ -253,15 +254,18 @@ uint8_t NewDemoFile(FileClass* file) {
             continue;
         }
         if (err != noErr) {
-            AlertDialog("An error occured while trying to create the new demo file."_p,
-                        PStr(Str("%d", err)), "OK"_p);
+            Str255 why;
+            SaveFailureLine(name, err, why);
+            AlertDialog("An error occured while trying to create the new demo file."_p, why,
+                        "OK"_p);
             break;
         }
         err = OpenFile(file, 0, 1, 0);
         if (err != noErr) {
+            Str255 why;
+            RefusalLine(file->spec, err, why);
             DeleteFile(file);
-            AlertDialog("An error occured while trying to open the new demo file."_p,
-                        PStr(Str("%d", err)), "OK"_p);
+            AlertDialog("An error occured while trying to open the new demo file."_p, why, "OK"_p);
             break;
         }
         SwitchFile(file);
@@ -283,7 +287,9 @@ uint8_t SaveDemo() {
         CloseFile(&file);
         if (err != noErr) {
             DeleteFile(&file);
-            AlertDialog("The demo could not be saved."_p, PStr(Str("%d", err)), "OK"_p);
+            Str255 why;
+            SaveFailureLine(file.spec.name, err, why);
+            AlertDialog("The demo could not be saved."_p, why, "OK"_p);
         }
     }
     PopFile();
@@ -328,8 +334,11 @@ void SaveDemoInfo() {
     else if (err == noErr)
         err = WriteBlock(heroCOPY.prefs, kHeroDataType, kHeroPrefsID, kHeroPrefsName);
     heroCOPY = HeroCopy();
-    if (err != noErr)
-        AlertDialog("The demo could not be saved."_p, PStr(Str("%d", err)), "OK"_p);
+    if (err != noErr) {
+        Str255 why;
+        SaveFailureLine(GetCurFile()->spec.name, err, why);
+        AlertDialog("The demo could not be saved."_p, why, "OK"_p);
+    }
 }
 
 bool FileOfType(FileClass* item, OSType type, OSType creator) {

@@ -429,9 +429,12 @@ void StartTestRun() {
         testRunMODE = 0;
         return;
     }
-    if (OpenFile(&levelsFILE, 0, 0, 0) != noErr) {
+    if (const OSErr err = OpenFile(&levelsFILE, 0, 0, 0); err != noErr) {
+        // A resource fork that cannot be read answers -1: damaged.
+        Str255 why;
+        RefusalLine(levelsFILE.spec, err == -1 ? mapReadErr : err, why);
         ParamText_(testRunFileNAME, ""_p, ""_p, ""_p);
-        AlertDialog("The file \"^0\" could not be opened."_p, ""_p, "OK"_p);
+        AlertDialog("The file \"^0\" could not be opened."_p, why, "OK"_p);
         testRunMODE = 0;
         return;
     }
