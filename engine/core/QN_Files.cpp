@@ -6,6 +6,7 @@
 #include "engine/core/QN_ErrorDialog.h"
 #include "engine/core/QN_SaveFailures.h"
 #include "engine/platform/QN_MacRoman.h"
+#include "engine/platform/QN_ResourceDiscard.h"
 #include "engine/platform/QN_ResourceStore.h"
 
 FileClass homeFILE;
@@ -359,7 +360,7 @@ std::string FileErrorReason(OSErr err) {
     case bdNamErr:
         return "its name cannot be used for a file";
     case dupFNErr:
-        return "another file has that name";
+        return "a file or folder of that name already exists";
     case dirNFErr:
         return "its folder cannot be found";
     case nsvErr:
@@ -392,6 +393,24 @@ void RefusalLine(const FSSpec& spec, const char* why, StringPtr out) {
     line += "\": ";
     line += why;
     CToPStr(line.c_str(), out);
+}
+
+OSErr DiscardNewFile(FileClass* file) {
+    if (!file)
+        return paramErr;
+    FSSpec item;
+    const OSErr err = file->GetItemSpec(&item);
+    if (file->isOpen && !file->isDataFork && !HomeFile(file) && !SystemFile(file)) {
+        ResDiscardFile(file->refNum);
+        ResUseFile(homeFILE.refNum);
+        curFile = &homeFILE;
+        file->isOpen = 0;
+        file->isValid = 0;
+        fileLIST.RemoveItem(file);
+    } else if (file->isOpen) {
+        CloseFile(file);
+    }
+    return err != noErr ? err : FSDeleteItem(item);
 }
 
 OSErr CloseFile(FileClass* file) {

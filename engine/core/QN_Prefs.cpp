@@ -12,6 +12,7 @@
 #include "engine/core/QN_ApplInfo.h"
 #include "engine/core/QN_ErrorDialog.h"
 #include "engine/core/QN_Files.h"
+#include "engine/core/QN_SaveFailures.h"
 #include "engine/core/QN_TextBuffer.h"
 #include "engine/platform/QN_FileIO.h"
 #include "engine/platform/QN_FileSystem.h"
@@ -99,11 +100,15 @@ std::vector<WaitingReport> waitingReports;
 
 bool IsDamage(OSErr err);
 
-// The report names the file and says why; the Part's message is kept.
-void ReportPrefsFile(ConstStringPtr message, OSErr err) {
+// The report names the file and says why; the Part's message is kept. A
+// failed save says why the write failed, not what the file holds.
+void ReportPrefsFile(ConstStringPtr message, OSErr err, bool saving = false) {
     WaitingReport report;
     report.message.assign(message, message + message[0] + 1);
-    RefusalLine(prefsFILE.spec, IsDamage(err) ? mapReadErr : err, report.why);
+    if (saving)
+        SaveFailureLine(prefsFILE.spec.name, err, report.why);
+    else
+        RefusalLine(prefsFILE.spec, IsDamage(err) ? mapReadErr : err, report.why);
     if (!PlatformIsHeadless() && !PlatformWindowIsOpen()) {
         waitingReports.push_back(report);
         return;
@@ -284,7 +289,7 @@ OSErr SavePrefsTree(PlistTag& root) {
     // A save refused for lack of space or rights is said (the old file
     // stays as it was), once until a save succeeds again.
     if (err != noErr && !saveFailureShown)
-        ReportPrefsFile("The file \"^0\" could not be saved."_p, err);
+        ReportPrefsFile("The file \"^0\" could not be saved."_p, err, true);
     saveFailureShown = err != noErr;
     return err;
 }

@@ -2,7 +2,6 @@
 // modal loops' timer, scripted answers and the record of shown dialogs.
 // Drawing and real input are the SDL back end's (sdl/SdlDialogs.cpp).
 #include "engine/platform/QN_PlatformDialogs.h"
-#include "engine/platform/QN_DialogMeasure.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -12,6 +11,7 @@
 
 #include "engine/platform/QN_AppleEvents.h"
 #include "engine/platform/QN_Clock.h"
+#include "engine/platform/QN_DialogMeasure.h"
 #include "engine/platform/QN_EventQueue.h"
 #include "engine/platform/QN_Events.h"
 #include "engine/platform/QN_MacRoman.h"

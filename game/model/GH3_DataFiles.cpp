@@ -1,5 +1,4 @@
 #include "game/model/GH3_DataFiles.h"
-#include "engine/core/QN_SaveFailures.h"
 
 #include <deque>
 #include <string>
@@ -8,6 +7,7 @@
 #include "engine/core/QN_ApplInfo.h"
 #include "engine/core/QN_ErrorDialog.h"
 #include "engine/core/QN_Files.h"
+#include "engine/core/QN_SaveFailures.h"
 #include "engine/core/QN_StrClasses.h"
 #include "engine/levels/QN_Level.h"
 #include "engine/platform/QN_FileSystem.h"

@@ -1,5 +1,4 @@
 #include "game/shell/GH3_DemoFiles.h"
-#include "engine/core/QN_SaveFailures.h"
 
 #include <cstring>
 #include <filesystem>
@@ -14,6 +13,7 @@
 #include "engine/core/QN_Crypt.h"
 #include "engine/core/QN_PLISTs.h"
 #include "engine/core/QN_ResourceData.h"
+#include "engine/core/QN_SaveFailures.h"
 #include "engine/core/QN_StrClasses.h"
 #include "engine/core/QN_TextBuffer.h"
 #include "engine/graphics/QN_Present.h"
@@ -26,6 +26,7 @@
 #include "game/model/GH3_DataFiles.h"
 #include "game/model/GH3_GameClock.h"
 #include "game/model/GH3_HeroFile.h"
+#include "game/model/GH3_HeroRecords.h"
 #include "game/model/GH3_Input.h"
 #include "game/model/GH3_PlayState.h"
 #include "game/model/GH3_Resources.h"
@@ -80,11 +81,33 @@ bool ReadResource(OSType type, ConstStringPtr name, std::vector<uint8_t>* out) {
     return true;
 }
 
+// A record's text as a profile stores it: scrambled.
+std::vector<uint8_t> StoredBytes(TextBuffer* text) {
+    const int32_t size = text->DataSize();
+    std::vector<uint8_t> bytes(size_t(size > 0 ? size : 0));
+    if (size > 0)
+        std::memcpy(bytes.data(), text->Start(), bytes.size());
+    CryptData(reinterpret_cast<char*>(bytes.data()), int32_t(bytes.size()), optionsCryptKEY);
+    return bytes;
+}
+
 void TakeHeroCopy() {
     heroCOPY = HeroCopy();
     heroCOPY.taken = true;
-    if (!heroFILE.isOpen)
+    if (!heroFILE.isOpen) {
+        // A temporary hero has no file: his records are made as his file
+        // would hold them, so that the playback starts the same hero (his
+        // skill above all), and nothing failed to be read.
+        if (heroFILE.temporary) {
+            TextBuffer data, prefs;
+            HeroDataText(heroFILE, &data);
+            HeroPrefsText(heroFILE, &prefs);
+            heroCOPY.data = StoredBytes(&data);
+            heroCOPY.prefs = StoredBytes(&prefs);
+            heroCOPY.hasData = heroCOPY.hasPrefs = true;
+        }
         return;
+    }
     PushFile();
     if (SwitchFile(&heroFILE) == noErr) {
         heroCOPY.hasData = ReadResource(kHeroDataType, kHeroDataName, &heroCOPY.data);
@@ -282,13 +305,17 @@ uint8_t SaveDemo() {
     const uint8_t made = NewDemoFile(&file);
     if (made) {
         const OSErr err = mainDEMO.Save(""_p);
-        if (err == noErr)
-            SaveDemoInfo();
-        CloseFile(&file);
-        if (err != noErr) {
-            DeleteFile(&file);
+        const OSErr infoErr = err == noErr ? SaveDemoInfo() : noErr;
+        // The file is written out as it closes: a failure there is a
+        // failed save too.
+        const OSErr closeErr = err == noErr && infoErr == noErr ? CloseFile(&file) : noErr;
+        const OSErr told = err != noErr ? err : closeErr;
+        // A demo that could not be saved whole leaves no file behind.
+        if (err != noErr || infoErr != noErr || closeErr != noErr)
+            DiscardNewFile(&file);
+        if (told != noErr) {
             Str255 why;
-            SaveFailureLine(file.spec.name, err, why);
+            SaveFailureLine(file.spec.name, told, why);
             AlertDialog("The demo could not be saved."_p, why, "OK"_p);
         }
     }
@@ -296,7 +323,7 @@ uint8_t SaveDemo() {
     return made;
 }
 
-void SaveDemoInfo() {
+OSErr SaveDemoInfo() {
     demoINFO.version = NumVersion{1, 16, 128, 0};
     demoINFO.inputVersion = kDemoInputVersion;
     PlistTag tree;
@@ -316,12 +343,7 @@ void SaveDemoInfo() {
     TextBuffer text;
     tree.SaveBuffer(&text);
     tree.DeleteChildren();
-    const int32_t size = text.DataSize();
-    std::vector<uint8_t> bytes(size_t(size > 0 ? size : 0));
-    if (size > 0)
-        std::memcpy(bytes.data(), text.Start(), bytes.size());
-    CryptData(reinterpret_cast<char*>(bytes.data()), int32_t(bytes.size()), optionsCryptKEY);
-    OSErr err = WriteBlock(bytes, kDemoInfoType, kInfoID, ""_p);
+    OSErr err = WriteBlock(StoredBytes(&text), kDemoInfoType, kInfoID, ""_p);
 
     if (!heroCOPY.taken)
         TakeHeroCopy();
@@ -339,6 +361,7 @@ void SaveDemoInfo() {
         SaveFailureLine(GetCurFile()->spec.name, err, why);
         AlertDialog("The demo could not be saved."_p, why, "OK"_p);
     }
+    return err;
 }
 
 bool FileOfType(FileClass* item, OSType type, OSType creator) {

@@ -1,6 +1,4 @@
 #include "game/shell/GH3_HeroRoster.h"
-#include "engine/core/QN_SaveFailures.h"
-#include "engine/platform/QN_FolderProblems.h"
 
 #include <algorithm>
 #include <string>
@@ -10,10 +8,12 @@
 #include "engine/app/QN_GameWindow.h"
 #include "engine/core/QN_ErrorDialog.h"
 #include "engine/core/QN_Files.h"
+#include "engine/core/QN_SaveFailures.h"
 #include "engine/core/QN_StrClasses.h"
 #include "engine/core/QN_Strings.h"
 #include "engine/graphics/QN_ColorTables.h"
 #include "engine/platform/QN_FileSystem.h"
+#include "engine/platform/QN_FolderProblems.h"
 #include "engine/platform/QN_MacRoman.h"
 #include "engine/sound/QN_MixerChannels.h"
 #include "game/model/GH3_Frames.h"

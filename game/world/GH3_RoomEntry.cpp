@@ -135,7 +135,7 @@ bool CustomRoomReadable(ConstStringPtr name, int16_t id) {
         return false;
     }
     Str255 message = {0};
-    if (lookup[0] == 0 && err == resNotFound) {
+    if (lookup[0] == 0 && err != noErr) {
         // No name (the level editor's test run gave none) and no room of
         // the number.
         CopyString("The custom levels file \xD2"_p, message);
@@ -155,8 +155,11 @@ bool CustomRoomReadable(ConstStringPtr name, int16_t id) {
     } else {
         AddString("\xD3 could not be read."_p, message);
         Str255 why;
+        // -1: a piece set of the room is missing, and the player kept it.
         if (err == resNotFound)
             RefusalLine(levelsFILE.spec, "it has no room of that name", why);
+        else if (err == -1)
+            RefusalLine(levelsFILE.spec, "a piece set the room uses could not be found", why);
         else
             RefusalLine(levelsFILE.spec, err, why);
         ErrorDialog(message, why, 0, 0);
