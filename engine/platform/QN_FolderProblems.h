@@ -19,7 +19,8 @@ struct FSUnnamedFile {
 };
 OSErr FSListUnnamedFiles(int32_t dirID, std::vector<FSUnnamedFile>* files);
 
-// Why the preferences folder cannot be made or used, in words (UTF-8): the
-// folder in the way and why ("PATH": it is a file, not a folder), or
-// empty when nothing is in the way.
+// Why the preferences folder (or the user data folder) cannot be made or
+// used, in words (UTF-8): the folder in the way and why ("PATH": it is a
+// file, not a folder), or empty when nothing is in the way.
 std::string PlatformPreferencesFolderProblem();
+std::string PlatformUserDataFolderProblem();

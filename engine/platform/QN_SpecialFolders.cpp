@@ -112,6 +112,12 @@ std::string FolderProblem(const std::string& path) {
     }
 }
 
+std::string AppFolderProblem(const std::string& base) {
+    if (base.empty())
+        return "no home folder is known (HOME is not set)";
+    return FolderProblem(base + "/" + kAppFolderName);
+}
+
 std::string AppFolder(const std::string& base) {
     if (base.empty())
         return {};
@@ -174,10 +180,11 @@ std::string PlatformPreferencesFolder() {
 }
 
 std::string PlatformPreferencesFolderProblem() {
-    const std::string base = XdgConfigHome();
-    if (base.empty())
-        return "no home folder is known (HOME is not set)";
-    return FolderProblem(base + "/" + kAppFolderName);
+    return AppFolderProblem(XdgConfigHome());
+}
+
+std::string PlatformUserDataFolderProblem() {
+    return AppFolderProblem(XdgDataHome());
 }
 
 std::string PlatformUserDataFolder() {

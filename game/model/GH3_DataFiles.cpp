@@ -11,6 +11,8 @@
 #include "engine/core/QN_StrClasses.h"
 #include "engine/levels/QN_Level.h"
 #include "engine/platform/QN_FileSystem.h"
+#include "engine/platform/QN_FolderProblems.h"
+#include "engine/platform/QN_MacRoman.h"
 
 FileClass gh3LevelsFILE;
 FileClass audioFILE;
@@ -100,10 +102,13 @@ OSErr SetupCustomLevelsFolder() {
     // Without it (read-only, or not a folder) the game plays on, keeping
     // nothing of the player's: he is told once, here at the start.
     if (err != noErr) {
-        ErrorDialog("Unable to locate the user data folder."_p,
-                    "It cannot be made or written, so heroes, demos and custom levels are not "
-                    "saved."_p,
-                    0, 0);
+        // The folder in the way and why, then what the player loses.
+        std::string problem = PlatformUserDataFolderProblem();
+        problem = (problem.empty() ? "It cannot be made or written" : problem) +
+                  ", so heroes, demos and custom levels are not saved.";
+        Str255 why;
+        CToPStr(Utf8ToMacRoman(problem).c_str(), why);
+        ErrorDialog("Unable to locate the user data folder."_p, why, 0, 0);
         return err;
     }
     err = FindFile(&levelsFOLD, "GH3 Custom Levels"_p, kAnyTypeCreator, kAnyTypeCreator,

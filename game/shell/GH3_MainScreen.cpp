@@ -407,9 +407,11 @@ void StartTestRun() {
     bool named = false;
     if (folder.Init(&levelsFOLD) == noErr) {
         while (!found && folder.Next(&levelsFILE) == noErr) {
-            if (levelsFILE.GetInfo() != noErr) {
+            if (const OSErr err = levelsFILE.GetInfo(); err != noErr) {
+                Str255 why;
+                RefusalLine(levelsFILE.spec, err, why);
                 AlertDialog("Couldn't get file information.  A levels file may be corrupted."_p,
-                            ""_p, "OK"_p);
+                            why, "OK"_p);
                 testRunMODE = 0;
                 return;
             }

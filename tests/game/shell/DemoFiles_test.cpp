@@ -551,6 +551,10 @@ TEST_F(DemoFolderTest, WithoutAUserDataFolderThePlayerIsToldAndThePlayGoesOn) {
     ASSERT_EQ(capture.Reports().size(), 1u);
     EXPECT_FALSE(capture.Reports()[0].fatal);
     EXPECT_EQ(capture.Reports()[0].text, "Error:  Unable to locate the user data folder.");
+    EXPECT_EQ(capture.Reports()[0].context,
+              "\"" + home.Path() +
+                  "/plain\": it is a file, not a folder, so heroes, demos and custom levels "
+                  "are not saved.");
     EXPECT_EQ(demoFOLD.isFolder, 0);
     EXPECT_EQ(heroLIST.Size(), 0);
     demoFOLD.Init();
