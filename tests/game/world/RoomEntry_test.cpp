@@ -251,10 +251,20 @@ TEST_F(RoomEntryTest, ReplaceStampsWritesTheMarkersBack) {
         _GENER[3].markerPiece = 257;
         _GENER[5].active = 1;
         _GENER[5].markerCell = -1;
+        // A marker-made mutant still about when the hero is reset gets its
+        // marker back as well.
+        _MUTANT[6].on = 1;
+        _MUTANT[6].markerCell = int32_t(Cell(6, 3));
+        _MUTANT[6].markerPiece = 0x10B;
+        _MUTANT[1].on = 1;
+        _MUTANT[1].markerCell = -1;
         ReplaceStamps();
         EXPECT_FALSE(_GENER[3].active);
         EXPECT_FALSE(_GENER[5].active);
+        EXPECT_FALSE(_MUTANT[6].on);
+        EXPECT_FALSE(_MUTANT[1].on);
         EXPECT_EQ(mainLEVEL.GetPiece(8, Cell(4, 2)), 257);
+        EXPECT_EQ(mainLEVEL.GetPiece(8, Cell(6, 3)), 0x10B);
     });
 }
 
