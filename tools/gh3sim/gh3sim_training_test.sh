@@ -8,7 +8,8 @@
 # The whole length goes on: the cellar stairs down and up (4), ducking (5),
 # crawling under the table (6), the bag of rocks (7), up the stairs and out
 # by the door into the yard (8), the three jumps (9) and the stairs down to
-# the river's bank (10).
+# the river's bank (10). Walking off the bank into the river, the hero
+# sinks and climbs back out where he came into the yard, onto the ground.
 #   gh3sim_training_test.sh GH3SIM
 set -eu
 TOOL=$1
@@ -24,8 +25,8 @@ if long_play; then
     keys="$keys .*10 left*25 .*5 action .*40"
     keys="$keys right*4 .*5 up*60 .*10 left*8 .*5 action .*40 left*2 .*5 up*30 .*40"
     keys="$keys left*6 .*10 jump .*25 right*4 right+jump .*25 down+jump .*30 .*40"
-    keys="$keys left*26 .*8 down*50 .*30"
-    ticks=1260
+    keys="$keys left*26 .*8 down*50 .*30 right*10 .*20 right*4 .*150"
+    ticks=1480
     last=11
 fi
 "$TOOL" --training --keys "$keys" --ticks $ticks >play.txt 2>/dev/null
@@ -55,5 +56,9 @@ if long_play; then
     grep -q ' act=162 ' play.txt || fail "up the stairs"
     grep -q ' act=161 .* rect=[-0-9]*,[-0-9]*,41[0-9],' play.txt || fail "down to the cellar"
     [ "$(sed -n 3p rooms.txt)" = "# room \"Holvik's House\" 131" ] || fail "out to the yard: $(cat rooms.txt)"
-    grep -q "^$ticks act=154 .* rect=376,16,416,32 " play.txt || fail "on the bank: $(grep "^$ticks " play.txt)"
+    grep -q " act=154 .* rect=376,16,416,32 " play.txt || fail "never on the bank at the stairs' foot"
+    # Out of the river by the ladder under the door, up to the ground (320).
+    grep -q " act=159 .* rect=[-0-9]*,311,[-0-9]*,329 " play.txt || fail "no climb out of the river"
+    grep -q "^$ticks act=154 .* rect=[-0-9]*,[-0-9]*,320,.* health=" play.txt ||
+        fail "back on the ground: $(grep "^$ticks " play.txt)"
 fi
