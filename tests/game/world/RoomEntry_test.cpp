@@ -648,6 +648,29 @@ TEST_F(RoomEntryTest, ACustomCasinoKeepsItsStamps) {
         EXPECT_EQ(Name(levelNAME), "Casino");
         EXPECT_TRUE(gameOVER);
         gameOVER = 0;
+        // A room the file lacks, and no room named (the level editor's test
+        // run without one): each said in words.
+        struct Missing {
+            const char* name;
+            const char* text;
+            const char* context;
+        };
+        for (const Missing& m :
+             {Missing{"Nowhere",
+                      "Error:  The room \xD2Nowhere\xD3 of the custom levels file \xD2Test "
+                      "Levels\xD3 could not be read.",
+                      "\"Test Levels\": it has no room of that name"},
+              Missing{"",
+                      "Error:  The custom levels file \xD2Test Levels\xD3 has no room to start in.",
+                      "No room was named."}}) {
+            ErrorCapture capture;
+            EXPECT_EQ(GoToLevel(P(m.name), 0, 1), 0);
+            ASSERT_EQ(capture.Reports().size(), 1u);
+            EXPECT_EQ(capture.Reports()[0].text, m.text);
+            EXPECT_EQ(capture.Reports()[0].context, m.context);
+            EXPECT_EQ(Name(levelNAME), "Casino");
+            gameOVER = 0;
+        }
         CloseFile(&levelsFILE);
     });
     std::filesystem::remove_all(folder);
@@ -670,7 +693,8 @@ TEST_F(RoomEntryTest, ADamagedCustomRoomEndsTheGameWithOneAlert) {
     };
     const Row rows[] = {
         {"Flipped", true, nullptr, "none of its piece sets"},
-        {"Lost Set", false, "Cancel", "could not be read"},
+        {"Lost Set", false, "Cancel",
+         "could not be read.\"Test Levels\": a piece set the room uses"},
         {"Left Out", false, "Remove", nullptr},
     };
     InGame("Trouble 3", [&path, &rows] {
