@@ -30,45 +30,53 @@ wait_for() {
     done
 }
 
-# Sends the signal and answers the exit status once the process has ended;
-# fails past the bound.
+# Sends the signal and sets code to the exit status once the process has
+# ended (a watcher kills it past the bound, which fails the test).
 stop() {
     pid=$1
     start=$(now_ms)
+    (sleep $((BOUND_MS / 1000)) && kill -KILL "$pid" 2>/dev/null && echo late >watcher.txt) &
+    watcher=$!
+    rm -f watcher.txt
     kill -"$2" "$pid"
-    while kill -0 "$pid" 2>/dev/null; do
-        [ $(($(now_ms) - start)) -lt $BOUND_MS ] || {
-            kill -KILL "$pid"
-            fail "$3 still runs ${BOUND_MS} ms after SIG$2"
-        }
-        sleep 0.01
-    done
     set +e
     wait "$pid"
     code=$?
     set -e
-    echo "$3: SIG$2 ended it in $(($(now_ms) - start)) ms, status $code" >&2
-    echo $code
+    took=$(($(now_ms) - start))
+    kill "$watcher" 2>/dev/null || true
+    [ ! -f watcher.txt ] || fail "$3 still ran ${BOUND_MS} ms after SIG$2"
+    echo "$3: SIG$2 ended it in $took ms, status $code" >&2
 }
 
 # gh3sim from its three kinds of loop: a game's ticks, the main screen's
 # passes, a modal wait's passes.
+# A marker of "" waits twice as long as the first run took to print its
+# first tick (the polygon check prints nothing until it ends).
 run_sim() {
     name=$1
     marker=$2
     signal=$3
     shift 3
+    rm -f sim.txt
+    launched=$(now_ms)
     "$GH3SIM" "$@" >sim.txt 2>sim.err &
     pid=$!
-    wait_for sim.txt "$marker" $pid "gh3sim $name"
-    code=$(stop $pid $signal "gh3sim $name")
-    [ "$code" -eq $((128 + $(kill -l $signal))) ] || fail "gh3sim $name: status $code"
+    if [ -n "$marker" ]; then
+        wait_for sim.txt "$marker" $pid "gh3sim $name"
+        started=${started:-$(($(now_ms) - launched))}
+    else
+        sleep $((2 * started / 1000 + 1))
+    fi
+    stop $pid $signal "gh3sim $name"
+    case $signal in TERM) number=15 ;; INT) number=2 ;; esac
+    [ "$code" -eq $((128 + number)) ] || fail "gh3sim $name: status $code"
 }
 run_sim game '^1 act=' TERM --room "Trouble 3" --keys "right*1000000" --ticks 2000000
 tail -1 sim.txt | grep -qx '# end closed' || fail "the game did not close"
 run_sim main '^1 ' INT --main --keys ".*1000000" --ticks 2000000
-run_sim modal '^# modal PolygonTests' TERM --polygon-tests --keys "rightarrow*1000000" \
-    --ticks 2000000
+run_sim modal "" TERM --polygon-tests --keys "rightarrow*1000000" --ticks 2000000
+grep -qx '# modal PolygonTests' sim.txt || fail "the polygon check did not run"
 
 # The game in its intro, headless: it saves the preferences and ends with 0.
 HOME_DIR="$WORK/home"
@@ -88,7 +96,7 @@ for signal in TERM INT; do
     done
     sleep 1
     rm -f "$PREFS"
-    code=$(stop $pid $signal "the game")
+    stop $pid $signal "the game"
     [ "$code" -eq 0 ] || fail "the game: status $code"
     grep -q '<key>Show Intros</key>' "$PREFS" || fail "the game did not save its preferences"
 done
@@ -102,7 +110,7 @@ for tool in "$@"; do
         "$tool" --render 3600 --out long.wav long.mix 2>/dev/null &
         pid=$!
         sleep 0.3
-        code=$(stop $pid TERM qnmix)
+        stop $pid TERM qnmix
         [ "$code" -ne 0 ] || fail "qnmix ended with 0 on a signal"
         ;;
     esac
