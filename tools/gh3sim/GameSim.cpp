@@ -678,10 +678,9 @@ std::string TestHeroesFolder() {
 // would, and the player's file is never written. False when it cannot be
 // found or read.
 bool LoadHero(const std::string& name, const std::string& heroes) {
-    std::string fileName = name;
-    for (char& c : fileName)
-        if (c == '/')
-            c = ':';
+    Str255 pascal;
+    ToPascal(name, pascal);
+    const std::string fileName = FSDiskName(pascal);
     std::string path =
         (heroes.empty() ? PlatformUserDataFolder() + "/GH3 Heroes" : heroes) + "/" + fileName;
     std::error_code exists;
@@ -770,10 +769,7 @@ void ChoosePreviousHero(const std::string& name) {
         return;
     Str255 pascal;
     ToPascal(name, pascal);
-    std::string fileName = name;
-    for (char& c : fileName)
-        if (c == '/')
-            c = ':';
+    const std::string fileName = FSDiskName(pascal);
     std::error_code ec;
     if (!std::filesystem::exists(PlatformUserDataFolder() + "/GH3 Heroes/" + fileName, ec)) {
         HeroFile hero;
