@@ -117,7 +117,7 @@ for tool in "$@"; do
 done
 
 # --help: the usage on standard output, status 0, in every program.
-for tool in "$GH3SIM" "$@"; do
+for tool in "$GH3SIM" "$GAME" "$@"; do
     "$tool" --help >help.txt 2>help.err || fail "${tool##*/} --help: status $?"
     grep -q '^usage' help.txt || fail "${tool##*/} --help printed no usage"
     [ ! -s help.err ] || fail "${tool##*/} --help wrote to standard error"
