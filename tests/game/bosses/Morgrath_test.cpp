@@ -259,7 +259,14 @@ TEST_F(CombatTest, BatsComeOnlyForAHeroFarBelowAndNotOnARope) {
         [] {
             CombatTest::Placed(_BOSS[0], FrameId::gargflapFRAME, Rect{0, 0, 8, 8});
             _BOSS[0].action = -1;
-            _BOSS[0].timer = 20;
+            _BOSS[0].timer = 4;
+            _BOSS[0].timer2 = 20;
+        },
+        [] {
+            CombatTest::Placed(_BOSS[0], FrameId::gargflapFRAME, Rect{0, 0, 8, 8});
+            _BOSS[0].action = -1;
+            _BOSS[0].timer = 4;
+            _BOSS[0].timer2 = -1; // switched off
         },
         [] { MG_Jump(); },
     };
@@ -280,6 +287,11 @@ TEST_F(CombatTest, BatsComeOnlyForAHeroFarBelowAndNotOnARope) {
         ClearSprites(0);
         OnFoot(300);
         HeroFeetAt(300, short(MORGRATH.realRect.bottom - 160));
+        // A gargoyle still far from coming holds nothing back.
+        CombatTest::Placed(_BOSS[0], FrameId::gargflapFRAME, Rect{0, 0, 8, 8});
+        _BOSS[0].action = -1;
+        _BOSS[0].timer = 4;
+        _BOSS[0].timer2 = 21;
         batDelay = 0;
         MG_CheckBats();
         EXPECT_EQ(_PEST[pestNum].on, 1);
@@ -336,6 +348,47 @@ TEST_F(CombatTest, FireballsNeverDefeatHimTheSwordDoes) {
         MG_Health(-5, 5);
         EXPECT_EQ(MORGRATH.health, 0) << "5 on 3 is 0, not -2";
         EXPECT_EQ(MORGRATH.action, FrameId::mglaughFRAME);
+        whiteFade = 0;
+        Quiet();
+    });
+}
+
+// Below Advanced the taunt follows the laugh; its first input sends the
+// waiting gargoyle in, and with none waiting it ends the story so the keys
+// are not locked for good.
+TEST_F(CombatTest, TheTauntsFirstInputSendsTheGargoyleOrEndsTheStory) {
+    InEffects([] {
+        for (const bool gargoyle : {true, false}) {
+            heroFILE.skill = 0;
+            ClearSprites(0);
+            OnFoot(300);
+            mgEndStory = 0;
+            Boss& g = CombatTest::Placed(_BOSS[2], FrameId::gargflapFRAME, Rect{0, 0, 8, 8});
+            g.action = -1;
+            g.timer = 4;
+            g.timer2 = 500;
+            g.on = gargoyle ? 1 : 0;
+            MG_Laugh();
+            MORGRATH.timer = 0;
+            MORGRATH.animCount = 0;
+            AnimateMorgrath();
+            ASSERT_EQ(mgEndStory, 1) << gargoyle;
+            EXPECT_EQ(storyMODE, 1) << gargoyle;
+            EXPECT_EQ(storyTextNUM, 1) << "the taunt";
+            MORGRATH.animCount = 0;
+            heroINPUT.jump = 1;
+            AnimateMorgrath();
+            heroINPUT.jump = 0;
+            if (gargoyle) {
+                EXPECT_EQ(inputsLOCK, 1);
+                EXPECT_EQ(g.timer2, 0) << "sent in";
+                EXPECT_EQ(g.timer, 1);
+            } else {
+                EXPECT_EQ(storyMODE, 0);
+                EXPECT_EQ(inputsLOCK, 0);
+            }
+            g.on = 0;
+        }
         whiteFade = 0;
         Quiet();
     });

@@ -251,10 +251,20 @@ TEST_F(RoomEntryTest, ReplaceStampsWritesTheMarkersBack) {
         _GENER[3].markerPiece = 257;
         _GENER[5].active = 1;
         _GENER[5].markerCell = -1;
+        // A marker-made mutant still about when the hero is reset gets its
+        // marker back as well.
+        _MUTANT[6].on = 1;
+        _MUTANT[6].markerCell = int32_t(Cell(6, 3));
+        _MUTANT[6].markerPiece = 0x10B;
+        _MUTANT[1].on = 1;
+        _MUTANT[1].markerCell = -1;
         ReplaceStamps();
         EXPECT_FALSE(_GENER[3].active);
         EXPECT_FALSE(_GENER[5].active);
+        EXPECT_FALSE(_MUTANT[6].on);
+        EXPECT_FALSE(_MUTANT[1].on);
         EXPECT_EQ(mainLEVEL.GetPiece(8, Cell(4, 2)), 257);
+        EXPECT_EQ(mainLEVEL.GetPiece(8, Cell(6, 3)), 0x10B);
     });
 }
 
@@ -648,6 +658,29 @@ TEST_F(RoomEntryTest, ACustomCasinoKeepsItsStamps) {
         EXPECT_EQ(Name(levelNAME), "Casino");
         EXPECT_TRUE(gameOVER);
         gameOVER = 0;
+        // A room the file lacks, and no room named (the level editor's test
+        // run without one): each said in words.
+        struct Missing {
+            const char* name;
+            const char* text;
+            const char* context;
+        };
+        for (const Missing& m :
+             {Missing{"Nowhere",
+                      "Error:  The room \xD2Nowhere\xD3 of the custom levels file \xD2Test "
+                      "Levels\xD3 could not be read.",
+                      "\"Test Levels\": it has no room of that name"},
+              Missing{"",
+                      "Error:  The custom levels file \xD2Test Levels\xD3 has no room to start in.",
+                      "No room was named."}}) {
+            ErrorCapture capture;
+            EXPECT_EQ(GoToLevel(P(m.name), 0, 1), 0);
+            ASSERT_EQ(capture.Reports().size(), 1u);
+            EXPECT_EQ(capture.Reports()[0].text, m.text);
+            EXPECT_EQ(capture.Reports()[0].context, m.context);
+            EXPECT_EQ(Name(levelNAME), "Casino");
+            gameOVER = 0;
+        }
         CloseFile(&levelsFILE);
     });
     std::filesystem::remove_all(folder);
@@ -670,7 +703,8 @@ TEST_F(RoomEntryTest, ADamagedCustomRoomEndsTheGameWithOneAlert) {
     };
     const Row rows[] = {
         {"Flipped", true, nullptr, "none of its piece sets"},
-        {"Lost Set", false, "Cancel", "could not be read"},
+        {"Lost Set", false, "Cancel",
+         "could not be read.\"Test Levels\": a piece set the room uses"},
         {"Left Out", false, "Remove", nullptr},
     };
     InGame("Trouble 3", [&path, &rows] {
