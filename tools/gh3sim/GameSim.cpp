@@ -1198,18 +1198,20 @@ void PrepareSimProcess(const std::string& dataDir) {
     }
 }
 
-void StartSimGame() {
-    GameStartup();
-    PrepareMainLevel();
-    // As the main screen's first opening does: the clock runs in every game.
-    InitDayNight();
-    // The hero sheet, which the main screen places as it opens; the game
-    // here opens without it.
+void PlaceSimHeroSheet() {
     PushFile();
     SwitchFile(&grafxFILE);
     Rect area = mainRECT;
     PlacePicture_Rect(FourCC("PICT"), "Hero Animations"_p, heroPMAP, &area, nullptr, nullptr);
     PopFile();
+}
+
+void StartSimGame() {
+    GameStartup();
+    PrepareMainLevel();
+    // As the main screen's first opening does: the clock runs in every game.
+    InitDayNight();
+    PlaceSimHeroSheet();
 }
 
 namespace {
