@@ -298,3 +298,32 @@ TEST_F(AnimateHeroTest, EveryDizzySpellPlaysItsThreeSoundsFromItsFirstTick) {
 }
 
 } // namespace
+
+namespace {
+
+// Dusting off runs its frames down and up twice, each end frame shown for a
+// tick, with a pair of dust puffs at each bottom, and ends in the turn.
+TEST_F(AnimateHeroTest, DustingOffShowsBothEndFramesAndPuffsTwice) {
+    Play("Trouble 3", 1, {}, [] {
+        Start(FrameId::standFRAME, 0);
+        HeroDustOff();
+        std::vector<int> frames{HERO.frameIndex};
+        int puffs = 0;
+        for (int tick = 0; tick < 30 && HERO.action == FrameId::dustoffFRAME; ++tick) {
+            QuietAllChans();
+            AnimateHero();
+            if (heroCHAN && heroCHAN->sound == &dustSND)
+                ++puffs;
+            if (HERO.action == FrameId::dustoffFRAME)
+                frames.push_back(HERO.frameIndex);
+        }
+        EXPECT_EQ(frames, (std::vector<int>{3, 2, 1, 0, 1, 2, 3, 2, 1, 0, 1, 2, 3}));
+        EXPECT_EQ(puffs, 2);
+        EXPECT_EQ(HERO.action, FrameId::turnforwFRAME);
+        EXPECT_EQ(HERO.nextAction, FrameId::standFRAME);
+        QuietAllChans();
+        HeroStand();
+    });
+}
+
+} // namespace
