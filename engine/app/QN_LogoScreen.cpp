@@ -155,7 +155,8 @@ void DrawCaption(PixMapHandle back, const Scene& scene) {
     SetPort_(buildPMAP, nullptr);
     RGBForeColor(&kBlack);
     PaintRect(&mainRECT);
-    // The original's script face; the font registry stands in another for it.
+    // A script face for the caption; the font registry draws it with one of
+    // the fonts shipped.
     TextFont(GetFontNum("\xA5Park Avenue"_p));
     TextSize(kCaptionSize);
     constexpr const unsigned char* kCaption = "A Production By"_p;
@@ -279,8 +280,11 @@ void QNLogoScreen() {
         StartTicks();
         GetEvent(kInputEvents);
         HandleInputs();
-        if (theEVENT.what == kMouseDownKind || theEVENT.what == kKeyDownKind ||
-            AnySprocketInput(0) || PlatformQuitSignalled())
+        // A quit signal ends the screen at once: its fade-out would hold
+        // the quit for a second.
+        if (PlatformQuitSignalled())
+            break;
+        if (theEVENT.what == kMouseDownKind || theEVENT.what == kKeyDownKind || AnySprocketInput(0))
             ending = true;
 
         if (!ending) {

@@ -279,6 +279,13 @@ bool PictureWanted() {
            session->options->draw;
 }
 
+// The presented picture is copied only for a file that will be written:
+// --draw alone composes and presents, and keeps nothing.
+void KeepPicturesAsked() {
+    const bool asked = !session->options->png.empty() || !session->options->dialogPng.empty();
+    SetPresentedFrameProc(asked ? KeepPicture : nullptr, nullptr);
+}
+
 // Command, Shift, Caps Lock, Option and Control, left and right.
 bool IsModifierKey(uint8_t code) {
     return code >= 0x37 && code <= 0x3E;
@@ -671,10 +678,9 @@ std::string TestHeroesFolder() {
 // would, and the player's file is never written. False when it cannot be
 // found or read.
 bool LoadHero(const std::string& name, const std::string& heroes) {
-    std::string fileName = name;
-    for (char& c : fileName)
-        if (c == '/')
-            c = ':';
+    Str255 pascal;
+    ToPascal(name, pascal);
+    const std::string fileName = FSDiskName(pascal);
     std::string path =
         (heroes.empty() ? PlatformUserDataFolder() + "/GH3 Heroes" : heroes) + "/" + fileName;
     std::error_code exists;
@@ -763,10 +769,7 @@ void ChoosePreviousHero(const std::string& name) {
         return;
     Str255 pascal;
     ToPascal(name, pascal);
-    std::string fileName = name;
-    for (char& c : fileName)
-        if (c == '/')
-            c = ':';
+    const std::string fileName = FSDiskName(pascal);
     std::error_code ec;
     if (!std::filesystem::exists(PlatformUserDataFolder() + "/GH3 Heroes/" + fileName, ec)) {
         HeroFile hero;
@@ -788,7 +791,7 @@ int RunSimMain(Session& s) {
     SetModalWaitProc(ModalPass, nullptr);
     SetMainPassProc(BeforeMainPass, nullptr);
     SetMainTickProc(AfterMainTick, nullptr);
-    SetPresentedFrameProc(PictureWanted() ? KeepPicture : nullptr, nullptr);
+    KeepPicturesAsked();
     SetPicturesDrawn(options.draw || !options.dialogPng.empty());
     // The scratch preferences are new on every run, and the handbook a first
     // run opens would take the script's first words: the run starts as a
@@ -863,7 +866,7 @@ int RunSimScreen(Session& s, void (*open)()) {
     SetGamePassProc(BeforePass, nullptr);
     SetLogicTickProc(AfterTick, nullptr);
     SetModalWaitProc(ModalPass, nullptr);
-    SetPresentedFrameProc(PictureWanted() ? KeepPicture : nullptr, nullptr);
+    KeepPicturesAsked();
     SetPicturesDrawn(options.draw || !options.dialogPng.empty());
     // The first tick's keys are held as the game opens, which drops the
     // events of keys pressed before it.
@@ -891,7 +894,7 @@ int RunSimScreen(Session& s, void (*open)()) {
 // held as it opens, each pass takes the next; past the script a key ends it.
 int RunSimPolygonTests(Session& s) {
     SetModalWaitProc(ModalPass, nullptr);
-    SetPresentedFrameProc(PictureWanted() ? KeepPicture : nullptr, nullptr);
+    KeepPicturesAsked();
     PressKeysOfTick(1);
     PolygonTests();
     SetModalWaitProc(nullptr, nullptr);

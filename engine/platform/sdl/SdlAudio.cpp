@@ -4,6 +4,7 @@
 
 #include "engine/platform/QN_Audio.h"
 #include "engine/platform/QN_AudioBackends.h"
+#include "engine/platform/sdl/QN_SdlBackend.h"
 
 namespace {
 
@@ -19,7 +20,7 @@ void FillStream(void*, Uint8* stream, int len) {
 } // namespace
 
 bool SdlAudioOpen(uint32_t rate, int16_t channels, int16_t sampleSize) {
-    if (SDL_WasInit(SDL_INIT_AUDIO) == 0 && SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
+    if (SDL_WasInit(SDL_INIT_AUDIO) == 0 && !SdlInitSubSystem(SDL_INIT_AUDIO))
         return false;
     gChannels = channels;
     gSampleSize = sampleSize;
