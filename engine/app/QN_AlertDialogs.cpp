@@ -5,6 +5,7 @@
 #include "engine/app/QN_ControlHelpers.h"
 #include "engine/app/QN_Dialogs.h"
 #include "engine/app/QN_GameWindow.h"
+#include "engine/app/QN_MessageFit.h"
 #include "engine/core/QN_ErrorDialog.h"
 #include "engine/core/QN_Strings.h"
 #include "engine/graphics/QN_Ports.h"
@@ -17,13 +18,16 @@
 
 namespace {
 
-// 400 x 160: the caution icon, "Error:  " and the message, the context line
-// and one OK button. The original's second line below the context, which
-// always read "(unknown function)", is left out: it told nothing.
+// 400 x 160 (taller for texts that need it): the caution icon, "Error:  "
+// and the message, the context line and one OK button. No second line
+// below the context: it would always read "(unknown function)".
 void ErrorWindow(ConstStringPtr mainText, ConstStringPtr contextLine) {
     PlatformRequireMainThread("ErrorDialog");
     const uint8_t cursorWasShown = cursorVIS;
-    Rect bounds = DlogPosition(400, 160, 0);
+    // The context line sits 20 pixels above the information line's place.
+    constexpr short kContextRaise = 20;
+    const MessageFit fit = FitMessageDialog(400, 160, mainText, contextLine, kContextRaise);
+    Rect bounds = DlogPosition(fit.width, fit.height, 0);
     WindowRef window = NewStandardDialog(&bounds, ""_p, 0);
     if (!window) {
         Str255 text, context;
@@ -36,11 +40,9 @@ void ErrorWindow(ConstStringPtr mainText, ConstStringPtr contextLine) {
     SetDefaultControl(NewDialogControl(window, &r, kControlPushButtonProc, "OK"_p, 0, 0, 1), 1);
     r = IconPosition();
     NewDialogControl(window, &r, kControlIconNoTrackProc, ""_p, kCautionIcon, 0, 0);
-    r = TextPosition(&bounds);
+    r = FittedTextPosition(&bounds, fit);
     NewDialogControl(window, &r, kControlStaticTextProc, mainText, 0, 0, 0);
-    r = InfoPosition(&bounds);
-    r.top = int16_t(r.top - 20);
-    r.bottom = int16_t(r.bottom - 20);
+    r = FittedInfoPosition(&bounds, fit, kContextRaise);
     NewDialogControl(window, &r, kControlStaticTextProc, contextLine, 0, 0, 0);
     RunStandardDialog(window, nullptr, 0);
     DisposeWindow(window);
@@ -51,8 +53,9 @@ void AlertWindow(ConstStringPtr message, ConstStringPtr info, ConstStringPtr but
     PlatformRequireMainThread("AlertDialog");
     const bool sheet = dlogPARAMS.useSheet != 0;
     WindowRef parent = dlogPARAMS.parentWindow;
-    Rect bounds =
-        DlogPosition(short(360 + dlogPARAMS.extraWidth), short(120 + dlogPARAMS.extraHeight), 0);
+    const MessageFit fit = FitMessageDialog(short(360 + dlogPARAMS.extraWidth),
+                                            short(120 + dlogPARAMS.extraHeight), message, info, 0);
+    Rect bounds = DlogPosition(fit.width, fit.height, 0);
     WindowRef window = NewStandardDialog(&bounds, ""_p, sheet);
     if (!window) {
         Str255 text, line;
@@ -78,9 +81,9 @@ void AlertWindow(ConstStringPtr message, ConstStringPtr info, ConstStringPtr but
         const short icon = dlogPARAMS.iconID == -1 ? kNoteIcon : dlogPARAMS.iconID;
         NewDialogControl(window, &r, kControlIconNoTrackProc, ""_p, icon, 0, 0);
     }
-    r = TextPosition(&bounds);
+    r = FittedTextPosition(&bounds, fit);
     NewDialogControl(window, &r, kControlStaticTextProc, message, 0, 0, 0);
-    r = InfoPosition(&bounds);
+    r = FittedInfoPosition(&bounds, fit, 0);
     NewDialogControl(window, &r, kControlStaticTextProc, info, 0, 0, 0);
 
     if (sheet)

@@ -6,6 +6,7 @@
 #include "engine/app/QN_Dialogs.h"
 #include "engine/app/QN_FieldHandlers.h"
 #include "engine/app/QN_GameWindow.h"
+#include "engine/app/QN_MessageFit.h"
 #include "engine/app/QN_Startup.h"
 #include "engine/core/QN_Strings.h"
 #include "engine/graphics/QN_Ports.h"
@@ -52,8 +53,10 @@ Rect Raised(Rect r, int16_t by) {
 } // namespace
 
 OSType ConfirmDialog(const unsigned char* message, char style) {
-    Rect bounds =
-        DlogPosition(short(360 + dlogPARAMS.extraWidth), short(120 + dlogPARAMS.extraHeight), 0);
+    const MessageFit fit =
+        FitMessageDialog(short(360 + dlogPARAMS.extraWidth), short(120 + dlogPARAMS.extraHeight),
+                         message, nullptr, 0);
+    Rect bounds = DlogPosition(fit.width, fit.height, 0);
     WindowRef window = NewStandardDialog(&bounds, ""_p, 0);
     if (!window) {
         dlogPARAMS.Reset();

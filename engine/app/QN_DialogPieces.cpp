@@ -1,14 +1,17 @@
 // The dialog parameters, the standard pieces and the classic dialogs.
 #include <algorithm>
+#include <string>
 
 #include "engine/app/QN_ControlHelpers.h"
 #include "engine/app/QN_Dialogs.h"
 #include "engine/app/QN_GameWindow.h"
+#include "engine/app/QN_MessageFit.h"
 #include "engine/core/QN_ErrorDialog.h"
 #include "engine/core/QN_Files.h"
 #include "engine/core/QN_Strings.h"
 #include "engine/graphics/QN_Ports.h"
 #include "engine/platform/QN_BigEndian.h"
+#include "engine/platform/QN_DialogMeasure.h"
 #include "engine/platform/QN_PlatformDialogs.h"
 #include "engine/platform/QN_ResourceStore.h"
 #include "engine/platform/QN_Text.h"
@@ -132,6 +135,51 @@ Rect InfoPosition(const Rect* bounds) {
     const int w = bounds->right - bounds->left;
     const int h = bounds->bottom - bounds->top;
     return {int16_t(h - 28), 75, int16_t(h - 12), int16_t(w - 92)};
+}
+
+namespace {
+
+// The tallest message dialog: the game window's 480 rows less a margin.
+constexpr short kMostDialogHeight = 440;
+constexpr short kMostDialogWidth = 620;
+constexpr short kWidthStep = 40;
+
+// How many pixels the text lacks in the rectangle.
+short Shortfall(ConstStringPtr text, const Rect& r) {
+    Str255 shown;
+    SubstituteParamText(text ? text : ""_p, shown);
+    const std::string bytes(reinterpret_cast<const char*>(shown + 1), shown[0]);
+    const int16_t need = PlatformDialogTextHeight(bytes, int16_t(r.right - r.left));
+    return short(std::max(0, need - (r.bottom - r.top)));
+}
+
+} // namespace
+
+MessageFit FitMessageDialog(short width, short height, ConstStringPtr message, ConstStringPtr info,
+                            short infoRaise) {
+    MessageFit fit = {width, height, 0};
+    for (short w = width;; w = short(w + kWidthStep)) {
+        const Rect probe = {0, 0, height, w};
+        const short textLack = Shortfall(message, TextPosition(&probe));
+        const short infoLack =
+            Shortfall(info, FittedInfoPosition(&probe, {w, height, 0}, infoRaise));
+        fit = {w, short(height + textLack + infoLack), infoLack};
+        if (fit.height <= kMostDialogHeight || w + kWidthStep > kMostDialogWidth)
+            return fit;
+    }
+}
+
+Rect FittedTextPosition(const Rect* bounds, const MessageFit& fit) {
+    Rect r = TextPosition(bounds);
+    r.bottom = int16_t(r.bottom - fit.infoRise);
+    return r;
+}
+
+Rect FittedInfoPosition(const Rect* bounds, const MessageFit& fit, short infoRaise) {
+    Rect r = InfoPosition(bounds);
+    r.top = int16_t(r.top - infoRaise - fit.infoRise);
+    r.bottom = int16_t(r.bottom - infoRaise);
+    return r;
 }
 
 Rect FoldDownPosition(const Rect* bounds) {

@@ -4,7 +4,9 @@
 
 #include "engine/core/QN_ApplInfo.h"
 #include "engine/core/QN_ErrorDialog.h"
+#include "engine/core/QN_SaveFailures.h"
 #include "engine/platform/QN_MacRoman.h"
+#include "engine/platform/QN_ResourceDiscard.h"
 #include "engine/platform/QN_ResourceStore.h"
 
 FileClass homeFILE;
@@ -351,11 +353,33 @@ std::string FileErrorReason(OSErr err) {
         return "permission denied";
     case dskFulErr:
         return "the disk is full";
+    case dirFulErr:
+        return "its folder is full";
     case memFullErr:
         return "there is not enough memory";
+    case bdNamErr:
+        return "its name cannot be used for a file";
+    case dupFNErr:
+        return "a file or folder of that name already exists";
+    case dirNFErr:
+        return "its folder cannot be found";
+    case nsvErr:
+        return "its disk cannot be found";
+    case fBsyErr:
+        return "it is in use";
     default:
-        return "error " + std::to_string(err);
+        // A code no words are known for: still said as a failure.
+        return "the system reported error " + std::to_string(err);
     }
+}
+
+void SaveFailureLine(ConstStringPtr name, OSErr err, StringPtr out) {
+    std::string line = "\"";
+    if (name)
+        line.append(reinterpret_cast<const char*>(name + 1), name[0]);
+    line += "\": ";
+    line += err == ioErr ? "the disk could not write it" : FileErrorReason(err);
+    CToPStr(line.c_str(), out);
 }
 
 void RefusalLine(const FSSpec& spec, OSErr err, StringPtr out) {
@@ -369,6 +393,24 @@ void RefusalLine(const FSSpec& spec, const char* why, StringPtr out) {
     line += "\": ";
     line += why;
     CToPStr(line.c_str(), out);
+}
+
+OSErr DiscardNewFile(FileClass* file) {
+    if (!file)
+        return paramErr;
+    FSSpec item;
+    const OSErr err = file->GetItemSpec(&item);
+    if (file->isOpen && !file->isDataFork && !HomeFile(file) && !SystemFile(file)) {
+        ResDiscardFile(file->refNum);
+        ResUseFile(homeFILE.refNum);
+        curFile = &homeFILE;
+        file->isOpen = 0;
+        file->isValid = 0;
+        fileLIST.RemoveItem(file);
+    } else if (file->isOpen) {
+        CloseFile(file);
+    }
+    return err != noErr ? err : FSDeleteItem(item);
 }
 
 OSErr CloseFile(FileClass* file) {

@@ -3,6 +3,7 @@
 #include "engine/core/QN_ErrorDialog.h"
 #include "engine/core/QN_Files.h"
 #include "engine/core/QN_PLISTs.h"
+#include "engine/core/QN_SaveFailures.h"
 #include "engine/core/QN_TextBuffer.h"
 
 OSErr PlistTag::SaveFile(FileClass* file) {
@@ -57,16 +58,21 @@ OSErr PlistTag::ExportFile(const char* name) {
     OSErr err = FindFile(&file, fileName, &desktopFOLD, kAnyTypeCreator, FourCC("TEXT"), 1);
     if (err == noErr && !file.isOpen) {
         err = DeleteFile(&file);
+        Str255 why;
+        SaveFailureLine(fileName, err, why);
         if (err == fBsyErr) {
-            ErrorDialog("The output file is open."_p, err, 0, 1);
+            ErrorDialog("The output file is open."_p, why, 0, 1);
             return err;
         }
         if (err != noErr)
-            ErrorDialog("Deleting the old file failed."_p, err, 0, 0);
+            ErrorDialog("Deleting the old file failed."_p, why, 0, 0);
     }
     err = CreateFile(&file, fileName, &desktopFOLD, kAnyTypeCreator, FourCC("TEXT"), 0);
-    if (err != noErr)
-        ErrorDialog("Unable to create an output file."_p, err, 0, 0);
+    if (err != noErr) {
+        Str255 why;
+        SaveFailureLine(fileName, err, why);
+        ErrorDialog("Unable to create an output file."_p, why, 0, 0);
+    }
     // An old file that could not be replaced is written over; without any
     // file there is nothing to write to.
     err = OpenFile(&file, 1, 1, 0);

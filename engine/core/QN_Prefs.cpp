@@ -12,9 +12,12 @@
 #include "engine/core/QN_ApplInfo.h"
 #include "engine/core/QN_ErrorDialog.h"
 #include "engine/core/QN_Files.h"
+#include "engine/core/QN_SaveFailures.h"
 #include "engine/core/QN_TextBuffer.h"
 #include "engine/platform/QN_FileIO.h"
 #include "engine/platform/QN_FileSystem.h"
+#include "engine/platform/QN_FolderProblems.h"
+#include "engine/platform/QN_MacRoman.h"
 #include "engine/platform/QN_Platform.h"
 #include "engine/platform/QN_PlatformDialogs.h"
 #include "engine/platform/QN_PlatformGraphics.h"
@@ -97,11 +100,15 @@ std::vector<WaitingReport> waitingReports;
 
 bool IsDamage(OSErr err);
 
-// The report names the file and says why; the Part's message is kept.
-void ReportPrefsFile(ConstStringPtr message, OSErr err) {
+// The report names the file and says why; the Part's message is kept. A
+// failed save says why the write failed, not what the file holds.
+void ReportPrefsFile(ConstStringPtr message, OSErr err, bool saving = false) {
     WaitingReport report;
     report.message.assign(message, message + message[0] + 1);
-    RefusalLine(prefsFILE.spec, IsDamage(err) ? mapReadErr : err, report.why);
+    if (saving)
+        SaveFailureLine(prefsFILE.spec.name, err, report.why);
+    else
+        RefusalLine(prefsFILE.spec, IsDamage(err) ? mapReadErr : err, report.why);
     if (!PlatformIsHeadless() && !PlatformWindowIsOpen()) {
         waitingReports.push_back(report);
         return;
@@ -282,7 +289,7 @@ OSErr SavePrefsTree(PlistTag& root) {
     // A save refused for lack of space or rights is said (the old file
     // stays as it was), once until a save succeeds again.
     if (err != noErr && !saveFailureShown)
-        ReportPrefsFile("The file \"^0\" could not be saved."_p, err);
+        ReportPrefsFile("The file \"^0\" could not be saved."_p, err, true);
     saveFailureShown = err != noErr;
     return err;
 }
@@ -371,7 +378,13 @@ OSErr FindPrefsFolder(FileClass* folder) {
     FSCatalogInfo info;
     if (id == 0 || FSMakeSpec(id, nullptr, &own) != noErr ||
         FSGetCatalogInfo(own, &info) != noErr || !info.isFolder) {
-        ErrorDialog("Unable to locate the Preferences folder."_p, "FindPrefsFolder()"_p, 0, 0);
+        // The line says which folder is in the way and why.
+        std::string problem = PlatformPreferencesFolderProblem();
+        if (problem.empty())
+            problem = "\"" + path + "\": it cannot be used";
+        Str255 why;
+        CToPStr(Utf8ToMacRoman(problem).c_str(), why);
+        ErrorDialog("Unable to locate the Preferences folder."_p, why, 0, 0);
         return fnfErr;
     }
     folder->spec.vRefNum = own.vRefNum;

@@ -8,6 +8,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <map>
+#include <optional>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
 #include <unistd.h>
@@ -16,6 +17,7 @@
 #include "engine/platform/QN_AppleSingle.h"
 #include "engine/platform/QN_BigEndian.h"
 #include "engine/platform/QN_FileIO.h"
+#include "engine/platform/QN_FolderProblems.h"
 #include "engine/platform/QN_MacRoman.h"
 #include "engine/platform/QN_ResourceStore.h"
 
@@ -542,34 +544,72 @@ const char* FSReadFailureText(OSErr err) {
     }
 }
 
-OSErr FSListFolder(int32_t dirID, std::vector<FSSpec>* items) {
-    items->clear();
+namespace {
+
+// Calls take(folder path, open folder, name) for each entry of the folder
+// but "." and "..": noErr, or why the folder cannot be read.
+template <typename Take> OSErr ReadFolder(int32_t dirID, Take take) {
     std::string folder;
     if (!FSPathForDirID(dirID, &folder))
         return dirNFErr;
     DIR* dir = opendir(folder.c_str());
     if (!dir)
         return errno == ENOTDIR ? dirNFErr : ErrnoToOSErr(errno);
-    const int16_t volume = FSVolumeForPath(folder);
-    std::vector<std::pair<std::string, FSSpec>> found;
     while (const dirent* entry = readdir(dir)) {
         const std::string name = entry->d_name;
-        if (name == "." || name == ".." || name.rfind("._", 0) == 0)
-            continue;
-        FSSpec spec{volume, dirID, {0}};
-        if (!MacNameOf(name, spec.name))
-            continue;
-        std::string key = name;
-        for (char& c : key)
-            c = (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c;
-        found.emplace_back(key + '\0' + name, spec);
+        if (name != "." && name != "..")
+            take(folder, dir, name);
     }
     closedir(dir);
+    return noErr;
+}
+
+} // namespace
+
+OSErr FSListFolder(int32_t dirID, std::vector<FSSpec>* items) {
+    items->clear();
+    std::vector<std::pair<std::string, FSSpec>> found;
+    std::optional<int16_t> volume;
+    const OSErr err =
+        ReadFolder(dirID, [&](const std::string& folder, DIR*, const std::string& name) {
+            if (name.rfind("._", 0) == 0)
+                return;
+            if (!volume)
+                volume = FSVolumeForPath(folder);
+            FSSpec spec{*volume, dirID, {0}};
+            if (!MacNameOf(name, spec.name))
+                return;
+            std::string key = name;
+            for (char& c : key)
+                c = (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c;
+            found.emplace_back(key + '\0' + name, spec);
+        });
+    if (err != noErr)
+        return err;
     std::sort(found.begin(), found.end(),
               [](const auto& a, const auto& b) { return a.first < b.first; });
     for (const auto& item : found)
         items->push_back(item.second);
     return noErr;
+}
+
+OSErr FSListUnnamedFiles(int32_t dirID, std::vector<FSUnnamedFile>* files) {
+    files->clear();
+    const OSErr err = ReadFolder(dirID, [&](const std::string&, DIR* dir, const std::string& name) {
+        Str63 macName;
+        if (name[0] == '.' || MacNameOf(name, macName))
+            return;
+        struct stat info;
+        if (fstatat(dirfd(dir), name.c_str(), &info, 0) == 0 && S_ISDIR(info.st_mode))
+            return;
+        const std::string mac = Utf8ToMacRoman(name);
+        const bool tooLong = MacRomanToUtf8(mac) == name && mac.size() > kMaxFileNameLength;
+        files->push_back({name, tooLong});
+    });
+    std::sort(files->begin(), files->end(), [](const FSUnnamedFile& a, const FSUnnamedFile& b) {
+        return a.utf8Name < b.utf8Name;
+    });
+    return err;
 }
 
 // ---- Creating, removing, renaming, moving ---------------------------------

@@ -3,6 +3,7 @@
 // Drawing and real input are the SDL back end's (sdl/SdlDialogs.cpp).
 #include "engine/platform/QN_PlatformDialogs.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <deque>
@@ -10,6 +11,7 @@
 
 #include "engine/platform/QN_AppleEvents.h"
 #include "engine/platform/QN_Clock.h"
+#include "engine/platform/QN_DialogMeasure.h"
 #include "engine/platform/QN_EventQueue.h"
 #include "engine/platform/QN_Events.h"
 #include "engine/platform/QN_MacRoman.h"
@@ -207,6 +209,58 @@ void PlatformDialogEnd(const DialogFrame& frame) {
 
 bool PlatformDialogRunning() {
     return !Script().runs.empty();
+}
+
+namespace {
+
+// Greedy word wrap on fixed cells: the headless stand-in for the dialogs'
+// font.
+int16_t CellTextHeight(const std::string& text, int16_t width) {
+    constexpr int kCell = 7;
+    constexpr int kLine = 15;
+    const size_t perLine = size_t(std::max(1, width / kCell));
+    int lines = 1;
+    size_t used = 0;
+    size_t at = 0;
+    while (at < text.size()) {
+        if (text[at] == '\r' || text[at] == '\n') {
+            ++lines;
+            used = 0;
+            ++at;
+            continue;
+        }
+        size_t end = at;
+        while (end < text.size() && text[end] != ' ' && text[end] != '\r' && text[end] != '\n')
+            ++end;
+        size_t word = end - at;
+        if (used > 0 && used + word > perLine) {
+            ++lines;
+            used = 0;
+        }
+        // A word wider than a line is broken inside.
+        while (word > perLine) {
+            word -= perLine;
+            ++lines;
+        }
+        used += word;
+        at = end;
+        if (at < text.size() && text[at] == ' ') {
+            ++used;
+            ++at;
+        }
+    }
+    return int16_t(std::min(lines * kLine, 0x7FFF));
+}
+
+} // namespace
+
+int16_t PlatformDialogTextHeight(const std::string& macRoman, int16_t width) {
+    if (macRoman.empty())
+        return 0;
+    int height = 0;
+    if (!PlatformIsHeadless() && SdlDialogTextHeight(MacRomanToUtf8(macRoman), width, &height))
+        return int16_t(std::min(height, 0x7FFF));
+    return CellTextHeight(macRoman, width);
 }
 
 void PlatformDialogPass(const std::vector<const DialogFrame*>& frames,

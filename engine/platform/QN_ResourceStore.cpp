@@ -14,6 +14,7 @@
 #include "engine/platform/QN_AppleSingle.h"
 #include "engine/platform/QN_FileIO.h"
 #include "engine/platform/QN_MacRoman.h"
+#include "engine/platform/QN_ResourceDiscard.h"
 #include "engine/platform/QN_ResourceFork.h"
 
 namespace {
@@ -273,6 +274,16 @@ OSErr ResCloseFile(ResFileRef ref) {
         if (err != noErr)
             return Answer(err);
     }
+    gFiles.erase(gFiles.begin() + std::ptrdiff_t(i));
+    if (gCurrent == ref)
+        gCurrent = gFiles.empty() ? kNoResFile : gFiles.back()->ref;
+    return Answer(noErr);
+}
+
+OSErr ResDiscardFile(ResFileRef ref) {
+    const size_t i = FileIndex(ref);
+    if (i == gFiles.size())
+        return Answer(resFNotFound);
     gFiles.erase(gFiles.begin() + std::ptrdiff_t(i));
     if (gCurrent == ref)
         gCurrent = gFiles.empty() ? kNoResFile : gFiles.back()->ref;

@@ -11,6 +11,7 @@
 
 #include "engine/platform/QN_FileIO.h"
 #include "engine/platform/QN_FileSystem.h"
+#include "engine/platform/QN_FolderProblems.h"
 #include "engine/platform/QN_MacRoman.h"
 
 #ifndef QN_INSTALL_PREFIX
@@ -78,6 +79,45 @@ bool MakeFolders(const std::string& path) {
     return IsFolder(path);
 }
 
+// Why the folder cannot be made or used, as "PATH": why, naming the
+// first folder of the path that is in the way.
+std::string FolderProblem(const std::string& path) {
+    for (size_t slash = path.find('/', 1);; slash = path.find('/', slash + 1)) {
+        const std::string prefix = path.substr(0, slash);
+        struct stat info;
+        const char* why = nullptr;
+        if (stat(prefix.c_str(), &info) != 0) {
+            why = errno == EACCES ? "permission denied" : "it cannot be made";
+            if (errno == ENOENT) {
+                if (mkdir(prefix.c_str(), 0700) == 0)
+                    continue;
+                why = errno == EACCES   ? "permission denied"
+                      : errno == EROFS  ? "the disk is read-only"
+                      : errno == ENOSPC ? "the disk is full"
+                                        : "it cannot be made";
+            }
+        } else if (S_ISREG(info.st_mode)) {
+            why = "it is a file, not a folder";
+        } else if (S_ISFIFO(info.st_mode)) {
+            why = "it is a pipe, not a folder";
+        } else if (!S_ISDIR(info.st_mode)) {
+            why = "it is not a folder";
+        } else if (slash == std::string::npos && access(prefix.c_str(), R_OK | W_OK | X_OK) != 0) {
+            why = "permission denied";
+        }
+        if (why)
+            return "\"" + prefix + "\": " + why;
+        if (slash == std::string::npos)
+            return {};
+    }
+}
+
+std::string AppFolderProblem(const std::string& base) {
+    if (base.empty())
+        return "no home folder is known (HOME is not set)";
+    return FolderProblem(base + "/" + kAppFolderName);
+}
+
 std::string AppFolder(const std::string& base) {
     if (base.empty())
         return {};
@@ -137,6 +177,14 @@ std::string& ChosenDataFolder() {
 
 std::string PlatformPreferencesFolder() {
     return AppFolder(XdgConfigHome());
+}
+
+std::string PlatformPreferencesFolderProblem() {
+    return AppFolderProblem(XdgConfigHome());
+}
+
+std::string PlatformUserDataFolderProblem() {
+    return AppFolderProblem(XdgDataHome());
 }
 
 std::string PlatformUserDataFolder() {

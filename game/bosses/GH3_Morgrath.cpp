@@ -51,7 +51,8 @@ constexpr short kTurnLeft = 192;
 constexpr short kJumpCentre = 320;
 // The bats hang from these cells of the room's top row, four groups of three.
 constexpr int kBatGroups[4] = {1, 6, 11, 16};
-// Gargoyle states that hold the bats back.
+// Gargoyle states that hold the bats back: a waiting one whose respawn
+// countdown (-1 when switched off) is at most this many ticks.
 constexpr int16_t kGargoyleWaiting = -1;
 constexpr int16_t kGargoyleSoon = 20;
 
@@ -752,7 +753,7 @@ void MG_CheckBats() {
         if (!b.on)
             continue;
         if (b.action == gargflapFRAME || b.action == gargflameFRAME ||
-            (b.action == kGargoyleWaiting && b.timer <= kGargoyleSoon))
+            (b.action == kGargoyleWaiting && b.timer2 <= kGargoyleSoon))
             return;
     }
     const int d = HERO.realRect.bottom - MORGRATH.realRect.bottom;

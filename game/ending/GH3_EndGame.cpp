@@ -134,20 +134,19 @@ void PrinceStage() {
 
 // ---- The hero --------------------------------------------------------------------------------
 
-// The walk out of the throne room ends in "The End"; false when the room
-// changed.
-bool LeaveThroneRoom() {
+// The walk out of the throne room ends in "The End".
+void LeaveThroneRoom() {
     InputData& in = heroINPUT;
     Hero& h = HERO;
     if (CentreH(TAVRIN.rect) <= 181)
-        return true;
+        return;
     const short c = CentreH(h.rect);
     if (c > 182)
         DarkenHero(h);
     if (c <= 319) {
         in.right = 1;
         h.mode = 0;
-        return true;
+        return;
     }
     Black(h);
     in.right = 0;
@@ -160,7 +159,6 @@ bool LeaveThroneRoom() {
     tavrinINPUT.left = 1;
     inputsLOCK = 1;
     bossPassEnded = 1;
-    return false;
 }
 
 // Stage 4: he looks up at the armour, turns and runs for the ropes.
@@ -196,8 +194,7 @@ void RunForTheRopes() {
     }
 }
 
-// False when the room changed.
-bool HeroStage() {
+void HeroStage() {
     InputData& in = heroINPUT;
     Hero& h = HERO;
     const short c = CentreH(h.rect);
@@ -217,7 +214,8 @@ bool HeroStage() {
         }
         break;
     case 1:
-        return LeaveThroneRoom();
+        LeaveThroneRoom();
+        break;
     case 2: // "The End": left to his first mark
         ++h.sceneCount;
         if (Secs(h.sceneCount) >= 0.5f) {
@@ -267,7 +265,6 @@ bool HeroStage() {
     default:
         break;
     }
-    return true;
 }
 
 } // namespace
@@ -285,8 +282,9 @@ void EndGameProcess() {
     if (storyTextNUM == 0 && endGameTIME > GameSecs(0.5f))
         NextStoryText();
     PrinceStage();
-    if (!HeroStage())
-        return;
+    // The clock counts this tick also when the hero's walk changed the
+    // room: "The End" starts its clock at 0 and this tick is its first.
+    HeroStage();
     if (storyMODE && morgrathDEFEAT)
         ++endGameTIME;
 }

@@ -6,9 +6,13 @@
 #include "engine/app/QN_Startup.h"
 #include "engine/core/QN_ApplInfo.h"
 #include "engine/core/QN_ErrorDialog.h"
+#include "engine/core/QN_Files.h"
+#include "engine/core/QN_SaveFailures.h"
 #include "engine/core/QN_StrClasses.h"
 #include "engine/levels/QN_Level.h"
 #include "engine/platform/QN_FileSystem.h"
+#include "engine/platform/QN_FolderProblems.h"
+#include "engine/platform/QN_MacRoman.h"
 
 FileClass gh3LevelsFILE;
 FileClass audioFILE;
@@ -36,24 +40,36 @@ void OpenDataFile(FileClass* file, ConstStringPtr name, OSType creator, ConstStr
     if (err == kNotFoundErr &&
         FindInHome(file, name, kAnyTypeCreator, kAnyTypeCreator, 1) == noErr) {
         const OSErr why = FSCheckContainer(file->spec);
-        ErrorDialog(why == noErr || why == mapReadErr ? damaged : notOpened,
-                    why == noErr ? mapReadErr : why, 0, 1);
+        Str255 line;
+        RefusalLine(file->spec, why == noErr ? mapReadErr : why, line);
+        ErrorDialog(why == noErr || why == mapReadErr ? damaged : notOpened, line, 0, 1);
         return;
     }
+    Str255 line;
     if (err != noErr) {
-        ErrorDialog(notFound, err, 0, 1);
+        FSSpec item = {homeFOLD.spec.vRefNum, homeFOLD.dirID, {0}};
+        CopyString(name, item.name);
+        RefusalLine(item, err, line);
+        ErrorDialog(notFound, line, 0, 1);
         return;
     }
     err = OpenFile(file, 0, 0, 0);
-    if (err != noErr)
-        ErrorDialog(notOpened, err, 0, 1);
+    if (err != noErr) {
+        // A resource fork that cannot be read answers -1: damaged.
+        RefusalLine(file->spec, err == -1 ? mapReadErr : err, line);
+        ErrorDialog(notOpened, line, 0, 1);
+    }
 }
 
 void FindAudioBundle() {
     const OSErr err =
         FindInHome(&audioFILE, PStr(kAudioBundle), kAnyTypeCreator, kAnyTypeCreator, 2);
     if (err != noErr) {
-        ErrorDialog("Couldn't find the \"GH3 Audio\" file."_p, ""_p, 0, 1);
+        FSSpec item = {homeFOLD.spec.vRefNum, homeFOLD.dirID, {0}};
+        CopyString(PStr(kAudioBundle), item.name);
+        Str255 why;
+        RefusalLine(item, err, why);
+        ErrorDialog("Couldn't find the \"GH3 Audio\" file."_p, why, 0, 1);
         return;
     }
     const std::string bundle = resourcesFoldURL + "/" + kAudioBundle;
@@ -86,29 +102,41 @@ OSErr SetupCustomLevelsFolder() {
     // Without it (read-only, or not a folder) the game plays on, keeping
     // nothing of the player's: he is told once, here at the start.
     if (err != noErr) {
-        ErrorDialog("Unable to locate the user data folder."_p,
-                    "It cannot be made or written, so heroes, demos and custom levels are not "
-                    "saved."_p,
-                    0, 0);
+        // The folder in the way and why, then what the player loses.
+        std::string problem = PlatformUserDataFolderProblem();
+        problem = (problem.empty() ? "It cannot be made or written" : problem) +
+                  ", so heroes, demos and custom levels are not saved.";
+        Str255 why;
+        CToPStr(Utf8ToMacRoman(problem).c_str(), why);
+        ErrorDialog("Unable to locate the user data folder."_p, why, 0, 0);
         return err;
     }
     err = FindFile(&levelsFOLD, "GH3 Custom Levels"_p, kAnyTypeCreator, kAnyTypeCreator,
                    userData.spec.vRefNum, userData.dirID, 0);
+    Str255 why;
     if (err == kNotFoundErr) {
         err =
             CreateFolder(&levelsFOLD, "GH3 Custom Levels"_p, userData.spec.vRefNum, userData.dirID);
         if (err != noErr) {
             levelsFOLD.Init();
-            ErrorDialog("Couldn't create the \"GH3 Custom Levels\" folder."_p, ""_p, 0, 0);
+            SaveFailureLine("GH3 Custom Levels"_p, err, why);
+            ErrorDialog("Couldn't create the \"GH3 Custom Levels\" folder."_p, why, 0, 0);
             return err;
         }
         return noErr;
     }
-    if (err == noErr && !levelsFOLD.isFolder)
-        err = dirNFErr;
+    if (err == noErr && !levelsFOLD.isFolder) {
+        levelsFOLD.Init();
+        CToPStr("\"GH3 Custom Levels\": it is a file, not a folder", why);
+        ErrorDialog("Couldn't find the \"GH3 Custom Levels\" folder."_p, why, 0, 0);
+        return dirNFErr;
+    }
     if (err != noErr) {
         levelsFOLD.Init();
-        ErrorDialog("Couldn't find the \"GH3 Custom Levels\" folder."_p, err, 0, 0);
+        FSSpec item = {userData.spec.vRefNum, userData.dirID, {0}};
+        CopyString("GH3 Custom Levels"_p, item.name);
+        RefusalLine(item, err, why);
+        ErrorDialog("Couldn't find the \"GH3 Custom Levels\" folder."_p, why, 0, 0);
     }
     return err;
 }

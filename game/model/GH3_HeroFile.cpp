@@ -6,13 +6,16 @@
 
 #include "engine/core/QN_Crypt.h"
 #include "engine/core/QN_ErrorDialog.h"
+#include "engine/core/QN_Files.h"
 #include "engine/core/QN_ResourceData.h"
+#include "engine/core/QN_SaveFailures.h"
 #include "engine/core/QN_StrClasses.h"
 #include "engine/core/QN_Strings.h"
 #include "engine/graphics/QN_ColorTables.h"
 #include "engine/levels/QN_Level.h"
 #include "engine/platform/QN_Memory.h"
 #include "game/model/GH3_GameState.h"
+#include "game/model/GH3_HeroRecords.h"
 #include "game/model/GH3_Prefs.h"
 #include "game/model/GH3_RoomIdentity.h"
 #include "game/model/GH3_ShellLink.h"
@@ -475,41 +478,48 @@ OSErr HeroFile::WriteTree(TextBuffer* text, ConstStringPtr name) {
     }
     PopFile();
     text->Init(0);
-    if (err != noErr)
-        AlertDialog("Couldn't save hero file."_p, PStr(Str("%d", err)), "OK"_p);
+    if (err != noErr) {
+        Str255 why;
+        SaveFailureLine(spec.name, err, why);
+        AlertDialog("Couldn't save hero file."_p, why, "OK"_p);
+    }
     return err;
 }
 
 OSErr HeroFile::SavePrefs() {
     if (skill < 0 || skill >= kSkillLevels)
         AlertDialog("Invalid skill level for hero file."_p, spec.name, "OK"_p);
-    PlistTag tree;
-    PlistTag* keys = tree.NewDictionary("Custom Keys");
-    for (int n = 0; n < kBoundKeys; ++n) {
-        keys->SetNumber(Str("KeyChar %d", n), keyChars[n]);
-        keys->SetNumber(Str("KeyNum %d", n), keyNums[n]);
-    }
-    PlistTag* hues = tree.NewDictionary("Colors");
-    for (int i = 0; i < kHeroColors; ++i)
-        hues->SetNumber(kColorKeys[i], colors[i]);
-    tree.SetBoolean("Show Exit Marker", showExitMarker);
-    tree.SetNumber("Video Mode", videoMode);
-    tree.SetBoolean("Video FlipH", videoFlipH);
-    PlistTag* slots = tree.NewDictionary("Custom Levels");
-    for (int n = 0; n < kCustomLevelSlots; ++n) {
-        char name[256];
-        PToCStr(customLevelsName[n], name);
-        slots->SetString(Str("Custom Levels %d", n), name);
-        for (int s = 0; s < kSkillLevels; ++s)
-            slots->SetBoolean(Str("%s Trophy %d", kSkillNames[s], n), customTrophies[s][n]);
-    }
-    tree.Cleanup();
     TextBuffer text;
-    tree.SaveBuffer(&text);
-    tree.DeleteChildren();
+    HeroPrefsText(*this, &text);
     if (temporary)
         return noErr;
     return WriteTree(&text, kHeroPrefsName);
+}
+
+void HeroPrefsText(HeroFile& hero, TextBuffer* text) {
+    PlistTag tree;
+    PlistTag* keys = tree.NewDictionary("Custom Keys");
+    for (int n = 0; n < kBoundKeys; ++n) {
+        keys->SetNumber(Str("KeyChar %d", n), hero.keyChars[n]);
+        keys->SetNumber(Str("KeyNum %d", n), hero.keyNums[n]);
+    }
+    PlistTag* hues = tree.NewDictionary("Colors");
+    for (int i = 0; i < kHeroColors; ++i)
+        hues->SetNumber(kColorKeys[i], hero.colors[i]);
+    tree.SetBoolean("Show Exit Marker", hero.showExitMarker);
+    tree.SetNumber("Video Mode", hero.videoMode);
+    tree.SetBoolean("Video FlipH", hero.videoFlipH);
+    PlistTag* slots = tree.NewDictionary("Custom Levels");
+    for (int n = 0; n < kCustomLevelSlots; ++n) {
+        char name[256];
+        PToCStr(hero.customLevelsName[n], name);
+        slots->SetString(Str("Custom Levels %d", n), name);
+        for (int s = 0; s < kSkillLevels; ++s)
+            slots->SetBoolean(Str("%s Trophy %d", kSkillNames[s], n), hero.customTrophies[s][n]);
+    }
+    tree.Cleanup();
+    tree.SaveBuffer(text);
+    tree.DeleteChildren();
 }
 
 void HeroFile::AnnounceGains() {
@@ -548,6 +558,48 @@ void HeroFile::AnnounceGains() {
     }
 }
 
+namespace {
+
+// What Save stores of the record: the counts into the root and the skill's
+// dictionary, then the powers, armour, weapon, specials and the clock given.
+void PutCounts(const HeroFile& hero, PlistTag* root, PlistTag* dict) {
+    root->SetNumber("Version", hero.version);
+    root->SetNumber("Skill", hero.skill);
+    dict->SetNumber("Lives", hero.maxLives);
+    dict->SetNumber("Rocks", hero.info.rocks);
+    dict->SetNumber("Elixirs", hero.info.elixirs);
+    dict->SetNumber("Warps", hero.info.warps);
+    dict->SetNumber("Keys", hero.info.keys);
+    dict->SetNumber("Bombs", hero.info.bombs);
+    dict->SetNumber("Gas", hero.info.gas);
+}
+
+void PutHoldings(const HeroFile& hero, PlistTag* root, PlistTag* dict, const Time& clock) {
+    for (int n = 0; n < kPowers; ++n) {
+        dict->SetBoolean(Str("Power %d", n), hero.powers[n]);
+        dict->SetBoolean(Str("Armor %d", n), hero.armor[n]);
+    }
+    const char* weaponName = "none";
+    for (const WeaponName& w : kWeaponNames) {
+        if (w.weapon == hero.weapon) {
+            weaponName = w.name;
+            break;
+        }
+    }
+    SetText(dict, "Weapon", weaponName);
+
+    PlistTag* stored = root->NewDictionary("Time");
+    stored->SetNumber("hour", clock.hour);
+    stored->SetNumber("minute", clock.minute);
+    stored->SetNumber("second", clock.second);
+    stored->SetNumber("day", hero.day);
+    PlistTag* flags = dict->NewDictionary("Special");
+    for (int i = 0; i < kSpecialCount; ++i)
+        flags->SetBoolean(kSpecialKeys[i], hero.special[i]);
+}
+
+} // namespace
+
 OSErr HeroFile::Save() {
     SavePrefs();
     // Progress made in custom levels is never written.
@@ -555,46 +607,30 @@ OSErr HeroFile::Save() {
         return noErr;
 
     PlistTag* root = &heroData;
-    root->SetNumber("Version", version);
-    root->SetNumber("Skill", skill);
     PlistTag* dict = GetSkillDict(-1);
-    dict->SetNumber("Lives", maxLives);
-    dict->SetNumber("Rocks", info.rocks);
-    dict->SetNumber("Elixirs", info.elixirs);
-    dict->SetNumber("Warps", info.warps);
-    dict->SetNumber("Keys", info.keys);
-    dict->SetNumber("Bombs", info.bombs);
-    dict->SetNumber("Gas", info.gas);
+    PutCounts(*this, root, dict);
     if (gamePLAY)
         AnnounceGains();
-    for (int n = 0; n < kPowers; ++n) {
-        dict->SetBoolean(Str("Power %d", n), powers[n]);
-        dict->SetBoolean(Str("Armor %d", n), armor[n]);
-    }
-    const char* weaponName = "none";
-    for (const WeaponName& w : kWeaponNames) {
-        if (w.weapon == weapon) {
-            weaponName = w.name;
-            break;
-        }
-    }
-    SetText(dict, "Weapon", weaponName);
-
     time = gameTIME;
-    PlistTag* clock = root->NewDictionary("Time");
-    clock->SetNumber("hour", time.hour);
-    clock->SetNumber("minute", time.minute);
-    clock->SetNumber("second", time.second);
-    clock->SetNumber("day", day);
-    PlistTag* flags = dict->NewDictionary("Special");
-    for (int i = 0; i < kSpecialCount; ++i)
-        flags->SetBoolean(kSpecialKeys[i], special[i]);
-
+    PutHoldings(*this, root, dict, time);
     root->Cleanup();
     root->SaveBuffer(&heroText);
     if (temporary)
         return noErr;
     return WriteTree(&heroText, kHeroDataName);
+}
+
+void HeroDataText(HeroFile& hero, TextBuffer* text) {
+    if (hero.skill < 0 || hero.skill >= kSkillLevels)
+        return;
+    PlistTag root;
+    hero.heroData.CopyTo(&root);
+    PlistTag* dict = root.FindDictionary(kSkillNames[hero.skill], 1);
+    PutCounts(hero, &root, dict);
+    PutHoldings(hero, &root, dict, gameTIME);
+    root.Cleanup();
+    root.SaveBuffer(text);
+    root.DeleteChildren();
 }
 
 OSErr HeroFile::Restore() {

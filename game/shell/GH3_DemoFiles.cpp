@@ -13,6 +13,7 @@
 #include "engine/core/QN_Crypt.h"
 #include "engine/core/QN_PLISTs.h"
 #include "engine/core/QN_ResourceData.h"
+#include "engine/core/QN_SaveFailures.h"
 #include "engine/core/QN_StrClasses.h"
 #include "engine/core/QN_TextBuffer.h"
 #include "engine/graphics/QN_Present.h"
@@ -25,6 +26,7 @@
 #include "game/model/GH3_DataFiles.h"
 #include "game/model/GH3_GameClock.h"
 #include "game/model/GH3_HeroFile.h"
+#include "game/model/GH3_HeroRecords.h"
 #include "game/model/GH3_Input.h"
 #include "game/model/GH3_PlayState.h"
 #include "game/model/GH3_Resources.h"
@@ -79,11 +81,33 @@ bool ReadResource(OSType type, ConstStringPtr name, std::vector<uint8_t>* out) {
     return true;
 }
 
+// A record's text as a profile stores it: scrambled.
+std::vector<uint8_t> StoredBytes(TextBuffer* text) {
+    const int32_t size = text->DataSize();
+    std::vector<uint8_t> bytes(size_t(size > 0 ? size : 0));
+    if (size > 0)
+        std::memcpy(bytes.data(), text->Start(), bytes.size());
+    CryptData(reinterpret_cast<char*>(bytes.data()), int32_t(bytes.size()), optionsCryptKEY);
+    return bytes;
+}
+
 void TakeHeroCopy() {
     heroCOPY = HeroCopy();
     heroCOPY.taken = true;
-    if (!heroFILE.isOpen)
+    if (!heroFILE.isOpen) {
+        // A temporary hero has no file: his records are made as his file
+        // would hold them, so that the playback starts the same hero (his
+        // skill above all), and nothing failed to be read.
+        if (heroFILE.temporary) {
+            TextBuffer data, prefs;
+            HeroDataText(heroFILE, &data);
+            HeroPrefsText(heroFILE, &prefs);
+            heroCOPY.data = StoredBytes(&data);
+            heroCOPY.prefs = StoredBytes(&prefs);
+            heroCOPY.hasData = heroCOPY.hasPrefs = true;
+        }
         return;
+    }
     PushFile();
     if (SwitchFile(&heroFILE) == noErr) {
         heroCOPY.hasData = ReadResource(kHeroDataType, kHeroDataName, &heroCOPY.data);
@@ -155,10 +179,10 @@ void CopySampleDemos() {
         if (err == noErr)
             err = WriteFileAtomically(copy.string(), bytes.data(), bytes.size());
         if (err != noErr) {
-            const std::string name = entry.path().filename().string();
-            const std::string why = "\"" + name + "\": " + FileErrorReason(err);
+            Str255 name;
+            CToPStr(Utf8ToMacRoman(entry.path().filename().string()).c_str(), name);
             Str255 line;
-            CToPStr(Utf8ToMacRoman(why).c_str(), line);
+            SaveFailureLine(name, err, line);
             AlertDialog("The demo could not be saved."_p, line, "OK"_p);
         }
     }
@@ -253,15 +277,18 @@ uint8_t NewDemoFile(FileClass* file) {
             continue;
         }
         if (err != noErr) {
-            AlertDialog("An error occured while trying to create the new demo file."_p,
-                        PStr(Str("%d", err)), "OK"_p);
+            Str255 why;
+            SaveFailureLine(name, err, why);
+            AlertDialog("An error occured while trying to create the new demo file."_p, why,
+                        "OK"_p);
             break;
         }
         err = OpenFile(file, 0, 1, 0);
         if (err != noErr) {
+            Str255 why;
+            RefusalLine(file->spec, err, why);
             DeleteFile(file);
-            AlertDialog("An error occured while trying to open the new demo file."_p,
-                        PStr(Str("%d", err)), "OK"_p);
+            AlertDialog("An error occured while trying to open the new demo file."_p, why, "OK"_p);
             break;
         }
         SwitchFile(file);
@@ -278,19 +305,25 @@ uint8_t SaveDemo() {
     const uint8_t made = NewDemoFile(&file);
     if (made) {
         const OSErr err = mainDEMO.Save(""_p);
-        if (err == noErr)
-            SaveDemoInfo();
-        CloseFile(&file);
-        if (err != noErr) {
-            DeleteFile(&file);
-            AlertDialog("The demo could not be saved."_p, PStr(Str("%d", err)), "OK"_p);
+        const OSErr infoErr = err == noErr ? SaveDemoInfo() : noErr;
+        // The file is written out as it closes: a failure there is a
+        // failed save too.
+        const OSErr closeErr = err == noErr && infoErr == noErr ? CloseFile(&file) : noErr;
+        const OSErr told = err != noErr ? err : closeErr;
+        // A demo that could not be saved whole leaves no file behind.
+        if (err != noErr || infoErr != noErr || closeErr != noErr)
+            DiscardNewFile(&file);
+        if (told != noErr) {
+            Str255 why;
+            SaveFailureLine(file.spec.name, told, why);
+            AlertDialog("The demo could not be saved."_p, why, "OK"_p);
         }
     }
     PopFile();
     return made;
 }
 
-void SaveDemoInfo() {
+OSErr SaveDemoInfo() {
     demoINFO.version = NumVersion{1, 16, 128, 0};
     demoINFO.inputVersion = kDemoInputVersion;
     PlistTag tree;
@@ -310,12 +343,7 @@ void SaveDemoInfo() {
     TextBuffer text;
     tree.SaveBuffer(&text);
     tree.DeleteChildren();
-    const int32_t size = text.DataSize();
-    std::vector<uint8_t> bytes(size_t(size > 0 ? size : 0));
-    if (size > 0)
-        std::memcpy(bytes.data(), text.Start(), bytes.size());
-    CryptData(reinterpret_cast<char*>(bytes.data()), int32_t(bytes.size()), optionsCryptKEY);
-    OSErr err = WriteBlock(bytes, kDemoInfoType, kInfoID, ""_p);
+    OSErr err = WriteBlock(StoredBytes(&text), kDemoInfoType, kInfoID, ""_p);
 
     if (!heroCOPY.taken)
         TakeHeroCopy();
@@ -328,8 +356,12 @@ void SaveDemoInfo() {
     else if (err == noErr)
         err = WriteBlock(heroCOPY.prefs, kHeroDataType, kHeroPrefsID, kHeroPrefsName);
     heroCOPY = HeroCopy();
-    if (err != noErr)
-        AlertDialog("The demo could not be saved."_p, PStr(Str("%d", err)), "OK"_p);
+    if (err != noErr) {
+        Str255 why;
+        SaveFailureLine(GetCurFile()->spec.name, err, why);
+        AlertDialog("The demo could not be saved."_p, why, "OK"_p);
+    }
+    return err;
 }
 
 bool FileOfType(FileClass* item, OSType type, OSType creator) {

@@ -65,8 +65,9 @@ uint8_t NewDemoFile(FileClass* file);
 // The application's SaveDemo hook: the finished recording into a new demo
 // file. True when a file was made.
 uint8_t SaveDemo();
-// 'demx' 128 and the hero's two resources into the current resource file.
-void SaveDemoInfo();
+// 'demx' 128 and the hero's two resources into the current resource file;
+// a failure is told here and answered.
+OSErr SaveDemoInfo();
 // Whether the folder item is a file of the type (and, unless 0, the
 // creator) whose catalog information can be read; its type and creator go
 // into the item. Folders and unreadable items answer false, so that a scan

@@ -1,14 +1,20 @@
 #include "game/shell/GH3_HeroRoster.h"
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include "engine/app/QN_Dialogs.h"
 #include "engine/app/QN_GameWindow.h"
 #include "engine/core/QN_ErrorDialog.h"
+#include "engine/core/QN_Files.h"
+#include "engine/core/QN_SaveFailures.h"
 #include "engine/core/QN_StrClasses.h"
 #include "engine/core/QN_Strings.h"
 #include "engine/graphics/QN_ColorTables.h"
 #include "engine/platform/QN_FileSystem.h"
+#include "engine/platform/QN_FolderProblems.h"
+#include "engine/platform/QN_MacRoman.h"
 #include "engine/sound/QN_MixerChannels.h"
 #include "game/model/GH3_Frames.h"
 #include "game/model/GH3_HeroFile.h"
@@ -58,10 +64,45 @@ void AddEntry(HeroFile* hero) {
     CopyString(hero->spec.name, heroLIST.entryStr[entry]);
 }
 
-void AppendName(std::string* names, ConstStringPtr name) {
-    if (!names->empty())
-        *names += ", ";
-    names->append(reinterpret_cast<const char*>(name + 1), name[0]);
+// The alert's second line: the files left out, each with its reason. The
+// line holds 255 characters: the files past what it holds are counted.
+void JoinLeftOut(const std::vector<std::string>& lines, StringPtr out) {
+    constexpr size_t kMost = 255;
+    std::string joined;
+    for (size_t i = 0; i < lines.size(); ++i) {
+        const size_t after = lines.size() - i - 1;
+        // Room is kept for the count of the files after this one.
+        const std::string tail = after ? ", and " + std::to_string(after) + " more" : "";
+        const std::string next = joined.empty() ? lines[i] : joined + ", " + lines[i];
+        if (next.size() + tail.size() <= kMost) {
+            joined = next;
+            continue;
+        }
+        if (joined.empty())
+            joined = next.substr(0, kMost - tail.size()) + tail;
+        else
+            joined += ", and " + std::to_string(after + 1) + " more";
+        break;
+    }
+    CToPStr(joined.c_str(), out);
+}
+
+// The files of the folder that the roster cannot name (their names have no
+// Mac Roman form or are too long), each with the reason, as the game can
+// show them: characters it has no form for as '?'.
+void AddUnnamedFiles(FileClass* folder, std::vector<std::string>* lines) {
+    std::vector<FSUnnamedFile> files;
+    const int32_t id = FolderID(folder);
+    if (id == 0 || FSListUnnamedFiles(id, &files) != noErr)
+        return;
+    for (const FSUnnamedFile& file : files) {
+        std::string shown = Utf8ToMacRoman(file.utf8Name);
+        if (shown.size() > 40)
+            shown = shown.substr(0, 39) + "\xC9";
+        lines->push_back("\"" + shown + "\": " +
+                         (file.tooLong ? "its name is longer than 63 letters"
+                                       : "its name has letters the game cannot show"));
+    }
 }
 
 // Removes a profile file that was made but could not be written.
@@ -94,14 +135,18 @@ OSErr GetNewFolder(FileClass* folder, ConstStringPtr name) {
         return err;
     err = FindFile(folder, name, kAnyTypeCreator, kAnyTypeCreator, home.spec.vRefNum,
                    FolderID(&home), 0);
+    Str255 why;
     if (err == kNotFoundErr) {
         err = CreateFolder(folder, name, home.spec.vRefNum, FolderID(&home));
-        if (err != noErr)
-            AlertDialog("Couldn't create the \"^0\" folder."_p, ""_p, "OK"_p);
+        if (err != noErr) {
+            SaveFailureLine(name, err, why);
+            AlertDialog("Couldn't create the \"^0\" folder."_p, why, "OK"_p);
+        }
         return err;
     }
     if (err != noErr) {
-        AlertDialog("Couldn't find the \"^0\" folder."_p, PStr(Str("%d", err)), "OK"_p);
+        RefusalLine(folder->spec, err, why);
+        AlertDialog("Couldn't find the \"^0\" folder."_p, why, "OK"_p);
         return err;
     }
     if (!folder->isFolder) {
@@ -126,23 +171,23 @@ int16_t ScanHeroFiles() {
     heroLIST.details = 1;
     heroLIST.active = 1;
 
-    int16_t skipped = 0;
-    std::string skippedNames;
+    std::vector<std::string> skipped;
     // Each file left out is named with the reason.
+    auto keep = [&](ConstStringPtr line) {
+        skipped.emplace_back(reinterpret_cast<const char*>(line + 1), line[0]);
+    };
     auto skip = [&](HeroFile* file, OSErr err) {
-        ++skipped;
         Str255 line;
         RefusalLine(file->spec, err == kHeroDamagedErr ? mapReadErr : err, line);
-        AppendName(&skippedNames, line);
+        keep(line);
     };
     auto skipPlain = [&](HeroFile* file) {
-        ++skipped;
         Str255 line;
         if (FSCheckContainer(file->spec) != noErr)
             RefusalLine(file->spec, mapReadErr, line);
         else
             RefusalLine(file->spec, "it is not a hero profile", line);
-        AppendName(&skippedNames, line);
+        keep(line);
     };
     if (folder.Init(&heroFOLD) == noErr) {
         while (folder.Next(&hero) == noErr) {
@@ -177,14 +222,15 @@ int16_t ScanHeroFiles() {
             AddEntry(&hero);
             CloseScanned(&hero);
         }
+        AddUnnamedFiles(&heroFOLD, &skipped);
     }
     PopFile();
-    if (skipped) {
+    if (!skipped.empty()) {
         Str255 names;
-        CToPStr(skippedNames.c_str(), names);
+        JoinLeftOut(skipped, names);
         AlertDialog("An error occured while trying to open the hero file."_p, names, "OK"_p);
     }
-    return skipped;
+    return int16_t(std::min<size_t>(skipped.size(), 0x7FFF));
 }
 
 void BuildHeroList() {
@@ -228,25 +274,26 @@ OSErr NewHeroFile(HeroFile* hero, ConstStringPtr name, int8_t, StringPtr outName
         PopFile();
         return err;
     }
+    Str255 why;
     if (err != noErr) {
-        AlertDialog("An error occured while trying to create the new hero file."_p,
-                    PStr(Str("%d", err)), "OK"_p);
+        SaveFailureLine(unique, err, why);
+        AlertDialog("An error occured while trying to create the new hero file."_p, why, "OK"_p);
         PopFile();
         return err;
     }
     err = OpenFile(hero, 0, 1, 1);
     if (err != noErr) {
+        RefusalLine(hero->spec, err, why);
         RemoveHalfMadeFile(hero);
-        AlertDialog("An error occured while trying to open the new hero file."_p,
-                    PStr(Str("%d", err)), "OK"_p);
+        AlertDialog("An error occured while trying to open the new hero file."_p, why, "OK"_p);
         PopFile();
         return err;
     }
     err = hero->Save();
     if (err != noErr) {
         RemoveHalfMadeFile(hero);
-        AlertDialog("An error occured while trying to save the new hero file."_p,
-                    PStr(Str("%d", err)), "OK"_p);
+        SaveFailureLine(unique, err, why);
+        AlertDialog("An error occured while trying to save the new hero file."_p, why, "OK"_p);
         PopFile();
         return err;
     }

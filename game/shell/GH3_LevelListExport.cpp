@@ -2,6 +2,7 @@
 #include "engine/app/QN_Menus.h"
 #include "engine/core/QN_ErrorDialog.h"
 #include "engine/core/QN_Files.h"
+#include "engine/core/QN_SaveFailures.h"
 #include "engine/core/QN_TextBuffer.h"
 #include "game/model/GH3_DataFiles.h"
 #include "game/shell/GH3_Extras.h"
@@ -13,6 +14,13 @@ constexpr OSType kLevelType = FourCC("levl");
 constexpr OSType kTextType = FourCC("TEXT");
 constexpr const unsigned char* kListName = "GH3 Level List"_p;
 constexpr unsigned char kCR = 13;
+
+// A report about the list file: the message, then its name and why.
+void ReportListFile(ConstStringPtr message, OSErr err) {
+    Str255 why;
+    SaveFailureLine(kListName, err, why);
+    ErrorDialog(message, why, 0, 0);
+}
 
 // Takes the old list out of the way: a text file, typed 'TEXT' (as earlier
 // lists were, in a companion) or a plain file without a type, as the list
@@ -28,11 +36,11 @@ bool RemoveOldList() {
         return true;
     const OSErr err = DeleteFile(&old);
     if (err == fBsyErr) {
-        ErrorDialog("The output file is open."_p, err, 0, 0);
+        ReportListFile("The output file is open."_p, err);
         return false;
     }
     if (err != noErr) {
-        ErrorDialog("Deleting the old file failed."_p, err, 0, 0);
+        ReportListFile("Deleting the old file failed."_p, err);
         return false;
     }
     return true;
@@ -47,7 +55,7 @@ bool WriteList(MenuRef menu) {
     if (err == noErr)
         err = OpenFile(&file, 1, 1, 0);
     if (err != noErr) {
-        ErrorDialog("Unable to create an output file."_p, err, 0, 0);
+        ReportListFile("Unable to create an output file."_p, err);
         return false;
     }
     TextBuffer buffer;
@@ -61,7 +69,7 @@ bool WriteList(MenuRef menu) {
     err = buffer.SaveFile(&file);
     CloseFile(&file);
     if (err != noErr) {
-        ErrorDialog("Unable to create an output file."_p, err, 0, 0);
+        ReportListFile("Unable to create an output file."_p, err);
         return false;
     }
     return true;

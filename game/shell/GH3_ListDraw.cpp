@@ -29,6 +29,10 @@ constexpr int16_t kSmallSize = 12;
 constexpr int16_t kBaseline = 7;
 constexpr int16_t kTextInset = 4;
 constexpr int16_t kIconSize = 16;
+// The skill's column starts this far left of a row's right edge (28 left
+// of the orbs' icon, 68 from the edge); a name ends a gap before it.
+constexpr int16_t kSkillColumn = 96;
+constexpr int16_t kColumnGap = 6;
 // Colours of the game's palette: the selection's frame, the orbs and skill.
 constexpr long kFrameColor = 104;
 constexpr long kDetailColor = 106;
@@ -65,6 +69,19 @@ void DrawNumber(long value) {
     Str255 text;
     CToPStr(digits, text);
     DrawString(text);
+}
+
+// The text as it fits in width pixels in the port's text settings: cut
+// with an ellipsis when it is wider.
+void FitToWidth(ConstStringPtr text, int16_t width, Str255 out) {
+    CopyString(text, out);
+    if (StringWidth(out) <= width)
+        return;
+    const unsigned char ellipsis[] = {1, 0xC9};
+    const int16_t room = int16_t(width - StringWidth(ellipsis));
+    while (out[0] > 0 && StringWidth(out) > room)
+        --out[0];
+    out[++out[0]] = 0xC9;
 }
 
 // Starts drawing a list's rows: drawMap current, the entries' font.
@@ -167,11 +184,19 @@ void HeroList::DrawEntries() {
             continue;
         const short e = sort[PositionOf(r)];
         RGBForeColor(&blackRGB);
+        // The name keeps to its column: left of the skill with details,
+        // else inside the row.
+        int16_t nameRight = int16_t(row.right - kTextInset);
         if (details) {
             Move(16, 0);
             TextSize(kNameSize);
+            nameRight = int16_t(row.right - kSkillColumn - kColumnGap);
         }
-        DrawString(entryStr[e]);
+        Point pen;
+        GetPen(&pen);
+        Str255 name;
+        FitToWidth(entryStr[e], int16_t(nameRight - pen.h), name);
+        DrawString(name);
         TextSize(kEntrySize);
         char digits[16];
         std::snprintf(digits, sizeof digits, "%d", int(score[e]));
@@ -197,7 +222,7 @@ void HeroList::DrawEntries() {
         DrawNumber(orbs[e]);
         TextSize(kEntrySize);
 
-        MoveTo(int16_t(icon.left - 28), int16_t(row.bottom - kBaseline));
+        MoveTo(int16_t(row.right - kSkillColumn), int16_t(row.bottom - kBaseline));
         TextSize(kSmallSize);
         ForePaletteColor(kDetailColor);
         if (skill[e] >= 0 && skill[e] <= 3)

@@ -407,9 +407,11 @@ void StartTestRun() {
     bool named = false;
     if (folder.Init(&levelsFOLD) == noErr) {
         while (!found && folder.Next(&levelsFILE) == noErr) {
-            if (levelsFILE.GetInfo() != noErr) {
+            if (const OSErr err = levelsFILE.GetInfo(); err != noErr) {
+                Str255 why;
+                RefusalLine(levelsFILE.spec, err, why);
                 AlertDialog("Couldn't get file information.  A levels file may be corrupted."_p,
-                            ""_p, "OK"_p);
+                            why, "OK"_p);
                 testRunMODE = 0;
                 return;
             }
@@ -429,9 +431,12 @@ void StartTestRun() {
         testRunMODE = 0;
         return;
     }
-    if (OpenFile(&levelsFILE, 0, 0, 0) != noErr) {
+    if (const OSErr err = OpenFile(&levelsFILE, 0, 0, 0); err != noErr) {
+        // A resource fork that cannot be read answers -1: damaged.
+        Str255 why;
+        RefusalLine(levelsFILE.spec, err == -1 ? mapReadErr : err, why);
         ParamText_(testRunFileNAME, ""_p, ""_p, ""_p);
-        AlertDialog("The file \"^0\" could not be opened."_p, ""_p, "OK"_p);
+        AlertDialog("The file \"^0\" could not be opened."_p, why, "OK"_p);
         testRunMODE = 0;
         return;
     }

@@ -135,6 +135,16 @@ bool CustomRoomReadable(ConstStringPtr name, int16_t id) {
         return false;
     }
     Str255 message = {0};
+    if (lookup[0] == 0 && err != noErr) {
+        // No name (the level editor's test run gave none) and no room of
+        // the number.
+        CopyString("The custom levels file \xD2"_p, message);
+        AddString(levelsFILE.spec.name, message);
+        AddString("\xD3 has no room to start in."_p, message);
+        ErrorDialog(message, "No room was named."_p, 0, 0);
+        gameOVER = 1;
+        return false;
+    }
     CopyString("The room \xD2"_p, message);
     AddString(lookup, message);
     AddString("\xD3 of the custom levels file \xD2"_p, message);
@@ -144,7 +154,15 @@ bool CustomRoomReadable(ConstStringPtr name, int16_t id) {
         ErrorDialog(message, "go to custom level"_p, 0, 0);
     } else {
         AddString("\xD3 could not be read."_p, message);
-        ErrorDialog(message, err, 0, 0);
+        Str255 why;
+        // -1: a piece set of the room is missing, and the player kept it.
+        if (err == resNotFound)
+            RefusalLine(levelsFILE.spec, "it has no room of that name", why);
+        else if (err == -1)
+            RefusalLine(levelsFILE.spec, "a piece set the room uses could not be found", why);
+        else
+            RefusalLine(levelsFILE.spec, err, why);
+        ErrorDialog(message, why, 0, 0);
     }
     gameOVER = 1;
     return false;

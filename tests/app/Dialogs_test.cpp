@@ -18,6 +18,7 @@
 #include "engine/platform/QN_Text.h"
 #include "engine/platform/QN_WaitingTasks.h"
 #include "tests/app/DialogFixture.h"
+#include "tests/app/DialogTexts.h"
 #include "tests/support/ErrorCapture.h"
 
 namespace {
@@ -304,6 +305,37 @@ TEST_F(DialogTest, AlertsTakeTheParametersForOneDialogAndShowTheirIcons) {
     AlertDialog("Plain."_p, ""_p, "OK"_p);
     EXPECT_EQ(Height(LastShown().bounds), 120);
     EXPECT_EQ(IconOf(LastShown()), kNoteIcon);
+}
+
+TEST_F(DialogTest, AlertsErrorsAndConfirmationsGrowToShowTheirWholeTexts) {
+    auto pascal = [](const std::string& text, Str255 out) { CToPStr(text.c_str(), out); };
+    for (const LongAlert& alert : LongestAlerts()) {
+        SCOPED_TRACE(alert.message);
+        Str255 message, info;
+        pascal(alert.message, message);
+        pascal(alert.info, info);
+        AlertDialog(message, info, "OK"_p);
+        ExpectTextsShowWhole(LastShown());
+        // The button keeps its place at the bottom right.
+        const DialogItem* ok = ItemTitled(LastShown(), "OK");
+        ASSERT_NE(ok, nullptr);
+        EXPECT_EQ(Height(LastShown().bounds) - ok->bounds.bottom, 20);
+        ErrorDialog(message, info, 0, 0);
+        ExpectTextsShowWhole(LastShown());
+        ConfirmDialog(message, 1);
+        ExpectTextsShowWhole(LastShown());
+    }
+    // A placeholder's text counts as shown.
+    Str255 placeholder;
+    pascal(std::string(200, 'p'), placeholder);
+    ParamText_(placeholder, nullptr, nullptr, nullptr);
+    AlertDialog("The file ^0 could not be read."_p, ""_p, "OK"_p);
+    EXPECT_GT(Height(LastShown().bounds), 120);
+    ExpectTextsShowWhole(LastShown());
+    // Texts that fit keep the sizes asked for.
+    AlertDialog("The demo could not be saved."_p, "\"Run\": the disk is full"_p, "OK"_p);
+    EXPECT_EQ(Width(LastShown().bounds), 360);
+    EXPECT_EQ(Height(LastShown().bounds), 120);
 }
 
 TEST_F(DialogTest, AnIconThatWasNeverRegisteredShowsTheNoteIconInsteadOfEndingTheProgram) {

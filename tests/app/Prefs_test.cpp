@@ -8,6 +8,7 @@
 #include <sstream>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 #include "engine/app/QN_PrefsDialogs.h"
 #include "engine/core/QN_ApplInfo.h"
@@ -739,6 +740,39 @@ TEST_F(PrefsTest, AFileThatCannotBeReadIsNeverWrittenOver) {
     }
 }
 
+TEST_F(PrefsTest, AFolderThatCannotBeUsedIsNamedWithTheReason) {
+    // What stands where a folder of the path should be.
+    struct Case {
+        const char* what;
+        std::string config;
+        std::string inTheWay;
+        const char* why;
+    };
+    const std::vector<Case> cases = {
+        {"the game's folder a file", root + "/c1", root + "/c1/gravenhold3",
+         "it is a file, not a folder"},
+        {"the game's folder a pipe", root + "/c2", root + "/c2/gravenhold3",
+         "it is a pipe, not a folder"},
+        {"the configuration folder a pipe", root + "/c3", root + "/c3",
+         "it is a pipe, not a folder"},
+    };
+    fs::create_directories(root + "/c1");
+    std::ofstream(root + "/c1/gravenhold3") << "x";
+    fs::create_directories(root + "/c2");
+    ASSERT_EQ(mkfifo((root + "/c2/gravenhold3").c_str(), 0600), 0);
+    ASSERT_EQ(mkfifo((root + "/c3").c_str(), 0600), 0);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        home.Environment().Set("XDG_CONFIG_HOME", c.config);
+        NewRun();
+        ErrorCapture capture;
+        LoadPrefs();
+        ASSERT_EQ(capture.Reports().size(), 1u);
+        EXPECT_EQ(capture.Reports()[0].text, "Error:  Unable to locate the Preferences folder.");
+        EXPECT_EQ(capture.Reports()[0].context, "\"" + c.inTheWay + "\": " + c.why);
+    }
+}
+
 TEST_F(PrefsTest, WithoutAFolderTheRunGoesOnWithDefaults) {
     // The configuration folder cannot be made under a plain file.
     std::ofstream(root + "/plain") << "x";
@@ -748,7 +782,7 @@ TEST_F(PrefsTest, WithoutAFolderTheRunGoesOnWithDefaults) {
     ASSERT_EQ(capture.Reports().size(), 1u);
     EXPECT_FALSE(capture.Reports()[0].fatal);
     EXPECT_EQ(capture.Reports()[0].text, "Error:  Unable to locate the Preferences folder.");
-    EXPECT_EQ(capture.Reports()[0].context, "FindPrefsFolder()");
+    EXPECT_EQ(capture.Reports()[0].context, "\"" + root + "/plain\": it is a file, not a folder");
     EXPECT_FALSE(prefsFILE.isOpen);
     EXPECT_EQ(monitorMODE, 1);
     EXPECT_EQ(mainPREFS.FullScreen(), 1);

@@ -34,6 +34,7 @@
 #include "engine/platform/QN_PlatformDialogs.h"
 #include "engine/platform/QN_PlatformMenus.h"
 #include "engine/platform/QN_Window.h"
+#include "tests/app/DialogTexts.h"
 #include "tests/sound/SoundFixtures.h"
 #include "tests/support/HomeFile.h"
 #include "tests/support/SdlWindowTests.h"
@@ -410,6 +411,59 @@ TEST_F(SdlWindow, FullScreenFitsTheScreenUnderAWindowManager) {
     if (!manager.Running())
         GTEST_SKIP() << "no window manager (evilwm) to start";
     ExpectFullScreenFits("full-screen-managed.png");
+}
+
+namespace {
+
+// The longest refusals as alerts and error reports over the game picture:
+// each text fits its rectangle as the dialogs' font wraps it, and the
+// dialog is drawn whole. Shots "long-alert-N.png" (with the prefix).
+void ExpectLongAlertsWhole(const std::string& prefix) {
+    DialogsOn dialogs;
+    const std::vector<LongAlert> alerts = LongestAlerts();
+    for (size_t n = 0; n < alerts.size(); ++n) {
+        SCOPED_TRACE(alerts[n].message);
+        Str255 message, info;
+        CToPStr(alerts[n].message.c_str(), message);
+        CToPStr(alerts[n].info.c_str(), info);
+        PlatformQueueDialogAnswer(
+            {DialogStep::Wait(1), DialogStep::Snapshot(), DialogStep::Press(kKeyCodeReturn)});
+        if (n % 2 == 0)
+            AlertDialog(message, info, "OK"_p);
+        else
+            ErrorDialog(message, info, 0, 0);
+        const DialogFrame& frame = PlatformShownDialogs().back().first;
+        ExpectTextsShowWhole(frame);
+        int width = 0, height = 0;
+        std::vector<uint32_t> pixels;
+        ASSERT_TRUE(PlatformDialogSnapshot(&width, &height, &pixels));
+        KeepWindowShot("QN_DIALOG_SHOTS", prefix + "long-alert-" + std::to_string(n) + ".png",
+                       width, height, pixels);
+        // The dialog lies inside the window.
+        const Rect window = PlatformWindowBounds();
+        EXPECT_GE(frame.bounds.left - window.left, 0);
+        EXPECT_GE(frame.bounds.top - window.top, 0);
+        EXPECT_LE(frame.bounds.right - window.left, width);
+        EXPECT_LE(frame.bounds.bottom - window.top, height);
+    }
+}
+
+} // namespace
+
+TEST_F(SdlWindow, TheLongestRefusalsShowWholeWindowedAndInFullScreen) {
+    InitGameWindow();
+    ASSERT_TRUE(PlatformWindowIsOpen());
+    PaintGamePicture();
+    ExpectLongAlertsWhole("");
+    FullScreenMode(1);
+    for (int i = 0; i < 3; ++i) {
+        SettleWindow();
+        FlushToScreen();
+    }
+    ASSERT_TRUE(PlatformIsFullScreen());
+    ExpectLongAlertsWhole("full-screen-");
+    FullScreenMode(0);
+    SettleWindow();
 }
 
 TEST_F(SdlWindow, TheMainPreferencesWithTheAudioSheetAreDrawnOverTheGamePicture) {

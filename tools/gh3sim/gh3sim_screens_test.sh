@@ -64,6 +64,15 @@ grep '^[0-9]' play.txt >play.ticks
 [ "$(wc -l <play.ticks)" -eq 30 ] || fail play ticks
 cmp -s rec.ticks play.ticks || fail record and play differ
 [ "$(status --play "No Such Demo" --demos demos)" -eq 2 ] || fail missing demo
+# Without --hero the temporary hero is kept in the demo: no alert, and the
+# playback's hero has his skill (the labyrinth is laid out by it).
+"$TOOL" --room "West Labyrinth" --skill 3 --keys "right*20" --ticks 20 --demos demos \
+    --record "No Hero" >rec.txt
+grep -q '^# dialog "SaveDemo' rec.txt && fail "an alert about the temporary hero"
+"$TOOL" --play "No Hero" --demos demos --ticks 20 >play.txt
+grep '^[0-9]' rec.txt >rec.ticks
+grep '^[0-9]' play.txt >play.ticks
+cmp -s rec.ticks play.ticks || fail "a temporary hero's skill 3 played back otherwise"
 # A help box in a recording leaves the name to the name dialog; a recording
 # that ends at a trophy (the game closing with it) replays to that tick.
 "$TOOL" --room "Zoo Custom Levels" --hero Beginner --keys "action .*8" --ticks 10 \

@@ -26,6 +26,10 @@ void SdlDialogRunEnd();
 bool SdlDialogPass(const std::vector<const DialogFrame*>& frames,
                    std::vector<DialogAction>* actions, SdlDialogPixels* snapshot);
 
+// The height of a static text (UTF-8) wrapped at width in the dialogs'
+// font, as a pass draws it; false without a shown game window to draw in.
+bool SdlDialogTextHeight(const std::string& utf8, int width, int* height);
+
 // The file choosers: ImGui windows listing a folder (no shown game window:
 // cancelled, said on stderr).
 std::string SdlChooseFile(const std::vector<OSType>& types);

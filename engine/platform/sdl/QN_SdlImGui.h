@@ -11,6 +11,10 @@
 bool SdlImGuiBegin();
 void SdlImGuiEnd();
 
+// The context made (when the game window is open), for measuring before a
+// pass draws; false without a game window.
+bool SdlImGuiReady();
+
 using SdlImGuiBuild = void (*)(void* user);
 // One pass of a modal loop: waits up to a tick for the window system when
 // wait is set, takes its events in, builds a frame with build, and presents

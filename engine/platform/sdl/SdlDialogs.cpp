@@ -20,6 +20,7 @@
 
 #include "engine/platform/QN_AppleEvents.h"
 #include "engine/platform/QN_Clock.h"
+#include "engine/platform/QN_DialogMeasure.h"
 #include "engine/platform/QN_Events.h"
 #include "engine/platform/QN_FileSystem.h"
 #include "engine/platform/QN_MacRoman.h"
@@ -743,6 +744,23 @@ bool SdlDialogPass(const std::vector<const DialogFrame*>& frames,
     }
     Pass pass{&frames, actions};
     return SdlImGuiPass(BuildDialogs, &pass, actions != nullptr, snapshot);
+}
+
+bool SdlDialogTextHeight(const std::string& utf8, int width, int* height) {
+    if (!PlatformWindowIsOpen() || !PlatformWindowIsVisible() || !SdlGameWindow() ||
+        !SdlImGuiReady())
+        return false;
+    ImFontAtlas* atlas = ImGui::GetIO().Fonts;
+    if (!atlas->IsBuilt())
+        atlas->Build();
+    if (atlas->Fonts.empty())
+        return false;
+    // The font and wrap DrawWrappedText draws with.
+    const ImFont* font = atlas->Fonts[0];
+    const ImVec2 size =
+        font->CalcTextSizeA(font->FontSize, FLT_MAX, float(std::max(1, width)), utf8.c_str());
+    *height = int(std::ceil(size.y));
+    return true;
 }
 
 std::string SdlChooseFile(const std::vector<OSType>& types) {

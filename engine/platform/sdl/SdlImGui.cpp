@@ -199,6 +199,10 @@ bool Make() {
 
 } // namespace
 
+bool SdlImGuiReady() {
+    return Make();
+}
+
 bool SdlImGuiBegin() {
     if (!Make())
         return false;

@@ -259,7 +259,14 @@ TEST_F(CombatTest, BatsComeOnlyForAHeroFarBelowAndNotOnARope) {
         [] {
             CombatTest::Placed(_BOSS[0], FrameId::gargflapFRAME, Rect{0, 0, 8, 8});
             _BOSS[0].action = -1;
-            _BOSS[0].timer = 20;
+            _BOSS[0].timer = 4;
+            _BOSS[0].timer2 = 20;
+        },
+        [] {
+            CombatTest::Placed(_BOSS[0], FrameId::gargflapFRAME, Rect{0, 0, 8, 8});
+            _BOSS[0].action = -1;
+            _BOSS[0].timer = 4;
+            _BOSS[0].timer2 = -1; // switched off
         },
         [] { MG_Jump(); },
     };
@@ -280,6 +287,11 @@ TEST_F(CombatTest, BatsComeOnlyForAHeroFarBelowAndNotOnARope) {
         ClearSprites(0);
         OnFoot(300);
         HeroFeetAt(300, short(MORGRATH.realRect.bottom - 160));
+        // A gargoyle still far from coming holds nothing back.
+        CombatTest::Placed(_BOSS[0], FrameId::gargflapFRAME, Rect{0, 0, 8, 8});
+        _BOSS[0].action = -1;
+        _BOSS[0].timer = 4;
+        _BOSS[0].timer2 = 21;
         batDelay = 0;
         MG_CheckBats();
         EXPECT_EQ(_PEST[pestNum].on, 1);
@@ -341,6 +353,47 @@ TEST_F(CombatTest, FireballsNeverDefeatHimTheSwordDoes) {
     });
 }
 
+// Below Advanced the taunt follows the laugh; its first input sends the
+// waiting gargoyle in, and with none waiting it ends the story so the keys
+// are not locked for good.
+TEST_F(CombatTest, TheTauntsFirstInputSendsTheGargoyleOrEndsTheStory) {
+    InEffects([] {
+        for (const bool gargoyle : {true, false}) {
+            heroFILE.skill = 0;
+            ClearSprites(0);
+            OnFoot(300);
+            mgEndStory = 0;
+            Boss& g = CombatTest::Placed(_BOSS[2], FrameId::gargflapFRAME, Rect{0, 0, 8, 8});
+            g.action = -1;
+            g.timer = 4;
+            g.timer2 = 500;
+            g.on = gargoyle ? 1 : 0;
+            MG_Laugh();
+            MORGRATH.timer = 0;
+            MORGRATH.animCount = 0;
+            AnimateMorgrath();
+            ASSERT_EQ(mgEndStory, 1) << gargoyle;
+            EXPECT_EQ(storyMODE, 1) << gargoyle;
+            EXPECT_EQ(storyTextNUM, 1) << "the taunt";
+            MORGRATH.animCount = 0;
+            heroINPUT.jump = 1;
+            AnimateMorgrath();
+            heroINPUT.jump = 0;
+            if (gargoyle) {
+                EXPECT_EQ(inputsLOCK, 1);
+                EXPECT_EQ(g.timer2, 0) << "sent in";
+                EXPECT_EQ(g.timer, 1);
+            } else {
+                EXPECT_EQ(storyMODE, 0);
+                EXPECT_EQ(inputsLOCK, 0);
+            }
+            g.on = 0;
+        }
+        whiteFade = 0;
+        Quiet();
+    });
+}
+
 TEST_F(CombatTest, OnAdvancedThePrinceStandsWhereHeStoodAndTheArmourFliesApart) {
     InEffects([] {
         heroFILE.skill = 3;
@@ -389,11 +442,16 @@ TEST_F(CombatTest, OnlyTheSwordHurtsHimAndHisShieldParries) {
         placement::StartFrameSet(blade, FrameId::swordFRAME);
         HitEnemies(&HERO, &body, kHitSword, 0);
         EXPECT_EQ(MORGRATH.health, 78);
+        // Stone while still alive, he ends the test unhit; the sword lands.
+        MORGRATH.alive = 1;
+        EXPECT_EQ(HitEnemies(&HERO, &body, kHitSword, 0), 0);
+        EXPECT_EQ(MORGRATH.health, 67);
+        MORGRATH.alive = 0;
 
         // Seated he cannot be hit at all.
         MORGRATH.toggle = 0;
         EXPECT_EQ(HitEnemies(&HERO, &body, kHitSword, 0), 0);
-        EXPECT_EQ(MORGRATH.health, 78);
+        EXPECT_EQ(MORGRATH.health, 67);
         HERO.UnlinkWeapon();
         Quiet();
     });

@@ -182,7 +182,7 @@ TEST_F(CombatTest, PastTheDoorwayTheSceneMovesToTheEndAndTheBossPassEnds) {
         EXPECT_TRUE(IsLevel("The End"_p));
         EXPECT_EQ(holvikEndSTAGE, 2);
         EXPECT_EQ(tavrinEndSTAGE, 2);
-        EXPECT_EQ(endGameTIME, 0);
+        EXPECT_EQ(endGameTIME, 1) << "restarted at 0, then this tick counted";
         EXPECT_EQ(inputsLOCK, 1);
         EXPECT_EQ(tavrinINPUT.left, 1);
         EXPECT_EQ(heroINPUT.right, 0);

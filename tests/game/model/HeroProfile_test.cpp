@@ -478,7 +478,7 @@ TEST_F(HeroProfileTest, FailedWritesAreReported) {
     ASSERT_EQ(texts.size(), 2u); // the settings and the progress
     EXPECT_EQ(texts[0], "Couldn't save hero file.");
     EXPECT_EQ(texts[1], "Couldn't save hero file.");
-    EXPECT_FALSE(errors.Reports()[0].context.empty());
+    EXPECT_EQ(errors.Reports()[0].context, "\"Locked\": permission denied");
 
     // A temporary profile writes nothing and says nothing.
     hero.temporary = 1;

@@ -199,6 +199,40 @@ TEST_F(DemoFilesTest, ASavedDemoHoldsItsStreamInfoAndTheHeroAsTheRecordingStarte
     EXPECT_EQ(PlayBack("First"), 3u);
 }
 
+// A hero without a file (a temporary one) is kept in the demo as his file
+// would hold him: no alert, and the playback's hero has his skill.
+TEST_F(DemoFilesTest, AHeroWithoutAFileIsKeptAndSaysNothing) {
+    CloseFile(&heroFILE);
+    heroFILE.Init();
+    heroFILE.New(3);
+    heroFILE.temporary = 1;
+    ASSERT_EQ(Record("Trouble 3", 3, {Named("Nameless Hero")}), 1);
+    for (const std::string& text : DialogTexts())
+        EXPECT_EQ(text.find("SaveDemo"), std::string::npos) << text;
+    FileClass file;
+    ASSERT_EQ(FSSpecFromPath(demos.Path() + "/Nameless Hero", &file.spec), noErr);
+    ASSERT_EQ(OpenFile(&file, 0, 0, 0), noErr);
+    HeroFile probe;
+    EXPECT_EQ(probe.Load(&file, -1, 1), noErr);
+    CloseFile(&file);
+    EXPECT_EQ(probe.SkillLevel(), 3);
+    EXPECT_EQ(probe.showExitMarker, 1);
+}
+
+// A demo that cannot be written whole (a full disk) is told, naming the
+// file and why, and leaves no file to be refused later.
+TEST_F(DemoFilesTest, ADemoThatCannotBeSavedWholeLeavesNoFile) {
+    ErrorCapture capture;
+    {
+        FullDisk full(2048);
+        EXPECT_EQ(Record("Trouble 3", 30, {Named("Crowded")}), 1);
+    }
+    ASSERT_FALSE(capture.Reports().empty());
+    EXPECT_EQ(capture.Reports().back().text, "The demo could not be saved.");
+    EXPECT_EQ(capture.Reports().back().context, "\"Crowded\": the disk is full");
+    EXPECT_FALSE(fs::exists(demos.Path() + "/Crowded"));
+}
+
 TEST_F(DemoFilesTest, ATakenNameIsAskedAgainAndCancelDiscardsTheRecording) {
     ASSERT_EQ(Record("Trouble 3", 2, {Named("Twice")}), 1);
     PlatformResetDialogScript();
@@ -517,6 +551,10 @@ TEST_F(DemoFolderTest, WithoutAUserDataFolderThePlayerIsToldAndThePlayGoesOn) {
     ASSERT_EQ(capture.Reports().size(), 1u);
     EXPECT_FALSE(capture.Reports()[0].fatal);
     EXPECT_EQ(capture.Reports()[0].text, "Error:  Unable to locate the user data folder.");
+    EXPECT_EQ(capture.Reports()[0].context,
+              "\"" + home.Path() +
+                  "/plain\": it is a file, not a folder, so heroes, demos and custom levels "
+                  "are not saved.");
     EXPECT_EQ(demoFOLD.isFolder, 0);
     EXPECT_EQ(heroLIST.Size(), 0);
     demoFOLD.Init();

@@ -1,5 +1,6 @@
 // The roster of heroes: scanning "GH3 Heroes", sorting, creating, selecting
 // and deleting heroes.
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 
@@ -78,6 +79,40 @@ TEST_F(HeroProfileTest, AProfileWithADamagedHeaderIsNamedAndKept) {
     EXPECT_EQ(errors.Reports()[0].context, "\"Torn\": it is damaged");
     EXPECT_EQ(fs::file_size(torn), 30u);
     EXPECT_EQ(fs::last_write_time(torn), tornTime);
+}
+
+// Files whose names the game cannot show or hold are named too, with the
+// reason; the alert's line counts the files past what it holds.
+TEST_F(HeroProfileTest, FilesTheRosterCannotNameAreToldWithTheReason) {
+    WriteProfile("Beginner"_p, nullptr, nullptr);
+    const std::string folder = HeroFolder();
+    std::ofstream(folder + "/Snow\xE2\x98\x83") << "x";
+    std::ofstream(folder + "/Byte\xFF") << "x";
+    std::ofstream(folder + "/" + std::string(64, 'L')) << "x";
+    std::ofstream(folder + "/.hidden\xE2\x98\x83") << "x";
+    fs::create_directory(folder + "/Folder\xE2\x98\x83");
+    BuildHeroList();
+    EXPECT_EQ(RosterNames(), (std::vector<std::string>{"Beginner"}));
+    ASSERT_EQ(errors.Reports().size(), 1u);
+    EXPECT_EQ(errors.Reports()[0].context,
+              "\"Byte?\": its name has letters the game cannot show, \"" + std::string(39, 'L') +
+                  "\xC9\": its name is longer than 63 letters, \"Snow?\": its name has letters "
+                  "the game cannot show");
+
+    for (char c = 'a'; c <= 'l'; ++c) {
+        Str255 name;
+        CToPStr(std::string(20, c).c_str(), name);
+        WriteProfile(name, "garbage", nullptr);
+    }
+    BuildHeroList();
+    ASSERT_EQ(errors.Reports().size(), 2u);
+    const std::string& line = errors.Reports()[1].context;
+    EXPECT_LE(line.size(), 255u);
+    EXPECT_EQ(line.rfind("\"" + std::string(20, 'a') + "\": it is damaged, ", 0), 0u) << line;
+    // 15 files in all: those shown and the count of the rest.
+    const size_t shown = size_t(std::count(line.begin(), line.end(), ':'));
+    EXPECT_NE(line.find(", and " + std::to_string(15 - shown) + " more"), std::string::npos)
+        << line;
 }
 
 TEST_F(HeroProfileTest, SortFallsByScoreThenName) {

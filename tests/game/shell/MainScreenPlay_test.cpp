@@ -715,7 +715,8 @@ TEST_F(MainScreenTest, ATestRunThatCannotStartIsReportedAndTheScreenStays) {
     const Row rows[] = {
         {"", "Broken Levels", "Please select a hero before doing a test run from the Level Editor.",
          ""},
-        {"Alda", "Broken Levels", "The file \"Broken Levels\" could not be opened.", ""},
+        {"Alda", "Broken Levels", "The file \"Broken Levels\" could not be opened.",
+         "\"Broken Levels\": it is damaged"},
         {"Alda", "Missing Levels", nullptr, nullptr},
         {"Alda", "Cut Levels", "The file \"Cut Levels\" could not be opened.", "damaged"},
         {"Alda", "Header Levels", "The file \"Header Levels\" could not be opened.", "damaged"},
