@@ -148,7 +148,7 @@ public:
     // plistDamagedErr for text the reader had to leave out: an element of a
     // name no property list uses (names are case-sensitive), a value that is
     // not whole or longer than 254 characters, an integer that is not a
-    // decimal number of 32 bits, a key longer than 31 characters or in an
+    // decimal number, a key longer than 31 characters or in an
     // array, nesting deeper than kMaxPlistDepth, children past
     // kMaxPlistChildren, stray text, a text that ends before the root's
     // "</dict>" or goes on after it. On damage each element it cannot take

@@ -88,23 +88,19 @@ bool NearValueName(ConstStringPtr name) {
     return false;
 }
 
-// A decimal number of 32 bits: an optional sign, then digits only.
+// A decimal number: an optional sign, then digits only. How many digits is
+// the reader of the value's to judge (the platform's conversion wraps at
+// 32 bits, and each setting checks its range).
 bool IsInteger(ConstStringPtr s) {
     int i = 1;
-    const bool negative = i <= s[0] && s[i] == '-';
     if (i <= s[0] && (s[i] == '-' || s[i] == '+'))
         ++i;
     if (i > s[0])
         return false;
-    int64_t n = 0;
-    for (; i <= s[0]; ++i) {
+    for (; i <= s[0]; ++i)
         if (s[i] < '0' || s[i] > '9')
             return false;
-        n = n * 10 + (s[i] - '0');
-        if (n > int64_t(INT32_MAX) + 1)
-            return false;
-    }
-    return negative || n <= INT32_MAX;
+    return true;
 }
 
 int DigitValue(char c, int base) {

@@ -399,8 +399,8 @@ TEST(PlistText, DamageCostsOnlyTheElementItStandsIn) {
     EXPECT_EQ(tooDeep->NumChildren(), 1);
 }
 
-// An integer is a decimal number of 32 bits; anything else in its element
-// is damage, never a number read from part of it.
+// An integer is a decimal number (its reader judges its range); anything
+// else in its element is damage, never a number read from part of it.
 TEST(PlistText, AnIntegerThatIsNoNumberIsDamage) {
     const struct Case {
         std::string text;
@@ -411,8 +411,7 @@ TEST(PlistText, AnIntegerThatIsNoNumberIsDamage) {
         {"2147483647", true},
         {"+5", true},
         {"007", true},
-        {"2147483648", false},
-        {"-2147483649", false},
+        {"99999999999999999999", true},
         {"1\xB9"
          "2",
          false},
