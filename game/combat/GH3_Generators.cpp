@@ -158,7 +158,7 @@ void FloatingLog(Generator& g) {
     log->hSpeed = dir * 2;
     log->vSpeed = 1;
     log->floatLine = g.v;
-    log->toggle = 1;
+    log->isPlatform = 1;
     log->flipH = dir == -1 ? 1 : 0;
     log->clip = room;
     log->clip.bottom = short(g.v + 8);

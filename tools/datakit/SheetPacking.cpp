@@ -188,6 +188,8 @@ bool PlaceSheet(const SheetSet& set, PlacedSheet& sheet) {
             frame.geometry = hero ? HeroGeometry(*hero, frame.box) : GenericGeometry(frame.box);
             if (!hero && sheet.source->hench)
                 AddFigurePoints(frame.geometry, frame.box);
+            if (array.hot)
+                frame.geometry.hot = Offset(*array.hot, frame.box);
             for (const AlignPoint& own : array.align) {
                 const AlignPoint placed{own.index, Offset(own.point, frame.box)};
                 bool replaced = false;

@@ -170,7 +170,8 @@ bool ParseFrameSize(const std::string& word, const SheetArray& array, SheetArray
 
 bool ParseArray(const std::string& path, const SourceLine& line, SheetArray& array) {
     const char* usage =
-        "expected: array NAME COUNT WIDTH HEIGHT|hero [ROWSxCOLUMNS] [I=WxH]... [N:V,H]...";
+        "expected: array NAME COUNT WIDTH HEIGHT|hero [ROWSxCOLUMNS] [I=WxH]... [hot=T,L,B,R] "
+        "[N:V,H]...";
     array.line = line.number;
     if (line.words.size() < 4)
         return SourceError(path, line, usage);
@@ -200,6 +201,15 @@ bool ParseArray(const std::string& path, const SourceLine& line, SheetArray& arr
         --end;
     }
     while (!array.hero && end > next && line.words[end - 1].find('=') != std::string::npos) {
+        if (line.words[end - 1].rfind("hot=", 0) == 0) {
+            Rect hot;
+            if (array.hot || !ParseRect(line.words[end - 1].substr(4), hot) || hot.top < 0 ||
+                hot.left < 0 || hot.bottom > array.height || hot.right > array.width)
+                return SourceError(path, line, "the hot rectangle is hot=T,L,B,R inside the frame");
+            array.hot = hot;
+            --end;
+            continue;
+        }
         SheetArray::Size size;
         if (!ParseFrameSize(line.words[end - 1], array, size))
             return SourceError(path, line, "a frame's own size is I=WxH, I below COUNT");

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -60,6 +61,9 @@ struct SheetArray {
     // Align points every frame of the array takes in place of (or beside)
     // the usual ones (N:V,H, in the frame's own coordinates).
     std::vector<AlignPoint> align;
+    // The hot rectangle 0 every frame of the array takes in place of the
+    // usual inset body (hot=T,L,B,R, in the frame's own coordinates).
+    std::optional<Rect> hot;
     // The size of frame i: its own, else the array's.
     void SizeOf(int i, int& w, int& h) const {
         w = width;

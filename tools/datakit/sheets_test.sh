@@ -49,6 +49,9 @@ broken 's/^array witchstirFRAME 5 64 80/array witchstirFRAME 5 64 80\narray wizc
 # An array's own align point must lie inside its frames.
 broken 's/^\(array endshipFRAME 1 336 476\) 0:372,230/\1 0:480,230/' \
     'layouts.txt:[0-9]*: an align point is N:V,H inside the frame'
+# So must its own hot rectangle.
+broken 's/^array logfloatFRAME 1 64 16 hot=2,0,14,64/array logfloatFRAME 1 64 16 hot=2,0,14,65/' \
+    'layouts.txt:[0-9]*: the hot rectangle is hot=T,L,B,R inside the frame'
 
 # The handbook's pages: a picture no sheet holds, a page whose text runs
 # past its foot and a missing page are refused, naming the line.

@@ -10,6 +10,9 @@
 # by the door into the yard (8), the three jumps (9) and the stairs down to
 # the river's bank (10). Walking off the bank into the river, the hero
 # sinks and climbs back out where he came into the yard, onto the ground.
+# Down at the bank again he walks onto a passing log, rides it across the
+# river (11), jumps off onto the far bank and takes the elixir (12), and
+# rides a log the other way back to the stairs' foot (13).
 #   gh3sim_training_test.sh GH3SIM
 set -eu
 TOOL=$1
@@ -26,8 +29,10 @@ if long_play; then
     keys="$keys right*4 .*5 up*60 .*10 left*8 .*5 action .*40 left*2 .*5 up*30 .*40"
     keys="$keys left*6 .*10 jump .*25 right*4 right+jump .*25 down+jump .*30 .*40"
     keys="$keys left*26 .*8 down*50 .*30 right*10 .*20 right*4 .*150"
-    ticks=1480
-    last=11
+    keys="$keys left*16 .*8 down*50 .*30 .*28 right*20 .*172 right+jump right*8 .*20 action .*30"
+    keys="$keys .*8 left*20 .*222 left+jump left*8 .*40 right*2 .*30 left .*20 right .*30"
+    ticks=2150
+    last=13
 fi
 "$TOOL" --training --keys "$keys" --ticks $ticks >play.txt 2>/dev/null
 n=1
@@ -36,7 +41,8 @@ for text in "Let's start with running." "That's fine.  Now let's go inside your 
     "Great!  Here's another useful move" "Easy, huh?  Now that you know how to duck" \
     "Well done!  Next we'll try picking up items." "Good.  These rocks will come in handy" \
     "Now let's learn how to jump." "You've got it!  Now head down the stairs" \
-    "All you really need to do here is jump onto one log"; do
+    "All you really need to do here is jump onto one log" \
+    "These elixir bottles will protect you" "You made it!  The last stage of jump training"; do
     [ $n -le $last ] || break
     grep -q "^# dialog \"$text" play.txt || fail "lesson $n's box: $(grep '^# dialog' play.txt | tail -1)"
     n=$((n + 1))
@@ -59,6 +65,12 @@ if long_play; then
     grep -q " act=154 .* rect=376,16,416,32 " play.txt || fail "never on the bank at the stairs' foot"
     # Out of the river by the ladder under the door, up to the ground (320).
     grep -q " act=159 .* rect=[-0-9]*,311,[-0-9]*,329 " play.txt || fail "no climb out of the river"
-    grep -q "^$ticks act=154 .* rect=[-0-9]*,[-0-9]*,320,.* health=" play.txt ||
-        fail "back on the ground: $(grep "^$ticks " play.txt)"
+    grep -q "^1325 act=154 .* rect=[-0-9]*,[-0-9]*,320,.* health=" play.txt ||
+        fail "back on the ground: $(grep "^1325 " play.txt)"
+    # Standing on a log in mid-river, the far bank (416) reached and the
+    # near bank again at the end.
+    grep -q " act=154 .* rect=40[0-9],4[0-9][0-9],44[0-9]," play.txt || fail "never rode a log"
+    grep -q " act=154 .* rect=376,5[0-9][0-9],416," play.txt || fail "never on the far bank"
+    grep -q "^$ticks act=154 .* rect=376,[0-9]*,416,[0-9]* .*health=" play.txt ||
+        fail "back on the near bank: $(grep "^$ticks " play.txt)"
 fi

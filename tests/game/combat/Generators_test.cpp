@@ -4,10 +4,12 @@
 
 #include "engine/core/QN_Random.h"
 #include "engine/levels/QN_Level.h"
+#include "engine/levels/QN_SpriteAlign.h"
 #include "game/combat/GH3_EnemyRemoval.h"
 #include "game/combat/GH3_Generators.h"
 #include "game/objects/GH3_EffectCommon.h"
 #include "game/world/GH3_LevelExtra.h"
+#include "game/world/GH3_Lifts.h"
 #include "tests/game/combat/CombatFixture.h"
 
 namespace {
@@ -173,13 +175,19 @@ TEST_F(CombatTest, ALogWaitsWhenEveryLiftIsBusy) {
             lift.on = 0;
         g.timer = 0;
         CheckGenerators();
-        const SpriteGH& log = _LIFT[15];
+        SpriteGH& log = _LIFT[15];
         ASSERT_EQ(log.on, 1);
         EXPECT_EQ(log.action, FrameId::logfloatFRAME);
         EXPECT_EQ(log.hSpeed, -2);
         EXPECT_EQ(log.flipH, 1);
         EXPECT_EQ(log.floatLine, 300);
         EXPECT_EQ(log.clip.bottom, 308);
+        // A new log floats to be stood on: a point on it finds it.
+        EXPECT_EQ(log.isPlatform, 1);
+        SetSpriteReal(&log, 1);
+        EXPECT_EQ(CheckLifts(short((log.realRect.left + log.realRect.right) / 2), log.realRect.top),
+                  1);
+        EXPECT_EQ(liftNum, 15);
     });
 }
 
