@@ -183,7 +183,7 @@ void Crawl() {
 void DuckTurn() {
     if (HERO.animDir == 1) {
         if (HERO.landState) {
-            SetHeroFrameSet(standupFRAME, 0, HeroAnchorH::back);
+            SetHeroFrameSet(standupFRAME, 0);
             return;
         }
         if (HERO.frameIndex <= 0) {
@@ -199,7 +199,7 @@ void DuckTurn() {
         --HERO.frameIndex;
         Reanchor(HERO);
     } else {
-        SetHeroFrameSet(duckFRAME, 2, HeroAnchorH::back);
+        SetHeroFrameSet(duckFRAME, 2);
         HERO.animDir = 1;
     }
 }

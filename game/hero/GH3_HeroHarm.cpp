@@ -277,7 +277,7 @@ void HeroDizzy(Hero* hero) {
     hero->footH = CentreH(hero->rect);
     SetHeroFrameSet(*hero, dizzyFRAME, 6, HeroAnchorH::back);
     hero->animDir = 1;
-    hero->soundDelay = 0;
+    hero->dizzyCount = 0;
     hero->timer = 1;
     hero->dizzyTurns = 2;
     hero->blinkPhase = 0;

@@ -220,7 +220,7 @@ bool TumbleStep() {
     }
     if (step < 2 || (step == 2 && floor)) {
         ++HERO.frameIndex;
-        ReanchorHero(HERO, HERO.action == fallforwFRAME ? HeroAnchorH::centre : HeroAnchorH::front);
+        ReanchorHero(HERO, HERO.action == fallforwFRAME ? HeroAnchorH::back : HeroAnchorH::front);
     } else {
         GetUpOrLieDown(floor);
         if (HERO.action != fallforwFRAME && HERO.action != fallbackFRAME)
@@ -313,11 +313,25 @@ void Dead() {
         HeroFall(0, 0);
 }
 
-// The blade's swing is not in the game yet: the hanging hero shows the
-// still blade's step.
+// The hero hanging dead on the blade: the blade at rest shows step 1; a
+// swing turns him round once, then the step follows the swing's direction,
+// its angle (degrees, 90 straight down) and his mirror. The swing's steps
+// keep the rectangle: the blade's movement places him on it.
 void HangOnBlade() {
-    HERO.frameIndex = 1;
-    ReanchorHero(HERO, HeroAnchorH::centre, HeroAnchorV::middle);
+    const FreeSprite& blade = swingBLADE;
+    if (blade.freeFrame == 0) {
+        HERO.frameIndex = 1;
+        ReanchorHero(HERO, HeroAnchorH::centre, HeroAnchorV::middle);
+    } else if (HERO.frameIndex == 0) {
+        HERO.frameIndex = 1;
+        HERO.flipH = HERO.flipH ? 0 : 1;
+        HERO.facing = int8_t(-HERO.facing);
+        ReanchorHero(HERO, HeroAnchorH::centre, HeroAnchorV::middle);
+    } else if (blade.swingDir == -1) {
+        HERO.frameIndex = int8_t(blade.Angle() >= 110.0f ? 1 : 2 + HERO.flipH);
+    } else if (blade.swingDir == 1) {
+        HERO.frameIndex = int8_t(blade.Angle() <= 70.0f ? 1 : 3 - HERO.flipH);
+    }
 }
 
 void ShockOrBurn() {

@@ -191,9 +191,11 @@ void HeroSteps_StandUp() {
 
 void HeroSteps_DustOff() {
     if (HERO.animDir == 1) {
+        // Step 3 is shown for a tick before the count decides what follows.
         if (HERO.frameIndex <= 2) {
             ++HERO.frameIndex;
             ReanchorHero(HERO);
+            return;
         }
         if (HERO.frameIndex != 3)
             return;

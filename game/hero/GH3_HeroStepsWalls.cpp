@@ -106,7 +106,7 @@ void BumpHead() {
     }
     if (HERO.frameIndex == 7) {
         if (HERO.index == 0) {
-            SetHeroFrameSet(duckFRAME, 2);
+            SetHeroFrameSet(duckFRAME, 2, HeroAnchorH::back);
             Move(-1, 0);
         } else {
             HERO.animDir = -1;

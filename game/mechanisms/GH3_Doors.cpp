@@ -107,12 +107,13 @@ void DoorClosing(SpriteGH& door) {
 }
 
 // The main screen's drawbridge: it creaks as it starts, slams on its last
-// step but one and then stays down.
+// step but one and then stays down. Heard from its own rectangle: its drawn
+// one is not set before its first frame is drawn.
 void DrawbridgeStep(SpriteGH& bridge) {
     if (bridge.frameIndex == 0)
-        PlaySound_GH3(&dbridgeSND[0], NextChan(), &bridge.drawRect, 255, 60, -1, -1);
+        PlayLevelSound_GH3(&dbridgeSND[0], NextChan(), &bridge.rect, 255, 60, -1, -1);
     else if (bridge.frameIndex == 9)
-        PlaySound_GH3(&dbridgeSND[1], NextChan(), &bridge.drawRect, 255, 60, -1, -1);
+        PlayLevelSound_GH3(&dbridgeSND[1], NextChan(), &bridge.rect, 255, 60, -1, -1);
     if (bridge.frameIndex < 10)
         ++bridge.frameIndex;
 }

@@ -417,7 +417,7 @@ void LeverStep() {
     if (IsStamp(Piece(kMarkerLayer, SWITCH.cell))) {
         DoSwitchPiece(uint16_t(SWITCH.cell), 0);
     } else {
-        HERO.nextAction = FrameId::giveupFRAME;
+        HERO.mode = FrameId::giveupFRAME;
         if (IsLevel(int16_t(163)))
             RoomSparks();
     }

@@ -1,9 +1,11 @@
 #include <algorithm>
 
+#include "engine/app/QN_Startup.h"
 #include "engine/blit/QN_SpriteBlit.h"
 #include "engine/core/QN_Numbers.h"
 #include "engine/core/QN_StartupGlobals.h"
 #include "engine/core/QN_Strings.h"
+#include "engine/graphics/QN_ColorTables.h"
 #include "engine/graphics/QN_Ports.h"
 #include "engine/levels/QN_Level.h"
 #include "engine/platform/QN_GameWindowState.h"
@@ -24,8 +26,6 @@ namespace {
 
 constexpr int32_t kQuarterCircle = 750;
 constexpr int32_t kOneThird = 1000;
-// The hands' grey (the darker greys of the game's ramp).
-constexpr uint16_t kHandGrey = 0x1084;
 
 // The labels' flicker: a generator of its own, so that drawing never moves
 // the game's random sequence.
@@ -49,6 +49,14 @@ int64_t Edge(const HandPoint& a, const HandPoint& b, int32_t x, int32_t y) {
     return int64_t(b.h - a.h) * (y - a.v) - int64_t(b.v - a.v) * (x - a.h);
 }
 
+// The hands' grey: grey level 13 of the game's colour table, as the room
+// clocks' hands; black without the table.
+RGBColor HandGrey() {
+    if (mainCLUT)
+        return (*mainCLUT)->ctTable[grayINDEX[13]].rgb;
+    return blackRGB;
+}
+
 // The filled triangle, pixel by pixel, inside area of the map.
 void PaintTriangle(PixMapHandle map, const Rect& area, HandPoint a, HandPoint b, HandPoint c) {
     if (Edge(a, b, c.h, c.v) < 0)
@@ -57,10 +65,11 @@ void PaintTriangle(PixMapHandle map, const Rect& area, HandPoint a, HandPoint b,
     const int32_t bottom = std::min<int32_t>(area.bottom - 1, std::max({a.v, b.v, c.v}));
     const int32_t left = std::max<int32_t>(area.left, std::min({a.h, b.h, c.h}));
     const int32_t right = std::min<int32_t>(area.right - 1, std::max({a.h, b.h, c.h}));
+    const uint32_t grey = ColorToPixel(*map, HandGrey());
     for (int32_t y = top; y <= bottom; ++y)
         for (int32_t x = left; x <= right; ++x)
             if (Edge(a, b, x, y) >= 0 && Edge(b, c, x, y) >= 0 && Edge(c, a, x, y) >= 0)
-                SetPixelValue(*map, x, y, kHandGrey);
+                SetPixelValue(*map, x, y, grey);
 }
 
 void PaintHand(const Rect& area, int32_t angle, int32_t length, int32_t base) {

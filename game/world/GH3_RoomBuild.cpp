@@ -301,7 +301,7 @@ bool ApplyRoomChange(Level* level, uint16_t marker, int32_t cell) {
         break;
     case 8:
     case 9:
-        // The two slide platforms.
+        // The two swing ropes.
         level->SetPiece(3, cell, 0);
         level->SetPiece(kMarkerLayer, cell, uint16_t(k == 8 ? 2827 : 2828));
         break;

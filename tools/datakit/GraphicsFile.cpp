@@ -37,16 +37,31 @@ std::vector<uint8_t> EncodeColorTable(int16_t id, const std::vector<RGBColor>& c
     return data;
 }
 
-// "standard 8": the classic system palette of that depth.
+// "standard 8": the classic system palette of that depth. "standard 8
+// greys" also puts the game's 16 grey levels at the grey indexes the game
+// draws with (level i at i x 32 for i < 8, else (i - 8) x 32 + 31), white
+// at level 0 to black at level 15.
 bool StandardColors(const std::string& path, const SourceLine& line,
                     std::vector<RGBColor>& colors) {
-    long depth = line.words.size() == 4 ? std::strtol(line.words[3].c_str(), nullptr, 10) : 0;
+    const char* usage = "expected: clut ID standard 1|2|4|8 [greys]";
+    const size_t n = line.words.size();
+    const bool greys = n == 5 && line.words[4] == "greys";
+    long depth = n == 4 || greys ? std::strtol(line.words[3].c_str(), nullptr, 10) : 0;
     CTabHandle table = depth > 0 && depth <= 8 ? StandardColorTable(int16_t(depth)) : nullptr;
-    if (!table)
-        return SourceError(path, line, "expected: clut ID standard 1|2|4|8");
+    if (!table || (greys && depth != 8)) {
+        if (table)
+            DisposeCTable(table);
+        return SourceError(path, line, usage);
+    }
     for (int i = 0; i <= (**table).ctSize; ++i)
         colors.push_back((**table).ctTable[i].rgb);
     DisposeCTable(table);
+    if (greys)
+        for (int level = 0; level < 16; ++level) {
+            const size_t index = size_t(level < 8 ? level * 32 : (level - 8) * 32 + 31);
+            const uint16_t value = uint16_t(65535 * (15 - level) / 15);
+            colors[index] = RGBColor{value, value, value};
+        }
     return true;
 }
 

@@ -7,7 +7,9 @@
 
 #include "engine/levels/QN_Level.h"
 #include "game/hero/GH3_ActionKey.h"
+#include "game/hero/GH3_AnimateHero.h"
 #include "game/hero/GH3_HeroState.h"
+#include "game/mechanisms/GH3_Switches.h"
 #include "game/model/GH3_FrameIds.h"
 #include "game/model/GH3_HelpSystem.h"
 #include "game/model/GH3_Input.h"
@@ -223,6 +225,28 @@ TEST_F(ActionKeyObjectsTest, ACogLevelWithHisFeetIsNotTurned) {
         EXPECT_EQ(HERO.mode, cogwheelFRAME);
         EXPECT_EQ(HERO.index, 5);
         cog.on = 0;
+    });
+}
+
+// A wall switch linked to no switch action: the lever goes back and the
+// hero, turned away from it, shrugs; one that fires an action does not.
+TEST_F(ActionKeyObjectsTest, OnlyAnUnlinkedWallSwitchEndsInTheShrug) {
+    InGame([] {
+        for (const uint16_t stamp : {uint16_t(0), uint16_t(1802)}) {
+            SCOPED_TRACE(stamp);
+            mainLEVEL.SetPiece(8, Cell(26, 10), stamp);
+            StandAt(862, kFloor);
+            Press();
+            ASSERT_EQ(HERO.nextAction, pullswitchFRAME);
+            bool shrugged = false;
+            for (int tick = 0; tick < 120 && (SWITCH.on || tick < 60); ++tick) {
+                AnimateHero();
+                AnimateSwitches();
+                shrugged = shrugged || HERO.action == giveupFRAME;
+            }
+            EXPECT_EQ(shrugged, stamp == 0);
+            EXPECT_EQ(SWITCH.on, 0);
+        }
     });
 }
 

@@ -4,9 +4,15 @@
 #include <vector>
 
 #include "engine/levels/QN_Frames.h"
+#include "engine/sound/QN_MixerChannels.h"
+#include "engine/sound/QN_Sounds.h"
 #include "game/hero/GH3_AnimateHero.h"
+#include "game/hero/GH3_HeroHarm.h"
 #include "game/hero/GH3_HeroState.h"
 #include "game/model/GH3_FrameIds.h"
+#include "game/model/GH3_Resources.h"
+#include "game/model/GH3_Sound.h"
+#include "game/model/GH3_SoundList.h"
 #include "game/model/ObjectModel.h"
 #include "tests/game/PlayFixture.h"
 
@@ -259,6 +265,63 @@ TEST_F(AnimateHeroTest, TheDuckStaysDownUnderASolidCeilingUnlessItHoldsAWeapon) 
             HERO.UnlinkWeapon();
         }
         _WEAP[0].action = 0;
+        HeroStand();
+    });
+}
+
+} // namespace
+
+namespace {
+
+// The dizzy sound plays at once and then every 13 reeling ticks (the two
+// ticks of the head shake between two reels do not count), three times, on
+// every dizzy spell: a spell after an earlier one starts its sounds afresh.
+TEST_F(AnimateHeroTest, EveryDizzySpellPlaysItsThreeSoundsFromItsFirstTick) {
+    Play("Trouble 3", 1, {}, [] {
+        for (int spell = 0; spell < 2; ++spell) {
+            SCOPED_TRACE(spell);
+            Start(FrameId::standFRAME, 0);
+            HeroDizzy(&HERO);
+            std::vector<int> sounds;
+            for (int tick = 0; tick < 40; ++tick) {
+                QuietAllChans();
+                AnimateHero();
+                if (heroCHAN && heroCHAN->sound == &dizzySND)
+                    sounds.push_back(tick);
+            }
+            EXPECT_EQ(sounds, (std::vector<int>{0, 15, 30}));
+        }
+        QuietAllChans();
+        HeroStand();
+        HERO.dizzy = 0;
+    });
+}
+
+} // namespace
+
+namespace {
+
+// Dusting off runs its frames down and up twice, each end frame shown for a
+// tick, with a pair of dust puffs at each bottom, and ends in the turn.
+TEST_F(AnimateHeroTest, DustingOffShowsBothEndFramesAndPuffsTwice) {
+    Play("Trouble 3", 1, {}, [] {
+        Start(FrameId::standFRAME, 0);
+        HeroDustOff();
+        std::vector<int> frames{HERO.frameIndex};
+        int puffs = 0;
+        for (int tick = 0; tick < 30 && HERO.action == FrameId::dustoffFRAME; ++tick) {
+            QuietAllChans();
+            AnimateHero();
+            if (heroCHAN && heroCHAN->sound == &dustSND)
+                ++puffs;
+            if (HERO.action == FrameId::dustoffFRAME)
+                frames.push_back(HERO.frameIndex);
+        }
+        EXPECT_EQ(frames, (std::vector<int>{3, 2, 1, 0, 1, 2, 3, 2, 1, 0, 1, 2, 3}));
+        EXPECT_EQ(puffs, 2);
+        EXPECT_EQ(HERO.action, FrameId::turnforwFRAME);
+        EXPECT_EQ(HERO.nextAction, FrameId::standFRAME);
+        QuietAllChans();
         HeroStand();
     });
 }

@@ -329,6 +329,46 @@ TEST_F(HeroHarmTest, WallStepsRollOffStaggerAndFlicker) {
     });
 }
 
+// Hanging dead on the blade: at rest step 1; the first swinging tick turns
+// him round; then the step follows the swing, its angle and his mirror.
+TEST_F(HeroHarmTest, TheHeroOnTheBladeFollowsItsSwing) {
+    InRoom("Physics Stairs", [] {
+        const FreeSprite saved = swingBLADE;
+        struct Case {
+            int8_t rate, dir;
+            float angle;
+            int8_t step, flip;
+            int8_t wantStep, wantFlip;
+        } const cases[] = {
+            {0, -1, 130.0f, 3, 0, 1, 0}, {2, -1, 90.0f, 0, 0, 1, 1},  {2, -1, 110.0f, 1, 0, 1, 0},
+            {2, -1, 109.0f, 1, 0, 2, 0}, {2, -1, 100.0f, 1, 1, 3, 1}, {2, 1, 70.0f, 2, 0, 1, 0},
+            {2, 1, 71.0f, 1, 0, 3, 0},   {2, 1, 80.0f, 1, 1, 2, 1},
+        };
+        for (const Case& c : cases) {
+            SCOPED_TRACE(testing::Message() << int(c.rate) << " " << int(c.dir) << " " << c.angle
+                                            << " step " << int(c.step) << " flip " << int(c.flip));
+            Fresh();
+            SetHeroFrameSet(bladehangFRAME, c.step);
+            HERO.flipH = c.flip;
+            HERO.facing = int8_t(c.flip ? -1 : 1);
+            swingBLADE.freeFrame = c.rate;
+            swingBLADE.swingDir = c.dir;
+            swingBLADE.ChangeAngle(c.angle);
+            const Rect before = HERO.rect;
+            HeroSteps_Death();
+            EXPECT_EQ(HERO.frameIndex, c.wantStep);
+            EXPECT_EQ(HERO.flipH, c.wantFlip);
+            EXPECT_EQ(HERO.facing, c.wantFlip ? -1 : 1);
+            if (c.rate != 0 && c.step != 0) {
+                EXPECT_EQ(HERO.rect.top, before.top) << "the blade places him, not the step";
+                EXPECT_EQ(HERO.rect.bottom, before.bottom);
+            }
+        }
+        swingBLADE = saved;
+        Fresh();
+    });
+}
+
 TEST_F(HeroHarmTest, BonesInTheAirFallAgainWithoutASecondCountdown) {
     InRoom("Physics Stairs", [] {
         Fresh();

@@ -6,9 +6,13 @@
 #include <vector>
 
 #include "engine/levels/QN_Level.h"
+#include "engine/sound/QN_MixerChannels.h"
+#include "engine/sound/QN_Sounds.h"
 #include "game/mechanisms/GH3_Doors.h"
 #include "game/model/GH3_FrameIds.h"
 #include "game/model/GH3_HeroFile.h"
+#include "game/model/GH3_Sound.h"
+#include "game/model/GH3_SoundList.h"
 #include "game/model/ObjectModel.h"
 #include "game/world/GH3_LevelExtra.h"
 #include "tests/game/PlayFixture.h"
@@ -338,6 +342,39 @@ TEST_F(DoorsTest, PassagesSlideIntoTheirSlotAndBack) {
         RunUntilOff(DOOR);
         EXPECT_EQ(At(3, 14, 6), 2632);
         EXPECT_EQ(At(3, 14, 7), 2888);
+    });
+}
+
+// The drawbridge is heard from where it is, even before its first frame is
+// drawn: a drawn rectangle left from another sprite does not move its creak.
+TEST_F(DoorsTest, TheDrawbridgeCreaksFromItsPlaceAndStaysDown) {
+    InDoors([] {
+        Rect view = {0, 0, 0, 0};
+        MapLevelRect(&Room(), &view);
+        DOOR.Reset();
+        DOOR.action = FrameId::drawbridgeFRAME;
+        DOOR.frameIndex = 0;
+        DOOR.rect = {short(200 - view.top), short(8 - view.left), short(240 - view.top),
+                     short(40 - view.left)};
+        DOOR.drawRect = {200, 600, 240, 632};
+        DOOR.on = 1;
+        // The main screen loads the drawbridge's sounds.
+        ASSERT_EQ(LoadGHSound(&dbridgeSND[0], "Screens/DB Creak"), noErr);
+        QuietAllChans();
+        AnimateDoor();
+        const MixerChannel* creak = nullptr;
+        for (MixerChannel* chan : sndCHAN)
+            if (chan && chan->sound == &dbridgeSND[0])
+                creak = chan;
+        ASSERT_NE(creak, nullptr);
+        EXPECT_GT(creak->left, creak->right);
+        for (int i = 0; i < 20; ++i)
+            AnimateDoor();
+        EXPECT_EQ(DOOR.on, 1);
+        EXPECT_EQ(DOOR.frameIndex, 10);
+        StopAll();
+        QuietAllChans();
+        DisposeSound(&dbridgeSND[0]);
     });
 }
 

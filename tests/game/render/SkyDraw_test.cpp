@@ -5,7 +5,9 @@
 #include <cstring>
 #include <vector>
 
+#include "engine/app/QN_Startup.h"
 #include "engine/core/QN_Random.h"
+#include "engine/graphics/QN_ColorTables.h"
 #include "engine/levels/QN_Level.h"
 #include "engine/platform/QN_GameWindowState.h"
 #include "game/mechanisms/GH3_DayNight.h"
@@ -96,6 +98,21 @@ TEST_F(SkyDrawTest, TheClockFaceShowsTheGameTime) {
         DrawTowerClock();
         const std::vector<uint8_t> noon = Picture();
         EXPECT_NE(noon, before);
+        // The hands at twice the size in backPMAP's corner: the noon hands
+        // point up from the centre (56, 56) in the room clocks' grey.
+        ASSERT_NE(mainCLUT, nullptr);
+        const RGBColor grey = (*mainCLUT)->ctTable[grayINDEX[13]].rgb;
+        EXPECT_EQ(GetPixelValue(*backPMAP, 55, 30), ColorToPixel(*backPMAP, grey));
+        // The palette holds the 16 grey levels where the game draws with
+        // them (clock hands, spider threads, text outlines): white to black.
+        uint16_t last = 65535;
+        for (int level = 0; level < 16; ++level) {
+            const RGBColor c = (*mainCLUT)->ctTable[grayINDEX[level]].rgb;
+            EXPECT_TRUE(c.red == c.green && c.green == c.blue) << "level " << level;
+            EXPECT_LE(c.red, last) << "level " << level;
+            last = c.red;
+        }
+        EXPECT_EQ(last, 0);
         Time::Set(&gameTIME, 3, 0, 0);
         DrawTowerClock();
         EXPECT_NE(Picture(), noon);
