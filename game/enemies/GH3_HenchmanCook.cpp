@@ -83,7 +83,8 @@ void Stand(Henchman& h) {
 }
 
 // The wind-up and throw (toggle set) and the wind-down (clear); without a
-// knife in his hand the knife's steps are left out.
+// knife in his hand the knife's steps are left out. In frames 0 and 1 the
+// knife follows his hand after the step.
 void Throw(Henchman& h) {
     const int8_t frame = h.frameIndex;
     if (!h.toggle && frame <= 2) {
@@ -99,18 +100,22 @@ void Throw(Henchman& h) {
                 h.animCount = 5;
             }
         }
+        if (frame <= 1)
+            AlignKnife(h);
         return;
     }
     switch (frame) {
     case 0:
         StepTo(h, 1);
         h.animCount = 1;
+        AlignKnife(h);
         break;
     case 1:
         StepTo(h, 2);
         if (Weapon* w = Knife(h))
             w->angle = kCocked;
         h.animCount = 1;
+        AlignKnife(h);
         break;
     case 2:
         StepTo(h, 3);

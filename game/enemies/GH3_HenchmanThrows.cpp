@@ -1,6 +1,8 @@
 // The rock throwers and brewery men: the pile beside them, the stand and
 // throw poses, and the launch of what they throw.
+#include "engine/core/QN_ErrorDialog.h"
 #include "engine/core/QN_Random.h"
+#include "engine/core/QN_Strings.h"
 #include "engine/levels/QN_Level.h"
 #include "engine/sound/QN_MixerChannels.h"
 #include "game/enemies/GH3_HenchmanSteps.h"
@@ -87,11 +89,13 @@ void QueuedGrab(Henchman& h) {
 }
 
 void StartThrow(Henchman& h) {
-    // FreeBoulder found a slot, so NewBoulder fails only when something took
-    // it in between: the stand step then simply runs again.
+    // FreeBoulder has just found a slot, so a NewBoulder that finds none is
+    // a broken pool: the game stops with the report.
     SpriteGH* carried = NewBoulder(0, 0);
-    if (!carried)
+    if (!carried) {
+        ErrorDialog("NewBoulder() couldn't find a boulder to throw!"_p, "MoveHenchmen()"_p, 0, 1);
         return;
+    }
     placement::StartFrameSet(h, FrameId::henchthrowFRAME);
     Fit(h, int8_t(-h.facing));
     Shift(h, 1);

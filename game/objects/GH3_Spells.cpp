@@ -165,5 +165,10 @@ void AnimateSpells() {
                 s.on = 0;
         }
     }
-    AnimateSpell_Stream(&s);
+    // The pouring-water streams live in _SPEC, not in the spell.
+    for (specNum = kSpecials - 1; specNum >= 0; --specNum) {
+        SpriteGH& stream = _SPEC[specNum];
+        if (stream.on && stream.action == pourwaterFRAME)
+            AnimateSpell_Stream(&stream);
+    }
 }

@@ -479,8 +479,19 @@ TEST_F(HenchmenTest, TheCookThrowsOneKnifeACycleTowardTheViewsMiddle) {
         short heldTop = 0;
         int thrown = 0;
         bool rested = false;
+        int wound = 0;
         for (int tick = 0; tick < 80 && !rested; ++tick) {
+            const bool windUp = h.action == FrameId::b_henchthrowFRAME && h.toggle &&
+                                h.frameIndex <= 1 && h.animCount == 0;
             AnimateHenchmen();
+            if (windUp && knife && knife->MasterSprite()) {
+                // The knife stays in his hand as the wind-up moves him.
+                const Rect held = knife->rect;
+                AlignSprite(knife, 0, &h, 4);
+                EXPECT_EQ(knife->rect.left, held.left) << "wind-up frame " << int(h.frameIndex);
+                EXPECT_EQ(knife->rect.top, held.top) << "wind-up frame " << int(h.frameIndex);
+                ++wound;
+            }
             rested = thrown && h.action == FrameId::henchstandFRAME && h.frameIndex == 0 &&
                      h.animCount == 30;
             if (!knife && h.HasWeapon(0))
@@ -497,6 +508,7 @@ TEST_F(HenchmenTest, TheCookThrowsOneKnifeACycleTowardTheViewsMiddle) {
         ASSERT_NE(knife, nullptr);
         EXPECT_EQ(h.facing, -1) << "right of the middle faces left";
         EXPECT_EQ(thrown, 1);
+        EXPECT_EQ(wound, 2);
         EXPECT_TRUE(rested) << "a pause of 2 seconds before the next cycle";
 
         // No free weapon slot: the throw runs without a knife.

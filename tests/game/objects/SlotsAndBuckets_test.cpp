@@ -11,6 +11,7 @@
 #include "game/model/ObjectModel.h"
 #include "game/objects/GH3_Buckets.h"
 #include "game/objects/GH3_SlotMachines.h"
+#include "game/objects/GH3_Spells.h"
 #include "game/render/GH3_GameTicks.h"
 #include "game/rooms/GH3_PlaceCommon.h"
 #include "game/world/GH3_LevelExtra.h"
@@ -172,11 +173,18 @@ TEST_F(SlotsAndBucketsTest, AStreamPutsTheDragonToSleepForTheSkillsTime) {
             stream.timer = 6;
             stream.count2 = 2;
             stream.on = 1;
+            // A fireball in the spell, far from the dragon, is no stream.
+            SPELL.Reset();
+            placement::StartFrameSet(SPELL, fireballFRAME);
+            SPELL.rect = {40, 40, 56, 56};
+            SPELL.on = 1;
             int steps = 0;
             while (dragon.action == dragonFRAME && steps < 20) {
-                AnimateSpell_Stream(&stream);
+                AnimateSpells();
                 ++steps;
             }
+            EXPECT_EQ(SPELL.rect.bottom, 56) << "the spell is left to its own steps";
+            SPELL.on = 0;
             EXPECT_EQ(dragon.action, dragsleepFRAME);
             EXPECT_EQ(dragon.timer2, skill == 0 ? 150 : 124);
             EXPECT_EQ(stream.toggle, 0) << "stops growing there";
