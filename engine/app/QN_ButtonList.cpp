@@ -341,8 +341,8 @@ unsigned char ButtonList::Visible(short i) const {
 }
 
 unsigned char ButtonList::CheckMouse(unsigned char force) {
-    // The port of the game window is where the original read the mouse;
-    // GetGameMouse maps the pointer into game coordinates directly.
+    // The mouse is read in the game window's coordinates: GetGameMouse maps
+    // the pointer into them directly.
     Point point;
     const bool click = ClickEvent(&point.h, &point.v) != 0;
     if (!click)

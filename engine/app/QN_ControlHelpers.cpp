@@ -478,8 +478,8 @@ ControlRef CreatePopupMenu(DialogRef dialog, short menuID, short refCon, short t
     MenuRef menu = GetMenuHandle(menuID);
     if (shown[0] == 0 && menu)
         GetMenuItemText(menu, 0, shown);
-    // The original left the place unset; the pop-up goes at the dialog's
-    // top left, as wide as its title and a menu column.
+    // The caller gives no place; the pop-up goes at the dialog's top
+    // left, as wide as its title and a menu column.
     const Rect bounds = {0, 0, 20, int16_t(std::max<int>(titleWidth, 0) + 160)};
     ControlRef control =
         NewControl(dialog, bounds, shown, 8, menuID, titleWidth, kControlPopupMenuProc, refCon);

@@ -320,7 +320,7 @@ DialogRef NewClassicDialog(const Rect* bounds, const unsigned char* title, unsig
     if (!bounds)
         return nullptr;
     // The platform's appearance services are always present here, so the
-    // "not available" report of the original never comes.
+    // "not available" report never comes.
     Rect global = *bounds;
     WindowRef window = NewDialogWindow(global, title, false);
     if (!window)

@@ -1,12 +1,12 @@
-// The engine's dialog windows and their controls, in place of the original
-// platform's window, control and event-handler services: windows built in
+// The engine's dialog windows and their controls, in place of the Mac's
+// window, control and event-handler services: windows built in
 // code or from the interface tables, controls in a hierarchy, event
 // handlers installed on controls and windows, the keyboard focus, and the
 // text editing every edit field does by itself. The platform's dialog
 // service (QN_PlatformDialogs.h) shows the windows and reports clicks; keys
 // come from the event queue.
 //
-// Events travel as on the original platform: a control's event goes to the
+// Events travel as on the classic Mac OS: a control's event goes to the
 // control's handlers (newest first), then to its window's, then to the
 // standard behaviour (typing into the focused field). A handler answers
 // noErr when it handled the event (it stops there) or eventNotHandledErr to
@@ -42,7 +42,7 @@ constexpr OSStatus errUnknownControl = -30584;
 constexpr OSStatus errControlHiddenOrDisabled = -30592;
 
 // ---- Control kinds --------------------------------------------------------------------------
-// The original platform's definition numbers; the kit creates these.
+// The Mac's control definition numbers; the kit creates these.
 
 constexpr int16_t kControlBevelButtonSmallBevelProc = 32;
 constexpr int16_t kControlBevelButtonNormalBevelProc = 33;
@@ -73,8 +73,8 @@ constexpr int16_t kControlCheckBoxAutoToggleProc = 371;
 constexpr int16_t kControlPopupButtonProc = 400;
 constexpr int16_t kControlRadioGroupProc = 416;
 constexpr int16_t kControlPopupMenuProc = 1008; // CreatePopupMenu's pop-up
-// A scrolling text view of several lines (the original's text-view control
-// has no definition number).
+// A scrolling text view of several lines (the Mac's text-view control has no
+// definition number).
 constexpr int16_t kControlTextViewProc = 2000;
 // A text that acts as a push button (a link).
 constexpr int16_t kControlLinkProc = 2001;

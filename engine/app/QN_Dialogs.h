@@ -176,8 +176,8 @@ void FixParamText(WindowRef window);
 void ImportCarbonFramework();
 
 // ---- Interface tables ---------------------------------------------------------------------------
-// The windows the original kept in interface files, as tables in code with
-// the same window names, control kinds, IDs and commands.
+// The windows described by interface (nib) files on the Mac, as tables in
+// code with the same window names, control kinds, IDs and commands.
 
 struct NibControl {
     int16_t proc;

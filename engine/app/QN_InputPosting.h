@@ -1,6 +1,7 @@
 // Small input services the engine offers without using them itself: keys
 // posted as though typed, pointer steering by input devices, point tests
-// against regions, and two leftovers of the original's tools.
+// against regions, and two small services of the Mac's toolbox kept for
+// callers.
 //
 // Main thread only.
 #pragma once

@@ -4,8 +4,8 @@
 // On this system a web address goes to the desktop's default handler
 // (with or without a browser name: there is no browser script) and an
 // application is an executable file started as a process of its own. What
-// the system cannot give answers as the original did when it was not
-// available: searches by creator code -5012, process lookups and quits
+// the system cannot give answers with the error the Mac gave when the
+// service was not available: searches by creator code -5012, process lookups and quits
 // -600, scripts and the open-URL event -50 (no scripting component), the
 // Internet Config helper records -666 (no record), frameworks -4960 with a
 // null bundle.

@@ -155,7 +155,8 @@ void DrawCaption(PixMapHandle back, const Scene& scene) {
     SetPort_(buildPMAP, nullptr);
     RGBForeColor(&kBlack);
     PaintRect(&mainRECT);
-    // The original's script face; the font registry stands in another for it.
+    // A script face for the caption; the font registry draws it with one of
+    // the fonts shipped.
     TextFont(GetFontNum("\xA5Park Avenue"_p));
     TextSize(kCaptionSize);
     constexpr const unsigned char* kCaption = "A Production By"_p;

@@ -1,7 +1,7 @@
 // The engine's file dialogs: choosing a file to open and naming a file to
 // save, through the platform's file chooser; and the type list they filter
 // by, laid out as the
-// original platform's navigation type list so callers that store or pass it
+// Mac's Navigation Services type list so callers that store or pass it
 // on see the same bytes.
 //
 // Layout (big-endian), in a zero-filled handle of 4 x n + 12 bytes:

@@ -31,7 +31,7 @@ uint8_t _prefsLoaded;
 
 namespace {
 
-// Write-protection errors of the original file system that Linux never
+// Write-protection errors of the Mac's file system that Linux never
 // answers, kept so the list of refusals stays whole.
 constexpr OSErr writErr = -20;
 constexpr OSErr afpAccessDenied = -5000;

@@ -434,7 +434,7 @@ void ChangeScreenClut(int16_t id, uint8_t build) {
 }
 
 // ---- The blackened screen -------------------------------------------------------------------
-// The shell's black window is a backdrop of the original's desktop; here
+// The shell's black window is a backdrop over the desktop; here
 // the game window covers the screen itself, so the black window has nothing
 // of its own to show or hide, and only the menu bar changes.
 

@@ -174,8 +174,8 @@ OSErr SavePictFile(Picture** picture, ConstStringPtr name, FileClass* folder) {
         HLock(reinterpret_cast<Handle>(picture));
         buffer.WriteData(PictureData(picture), int32_t(PictureDataSize(picture)));
         HUnlock(reinterpret_cast<Handle>(picture));
-        // The original answered 0 even when the write failed; a picture that
-        // did not reach the disk is reported.
+        // A picture that did not reach the disk is reported, never answered
+        // as saved.
         err = buffer.SaveFile(&file);
         const OSErr closeErr = CloseFile(&file);
         if (err == noErr)

@@ -8,7 +8,7 @@
 // looked for at the start, then after the header.
 //
 // An icon file (for example "QN Resources/Online.icns") holds one PNG
-// picture in place of the original platform's icon family. Registering it
+// picture in place of a Mac icon family. Registering it
 // decodes it once into the icon registry, where it is found again by its
 // creator and type; the icon is shown as that one picture at any size.
 //

@@ -1,7 +1,7 @@
 // Audio output: the one output device and the sound channels that feed it.
 //
 // A channel plays blocks of PCM one after another from a queue of commands,
-// as the original platform's sound channels did: a buffer command plays a
+// as the Mac's Sound Manager channels did: a buffer command plays a
 // block, a callback command calls the channel's callback procedure once
 // everything queued before it has played. The device sums what every
 // channel plays, converts it to the device's channel count and clips it.

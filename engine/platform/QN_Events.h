@@ -1,8 +1,8 @@
 // The platform's event service: one queue of classic event records (kinds,
-// masks, modifier bits and key codes of the original platform) that both back
+// masks, modifier bits and key codes of the classic Mac OS) that both back
 // ends fill, the keyboard map, the pointer and its accumulated movement.
 //
-// Key codes are the original platform's virtual key codes (the ANSI layout):
+// Key codes are the Mac's virtual key codes (the ANSI layout):
 // they are positional, so a key keeps its code whatever the keyboard layout.
 // Ctrl acts as Command (0x37), Alt as Option (0x3A) and the Super key as
 // Control (0x3B), both as keys and as modifier bits.
@@ -150,7 +150,7 @@ bool PlatformWindowIsMinimised();
 // The modifier bits of the keys held now (and alphaLock while Caps Lock is on).
 uint16_t PlatformCurrentModifiers();
 
-// The 128-bit keyboard map of the keys held now, in the original layout:
+// The 128-bit keyboard map of the keys held now, in the Mac's layout:
 // map[w] holds key indexes 32w .. 32w + 31 from its most significant bit down.
 void PlatformGetKeys(uint32_t map[4]);
 
@@ -192,7 +192,7 @@ uint16_t ModifierBitOfKey(uint8_t keyCode);
 
 // The character a key gives with the modifiers (Shift and Caps Lock count),
 // in Mac Roman, after the US layout: letters, digits and punctuation, and
-// the original platform's control characters for Return 0x0D, Enter 0x03,
+// the Mac's control characters for Return 0x0D, Enter 0x03,
 // Tab 0x09, Delete 0x08, Escape 0x1B, forward delete 0x7F, Home 0x01, End
 // 0x04, Page Up 0x0B, Page Down 0x0C, Help 0x05, the function keys 0x10 and
 // the arrows 0x1C-0x1F. Answers 0 for keys without a character (modifiers).

@@ -113,7 +113,7 @@ bool Exists(const std::string& path) {
 
 // The Mac Roman form of an on-disk name, when it has an exact one that fits
 // an FSSpec.
-// A ':' on disk is the '/' of the name, the original system's convention.
+// A ':' on disk is the '/' of the name, the classic Mac OS convention.
 bool MacNameOf(const std::string& utf8Name, Str63 name) {
     std::string mac = Utf8ToMacRoman(utf8Name);
     if (mac.empty() || mac.size() > kMaxFileNameLength || MacRomanToUtf8(mac) != utf8Name)
@@ -216,7 +216,7 @@ bool ReadContainerFinderInfo(const std::string& path, OSType* type, OSType* crea
     return found;
 }
 
-// Seconds since 1904 in local time, as the original's catalog kept dates.
+// Seconds since 1904 in local time, as the Mac's file catalog kept dates.
 uint32_t MacDate(time_t when) {
     struct tm local;
     if (!localtime_r(&when, &local))

@@ -1,8 +1,8 @@
 // The file system as the engine sees it, over POSIX: items named by a folder
 // and a name (FSSpec), folders named by directory IDs, volumes by reference
 // numbers, and the catalog information of an item (folder or file, type and
-// creator, creation date, lock). It stands in for the original platform's
-// File Manager and Folder Manager. Main thread only.
+// creator, creation date, lock). It stands in for the Mac's File Manager
+// and Folder Manager. Main thread only.
 //
 // Directory IDs are handed out by a registry: each folder path gets a stable
 // ID the first time it is seen (the root "/" is 2, its parent 1) for the life
@@ -72,7 +72,7 @@ constexpr const char* kHomeFileName = "Gravenhold 3.rsrc";
 // "..", without ':' or a zero byte, at most 63 characters.
 OSErr FSCheckName(ConstStringPtr name);
 // The on-disk (UTF-8) form of a name: a '/' of the name is a ':' on disk, as
-// on the original system, and a listed ':' is a '/' again.
+// on the classic Mac OS, and a listed ':' is a '/' again.
 std::string FSDiskName(ConstStringPtr name);
 // The UTF-8 path of the item name inside the folder path: the one place where
 // names become paths. bdNamErr for a name FSCheckName refuses.

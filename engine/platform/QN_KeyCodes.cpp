@@ -1,4 +1,4 @@
-// Characters and modifier bits of the original platform's key codes.
+// Characters and modifier bits of the Mac's virtual key codes.
 #include <cstdint>
 
 #include "engine/platform/QN_Events.h"

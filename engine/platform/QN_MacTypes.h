@@ -67,8 +67,8 @@ template <PascalLiteral Text> constexpr ConstStringPtr operator""_p() {
     return Text.bytes;
 }
 
-// Error codes of the original platform that the engine and its stored
-// callers test for.
+// Classic Mac OS error codes that the engine and its stored callers test
+// for.
 constexpr OSErr fsDataTooBigErr = -26; // a file larger than its reader takes
 constexpr OSErr dirFulErr = -33;
 constexpr OSErr dskFulErr = -34;

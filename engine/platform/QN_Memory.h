@@ -1,6 +1,6 @@
 // Memory blocks as the engine's stored-data code uses them: pointers that
 // know their size, and relocatable blocks (handles) that can grow. Both
-// stand in for the original platform's memory manager; blocks never move
+// stand in for the Mac's Memory Manager; blocks never move
 // here, so locking a handle only counts.
 #pragma once
 

@@ -2,8 +2,8 @@
 //
 // Wheel movement does not enter the event queue: it is offered at once, as
 // it arrives, to the wheel handlers the engine installed, newest first,
-// until one takes it (the application-wide handlers of the original
-// platform). SDL's wheel events arrive while events are pumped; headless,
+// until one takes it (as the Mac's application-wide wheel handlers
+// did). SDL's wheel events arrive while events are pumped; headless,
 // HeadlessMouseWheel (QN_HeadlessEvents.h) offers one.
 //
 // Main thread only.

@@ -2,7 +2,7 @@
 // colour tables, pixel maps, offscreen worlds (ports), the current port with
 // its text state and colours, filled rectangles and framed ovals, and the
 // pixel copy between maps with scaling, depth conversion, transfer modes and
-// a mask region. It stands in for the original platform's offscreen
+// a mask region. It stands in for the Mac's QuickDraw offscreen
 // graphics, keeping its record layouts where the engine reads them.
 //
 // Pixels are kept in native byte order: 1, 2, 4 and 8 bits are indexes into
@@ -10,7 +10,7 @@
 // 16 bits are 1-5-5-5 (red in bits 10-14, green 5-9, blue 0-4, bit 15
 // unused); 32 bits are 0x00RRGGBB. Coordinates are those of a map's bounds.
 //
-// Pixel blocks never move, so the original's locks have no counterpart.
+// Pixel blocks never move, so locking a map's pixels has nothing to do.
 // Main thread only.
 #pragma once
 
@@ -59,8 +59,8 @@ int16_t NearestColorIndex(const ColorTable* table, const RGBColor& color);
 
 // ---- Pixel maps ---------------------------------------------------------------------------
 
-// The top bit of rowBytes marks a pixel map, as the original's readers
-// expect; the low 15 bits are the row length in bytes.
+// The top bit of rowBytes marks a pixel map, as code written for
+// QuickDraw's records expects; the low 15 bits are the row length in bytes.
 constexpr uint16_t kPixMapFlag = 0x8000;
 
 struct PixMap {

@@ -17,7 +17,7 @@
 
 #include "engine/platform/QN_MacTypes.h"
 
-// The codes the original platform's image codecs answered, kept so callers
+// The codes the Mac's image codecs answered, kept so callers
 // can tell the failures apart.
 constexpr OSErr codecErr = -8960;        // the encoder failed
 constexpr OSErr noCodecErr = -8961;      // neither PNG nor JPEG data

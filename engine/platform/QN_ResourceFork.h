@@ -68,7 +68,7 @@ OSErr WriteResourceFork(const ResourceFork& fork, std::vector<uint8_t>* bytes);
 ResourceTypeEntry* FindResourceType(ResourceFork& fork, OSType type);
 StoredResource* FindResourceByID(ResourceFork& fork, OSType type, int16_t id);
 // Names are compared with ASCII letters in either case matching, every other
-// byte exactly, as the original platform's store compared them.
+// byte exactly, as the Mac's Resource Manager compared them.
 StoredResource* FindResourceByName(ResourceFork& fork, OSType type, const uint8_t* name,
                                    size_t length);
 // Appends a resource to its type (a new type goes last). Does not check the

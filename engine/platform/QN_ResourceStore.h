@@ -1,6 +1,6 @@
 // The resource store: typed, numbered, named data blocks kept in the open
-// resource files, with one current file. It stands in for the original
-// platform's resource manager. Each open file is held in memory; changes are
+// resource files, with one current file. It stands in for the Mac's
+// Resource Manager. Each open file is held in memory; changes are
 // written back, whole and atomically, when the file is updated or closed.
 //
 // On disk a resource file is an AppleSingle file (its resource-fork entry),

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <vector>
 
 #include "engine/app/QN_Startup.h"
 #include "engine/blit/QN_SpriteBlit.h"
@@ -130,6 +131,64 @@ void Append(StringPtr line, ConstStringPtr more) {
 
 int16_t PortStringWidth(ConstStringPtr text) {
     return StringWidth(text);
+}
+
+// The day text as last drawn into buildPMAP: the time box's pixels, with
+// the background they were drawn over and the colours they were drawn in.
+// The clock steps every few ticks but the day changes once a game day, and
+// drawing its text renders glyphs: a step in the same day copies the kept
+// pixels back instead. Anything the pixels depend on (the day, the box's
+// background, the colours) draws the text anew, so a new game, room or bar
+// never shows a stale day. Drawing state: the game's logic never reads it.
+struct DayText {
+    bool kept = false;
+    int32_t day = 0;
+    RGBColor label{};
+    RGBColor number{};
+    std::vector<uint16_t> back;
+    std::vector<uint16_t> drawn;
+};
+DayText dayText;
+
+bool SameRGB(const RGBColor& a, const RGBColor& b) {
+    return a.red == b.red && a.green == b.green && a.blue == b.blue;
+}
+
+// A 16-bit map whose bounds hold the non-empty box.
+bool Inside16(const PixMap* map, const Rect& box) {
+    return map && map->baseAddr && map->pixelSize == 16 && box.left < box.right &&
+           box.top < box.bottom && box.left >= map->bounds.left && box.top >= map->bounds.top &&
+           box.right <= map->bounds.right && box.bottom <= map->bounds.bottom;
+}
+
+// The first pixel of the box's row v in a map Inside16 accepted.
+uint16_t* Row16(const PixMap* map, const Rect& box, int v) {
+    auto* base = reinterpret_cast<uint8_t*>(map->baseAddr);
+    return reinterpret_cast<uint16_t*>(base + size_t(v - map->bounds.top) * PixMapRowBytes(map) +
+                                       size_t(box.left - map->bounds.left) * 2);
+}
+
+void ReadBox16(const PixMap* map, const Rect& box, std::vector<uint16_t>& out) {
+    const size_t width = size_t(box.right - box.left);
+    out.resize(width * size_t(box.bottom - box.top));
+    for (int v = box.top; v < box.bottom; ++v)
+        std::memcpy(&out[size_t(v - box.top) * width], Row16(map, box, v), width * 2);
+}
+
+bool SameBox16(const PixMap* map, const Rect& box, const std::vector<uint16_t>& pixels) {
+    const size_t width = size_t(box.right - box.left);
+    if (pixels.size() != width * size_t(box.bottom - box.top))
+        return false;
+    for (int v = box.top; v < box.bottom; ++v)
+        if (std::memcmp(&pixels[size_t(v - box.top) * width], Row16(map, box, v), width * 2) != 0)
+            return false;
+    return true;
+}
+
+void WriteBox16(PixMap* map, const Rect& box, const std::vector<uint16_t>& pixels) {
+    const size_t width = size_t(box.right - box.left);
+    for (int v = box.top; v < box.bottom; ++v)
+        std::memcpy(Row16(map, box, v), &pixels[size_t(v - box.top) * width], width * 2);
 }
 
 } // namespace
@@ -371,14 +430,39 @@ void DisplayTime() {
 
 void DisplayDays() {
     const Rect& box = statusBAR.timeRect;
+    const PixMap* back = backPMAP ? *backPMAP : nullptr;
+    PixMap* build = buildPMAP ? *buildPMAP : nullptr;
+    RGBColor label{}, number{};
+    const bool keepable = ClutColor(kLabelColor, &label) && ClutColor(kNumberColor, &number) &&
+                          Inside16(back, box) && Inside16(build, box);
+    DayText& kept = dayText;
+    if (keepable && kept.kept && kept.day == heroFILE.day && SameRGB(kept.label, label) &&
+        SameRGB(kept.number, number) && SameBox16(back, box, kept.back)) {
+        WriteBox16(build, box, kept.drawn);
+        return;
+    }
     RestoreFromBack(&box);
-    BarText text;
-    text.Use(newyorkFONT, kLabelSize, kLabelColor);
-    MoveTo(int16_t(box.left + 18), int16_t(box.top + 13));
-    DrawString("Day"_p);
-    text.Use(hoboFONT, kNumberSize, kNumberColor);
-    MoveTo(int16_t(box.left + 40), int16_t(box.top + 13));
-    DrawNumberText(heroFILE.day);
+    Point pen{};
+    {
+        BarText text;
+        text.Use(newyorkFONT, kLabelSize, kLabelColor);
+        MoveTo(int16_t(box.left + 18), int16_t(box.top + 13));
+        DrawString("Day"_p);
+        text.Use(hoboFONT, kNumberSize, kNumberColor);
+        MoveTo(int16_t(box.left + 40), int16_t(box.top + 13));
+        DrawNumberText(heroFILE.day);
+        GetPen(&pen);
+    }
+    // A number running past the box leaves pixels outside it that a copy
+    // of the box would not bring back: such a day is drawn every time.
+    kept.kept = keepable && pen.h <= box.right;
+    if (!kept.kept)
+        return;
+    kept.day = heroFILE.day;
+    kept.label = label;
+    kept.number = number;
+    ReadBox16(back, box, kept.back);
+    ReadBox16(build, box, kept.drawn);
 }
 
 void DisplayPowers() {

@@ -15,6 +15,9 @@ struct KitContext {
     std::string out;     // the data folder the game reads
 };
 
+// A text file's lines as they stand; false after a report when it cannot
+// be read.
+bool ReadTextLines(const std::string& path, std::vector<std::string>& lines);
 // A source file as lines with comments ('#' to the end) and blank lines
 // removed; each line split into words, a "quoted text" being one word.
 struct SourceLine {

@@ -35,15 +35,23 @@ std::vector<std::string> SplitWords(const std::string& text) {
 
 } // namespace
 
-bool ReadSourceLines(const std::string& path, std::vector<SourceLine>& lines) {
+bool ReadTextLines(const std::string& path, std::vector<std::string>& lines) {
     std::ifstream in(path);
     if (!in) {
         std::fprintf(stderr, "datakit: cannot read %s\n", path.c_str());
         return false;
     }
-    std::string text;
+    for (std::string text; std::getline(in, text);)
+        lines.push_back(std::move(text));
+    return true;
+}
+
+bool ReadSourceLines(const std::string& path, std::vector<SourceLine>& lines) {
+    std::vector<std::string> texts;
+    if (!ReadTextLines(path, texts))
+        return false;
     int number = 0;
-    while (std::getline(in, text)) {
+    for (std::string& text : texts) {
         ++number;
         size_t hash = text.find('#');
         if (hash != std::string::npos && text.find('"') > hash)

@@ -588,8 +588,8 @@ void DrawKeep(SheetCanvas& canvas, const SheetSet& set, const SheetSource& sheet
 }
 
 // A picture the game cuts nothing from: one labelled figure.
-void DrawWholePicture(SheetCanvas& canvas, const SheetSource& sheet) {
-    if (DrawScenePicture(canvas, sheet.name) || DrawHandbookPicture(canvas, sheet.name))
+void DrawWholePicture(SheetCanvas& canvas, const SheetSet& set, const SheetSource& sheet) {
+    if (DrawScenePicture(canvas, sheet.name) || DrawHandbookPicture(canvas, set, sheet.name))
         return;
     const Rect all = MakeRect(2, 2, sheet.height - 2, sheet.width - 2);
     OvalPart(canvas, all, sheet.name == "Halloween 2" ? 0xF08020 : kArrayColours[4]);
@@ -621,7 +621,7 @@ SheetCanvas DrawSheet(const SheetSet& set, const PlacedSheet& sheet) {
         DrawFrame(canvas, set, source, sheet.frames[f], arrayNumber);
     }
     if (sheet.frames.empty() && source.keeps.empty() && source.borrows.empty())
-        DrawWholePicture(canvas, source);
+        DrawWholePicture(canvas, set, source);
     return canvas;
 }
 

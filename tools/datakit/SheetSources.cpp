@@ -437,5 +437,5 @@ bool ReadSheetSources(const KitContext& kit, SheetSet& set) {
         if (!CheckRegistrationOrder(set.layoutsPath, sheet, set.registration) ||
             !CheckHeroArrays(set.layoutsPath, sheet, set.heroFrames))
             return false;
-    return true;
+    return ReadHandbookSource(folder + "handbook.txt", set);
 }

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -129,8 +130,39 @@ struct PlacedSheet {
     std::vector<PlacedFrame> borrowed; // drawn here, recorded by their own layout
 };
 
+// A picture the handbook borrows from the sheets: frame `index` of an
+// array, or rectangle `index` of a kept table ("NAME[I]" in the source).
+struct SheetPictureRef {
+    std::string name;
+    int index = 0;
+};
+
+// One entry of a handbook page, in the order drawn from the page's top:
+// "title", "text" (a paragraph), "key" (a key and what it does), "item" (a
+// picture, its name and what it does), "row" (pictures side by side, each
+// with a label) or "gap" (space, in pixels).
+struct HandbookEntry {
+    std::string kind;
+    std::string text; // the title, the paragraph, the key's name, the item's name
+    std::string more; // what the key or the item does
+    std::vector<SheetPictureRef> pictures;
+    std::vector<std::string> labels; // a row's, one per picture
+    int gap = 0;
+    int line = 0;
+};
+
+struct HandbookPage {
+    int number = 0;
+    std::vector<HandbookEntry> entries;
+    int line = 0;
+};
+
 struct SheetSet {
     std::string layoutsPath;
+    std::string handbookPath;
+    std::vector<HandbookPage> handbook; // by page number, every picture page
+    // The sheets drawn for the pictures the handbook borrows, by name.
+    mutable std::map<std::string, std::shared_ptr<SheetCanvas>> borrowedSheets;
     std::vector<RegisteredArray> registration;
     std::map<std::string, HeroFrame> heroFrames; // by "NAME[I]"
     HeroColours colours;
@@ -153,9 +185,18 @@ SheetCanvas DrawSheetAlpha(const SheetCanvas& sheet); // grey levels 0 and 32
 SheetCanvas DrawSheetOverlay(const PlacedSheet& sheet);
 // The main screen's scene pictures by name; false for any other name.
 bool DrawScenePicture(SheetCanvas& canvas, const std::string& name);
+// Reads the handbook's pages (handbook.txt beside the layouts) and checks
+// them against the sheets: one source per "Page N" picture, every picture
+// named there registered, every page's content inside the page. False
+// after "path:line: message".
+bool ReadHandbookSource(const std::string& path, SheetSet& set);
 // The handbook's cover, open book and picture pages ("Page N"); false for
 // any other name.
-bool DrawHandbookPicture(SheetCanvas& canvas, const std::string& name);
+bool DrawHandbookPicture(SheetCanvas& canvas, const SheetSet& set, const std::string& name);
+// Where a picture borrowed by the handbook lies: its sheet and rectangle;
+// false when no sheet holds it.
+bool FindSheetPicture(const SheetSet& set, const SheetPictureRef& ref, const PlacedSheet** sheet,
+                      Rect* box);
 
 // Hue in degrees (0-359) and saturation (0-65535) of a 5-bit colour, as the
 // game's hue tables compute them.

@@ -15,13 +15,16 @@ for sheet in "Hero Animations" "Enemies" "Brewery Henchman" "Title Animations" "
 done
 [ "$(ls previews | wc -l)" = 68 ] || fail "one preview per sheet"
 
-# A copy of the sources with one line changed by a sed expression; the kit
-# must refuse it and name the line.
-broken() {
+# A copy of the sources with lines of one file changed by a sed expression;
+# the kit must refuse it and name the line.
+broken_in() {
     rm -rf src && mkdir -p src && cp -R "$DATA/layouts" src/layouts
-    sed -i "$1" src/layouts/layouts.txt
+    sed -i "$2" "src/layouts/$1"
     refused --preview src out
-    grep -q "$2" err.txt || fail "expected '$2', got: $(cat err.txt)"
+    grep -q "$3" err.txt || fail "expected '$3', got: $(cat err.txt)"
+}
+broken() {
+    broken_in layouts.txt "$@"
 }
 broken 's/^hero-colour boots 20 2 2$/hero-colour boots 12 12 12/' \
     'layouts.txt:[0-9]*: the boots colour has hue 0 and no saturation'
@@ -46,5 +49,17 @@ broken 's/^array witchstirFRAME 5 64 80/array witchstirFRAME 5 64 80\narray wizc
 # An array's own align point must lie inside its frames.
 broken 's/^\(array endshipFRAME 1 336 476\) 0:372,230/\1 0:480,230/' \
     'layouts.txt:[0-9]*: an align point is N:V,H inside the frame'
+
+# The handbook's pages: a picture no sheet holds, a page whose text runs
+# past its foot and a missing page are refused, naming the line.
+broken_handbook() {
+    broken_in handbook.txt "$@"
+}
+broken_handbook 's/^row orbFRAME\[0\] Orb$/row orbFRAME[9] Orb/' \
+    'handbook.txt:[0-9]*: no sheet holds orbFRAME\[9\]'
+broken_handbook '/^page 18$/,$s/^text \(.*\)$/text \1\ntext \1\ntext \1\ntext \1/' \
+    'handbook.txt:[0-9]*: page 18 runs past its foot'
+broken_handbook '/^page 18$/,$d' 'handbook.txt:[0-9]*: expected: page 18'
+broken_handbook 's/^page 4$/page 5/' 'handbook.txt:[0-9]*: expected: page 4'
 
 echo "datakit sheets: all checks passed"

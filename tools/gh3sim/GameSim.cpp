@@ -279,6 +279,13 @@ bool PictureWanted() {
            session->options->draw;
 }
 
+// The presented picture is copied only for a file that will be written:
+// --draw alone composes and presents, and keeps nothing.
+void KeepPicturesAsked() {
+    const bool asked = !session->options->png.empty() || !session->options->dialogPng.empty();
+    SetPresentedFrameProc(asked ? KeepPicture : nullptr, nullptr);
+}
+
 // Command, Shift, Caps Lock, Option and Control, left and right.
 bool IsModifierKey(uint8_t code) {
     return code >= 0x37 && code <= 0x3E;
@@ -788,7 +795,7 @@ int RunSimMain(Session& s) {
     SetModalWaitProc(ModalPass, nullptr);
     SetMainPassProc(BeforeMainPass, nullptr);
     SetMainTickProc(AfterMainTick, nullptr);
-    SetPresentedFrameProc(PictureWanted() ? KeepPicture : nullptr, nullptr);
+    KeepPicturesAsked();
     SetPicturesDrawn(options.draw || !options.dialogPng.empty());
     // The scratch preferences are new on every run, and the handbook a first
     // run opens would take the script's first words: the run starts as a
@@ -863,7 +870,7 @@ int RunSimScreen(Session& s, void (*open)()) {
     SetGamePassProc(BeforePass, nullptr);
     SetLogicTickProc(AfterTick, nullptr);
     SetModalWaitProc(ModalPass, nullptr);
-    SetPresentedFrameProc(PictureWanted() ? KeepPicture : nullptr, nullptr);
+    KeepPicturesAsked();
     SetPicturesDrawn(options.draw || !options.dialogPng.empty());
     // The first tick's keys are held as the game opens, which drops the
     // events of keys pressed before it.
@@ -891,7 +898,7 @@ int RunSimScreen(Session& s, void (*open)()) {
 // held as it opens, each pass takes the next; past the script a key ends it.
 int RunSimPolygonTests(Session& s) {
     SetModalWaitProc(ModalPass, nullptr);
-    SetPresentedFrameProc(PictureWanted() ? KeepPicture : nullptr, nullptr);
+    KeepPicturesAsked();
     PressKeysOfTick(1);
     PolygonTests();
     SetModalWaitProc(nullptr, nullptr);

@@ -21,8 +21,8 @@ void HeadlessPostEvent(const EventRecord& event);
 
 // A key goes down or up by key code: the key map and the modifiers follow,
 // and a key down or key up event is queued (with the key's character).
-// Modifier keys change only the map and the modifiers, as on the original
-// platform; Caps Lock toggles alphaLock on each press.
+// Modifier keys change only the map and the modifiers, as on the
+// classic Mac OS; Caps Lock toggles alphaLock on each press.
 void HeadlessKeyDown(uint8_t keyCode);
 void HeadlessKeyUp(uint8_t keyCode);
 // An auto-key event of a held key.

@@ -15,7 +15,7 @@ struct PictureQuad;
 struct Cursor;
 struct CCrsr;
 
-// The fixed table from SDL scancodes to the original platform's key codes
+// The fixed table from SDL scancodes to the Mac's virtual key codes
 // (kNoKeyCode for keys it does not know). Hero profiles store key numbers
 // derived from it, so its entries never change.
 uint8_t MacKeyCodeOfScancode(int scancode);

@@ -37,7 +37,7 @@ void TakeKey(const SDL_KeyboardEvent& key) {
     bool down = key.type == SDL_KEYDOWN;
     EventQueueSetKey(keyCode, down);
     // Modifier keys change the map and the modifiers but make no event, as
-    // on the original platform.
+    // on the classic Mac OS.
     if (ModifierBitOfKey(keyCode) != 0)
         return;
     if (!down)
@@ -57,7 +57,7 @@ void TakeMotion(const SDL_MouseMotionEvent& motion) {
 }
 
 // Wheel steps go straight to the engine's wheel handlers. SDL counts up
-// and right as positive; the original platform counts up and left.
+// and right as positive; the engine's handlers count up and left.
 void TakeWheel(const SDL_MouseWheelEvent& wheel) {
     const int flip = wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1 : 1;
     const Point where = PlatformGetGlobalMouse();
@@ -124,7 +124,7 @@ void TakeEvent(SDL_Event& event) {
         break;
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP:
-        // The original platform has one button; the others are left to
+        // The engine knows one mouse button; the others are left to
         // whoever observes SDL's events.
         if (event.button.button != SDL_BUTTON_LEFT)
             break;

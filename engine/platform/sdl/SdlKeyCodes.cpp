@@ -1,5 +1,5 @@
-// SDL scancodes to the original platform's key codes. Scancodes name key
-// positions, as the original key codes do, so the table holds for every
+// SDL scancodes to the Mac's virtual key codes. Scancodes name key
+// positions, as the Mac's key codes do, so the table holds for every
 // layout. Ctrl is Command, Alt is Option and the Super key is Control.
 #include <SDL2/SDL_scancode.h>
 

@@ -1,7 +1,9 @@
 // The status bar: the line rule of the room name, the health bar's length
 // and colour, the score's place, and the operations that change health,
 // lives, score, powers, armour and the stored weapon.
+#include <algorithm>
 #include <cstring>
+#include <vector>
 
 #include "engine/app/QN_Menus.h"
 #include "engine/core/QN_Files.h"
@@ -185,6 +187,57 @@ TEST_F(StatusBarTest, AScoreOf100StartsThreePixelsLeftOfAScoreBelow100) {
         const int ten = InkLeft(statusBAR.scoreRect);
         ASSERT_NE(hundred, -1);
         EXPECT_EQ(ten - hundred, 3);
+    });
+}
+
+// The pixels of the map inside box, row by row.
+std::vector<uint32_t> BoxPixels(PixMapHandle map, const Rect& box) {
+    std::vector<uint32_t> pixels;
+    for (int v = box.top; v < box.bottom; ++v)
+        for (int h = box.left; h < box.right; ++h)
+            pixels.push_back(GetPixelValue(*map, h, v));
+    return pixels;
+}
+
+void FillBox(PixMapHandle map, const Rect& box, uint32_t value) {
+    for (int v = box.top; v < box.bottom; ++v)
+        for (int h = box.left; h < box.right; ++h)
+            SetPixelValue(*map, h, v, value);
+}
+
+// The clock steps redraw the day every few ticks; what is shown must be
+// what drawing the text would show, whatever was drawn before: another day,
+// a picture over the box, a new background.
+TEST_F(StatusBarTest, TheDayShownIsAlwaysTheDaysOwnText) {
+    Play("Trouble 3", 1, [] {
+        const Rect box = statusBAR.timeRect;
+        const std::vector<uint32_t> background = BoxPixels(backPMAP, box);
+        heroFILE.day = 3;
+        DisplayDays();
+        const std::vector<uint32_t> day3 = BoxPixels(buildPMAP, box);
+        EXPECT_NE(day3, background);
+        heroFILE.day = 4;
+        DisplayTime();
+        EXPECT_NE(BoxPixels(buildPMAP, box), day3);
+        heroFILE.day = 3;
+        DisplayTime();
+        EXPECT_EQ(BoxPixels(buildPMAP, box), day3);
+        // Something drawn over the box: the same day comes back whole.
+        FillBox(buildPMAP, box, 0);
+        DisplayTime();
+        EXPECT_EQ(BoxPixels(buildPMAP, box), day3);
+        // A new background under the same day: the text over it.
+        FillBox(backPMAP, box, 0x1234);
+        DisplayTime();
+        const std::vector<uint32_t> over = BoxPixels(buildPMAP, box);
+        EXPECT_EQ(over.back(), 0x1234u);
+        EXPECT_NE(over, day3);
+        EXPECT_NE(std::count(over.begin(), over.end(), 0x1234u), long(over.size()));
+        for (size_t i = 0; i < background.size(); ++i)
+            SetPixelValue(*backPMAP, box.left + int(i) % (box.right - box.left),
+                          box.top + int(i) / (box.right - box.left), background[i]);
+        DisplayTime();
+        EXPECT_EQ(BoxPixels(buildPMAP, box), day3);
     });
 }
 
