@@ -1,8 +1,9 @@
-// The property-list reader's time is linear in its text: a dictionary of n
-// keys is read whole at the same cost per key whatever n is (the
-// complexity line says O(N)), and a "Hero Data" text of 250 000 keys, an
-// 8 MB profile, is read up to the children cap and refused in about the
-// time of the cap's 65 535 keys.
+// The property-list reader does the same work for every key: a dictionary
+// of n keys is read whole at the same number of steps per key whatever n is
+// (the complexity line says O(N); the time per key still grows somewhat
+// with n, as the tree, 608 bytes a node, outgrows the processor's caches),
+// and a "Hero Data" text of 250 000 keys, an 8 MB profile, is read to its
+// end, the keys past the children cap left out, and refused as damaged.
 #include <benchmark/benchmark.h>
 
 #include <string>

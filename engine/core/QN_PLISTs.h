@@ -25,7 +25,8 @@ constexpr short plistDamagedErr = -2; // the text is not a property list the rea
 // indents each level by one TAB in a 255-character string.
 constexpr int kMaxPlistDepth = 255;
 // The most children the reader gives one node (NumChildren answers 16 bits);
-// a container with more is read as damaged, cut after this many.
+// a container with more is read as damaged, the children past this many
+// left out.
 constexpr uint32_t kMaxPlistChildren = 65535;
 
 // The writer's indentation and its root marker: one tree is written at a time.
@@ -136,20 +137,25 @@ public:
     // node, data blocks included; the copy keeps dest's parent.
     void CopyTo(PlistTag* dest);
 
-    // ---- Text form (see QN_PlistText.cpp).
+    // ---- Text form (QN_PlistText.cpp writes it, QN_PlistReader.cpp reads it).
     // Writes this subtree into the buffer, replacing its contents: one element
     // per line, CR line ends (none after the last line), one TAB per level.
     void SaveBuffer(TextBuffer* buffer);
     // Replaces this node's children by the tree read from the buffer: the
-    // text after its first whole-word "<dict>". 0, plistNoDictErr, or
-    // plistDamagedErr for text the reader refuses: a keyed element in an
-    // array, a text that ends before the root's "</dict>", nesting deeper
-    // than kMaxPlistDepth, more than kMaxPlistChildren in one node, an
-    // element that is not closed by '>', or a value whose closing element
-    // does not follow it. On damage the node keeps what was read before it:
-    // every value whose element was read whole, in the containers opened so
-    // far; a value cut short is left out. The buffer keeps the reader's skip
-    // characters. The read takes time linear in the text.
+    // text after its first whole-word "<dict>", read as XML reads it
+    // (comments and processing instructions passed over, "<x></x>" as
+    // "<x/>", entities and CDATA sections decoded). 0, plistNoDictErr, or
+    // plistDamagedErr for text the reader had to leave out: an element of a
+    // name no property list uses (names are case-sensitive), a value that is
+    // not whole or longer than 254 characters, an integer that is not a
+    // decimal number of 32 bits, a key longer than 31 characters or in an
+    // array, nesting deeper than kMaxPlistDepth, children past
+    // kMaxPlistChildren, stray text, a text that ends before the root's
+    // "</dict>" or goes on after it. On damage each element it cannot take
+    // is left out with what it holds (and the value that follows a damaged
+    // key), and every other element is read. The buffer keeps the reader's
+    // skip characters. The read does the same work for every key, however
+    // many a dictionary holds.
     short LoadBuffer(TextBuffer* buffer);
     // The same through the whole data fork of a file open on it (see
     // QN_PlistFiles.cpp). LoadFile answers the file's error or LoadBuffer's.

@@ -4,6 +4,7 @@
 #include "engine/levels/QN_Level.h"
 #include "engine/sound/QN_MixerChannels.h"
 #include "game/combat/GH3_HitEnemies.h"
+#include "game/combat/GH3_Touch.h"
 #include "game/hero/GH3_HeroHarm.h"
 #include "game/hero/GH3_HeroMath.h"
 #include "game/mechanisms/GH3_Switches.h"
@@ -60,7 +61,7 @@ void MoveExplosions() {
         const short v = placement::CentreV(flame.rect);
         if (!WallAt(flame, h, v))
             WallAt(flame, short(h + 8 * flame.facing), short(v + 8 * flame.dirV));
-        if (!HERO.landState && Overlaps(flame.rect, HERO.realRect))
+        if (!HERO.landState && combat::Touches(flame.rect, HERO.realRect))
             HeroKill(placement::CentreH(HERO.realRect) < h ? -1 : 1);
         HitEnemies(&flame, &flame.rect, kHitBlast, 1);
     }

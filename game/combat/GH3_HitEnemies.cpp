@@ -351,6 +351,10 @@ bool HitFinalBoss(const Rect& a, int8_t kind, Result& result) {
         return false;
     if (kind == kHitHand || kind == kHitSword)
         HitMorgrath_Weapon();
+    // Stone while still alive, he ends the whole test unhit (he is the
+    // first family, so nothing has been recorded yet).
+    if (mg.alive && Petrified(mg))
+        return true;
     if (mg.alive && Projectile(kind)) {
         const Rect face = {mg.realRect.top, mg.realRect.left, short(mg.realRect.top + 16),
                            mg.realRect.right};

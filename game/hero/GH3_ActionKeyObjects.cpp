@@ -158,13 +158,15 @@ bool PullCord() {
             if (p.piece != cord.piece || !Window(w - 24, w + 24))
                 continue;
             const short a = short(p.cc + cord.o);
+            // The edge is judged from the standing frame's floor point,
+            // before the turn's frame replaces it.
+            FaceEdge(a);
             SetHeroFrameSet(turnbackFRAME, 0);
             HERO.mode = 0;
             HERO.nextAction = reachFRAME;
             Still();
             HERO.timer = 1;
             HERO.cell = p.cell;
-            FaceEdge(a);
             CenterHeroOn(short(a - 6 * HERO.facing));
             Latch();
             return true;
@@ -188,12 +190,12 @@ bool Chain(int row) {
         if (p.piece != (centred ? 0x31a : 0x31b) || !window)
             continue;
         const short a = short(centred ? p.cc : p.cc + 16);
+        FaceEdge(a);
         SetHeroFrameSet(turnbackFRAME, 0);
         HERO.nextAction = pullchainFRAME;
         Still();
         HERO.timer = 1;
         HERO.cell = p.cell;
-        FaceEdge(a);
         CenterHeroOn(short(a - 9 * HERO.facing));
         Latch();
         return true;

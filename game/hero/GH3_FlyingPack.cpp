@@ -261,7 +261,7 @@ void PackCheckpoints() {
     const bool second = (piece == 0x3353 || piece == 0x1a17) && CHOP.checkpoints == 2;
     if (!third && !second)
         return;
-    PlaySound_GH3(&checkpointSND, NextChan(), &HERO.drawRect, 255, kNote, -1, -1);
+    PlaySound(&checkpointSND, NextChan(), kNote); // heard alike on both sides
     --CHOP.checkpoints;
     heroSTART.facing = HERO.facing;
     heroSTART.flipH = HERO.flipH;

@@ -50,7 +50,8 @@ bool Breakable(int32_t piece) {
     return piece == 0x380 || piece == 0x381;
 }
 
-// A hurled hero bursts through a breakable wall piece 8 pixels ahead.
+// A hurled hero bursts through a breakable wall piece 8 pixels ahead and
+// flies on; the shake and the sounds of the blow still follow.
 bool BreakThrough() {
     const Rect& r = HERO.rect;
     const short front = short((HERO.facing > 0 ? r.right - 1 : r.left) + 8 * HERO.facing);
@@ -63,7 +64,7 @@ bool BreakThrough() {
     SetPiece_Safe(6, cell, 0, 0, 0, 1);
     SetPiece_Safe(6, cell, 0, -1, 0, 1);
     BlastWall(cell);
-    SetHeroFrameSet(flyingFRAME, 0);
+    SetHeroFrameSet(flyingFRAME, 0, HeroAnchorH::centre, HeroAnchorV::middle);
     OffsetSprite_GH(HERO, -24, 0);
     HERO.hSpeed = 16 * HERO.facing;
     HERO.vSpeed = 0;
@@ -155,17 +156,18 @@ void HeroBumpWall() {
 
 void HeroHitWall(int16_t edge) {
     const bool flying = HERO.action == flyingFRAME;
-    if (flying && BreakThrough())
-        return;
+    const bool broke = flying && BreakThrough();
     ShakeScreen(HERO.facing, 0, 1, 0, 7);
     PlaySound_GH3(&pummelSND, NextChan(), &HERO.drawRect, 255, kNote, -1, -1);
     HeroSound(HERO.alive ? &tripSND : &deathSND[1]);
+    if (broke)
+        return;
     HeroHealth(kBumpDamage);
     if (HERO.health == 0 && flying)
         HERO.alive = 0;
     DropWeapon(&HERO, 1, 0, 0);
     FrontToEdge(edge);
-    SetHeroFrameSet(hitwallFRAME, 0, HeroAnchorH::front);
+    SetHeroFrameSet(hitwallFRAME, 0, HeroAnchorH::front, HeroAnchorV::middle);
     HERO.animDir = 1;
     if (flying) {
         HERO.vSpeed = 1;

@@ -14,6 +14,7 @@
 #include "game/model/GH3_Input.h"
 #include "game/model/GH3_SpriteMoves.h"
 #include "game/model/ObjectModel.h"
+#include "game/rooms/GH3_PlaceCommon.h"
 #include "game/world/GH3_MaskProbes.h"
 #include "game/world/GH3_RopeProbes.h"
 
@@ -210,8 +211,11 @@ void SteerPack(Hero& hero, int8_t dir) {
             hero.hSpeed - kPackThrust < -kPackTopSpeed ? -kPackTopSpeed : hero.hSpeed - kPackThrust;
 }
 
-// The direction dir (+1 right, -1 left) held for one tick. The bar, rope and
-// pack blocks move HERO's rope and bar state, so the prince skips them.
+// The direction dir (+1 right, -1 left) held for one tick. The blocks act
+// on the hero given, the prince as well; the bar and stairs helpers they
+// call work on the player's hero. On a rope the prince takes no sideways
+// action: the rope probes would read the player's hero, and his scripted
+// climb in the ending holds the direction as he catches the rope.
 void HeroSide(Hero& hero, int8_t dir) {
     using namespace FrameId;
     if (helpSYST.allowRun && In(hero.action, {standFRAME, runFRAME, weapstandFRAME, weaprunFRAME}))
@@ -219,14 +223,13 @@ void HeroSide(Hero& hero, int8_t dir) {
     const bool fullyDucked = hero.action == duckFRAME && hero.frameIndex == 2 && hero.animDir == 1;
     if (helpSYST.allowCrawl && (fullyDucked || hero.action == crawlFRAME))
         Crawl(hero, dir);
-    const bool player = IsHero(&hero);
-    if (player && hero.action == hangbarFRAME)
+    if (hero.action == hangbarFRAME)
         AlongBar(hero, dir);
     if (helpSYST.allowRun)
         Sidestep(hero, dir);
-    if (player && hero.action == ropeclimbFRAME && !hero.ropeSideLatch && hero.timer == 0)
+    if (IsHero(&hero) && hero.action == ropeclimbFRAME && !hero.ropeSideLatch && hero.timer == 0)
         OnRope(hero, dir);
-    if (player && In(hero.action, {chopflyFRAME, chopturnFRAME, chopleanFRAME}) && CHOP.engineOn)
+    if (In(hero.action, {chopflyFRAME, chopturnFRAME, chopleanFRAME}) && CHOP.engineOn)
         SteerPack(hero, dir);
     if (!hero.moveH && !hero.moveV && hero.facing == -dir) {
         if (hero.action == upstairFRAME)
@@ -377,13 +380,12 @@ void HeroStop(Hero& hero) {
             hero.hSpeed = 0;
         }
     }
-    if (hero.action == hangbarFRAME && hero.moveH && IsHero(&hero) &&
-        hero.parts.Size() > uint32_t(kLegsPart)) {
+    if (hero.action == hangbarFRAME && hero.moveH && hero.parts.Size() > uint32_t(kLegsPart)) {
         Part& legs = hero.parts[kLegsPart];
         if (legs.frameIndex != 1) {
             legs.frameIndex = 1;
         } else {
-            SetPartFrameSet(kLegsPart, legsdangleFRAME, 0);
+            placement::StartPart(legs, legsdangleFRAME, 0);
             hero.animCount = 1;
             hero.index = 1;
         }

@@ -9,6 +9,7 @@
 #include "engine/sound/QN_MixerChannels.h"
 #include "game/bosses/GH3_BossPowers.h"
 #include "game/combat/GH3_EnemyRemoval.h"
+#include "game/combat/GH3_Touch.h"
 #include "game/enemies/GH3_Crows.h"
 #include "game/enemies/GH3_Guards.h"
 #include "game/enemies/GH3_Mutants.h"
@@ -182,7 +183,8 @@ void MoveBat(SpriteGH& bat) {
 void MoveBook(SpriteGH& book) {
     if (book.state == 0) {
         const int skill = std::clamp<int>(heroFILE.SkillLevel(), 0, 3);
-        if (Overlaps(HERO.rect, book.auxRect) && SubRandom() % uint32_t(300 - 95 * skill) == 0) {
+        if (combat::Touches(HERO.rect, book.auxRect) &&
+            SubRandom() % uint32_t(300 - 95 * skill) == 0) {
             book.timer = 4;
             book.state = 1;
             book.facing = 1;
@@ -226,7 +228,7 @@ void MovePod(SpriteGH& pod) {
         else
             zone.right = short(zone.left + 64);
         pod.homeRect = zone;
-        if (Overlaps(HERO.realRect, zone)) {
+        if (combat::Touches(HERO.realRect, zone)) {
             pod.state = 1;
             pests::PestScreenSound(&podOpenSND, pod.drawRect);
         }
@@ -239,6 +241,7 @@ void MoveBottle(SpriteGH& bottle) {
         return;
     if (bottle.vSpeed <= kFallLimit)
         ++bottle.vSpeed;
+    // A bottle without a shelf zone (an empty one) has no shelf to leave.
     if (Overlaps(bottle.rect, bottle.auxRect))
         OffsetSprite_GH(bottle, 0, short(bottle.vSpeed));
     else if (MoveSprite_V(&bottle, 0, 0))

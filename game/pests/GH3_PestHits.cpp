@@ -4,6 +4,7 @@
 #include "engine/sound/QN_MixerChannels.h"
 #include "game/combat/GH3_EnemyRemoval.h"
 #include "game/combat/GH3_Rocks.h"
+#include "game/combat/GH3_Touch.h"
 #include "game/enemies/GH3_SpellReactions.h"
 #include "game/hero/GH3_HeroBumps.h"
 #include "game/hero/GH3_HeroHarm.h"
@@ -22,7 +23,6 @@
 #include "game/pests/GH3_PestCommon.h"
 #include "game/pests/GH3_Pests.h"
 #include "game/render/GH3_GameTicks.h"
-#include "game/rooms/GH3_RectOverlap.h"
 #include "game/world/GH3_RoomSpecials.h"
 
 extern uint16_t* poisonTABLE;
@@ -139,8 +139,10 @@ void HitByKind(SpriteGH& s, int8_t hitKind) {
     }
 }
 
+// The hit tests' rule: an empty collision rectangle lying inside the
+// hero's still touches him.
 bool Touches(const SpriteGH& pest) {
-    return Overlaps(pest.realRect, HERO.realRect);
+    return combat::Touches(pest.realRect, HERO.realRect);
 }
 
 int8_t AwayFrom(const SpriteGH& pest) {
@@ -238,10 +240,10 @@ void OnTheHead(int8_t damage, int8_t withHelmet) {
 }
 
 void Book(SpriteGH& book) {
-    if (book.frameIndex != 2 || !Overlaps(book.rect, HERO.realRect))
+    if (book.frameIndex != 2 || !combat::Touches(book.rect, HERO.realRect))
         return;
     OnTheHead(15, 5);
-    for (int n = effects::PushLimit(); n > 0 && Overlaps(book.rect, HERO.realRect); --n)
+    for (int n = effects::PushLimit(); n > 0 && combat::Touches(book.rect, HERO.realRect); --n)
         OffsetSprite_GH(book, 0, -1);
     book.alive = 0;
     book.hSpeed = (SubRandom() & 1) ? 2 : -2;

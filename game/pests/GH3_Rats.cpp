@@ -1,7 +1,9 @@
 #include "game/pests/GH3_Rats.h"
 
 #include "engine/core/QN_Random.h"
+#include "engine/sound/QN_MixerChannels.h"
 #include "game/model/GH3_FrameIds.h"
+#include "game/model/GH3_Sound.h"
 #include "game/model/GH3_SoundList.h"
 #include "game/model/GH3_SpriteMoves.h"
 #include "game/model/ObjectModel.h"
@@ -172,7 +174,8 @@ void MoveGrubs() {
     SpriteGH& grub = _PEST[pestNum];
     if (grub.action == grubfallFRAME) {
         if (Landed(grub)) {
-            pests::PestSound(&mudSND, grub.rect);
+            // The squelch an octave above the recorded pitch, at full level.
+            PlayLevelSound_GH3(&mudSND, NextChan(), &grub.rect, 256, 72, -1, -1);
             pests::Become(grub, grubFRAME, FitH::Centre, FitV::KeepBottom, int8_t(SubRandom() & 3));
             grub.animDir = grub.frameIndex == 3 ? -1 : 1;
             grub.vSpeed = 0;

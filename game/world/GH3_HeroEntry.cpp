@@ -438,7 +438,7 @@ bool HeroStartPosition(const Rect* rect) {
         Rect centre;
         if (CheckHeroCenterRect(&bounds, &centre))
             CentreOn(heroSTART, CentreH(centre), CentreV(centre));
-        OffsetRect16(&heroSTART.rect, short(8 * heroSTART.facing), 0);
+        OffsetSprite_GH(heroSTART, short(8 * heroSTART.facing), 0);
         return false;
     }
     const int16_t set = HERO.action;

@@ -231,6 +231,14 @@ void NewSwitchCombo() {
 }
 
 void ReplaceStamps() {
+    for (int m = kMutants - 1; m >= 0; --m) {
+        SpriteGH& mutant = _MUTANT[m];
+        if (!mutant.on)
+            continue;
+        mutant.on = 0;
+        if (mutant.markerCell != -1 && InRoom(mutant.markerCell))
+            mainLEVEL.SetPiece(kMarkerLayer, mutant.markerCell, uint16_t(mutant.markerPiece));
+    }
     for (int g = kGenerators - 1; g >= 0; --g) {
         Generator& gen = _GENER[g];
         if (!gen.active)

@@ -20,8 +20,9 @@ void ResetObjects();
 // A new secret order of the three-switch combination: a permutation of 0,
 // 1, 2 from two draws of the logic generator.
 void NewSwitchCombo();
-// Deactivates the marker-created generators and writes their markers back,
-// so that they are created again when their cells come into view.
+// Deactivates the marker-created mutants and generators and writes their
+// markers back, so that they are created again when their cells come into
+// view.
 void ReplaceStamps();
 // Fires the room's automatic switches and its start switches.
 void AutoSwitchActions();

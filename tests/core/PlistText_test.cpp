@@ -307,51 +307,85 @@ TEST(PlistText, CrLfLineEndsReadAsCr) {
     EXPECT_TRUE(SameTree(tree.tag, back.tag));
 }
 
-TEST(PlistText, DamagedTextIsReportedAndKeepsWhatCameBeforeWithoutAReport) {
+// Each damaged element is left out with what it holds, the read goes on
+// with the next one, and the answer says the text was damaged; the reader
+// itself reports nothing.
+TEST(PlistText, DamageCostsOnlyTheElementItStandsIn) {
     const std::string deep = [] {
         std::string text = "<dict>";
         for (int i = 0; i < 10000; ++i)
             text += "<key>k</key><dict>";
         return text + "</dict>";
     }();
-    // What the tree holds after the damage, as written.
-    const std::string emptyList = "<dict>\r\t<key>L</key>\r\t<array>\r\t</array>\r</dict>";
-    const std::string none = "<dict>\r</dict>";
+    // Every case but the cut ones is followed by this intact value.
+    const std::string z = "<key>Z</key><string>z</string></dict>";
+    const std::string onlyZ = "<dict>\r\t<key>Z</key>\r\t<string>z</string>\r</dict>";
     const std::string keptA = "<dict>\r\t<key>A</key>\r\t<string>1</string>\r</dict>";
+    const std::string dWithAAndZ =
+        "<dict>\r\t<key>D</key>\r\t<dict>\r\t\t<key>a</key>\r"
+        "\t\t<true/>\r\t</dict>\r\t<key>Z</key>\r\t<string>z</string>\r</dict>";
     const struct Case {
         const char* what;
         std::string text;
         std::string salvaged;
     } cases[] = {
         {"keyed child in an array",
-         "<dict><key>L</key><array><key>x</key><string>1</string></array></dict>", emptyList},
-        {"missing closers", "<dict><key>L</key><array><string>1</string></dict>",
+         "<dict><key>L</key><array><key>x</key><string>1</string><string>2</string></array>" + z,
+         "<dict>\r\t<key>L</key>\r\t<array>\r\t\t<string>2</string>\r\t</array>\r"
+         "\t<key>Z</key>\r\t<string>z</string>\r</dict>"},
+        {"missing closer of an array", "<dict><key>L</key><array><string>1</string></dict>",
          "<dict>\r\t<key>L</key>\r\t<array>\r\t\t<string>1</string>\r\t</array>\r</dict>"},
-        {"missing root closer", "<dict><key>A</key><string>1</string>",
-         "<dict>\r\t<key>A</key>\r\t<string>1</string>\r</dict>"},
-        {"'<' inside a value", "<dict><key>A</key><string>a<b</string></dict>", none},
+        {"misspelt closer of a dictionary",
+         "<dict><key>D</key><dict><key>a</key><true/></dicv>" + z,
+         "<dict>\r\t<key>D</key>\r\t<dict>\r\t\t<key>a</key>\r\t\t<true/>\r\t</dict>\r"
+         "\t<key>Z</key>\r\t<string>z</string>\r</dict>"},
+        {"missing root closer", "<dict><key>A</key><string>1</string>", keptA},
+        // One byte damaged in the writer's own lines.
+        {"closer of a dictionary without its '<'",
+         "<dict><key>D</key><dict><key>a</key><true/>\rX/dict>\r" + z, dWithAAndZ},
+        {"closer of a dictionary with its '/' damaged",
+         "<dict><key>D</key><dict><key>a</key><true/>\r<Xdict>\r" + z, dWithAAndZ},
+        {"opener of a dictionary without its '>'",
+         "<dict><key>D</key><dict\r<key>a</key><true/></dict>" + z, dWithAAndZ},
+        {"boolean with its '/' damaged",
+         "<dict><key>D</key><dict><key>b</key><falseX>\r<key>a</key><true/></dict>" + z,
+         dWithAAndZ},
+        {"elements after the root's closer",
+         "<dict><key>D</key><dict><key>a</key><true/></dict></dict>\r" + z, dWithAAndZ},
+        {"'<' inside a value", "<dict><key>A</key><string>a<b</string>" + z, onlyZ},
         {"cut inside a value", "<dict><key>A</key><integer>64</integer><key>B</key><integer>10",
          "<dict>\r\t<key>A</key>\r\t<integer>64</integer>\r</dict>"},
-        {"cut inside a closing element", "<dict><key>A</key><string>ab</stri", none},
-        {"element without '>'", "<dict><key>A</key><string\r>x</string></dict>", none},
-        {"empty element", "<dict><>x</></dict>", none},
-        {"element name too long", "<dict><" + std::string(40, 'e') + ">1</dict>", none},
-        {"bare '<' at the end", "<dict><", none},
-        {"doubled slash", "<dict><x//></dict>", none},
-        {"misspelt closing key", "<dict><key>Stereo</5ey><true/></dict>", none},
-        {"unknown element", "<dict><key>Show Intros</key><fal\"e/></dict>", none},
-        {"boolean element", "<dict><key>B</key><boolean/></dict>", none},
-        {"misspelt closing value", "<dict><key>A</key><string>1</strinq></dict>", none},
+        {"cut inside a closing element", "<dict><key>A</key><string>ab</stri", "<dict>\r</dict>"},
+        {"element with an attribute", "<dict><key>A</key><string x=\"1\">x</string>" + z, onlyZ},
+        {"empty element", "<dict><>x</>" + z, onlyZ},
+        {"element name too long", "<dict><" + std::string(40, 'e') + ">1" + z, onlyZ},
+        {"bare '<' at the end", "<dict><", "<dict>\r</dict>"},
+        {"doubled slash", "<dict><x//>" + z, onlyZ},
+        {"misspelt closing key", "<dict><key>Stereo</5ey><true/>" + z, onlyZ},
+        {"key closed by an opening element", "<dict><key>Stereo<Xkey><true/>" + z, onlyZ},
+        {"unknown element", "<dict><key>Show Intros</key><fal\"e/>" + z, onlyZ},
+        {"unknown element with content", "<dict><key>S</key><foo><key>a</key><true/></foo>" + z,
+         onlyZ},
+        {"boolean element", "<dict><key>B</key><boolean/>" + z, onlyZ},
+        {"boolean with content", "<dict><key>B</key><true>yes</true>" + z, onlyZ},
+        {"misspelt closing value", "<dict><key>A</key><string>1</strinq>" + z, onlyZ},
+        {"value without its '<'", "<dict><key>A</key>string>1</string>" + z, onlyZ},
         {"second root", "<dict><key>A</key><string>1</string></dict><dict></dict>", keptA},
         {"trailing element", "<dict><key>A</key><string>1</string></dict><key>B</key>", keptA},
         {"unclosed trailing element", "<dict><key>A</key><string>1</string></dict><dict>", keptA},
-        {"unknown entity in a key", "<dict><key>&bogus;</key><string>1</string></dict>", none},
-        {"text between elements", "<dict><key>A</key>x<string>1</string></dict>", none},
-        {"semicolon in a value", "<dict><key>S</key><string>a;b</string></dict>", none},
+        {"unknown entity in a key", "<dict><key>&bogus;</key><string>1</string>" + z, onlyZ},
+        {"character reference beyond ASCII", "<dict><key>A</key><string>&#233;</string>" + z,
+         onlyZ},
+        {"text between elements", "<dict><key>A</key>x<string>1</string>" + z, onlyZ},
         {"value over 254 characters",
-         "<dict><key>L</key><string>" + std::string(4 << 20, 'v') + "</string></dict>", none},
+         "<dict><key>L</key><string>" + std::string(4 << 20, 'v') + "</string>" + z, onlyZ},
         {"key over 31 characters",
-         "<dict><key>" + std::string(32, 'k') + "</key><string>1</string></dict>", none},
+         "<dict><key>" + std::string(32, 'k') + "</key><string>1</string>" + z, onlyZ},
+        {"comment the text ends in", "<dict><key>A</key><string>1</string><!-- x", keptA},
+        // XML is case-sensitive: these are no property-list elements.
+        {"upper-case key", "<dict><KEY>A</KEY><string>1</string>" + z, onlyZ},
+        {"upper-case boolean", "<dict><key>A</key><True/>" + z, onlyZ},
+        {"upper-case dictionary", "<dict><key>D</key><Dict><key>a</key><true/></Dict>" + z, onlyZ},
     };
     for (const Case& c : cases) {
         ErrorCapture capture;
@@ -363,6 +397,96 @@ TEST(PlistText, DamagedTextIsReportedAndKeepsWhatCameBeforeWithoutAReport) {
     Root tooDeep;
     EXPECT_EQ(Load(tooDeep.tag, deep), plistDamagedErr);
     EXPECT_EQ(tooDeep->NumChildren(), 1);
+}
+
+// An integer is a decimal number of 32 bits; anything else in its element
+// is damage, never a number read from part of it.
+TEST(PlistText, AnIntegerThatIsNoNumberIsDamage) {
+    const struct Case {
+        std::string text;
+        bool number;
+    } cases[] = {
+        {"7", true},
+        {"-2147483648", true},
+        {"2147483647", true},
+        {"+5", true},
+        {"007", true},
+        {"2147483648", false},
+        {"-2147483649", false},
+        {"1\xB9"
+         "2",
+         false},
+        {" 100 ", false},
+        {"0x10", false},
+        {"1.5", false},
+        {"-", false},
+        {"", false},
+    };
+    for (const Case& c : cases) {
+        Root tree;
+        const short result = Load(tree.tag, "<dict><key>N</key><integer>" + c.text +
+                                                "</integer><key>Z</key><true/></dict>");
+        EXPECT_EQ(result, c.number ? 0 : plistDamagedErr) << c.text;
+        EXPECT_EQ(tree->FindNumber("N", 0) != nullptr, c.number) << c.text;
+        EXPECT_NE(tree->FindBoolean("Z", 0), nullptr) << c.text;
+    }
+    Root empty;
+    EXPECT_EQ(Load(empty.tag, "<dict><key>N</key><integer/></dict>"), plistDamagedErr);
+    EXPECT_EQ(empty->NumChildren(), 0);
+}
+
+// Well-formed XML that the writer does not produce reads as XML reads it,
+// without damage.
+TEST(PlistText, XmlTheWriterDoesNotUseIsReadAsXml) {
+    const std::string text = "<!-- before the root --><?editor x?>"
+                             "<dict>\n"
+                             "  <!-- a comment between elements -->\n"
+                             "  <?pi in the root?>\n"
+                             "  <key >Off</key >\n"
+                             "  <false></false>\n"
+                             "  <key>On</key><true />\n"
+                             "  <key>Blank</key><string/>\n"
+                             "  <key>Empty</key><dict/>\n"
+                             "  <key>Refs</key><string>&#65;&#x42;&quot;&apos;</string>\n"
+                             "  <key>Raw</key><string>a;b\tc>d</string>\n"
+                             "  <key>Lines</key><string>one\ntwo</string>\n"
+                             "  <key>Data</key><string><![CDATA[a<b&c]]></string>\n"
+                             "  <key>Noted</key><integer>4<!-- four -->2</integer>\n"
+                             "</dict><!-- after the root -->\n";
+    ErrorCapture capture;
+    Root tree;
+    ASSERT_EQ(Load(tree.tag, text), 0);
+    unsigned char off = 1;
+    unsigned char on = 0;
+    ASSERT_NE(tree->GetBoolean("Off", &off, 0), nullptr);
+    ASSERT_NE(tree->GetBoolean("On", &on, 0), nullptr);
+    EXPECT_EQ(off, 0);
+    EXPECT_EQ(on, 1);
+    const struct {
+        const char* key;
+        std::string value;
+    } strings[] = {{"Blank", ""},
+                   {"Refs", "AB\"'"},
+                   {"Raw", "a;b\tc>d"},
+                   {"Lines", "one\ntwo"},
+                   {"Data", "a<b&c"}};
+    for (const auto& s : strings) {
+        Str255 value = {0};
+        ASSERT_NE(tree->GetString(s.key, value, 0), nullptr) << s.key;
+        EXPECT_EQ(PascalText(value), s.value) << s.key;
+    }
+    PlistTag* empty = tree->FindDictionary("Empty", 0);
+    ASSERT_NE(empty, nullptr);
+    EXPECT_EQ(empty->NumChildren(), 0);
+    int32_t noted = 0;
+    tree->GetNumber("Noted", &noted, 0);
+    EXPECT_EQ(noted, 42);
+    EXPECT_TRUE(capture.Reports().empty());
+
+    // Written in the engine's own form, it reads back the same.
+    Root back;
+    ASSERT_EQ(Load(back.tag, Written(tree.tag)), 0);
+    EXPECT_TRUE(SameTree(tree.tag, back.tag));
 }
 
 // True when part holds, in the same places, only whole elements of whole:

@@ -442,11 +442,16 @@ TEST_F(CombatTest, OnlyTheSwordHurtsHimAndHisShieldParries) {
         placement::StartFrameSet(blade, FrameId::swordFRAME);
         HitEnemies(&HERO, &body, kHitSword, 0);
         EXPECT_EQ(MORGRATH.health, 78);
+        // Stone while still alive, he ends the test unhit; the sword lands.
+        MORGRATH.alive = 1;
+        EXPECT_EQ(HitEnemies(&HERO, &body, kHitSword, 0), 0);
+        EXPECT_EQ(MORGRATH.health, 67);
+        MORGRATH.alive = 0;
 
         // Seated he cannot be hit at all.
         MORGRATH.toggle = 0;
         EXPECT_EQ(HitEnemies(&HERO, &body, kHitSword, 0), 0);
-        EXPECT_EQ(MORGRATH.health, 78);
+        EXPECT_EQ(MORGRATH.health, 67);
         HERO.UnlinkWeapon();
         Quiet();
     });

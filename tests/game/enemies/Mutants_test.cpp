@@ -278,12 +278,8 @@ TEST_F(CombatTest, AThrowLaunchesItsRockHighOrFlat) {
             m.animCount = 1;
             m.linkedSprite = &_FIRE[9];
             _FIRE[9].linkedSprite = &m;
-            for (int tick = 1; tick <= 4; ++tick) {
+            for (int tick = 1; tick <= 4; ++tick)
                 AnimateMutants();
-                printf("DBG tick %d frame %d rect %d %d %d %d hero %d %d\n", tick, m.frameIndex,
-                       m.rect.top, m.rect.left, m.rect.bottom, m.rect.right, CentreH(HERO.rect),
-                       CentreV(HERO.rect));
-            }
             EXPECT_EQ(m.frameIndex, c.frame) << c.dh << "," << c.dv;
             const SpriteGH& rock = _FIRE[9];
             ASSERT_EQ(rock.on, 1);

@@ -5,12 +5,17 @@
 #include <vector>
 
 #include "engine/levels/QN_Level.h"
+#include "engine/sound/QN_MixerChannels.h"
+#include "engine/sound/QN_Sounds.h"
 #include "game/hero/GH3_HeroBumps.h"
 #include "game/hero/GH3_HeroHarm.h"
 #include "game/hero/GH3_HeroState.h"
 #include "game/hero/GH3_HeroSteps.h"
 #include "game/model/GH3_FrameIds.h"
 #include "game/model/GH3_PlayState.h"
+#include "game/model/GH3_Resources.h"
+#include "game/model/GH3_Sound.h"
+#include "game/model/GH3_SoundList.h"
 #include "game/model/GH3_SpriteMoves.h"
 #include "game/model/ObjectModel.h"
 #include "tests/game/PlayFixture.h"
@@ -54,6 +59,14 @@ protected:
             --HERO.animCount;
         else
             steps();
+    }
+
+    // Whether a pool channel or the hero's own channel plays the sound.
+    static bool Playing(const SndCommand2* sound) {
+        for (MixerChannel* chan : sndCHAN)
+            if (chan && chan->sound == sound)
+                return true;
+        return heroCHAN && heroCHAN->sound == sound;
     }
 
     // A solid block in the cell over the point (the layer-3 piece).
@@ -219,12 +232,22 @@ TEST_F(HeroHarmTest, AHurledHeroBreaksThroughAWallPieceAndAJumperDropsInside) {
         const int32_t cell =
             mainLEVEL.GetPieceNumber(front, short((HERO.rect.top + HERO.rect.bottom) / 2));
         mainLEVEL.SetPiece(4, cell, kBreakableWall);
+        QuietAllChans();
+        shakeCOUNT = 0;
+        const short left = HERO.rect.left;
         HeroHitWall(-1);
         mainLEVEL.SetPiece(4, cell, 0); // the room has no such piece to draw
         EXPECT_EQ(HERO.action, flyingFRAME);
+        EXPECT_EQ(HERO.rect.left, left - 24);
         EXPECT_EQ(HERO.hSpeed, 16);
         EXPECT_EQ(HERO.health, 100);
+        EXPECT_EQ(HERO.alive, 1);
         EXPECT_EQ(secretDelay, 30);
+        // The blow is felt and heard even as the wall gives way.
+        EXPECT_EQ(shakeCOUNT, 7);
+        EXPECT_TRUE(Playing(&pummelSND));
+        EXPECT_TRUE(Playing(&tripSND));
+        QuietAllChans();
 
         Fresh();
         OffsetSprite(HERO, short(300 - CentreH()), 0);

@@ -4,12 +4,15 @@
 #include <functional>
 
 #include "engine/levels/QN_Level.h"
+#include "engine/sound/QN_MixerChannels.h"
 #include "game/hero/GH3_AnimateHero.h"
 #include "game/hero/GH3_FlyingPack.h"
 #include "game/hero/GH3_HeroPackParts.h"
 #include "game/hero/GH3_HeroState.h"
 #include "game/hero/GH3_MoveHero.h"
 #include "game/model/GH3_FrameIds.h"
+#include "game/model/GH3_Resources.h"
+#include "game/model/GH3_SoundList.h"
 #include "game/model/GH3_SpriteMoves.h"
 #include "game/model/ObjectModel.h"
 #include "game/objects/GH3_PackTumble.h"
@@ -142,6 +145,37 @@ TEST_F(HeroPackTest, ThePlainFloorCodeBreaksThePropellerAHigherOneDoesNot) {
             EXPECT_EQ(CHOP.broken, h < 320 ? 1 : 0);
         });
     }
+}
+
+// A flying checkpoint moves the restart ahead of the hero once, with a
+// chime heard alike on both sides wherever he flies.
+TEST_F(HeroPackTest, AFlyingCheckpointMovesTheRestartOnceWithAChime) {
+    InRoom([] {
+        Fly(100, 300);
+        SetHeroReal();
+        CHOP.checkpoints = 3;
+        const int32_t cell = mainLEVEL.GetPieceNumber(
+            short((HERO.realRect.left + HERO.realRect.right) / 2), short(viewRECT.bottom - 64));
+        const uint16_t was = mainLEVEL.GetPiece(3, cell);
+        mainLEVEL.SetPiece(3, cell, 0x3254);
+        QuietAllChans();
+        PackCheckpoints();
+        PackCheckpoints(); // the same piece again: it counts only at three
+        mainLEVEL.SetPiece(3, cell, was);
+        EXPECT_EQ(CHOP.checkpoints, 2);
+        EXPECT_EQ(heroSTART.action, chopflyFRAME);
+        const Rect r = mainLEVEL.GetPieceRect(cell);
+        EXPECT_NEAR((heroSTART.rect.left + heroSTART.rect.right) / 2,
+                    (r.left + r.right) / 2 + 128 * HERO.facing, 1);
+        EXPECT_NEAR((heroSTART.rect.top + heroSTART.rect.bottom) / 2, 128, 1);
+        const MixerChannel* chime = nullptr;
+        for (MixerChannel* chan : sndCHAN)
+            if (chan && chan->sound == &checkpointSND)
+                chime = chan;
+        ASSERT_NE(chime, nullptr);
+        EXPECT_EQ(chime->left, chime->right);
+        QuietAllChans();
+    });
 }
 
 TEST_F(HeroPackTest, ASecondBreakChangesNothing) {

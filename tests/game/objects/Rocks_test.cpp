@@ -322,6 +322,23 @@ TEST_F(RocksTest, AFlameInAWallOpensItGoesOutAndStillKills) {
     });
 }
 
+// A flame meets the hero by the hit tests' rule: a collision rectangle
+// without width that lies inside the flame still touches it.
+TEST_F(RocksTest, AFlameKillsAHeroWhoseCollisionRectangleHasNoWidth) {
+    InZoo([&] {
+        HeroAt(Rect{kFloor - 40, 500, kFloor, 516});
+        HERO.realRect = Rect{kFloor - 40, 508, kFloor, 508};
+        SpriteGH& flame = _EXPL[31];
+        flame.Reset();
+        placement::StartFrameSet(flame, bombfireFRAME);
+        placement::CentreOn(flame, 508, kFloor - 20);
+        flame.Activate();
+        ASSERT_LT(WallPixel(508, kFloor - 20), 252) << "a flame in the open";
+        MoveExplosions();
+        EXPECT_EQ(HERO.alive, 0);
+    });
+}
+
 TEST_F(RocksTest, RollingObjectsBounceByTheirFactor) {
     struct Case {
         float bounce;

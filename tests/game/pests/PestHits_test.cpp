@@ -185,6 +185,11 @@ TEST_F(PestsTest, BooksBottlesSpidersAndFlyersAgainstTheHero) {
             HeroTouchPests();
         EXPECT_EQ(HERO.health, 85);
         EXPECT_EQ(HERO.poisonKind, 2);
+        // A collision rectangle without width inside the hero still touches.
+        HeroAt(kHeroRect);
+        Pest(8, kPestSpider, spiderFRAME, Rect{330, 210, 340, 210});
+        HeroTouchPests();
+        EXPECT_EQ(HERO.health, 95);
 
         HeroAt(kHeroRect);
         Pest(9, kPestBird, whitebirdFRAME, Rect{330, 205, 350, 225});

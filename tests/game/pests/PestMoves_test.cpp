@@ -1,5 +1,6 @@
 // The pests' passes and movers, brooms and hopping buckets as tick
 // timelines, and whole games in "Zoo Critters".
+#include <algorithm>
 #include <random>
 
 #include "engine/core/QN_Random.h"
@@ -9,6 +10,7 @@
 #include "game/model/GH3_FrameIds.h"
 #include "game/model/GH3_HeroFile.h"
 #include "game/model/GH3_Resources.h"
+#include "game/model/GH3_SoundList.h"
 #include "game/objects/GH3_EffectCommon.h"
 #include "game/objects/GH3_EffectSprites.h"
 #include "game/objects/GH3_ExtrasTick.h"
@@ -226,6 +228,58 @@ TEST_F(PestsTest, SnakesStopAtTheHeroAndTurnAtUnmarkedLedges) {
         }
         EXPECT_TRUE(turned);
         EXPECT_LE(snake.rect.right, 800 + 6);
+    });
+}
+
+// A dropping grub lands on the floor crawling, with its squelch an octave
+// above the recorded pitch.
+TEST_F(PestsTest, ADroppingGrubLandsCrawlingWithAHighSquelch) {
+    InCritters([] {
+        HeroAt(Rect{320, 900, 416, 932});
+        SpriteGH& grub = Pest(20, kPestGrub, grubfallFRAME, Rect{300, 400, 312, 416});
+        for (int t = 0; t < 20 && grub.action == grubfallFRAME; ++t) {
+            pestNum = 20;
+            MoveGrubs();
+        }
+        ASSERT_EQ(grub.action, grubFRAME);
+        EXPECT_EQ(grub.rect.bottom, kFloor);
+        EXPECT_EQ(grub.vSpeed, 0);
+        EXPECT_EQ(grub.animDir, grub.frameIndex == 3 ? -1 : 1);
+        const MixerChannel* squelch = ChannelOf(&mudSND);
+        ASSERT_NE(squelch, nullptr);
+        MixerChannel expected;
+        PlayLevelSound_GH3(&mudSND, &expected, &grub.rect, 256, 72, -1, -1);
+        EXPECT_EQ(squelch->step, expected.step);
+        EXPECT_NE(squelch->step, int32_t(squelch->baseStep)) << "not the recorded pitch";
+        EXPECT_EQ(squelch->left, expected.left);
+        EXPECT_EQ(squelch->right, expected.right);
+        expected.Stop();
+    });
+}
+
+// A pod opens for a hero within 64 px on the side it faces (by the hit
+// tests' rule, so also for a collision rectangle without width), not for
+// one behind it, and breathes gas on the three ticks that reach frames 3 to 5.
+TEST_F(PestsTest, APodOpensOnItsOpenSideAndGassesThreeTimes) {
+    InCritters([] {
+        SpriteGH& pod = Pest(21, kPestPod, plantpodFRAME, Rect{384, 400, 416, 416});
+        pod.facing = 1;
+        HeroAt(Rect{320, 360, 416, 392});
+        MovePests();
+        EXPECT_EQ(pod.state, 0) << "the hero stands behind it";
+        HeroAt(Rect{320, 440, 416, 472});
+        HERO.realRect = Rect{320, 440, 416, 440};
+        MovePests();
+        ASSERT_EQ(pod.state, 1);
+        for (int t = 1; t <= 6; ++t) {
+            AnimatePests();
+            int gas = 0;
+            for (const SpriteGH& s : _BOSSPOW)
+                gas += s.on && s.action == smokecloudFRAME;
+            EXPECT_EQ(pod.frameIndex, std::min(t, 5)) << t;
+            EXPECT_EQ(gas, std::clamp(t - 2, 0, 3)) << t;
+        }
+        EXPECT_EQ(pod.alive, 0);
     });
 }
 

@@ -26,6 +26,7 @@
 #include "engine/platform/QN_ResourceStore.h"
 #include "engine/sound/QN_Music.h"
 #include "engine/sound/QN_Sounds.h"
+#include "game/hero/GH3_FlyingPack.h"
 #include "game/model/GH3_DataFiles.h"
 #include "game/model/GH3_GameClock.h"
 #include "game/model/GH3_HeroFile.h"
@@ -37,6 +38,7 @@
 #include "game/world/GH3_HeroEntry.h"
 #include "game/world/GH3_LevelExtra.h"
 #include "game/world/GH3_LevelMusic.h"
+#include "game/world/GH3_RoomBuild.h"
 #include "game/world/GH3_RoomEntry.h"
 #include "game/world/GH3_RoomReset.h"
 #include "game/world/GH3_RoomSpecials.h"
@@ -251,10 +253,20 @@ TEST_F(RoomEntryTest, ReplaceStampsWritesTheMarkersBack) {
         _GENER[3].markerPiece = 257;
         _GENER[5].active = 1;
         _GENER[5].markerCell = -1;
+        // A marker-made mutant still about when the hero is reset gets its
+        // marker back as well.
+        _MUTANT[6].on = 1;
+        _MUTANT[6].markerCell = int32_t(Cell(6, 3));
+        _MUTANT[6].markerPiece = 0x10B;
+        _MUTANT[1].on = 1;
+        _MUTANT[1].markerCell = -1;
         ReplaceStamps();
         EXPECT_FALSE(_GENER[3].active);
         EXPECT_FALSE(_GENER[5].active);
+        EXPECT_FALSE(_MUTANT[6].on);
+        EXPECT_FALSE(_MUTANT[1].on);
         EXPECT_EQ(mainLEVEL.GetPiece(8, Cell(4, 2)), 257);
+        EXPECT_EQ(mainLEVEL.GetPiece(8, Cell(6, 3)), 0x10B);
     });
 }
 
@@ -803,6 +815,26 @@ TEST_F(RoomEntryTest, ACentreMarkerCatchesAFlyingArrival) {
             EXPECT_EQ(std::memcmp(&out, &want, sizeof out), 0);
         }
         mainLEVEL.SetPiece(8, Cell(6, 3), 0);
+    });
+}
+
+// A flying arrival by the left pack exit: the start moves 8 pixels on in
+// its facing with the pack's parts, and the move shows in its deltas.
+TEST_F(RoomEntryTest, AFlyingStartShiftsWithThePacksParts) {
+    InGame("Entry Hall", [] {
+        HERO.action = 44; // flying with the pack
+        heroFILE.info.exitPiece = 2056;
+        HERO.rect = chopLeftEXIT;
+        HERO.moveDeltaH = HERO.moveDeltaV = 0;
+        EXPECT_FALSE(HeroStartPosition(nullptr));
+        ASSERT_GE(heroSTART.parts.Size(), 2);
+        const int8_t f = heroSTART.facing;
+        ASSERT_NE(f, 0);
+        EXPECT_EQ(heroSTART.moveDeltaH, 8 * f);
+        const Rect shifted[2] = {heroSTART.parts[0].rect, heroSTART.parts[1].rect};
+        AlignChopperParts_Fly(&heroSTART); // where the parts belong on the moved body
+        for (int n = 0; n < 2; ++n)
+            EXPECT_EQ(std::memcmp(&shifted[n], &heroSTART.parts[n].rect, sizeof(Rect)), 0) << n;
     });
 }
 
