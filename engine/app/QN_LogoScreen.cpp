@@ -280,8 +280,11 @@ void QNLogoScreen() {
         StartTicks();
         GetEvent(kInputEvents);
         HandleInputs();
-        if (theEVENT.what == kMouseDownKind || theEVENT.what == kKeyDownKind ||
-            AnySprocketInput(0) || PlatformQuitSignalled())
+        // A quit signal ends the screen at once: its fade-out would hold
+        // the quit for a second.
+        if (PlatformQuitSignalled())
+            break;
+        if (theEVENT.what == kMouseDownKind || theEVENT.what == kKeyDownKind || AnySprocketInput(0))
             ending = true;
 
         if (!ending) {

@@ -24,6 +24,7 @@
 #include "engine/graphics/QN_Ports.h"
 #include "engine/graphics/QN_Present.h"
 #include "engine/graphics/QN_ProgramUtils.h"
+#include "engine/platform/QN_AppleEvents.h"
 #include "engine/platform/QN_Cursors.h"
 #include "engine/platform/QN_Events.h"
 #include "engine/platform/QN_FileSystem.h"
@@ -304,8 +305,18 @@ void Shutdown(uint8_t noExit) {
         Step("FlushEvents");
         PlatformFlushEvents(kMouseAndKeyEvents);
     }
-    if (!noExit)
-        std::exit(errorShutdown ? EXIT_FAILURE : EXIT_SUCCESS);
+    if (!noExit) {
+        const int status = errorShutdown ? EXIT_FAILURE : EXIT_SUCCESS;
+        // After a quit signal the process ends without the libraries' exit
+        // handlers: the software display driver's would first finish the
+        // frames it still has queued, which on a busy machine holds the quit
+        // for seconds. All of the program's own is saved and released here.
+        if (PlatformQuitSignalled()) {
+            std::fflush(nullptr);
+            std::_Exit(status);
+        }
+        std::exit(status);
+    }
 }
 
 // ---- The window -----------------------------------------------------------------------------

@@ -14,6 +14,7 @@
 #include "engine/platform/QN_GameWindowState.h"
 #include "engine/platform/QN_Memory.h"
 #include "engine/platform/QN_PlatformDisplays.h"
+#include "engine/platform/QN_Window.h"
 
 uint8_t gammaFadingINITED = 0;
 uint8_t clutFadingINITED = 0;
@@ -252,6 +253,11 @@ int16_t SetDeviceGammaTable(GammaHandle table, GDHandle device) {
 void FadeGammaTable(GammaHandle target, int16_t ticks, GDHandle device) {
     if (!gammaFadingINITED)
         return;
+    // The gamma lives in the window's presentation: without a window no
+    // step of a fade shows, and the fade only sets its target (the shut-
+    // down's fade-in comes after the window has gone).
+    if (!PlatformWindowIsOpen() && ticks > 1)
+        ticks = 1;
     CopyGTable(target, tempGAMMA);
     GetDeviceGammaTable(fadeGAMMA, device);
     if (ticks != 0) {

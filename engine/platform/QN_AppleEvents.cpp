@@ -16,12 +16,14 @@ std::deque<AppleRequest>& Requests() {
     return requests;
 }
 
+// The number of the first quit signal; 0 before one.
 volatile std::sig_atomic_t gQuitSignal = 0;
 // The signal's one quit request is posted.
 bool gQuitSignalPosted = false;
 
-extern "C" void OnQuitSignal(int) {
-    gQuitSignal = 1;
+extern "C" void OnQuitSignal(int signal) {
+    if (gQuitSignal == 0)
+        gQuitSignal = signal;
 }
 
 } // namespace
@@ -91,6 +93,10 @@ void PlatformInstallQuitSignals() {
 
 bool PlatformQuitSignalled() {
     return gQuitSignal != 0;
+}
+
+int PlatformQuitSignalNumber() {
+    return gQuitSignal;
 }
 
 void PlatformForgetQuitSignal() {

@@ -65,5 +65,7 @@ void PlatformInstallQuitSignals();
 // A quit signal arrived: the program quits from whatever screen shows.
 // Stays true for the rest of the run.
 bool PlatformQuitSignalled();
+// The first quit signal's number (SIGINT or SIGTERM); 0 before one.
+int PlatformQuitSignalNumber();
 // Forgets a signal that arrived (tests).
 void PlatformForgetQuitSignal();

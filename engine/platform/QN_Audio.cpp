@@ -45,6 +45,7 @@ bool gOpenIsSdl = false; // which back end holds the device
 // gOutputLock held: closing SDL's device waits for its callback, and the
 // callback takes gOutputLock.
 std::mutex gDeviceLock;
+std::string gFailure; // why the last open failed; guarded by gDeviceLock
 
 // Frames rendered per pass over the channels: the accumulator is fixed so a
 // render never allocates.
@@ -186,8 +187,9 @@ OSErr AudioOpenOutput(uint32_t rate, int16_t channels, int16_t sampleSize) {
         gOpenIsSdl = sdl;
         gOpen = true;
     }
-    const bool opened = sdl ? SdlAudioOpen(rate, channels, sampleSize)
-                            : HeadlessAudioOpen(rate, channels, sampleSize);
+    gFailure.clear();
+    const bool opened = sdl ? SdlAudioOpen(rate, channels, sampleSize, &gFailure)
+                            : HeadlessAudioOpen(rate, channels, sampleSize, &gFailure);
     if (!opened) {
         std::lock_guard lock(gOutputLock);
         gOpen = false;
@@ -195,6 +197,11 @@ OSErr AudioOpenOutput(uint32_t rate, int16_t channels, int16_t sampleSize) {
         return notEnoughHardwareErr;
     }
     return noErr;
+}
+
+std::string AudioOutputFailure() {
+    std::lock_guard device(gDeviceLock);
+    return gFailure;
 }
 
 void AudioOutputFormat(uint32_t* rate, int16_t* channels, int16_t* sampleSize) {

@@ -21,6 +21,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "engine/platform/QN_MacTypes.h"
 
@@ -72,6 +73,9 @@ constexpr uint8_t cmpSH = 0xFE;
 // at another format it is closed and opened again. notEnoughHardwareErr
 // when the device cannot be opened (the channels then play nothing).
 OSErr AudioOpenOutput(uint32_t rate, int16_t channels, int16_t sampleSize);
+// Why the last open failed, in the sound system's words (UTF-8); empty once
+// an open succeeds.
+std::string AudioOutputFailure();
 // The format the device was last opened at; zeros while it is closed.
 void AudioOutputFormat(uint32_t* rate, int16_t* channels, int16_t* sampleSize);
 // What the device can play: the format conversion of the back ends takes

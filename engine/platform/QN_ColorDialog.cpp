@@ -119,6 +119,9 @@ bool PlatformGetColor(Point where, ConstStringPtr prompt, const RGBColor& initia
         frame.items[kWellItem].text = HexOf(colour);
     }
     PlatformDialogEnd(frame);
+    // What was clicked and typed while the picker was open was the picker's:
+    // a click on the window behind it must not reach that window afterwards.
+    PlatformFlushEvents(mDownMask | mUpMask | keyDownMask | keyUpMask | autoKeyMask);
     if (answer == 1)
         *chosen = changed ? RgbOf(colour) : initial;
     return answer == 1;

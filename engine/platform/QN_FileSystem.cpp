@@ -111,17 +111,29 @@ bool Exists(const std::string& path) {
     return lstat(path.c_str(), &info) == 0;
 }
 
+// How a name's ':' is spelled on disk: U+F022, the private-use character
+// that file servers also give the colon. It has no Mac Roman form, so no
+// other name's character is spelled the same.
+constexpr char kDiskColon[] = "\xEF\x80\xA2";
+constexpr size_t kDiskColonBytes = sizeof kDiskColon - 1;
+
 // The Mac Roman form of an on-disk name, when it has an exact one that fits
-// an FSSpec.
-// A ':' on disk is the '/' of the name, the classic Mac OS convention.
+// an FSSpec. A ':' on disk is the '/' of the name, the classic Mac OS
+// convention, and the disk's colon spelling is a ':' of the name.
 bool MacNameOf(const std::string& utf8Name, Str63 name) {
-    std::string mac = Utf8ToMacRoman(utf8Name);
-    if (mac.empty() || mac.size() > kMaxFileNameLength || MacRomanToUtf8(mac) != utf8Name)
-        return false;
-    for (char& c : mac) {
-        if (c == ':')
-            c = '/';
+    std::string swapped;
+    swapped.reserve(utf8Name.size());
+    for (size_t i = 0; i < utf8Name.size(); ++i) {
+        if (utf8Name.compare(i, kDiskColonBytes, kDiskColon) == 0) {
+            swapped += ':';
+            i += kDiskColonBytes - 1;
+        } else {
+            swapped += utf8Name[i] == ':' ? '/' : utf8Name[i];
+        }
     }
+    const std::string mac = Utf8ToMacRoman(swapped);
+    if (mac.empty() || mac.size() > kMaxFileNameLength || MacRomanToUtf8(mac) != swapped)
+        return false;
     name[0] = static_cast<unsigned char>(mac.size());
     std::memcpy(name + 1, mac.data(), mac.size());
     return true;
@@ -300,26 +312,56 @@ std::map<int16_t, OpenFork>& OpenForks() {
 
 // ---- Names and paths -------------------------------------------------------
 
-OSErr FSCheckName(ConstStringPtr name) {
-    if (!name || name[0] == 0 || name[0] > kMaxFileNameLength)
-        return bdNamErr;
+const char* FSNameRefusal(ConstStringPtr name) {
+    if (!name || name[0] == 0)
+        return "A name cannot be empty.";
+    if (name[0] > kMaxFileNameLength)
+        return "A name can have at most 63 characters.";
     const unsigned char* chars = name + 1;
     const size_t length = name[0];
     if ((length == 1 && chars[0] == '.') || (length == 2 && chars[0] == '.' && chars[1] == '.'))
-        return bdNamErr;
-    // A ':' could not come back: on disk it stands for a '/' of the name.
-    for (size_t i = 0; i < length; ++i) {
-        if (chars[i] == ':' || chars[i] == 0)
-            return bdNamErr;
+        return "\".\" and \"..\" name folders, not files.";
+    if (length >= 2 && chars[0] == '.' && chars[1] == '_')
+        return "A name that starts with \"._\" is hidden: such files hold the type of another "
+               "file.";
+    if (std::memchr(chars, 0, length) != nullptr)
+        return "A name cannot hold a zero byte.";
+    return nullptr;
+}
+
+OSErr FSCheckName(ConstStringPtr name) {
+    return FSNameRefusal(name) == nullptr ? noErr : bdNamErr;
+}
+
+void FSSafeName(ConstStringPtr name, Str63 safe) {
+    const size_t length = name ? std::min<size_t>(name[0], kMaxFileNameLength) : 0;
+    safe[0] = static_cast<unsigned char>(length);
+    if (length)
+        std::memcpy(safe + 1, name + 1, length);
+    for (size_t i = 1; i <= length; ++i) {
+        if (safe[i] == 0)
+            safe[i] = '_';
     }
-    return noErr;
+    // ".", ".." and "._x" become "_", "_." and "__x".
+    if (length > 0 && safe[1] == '.' && FSCheckName(safe) != noErr)
+        safe[1] = '_';
+    if (length == 0) {
+        safe[0] = 1;
+        safe[1] = '_';
+    }
 }
 
 std::string FSDiskName(ConstStringPtr name) {
-    std::string disk = PascalToUtf8(name);
-    for (char& c : disk) {
+    const std::string utf8 = PascalToUtf8(name);
+    std::string disk;
+    disk.reserve(utf8.size());
+    for (char c : utf8) {
         if (c == '/')
-            c = ':';
+            disk += ':';
+        else if (c == ':')
+            disk += kDiskColon;
+        else
+            disk += c;
     }
     return disk;
 }

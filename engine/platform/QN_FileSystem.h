@@ -68,11 +68,20 @@ constexpr const char* kHomeFileName = "Gravenhold 3.rsrc";
 
 // ---- Names and paths -------------------------------------------------------
 
-// bdNamErr unless the name can be an item of a folder: not empty, not "." or
-// "..", without ':' or a zero byte, at most 63 characters.
+// Why a name cannot be an item of a folder, in words, or null when it can:
+// empty, longer than 63 characters, "." or "..", starting with "._" (the
+// companions that hold other files' types, which listings pass by) or
+// holding a zero byte.
+const char* FSNameRefusal(ConstStringPtr name);
+// bdNamErr for a name FSNameRefusal refuses.
 OSErr FSCheckName(ConstStringPtr name);
+// A spelling of the name that FSCheckName takes, as close to it as can be:
+// a zero byte becomes '_', a refused leading '.' becomes '_', an empty name
+// "_", and a longer one is cut to 63 characters.
+void FSSafeName(ConstStringPtr name, Str63 safe);
 // The on-disk (UTF-8) form of a name: a '/' of the name is a ':' on disk, as
-// on the classic Mac OS, and a listed ':' is a '/' again.
+// on the classic Mac OS, and a listed ':' is a '/' again; a ':' of the name
+// is U+F022 on disk, which lists as ':' again.
 std::string FSDiskName(ConstStringPtr name);
 // The UTF-8 path of the item name inside the folder path: the one place where
 // names become paths. bdNamErr for a name FSCheckName refuses.

@@ -4,6 +4,7 @@
 #include "engine/core/QN_Prefs.h"
 #include "engine/core/QN_SoundLink.h"
 #include "engine/platform/QN_Audio.h"
+#include "engine/platform/QN_MacRoman.h"
 #include "engine/sound/QN_MixerChannels.h"
 #include "engine/sound/QN_MusicBoxSequencer.h"
 #include "engine/sound/QN_MusicTimer.h"
@@ -27,6 +28,7 @@ int32_t m_bufferSize = 0;
 int8_t speedRatio = 1;
 uint16_t s_errorSize = 0;
 uint16_t m_errorSize = 0;
+uint8_t noSoundDeviceTOLD = 0;
 
 namespace {
 
@@ -96,13 +98,25 @@ void LinkSoundEngine() {
     soundLINK.PlaySound_Stereo = PlaySound_Stereo;
 }
 
+// The game goes on silent without a sound device; the player hears
+// nothing and is told why, once a run.
+void TellNoSoundDevice() {
+    if (noSoundDeviceTOLD)
+        return;
+    noSoundDeviceTOLD = 1;
+    Str255 why;
+    Utf8ToPascal(AudioOutputFailure(), 255, why);
+    ErrorDialog("No sound device could be opened, so the game plays without sound."_p, why, 0, 0);
+}
+
 void StartMixer(Mixer m) {
     const uint32_t rate = audioPREFS.sampRate;
     const int16_t channels = int16_t(audioPREFS.stereo + 1);
     const int16_t size = audioPREFS.sampSize;
     // The device plays what the mixers make: both run at the preferences'
     // format. Its failure, like the channel's, leaves the mixer silent.
-    AudioOpenOutput(rate, channels, size);
+    if (AudioOpenOutput(rate, channels, size) == notEnoughHardwareErr)
+        TellNoSoundDevice();
     SndNewChannelOrig(&m.channel, 5, 0, nullptr);
     audioPREFS.Init();
     m.header = SndDoubleBufferHeader{

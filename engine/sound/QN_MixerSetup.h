@@ -33,11 +33,16 @@ extern int8_t speedRatio;
 extern uint16_t s_errorSize;
 extern uint16_t m_errorSize;
 
+// 1 once the player was told that no sound device could be opened: a run
+// tells it once, however often the mixers start again.
+extern uint8_t noSoundDeviceTOLD;
+
 // (Re)start a mixer from the preferences ("Sound On" or "Music On" off
 // leaves it stopped). The sound mixer brings a new pool of "Num Channels"
 // channels. A rate other than 44100, 22050 or 11025 Hz and a sample size
 // other than 8 or 16 in the preferences take their defaults; more than 8
-// channels are cut to 8. Memory failures are fatal.
+// channels are cut to 8. Memory failures are fatal. Without a sound device
+// the mixer runs silent, and the player is told so once (not fatal).
 void InitSoundMixer();
 void InitMusicMixer();
 // Stop a running mixer and free what it holds; nothing when it is stopped.

@@ -36,6 +36,8 @@ constexpr int kQuotePauseAfter = 11;
 constexpr int16_t kTextColour = 103;
 constexpr int16_t kTextSize = 14;
 constexpr int16_t kBarHeight = 48;
+// The bars' opacity once they are in (of 32).
+constexpr int8_t kFullBars = 32;
 
 constexpr float kWaitSecs = -1.0f;
 
@@ -185,8 +187,8 @@ void StoryMode(uint8_t on) {
 
 void AnimateStoryText() {
     int16_t alpha = int16_t(letterboxAlpha + 2 * letterboxDir);
-    if (alpha > 32)
-        alpha = 32;
+    if (alpha > kFullBars)
+        alpha = kFullBars;
     if (alpha < 0)
         letterboxOn = 0;
     letterboxAlpha = int8_t(alpha < -128 ? -128 : alpha);
@@ -195,6 +197,10 @@ void AnimateStoryText() {
     if (whiteFade > 0)
         --whiteFade;
     if (!storyMODE)
+        return;
+    // The text waits for the bars to come in: its lines lie over the status
+    // bar's room name, which shows through until the bottom bar is dark.
+    if (letterboxDir > 0 && letterboxAlpha < kFullBars)
         return;
     if (!BoxReady())
         ClearStoryText();

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "engine/core/QN_Time.h"
+#include "engine/platform/QN_Window.h"
 #include "game/model/GH3_Prefs.h"
 
 namespace {
@@ -18,6 +19,9 @@ constexpr int32_t kLogicPeriodMs = 66;
 constexpr int32_t kMaxBacklog = 15;
 // How often the frame rate is measured.
 constexpr double kFpsRefreshMs = 500;
+
+// The pictures presented when the last pass measured, or would have.
+uint32_t framesAtLastPass = 0;
 
 } // namespace
 
@@ -52,6 +56,19 @@ void CatchUpLogicSchedule() {
 }
 
 void UpdateFrameRate() {
+    // A pass presents one picture at most. More since the last pass, and
+    // the time between the two went to a dialog, a chooser, a held button
+    // or a fade, not to a frame of the loop: measured, it would show a rate
+    // near 0 until the next measure, and under the next dialog. The measure
+    // waits a period more, for the passes to keep their pace again (the
+    // first ones after a wait follow each other at once).
+    const uint32_t frames = PlatformPresentedFrames();
+    const bool waited = frames - framesAtLastPass > 1;
+    framesAtLastPass = frames;
+    if (waited) {
+        fpsTimer = curTimer;
+        return;
+    }
     if (!(fpsTimer + kFpsRefreshMs < curTimer))
         return;
     // Two passes that read one time (always so on a fake clock) keep the

@@ -38,5 +38,7 @@ uint8_t EnhancedFPS();
 void CatchUpLogicSchedule();
 
 // Every half second: measures the frame rate from this pass and the last
-// into currentFps and fpsSTR.
+// into currentFps and fpsSTR; not across a modal wait (more pictures were
+// presented since the last pass than this pass's own), which the next pass
+// measures past.
 void UpdateFrameRate();

@@ -13,6 +13,7 @@
 #include "engine/graphics/QN_PixMaps.h"
 #include "engine/graphics/QN_Ports.h"
 #include "engine/levels/QN_Level.h"
+#include "engine/platform/QN_AppleEvents.h"
 #include "engine/platform/QN_Events.h"
 #include "engine/platform/QN_GameWindowState.h"
 #include "engine/platform/QN_Offscreen.h"
@@ -147,6 +148,13 @@ void FadeIn_GH() {
 
 void FadeOut_GH(uint8_t stopMusic) {
     HideTheCursor();
+    // After a quit signal the picture goes dark at once: the program is to
+    // end within half a second of it.
+    if (PlatformQuitSignalled() && Brightness_GL() > 0) {
+        MinBright_GL();
+        MusicFollowsBrightness();
+        FlushToScreen_GH();
+    }
     while (Brightness_GL() > 0) {
         StartTicks();
         Darker_GL(kFadeStep);

@@ -38,8 +38,12 @@ void FlushToScreen_GH() {
         presentedProc(presentedUser);
 }
 
+bool FPSShown() {
+    return PREFS.option[Preferences::kShowFPS] && !gamePAUSE;
+}
+
 void DrawFPS() {
-    if (!PREFS.option[Preferences::kShowFPS] || gamePAUSE)
+    if (!FPSShown())
         return;
     PushPort();
     SetPort_(buildPMAP, nullptr);

@@ -158,9 +158,11 @@ void ReadVersionByte(PlistTag* version, const char* key, uint8_t* out) {
         *out = uint8_t(value);
 }
 
-// The data folder's sample demos into a demo folder just made. Each is
-// written whole or not at all; one that cannot be written (a full disk) is
-// left out, and the player told.
+// The data folder's sample demos that the demo folder lacks, at every
+// start: a start that could not copy one (a full disk, the program ended
+// part-way) does not lose it for good. Each is written whole or not at
+// all; one that cannot be written is left out, and the player told. An
+// item of the sample's name, whatever it is, is the user's and stays.
 void CopySampleDemos() {
     std::string from;
     std::string to;
@@ -172,7 +174,8 @@ void CopySampleDemos() {
         return;
     for (const auto& entry : std::filesystem::directory_iterator(samples, ec)) {
         const std::filesystem::path copy = std::filesystem::path(to) / entry.path().filename();
-        if (!entry.is_regular_file(ec) || std::filesystem::exists(copy, ec))
+        if (!entry.is_regular_file(ec) || std::filesystem::symlink_status(copy, ec).type() !=
+                                              std::filesystem::file_type::not_found)
             continue;
         std::vector<uint8_t> bytes;
         OSErr err = ReadWholeFile(entry.path().string(), bytes);
@@ -225,20 +228,11 @@ void RefuseDemo(ConstStringPtr message, ConstStringPtr second) {
 } // namespace
 
 void OpenDemoFolder() {
-    FileClass home;
-    bool made = false;
-    if (FindUserDataFolder(&home) == noErr) {
-        FileClass probe;
-        made =
-            FindFile(&probe, kDemoFolderName, kAnyTypeCreator, kAnyTypeCreator, home.spec.vRefNum,
-                     home.dirID ? home.dirID : GetSubDirectory(&home), 0) == kNotFoundErr;
-    }
     if (GetNewFolder(&demoFOLD, kDemoFolderName) != noErr) {
         demoFOLD.Init();
         return;
     }
-    if (made)
-        CopySampleDemos();
+    CopySampleDemos();
 }
 
 OSErr UseDemoFolder(const FSSpec& folder) {
@@ -266,6 +260,17 @@ uint8_t NewDemoFile(FileClass* file) {
         if (name[0] == 0)
             continue;
         name[0] = uint8_t(name[0] > 31 ? 31 : name[0]);
+        // A name no file can have is refused before a file is tried, and the
+        // dialog proposes the nearest name one can.
+        if (const char* why = FSNameRefusal(name)) {
+            ParamText_(name, ""_p, ""_p, ""_p);
+            Beep();
+            AlertDialog("The name \"^0\" cannot be used for a demo file."_p, PStr(why), "OK"_p);
+            Str63 safe;
+            FSSafeName(name, safe);
+            CopyString(safe, name);
+            continue;
+        }
         const int32_t folder = demoFOLD.dirID ? demoFOLD.dirID : GetSubDirectory(&demoFOLD);
         OSErr err =
             CreateFile(file, name, APPL.creator, kDemoFileType, demoFOLD.spec.vRefNum, folder, 0);

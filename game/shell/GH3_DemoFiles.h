@@ -52,15 +52,17 @@ extern FileClass demoFILE;
 // levelsFILE): the game screen enters it from there.
 extern uint8_t demoCUSTOM;
 
-// Finds or makes "GH3 Demos" (an alert when it cannot) as demoFOLD; a
-// folder made here receives the data folder's sample demos.
+// Finds or makes "GH3 Demos" (an alert when it cannot) as demoFOLD, and
+// copies into it each of the data folder's sample demos it lacks (an item
+// of that name, the user's, stays as it is).
 void OpenDemoFolder();
 // Points demoFOLD at a folder of the caller's (gh3sim's --demos).
 OSErr UseDemoFolder(const FSSpec& folder);
 // Asks "Save demo as:" until a new file of that name is made in the demo
-// folder (a taken name is refused and asked again) and opened as the
-// current resource file: 1; 0 when cancelled or when the file cannot be
-// made or opened (an alert), the recorder stopped then.
+// folder (a taken name is refused and asked again; a name no file can have
+// is refused with the reason, and its nearest storable spelling proposed)
+// and opened as the current resource file: 1; 0 when cancelled or when the
+// file cannot be made or opened (an alert), the recorder stopped then.
 uint8_t NewDemoFile(FileClass* file);
 // The application's SaveDemo hook: the finished recording into a new demo
 // file. True when a file was made.

@@ -78,6 +78,9 @@ constexpr int16_t kEscapeKeyIndex = 50;
 constexpr int32_t kCommandQ = 0x0C00;
 constexpr int32_t kEscapeKey = 0x3500;
 constexpr uint8_t kRecordBlinkPeriod = 10;
+// The recording label's baseline under the frame rate: its 9-point text
+// rises 9 rows above it.
+constexpr int16_t kRecordingBaselineBelowFPS = kBelowFPS + 10;
 
 uint64_t gameNextTime = 0;
 GamePassProc passProc = nullptr;
@@ -200,7 +203,8 @@ void DrawRecordingOverlay() {
     TextSize(9);
     if (mainCLUT && *mainCLUT)
         RGBForeColor(&(**mainCLUT).ctTable[4].rgb);
-    MoveTo(16, 16);
+    // Below the frame rate while it shows, which takes the same corner.
+    MoveTo(16, FPSShown() ? kRecordingBaselineBelowFPS : 16);
     DrawString(line);
     RGBForeColor(&blackRGB);
     PopTextParams();

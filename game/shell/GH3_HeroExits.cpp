@@ -104,6 +104,9 @@ void TDRLScreen() {
     const int32_t passes = int32_t(GameSecs(5.0f)) * 4;
     for (int32_t pass = 0; pass < passes || fadingOut; ++pass) {
         StartTicks();
+        // A quit signal ends the screen at once, without its fade-out.
+        if (PlatformQuitSignalled())
+            break;
         if (!fadingOut && (LogoInterrupted() || pass + 1 >= passes))
             fadingOut = true;
         if (fadingOut) {

@@ -75,6 +75,7 @@ constexpr int16_t kTeleportAction = 255;
 constexpr int16_t kWizardZap = 356;
 constexpr int16_t kClimbAction = 159;
 constexpr int16_t kSplashFrameSet = 238;
+constexpr int16_t kCellSize = 32; // floors' tops lie on the room's cell grid
 
 // The fireplace.
 constexpr int8_t kFireBurns = 12;
@@ -211,6 +212,12 @@ void ClimbOutOfWater() {
     const Rect before = HERO.rect;
     if (const Frame* frame = HERO.GetFrame(0))
         CenterRectToFrame(&HERO.rect, h, int16_t(viewRECT.bottom - 38), *frame);
+    // The climb finds a ladder's top only when its strides keep the phase of
+    // a climb begun standing on a floor, whose tops lie on the cell grid; from
+    // anywhere else it passes the floor above and climbs on out of the room.
+    const int16_t offGrid = int16_t(HERO.rect.bottom % kCellSize);
+    HERO.rect.top = int16_t(HERO.rect.top - offGrid);
+    HERO.rect.bottom = int16_t(HERO.rect.bottom - offGrid);
     const int16_t dh =
         int16_t((HERO.rect.left + HERO.rect.right) / 2 - (before.left + before.right) / 2);
     const int16_t dv =

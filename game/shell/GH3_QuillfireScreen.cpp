@@ -245,8 +245,11 @@ void QuillfireScreen() {
         StartTicks();
         GetEvent(everyEvent);
         HandleInputs();
+        // A quit signal ends the screen at once, without its fade-out.
+        if (PlatformQuitSignalled())
+            break;
         if (theEVENT.what == mouseDown || theEVENT.what == keyDown || AnySprocketInput(0) ||
-            !logo.Playing() || PlatformQuitSignalled())
+            !logo.Playing())
             exiting = true;
         if (exiting) {
             LowerChannels(amplitude);

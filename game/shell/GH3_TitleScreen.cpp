@@ -689,6 +689,10 @@ void TitleScreen() {
     int16_t exitCountdown = 0;
     int skyPasses = 0;
     for (;;) {
+        // A quit signal ends the screen at once: its fade-out would hold the
+        // quit for seconds.
+        if (PlatformQuitSignalled())
+            titleDone = 1;
         if (titleDone) {
             EndTitle(fade, sounds, !musicWasOn);
             return;
@@ -698,7 +702,7 @@ void TitleScreen() {
         const int32_t t = clock.QuarterSeconds();
         HandleInputs();
         if (theEVENT.what == mouseDown || theEVENT.what == keyDown || AnySprocketInput(0) ||
-            exitCountdown == 1 || PlatformQuitSignalled())
+            exitCountdown == 1)
             leaving = true;
         if (flashing) {
             flashPass = !flashPass;

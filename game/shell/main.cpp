@@ -33,7 +33,8 @@ constexpr const char* kUsage =
     "usage: gravenhold3 [--data DIR] [--headless] [--dev-logos] [--export-level-list]\n"
     "                   [--dev-tool PixelCheck|BuildSkyTransTables|TestLevelName|PolygonTests]\n"
     "                   [--test-run FILE --level ROOM [--mode M]] [DOCUMENT ...]\n"
-    "       gravenhold3 --version\n";
+    "       gravenhold3 --version\n"
+    "       gravenhold3 --help\n";
 
 void PrintVersion() {
     Str255 version;
@@ -48,6 +49,10 @@ int main(int argc, char** argv) {
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--version") == 0) {
             PrintVersion();
+            return 0;
+        }
+        if (std::strcmp(argv[i], "--help") == 0) {
+            std::fputs(kUsage, stdout);
             return 0;
         }
     }

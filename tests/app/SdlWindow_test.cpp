@@ -415,6 +415,73 @@ TEST_F(SdlWindow, FullScreenFitsTheScreenUnderAWindowManager) {
 
 namespace {
 
+// The pointer moved through the X server, as a user's mouse moves it.
+void MovePointerTo(int x, int y) {
+    ASSERT_EQ(
+        std::system(("xdotool mousemove " + std::to_string(x) + " " + std::to_string(y)).c_str()),
+        0);
+}
+
+// A fifth of a second of the passes a screen with normal events runs: an
+// event fetched and handled, the picture presented.
+void RunEventPasses() {
+    for (int i = 0; i < 12; ++i) {
+        GetEvent(everyEvent);
+        HandleEvents();
+        FlushToScreen();
+        PlatformSleepUntilTick(PlatformTickCount() + 1);
+    }
+}
+
+// Whether the screen shows the bar's light strip near the right end of the
+// window's top edge, where no title lies.
+bool BarOnScreen(const char* shot) {
+    int width = 0, height = 0;
+    std::vector<uint32_t> screen;
+    if (!TakeScreenShot(&width, &height, &screen))
+        return false;
+    KeepWindowShot("QN_DIALOG_SHOTS", shot, width, height, screen);
+    const Rect window = PlatformWindowBounds();
+    const int x = window.right - 20, y = window.top + 8;
+    if (x < 0 || y < 0 || x >= width || y >= height)
+        return false;
+    const uint32_t pixel = screen[size_t(y) * size_t(width) + size_t(x)];
+    return ((pixel >> 16) & 0xFF) > 180 && ((pixel >> 8) & 0xFF) > 180 && (pixel & 0xFF) > 180;
+}
+
+// In full screen and in the window, the menu bar shows while the pointer is
+// in its strip along the window's top edge and goes when it leaves.
+void ExpectTheMenuBarFollowsThePointer(const char* manager) {
+    InitGameWindow();
+    ASSERT_TRUE(PlatformWindowIsOpen());
+    EnableAllEvents();
+    PaintGamePicture();
+    for (const bool full : {true, false, true}) {
+        FullScreenMode(full);
+        for (int i = 0; i < 3; ++i) {
+            SettleWindow();
+            FlushToScreen();
+        }
+        ASSERT_EQ(PlatformIsFullScreen(), full);
+        const std::string mode = std::string(full ? "full-screen-" : "windowed-") + manager;
+        const Rect window = PlatformWindowBounds();
+        const int h = (window.left + window.right) / 2;
+        MovePointerTo(h, window.top + 200);
+        RunEventPasses();
+        EXPECT_FALSE(IsMenuBarVisible()) << mode;
+
+        MovePointerTo(h, window.top + 5);
+        RunEventPasses();
+        EXPECT_TRUE(IsMenuBarVisible()) << mode;
+        EXPECT_TRUE(BarOnScreen(("menu-bar-" + mode + ".png").c_str())) << mode;
+
+        MovePointerTo(h, window.top + 300);
+        RunEventPasses();
+        EXPECT_FALSE(IsMenuBarVisible()) << mode << ": the pointer left the strip";
+        EXPECT_FALSE(BarOnScreen(("menu-bar-gone-" + mode + ".png").c_str())) << mode;
+    }
+}
+
 // The longest refusals as alerts and error reports over the game picture:
 // each text fits its rectangle as the dialogs' font wraps it, and the
 // dialog is drawn whole. Shots "long-alert-N.png" (with the prefix).
@@ -449,6 +516,17 @@ void ExpectLongAlertsWhole(const std::string& prefix) {
 }
 
 } // namespace
+
+TEST_F(SdlWindow, TheMenuBarFollowsThePointerWithoutAWindowManager) {
+    ExpectTheMenuBarFollowsThePointer("bare");
+}
+
+TEST_F(SdlWindow, TheMenuBarFollowsThePointerUnderAWindowManager) {
+    WindowManagerRunning manager;
+    if (!manager.Running())
+        GTEST_SKIP() << "no window manager (evilwm) to start";
+    ExpectTheMenuBarFollowsThePointer("managed");
+}
 
 TEST_F(SdlWindow, TheLongestRefusalsShowWholeWindowedAndInFullScreen) {
     InitGameWindow();

@@ -127,7 +127,7 @@ TEST_F(FoldersTest, LongAndUnsafeNamesAreErrorsNotFatal) {
     ASSERT_EQ(FindFile(&file, name, &folder, kAny, kAny, 0), noErr);
     EXPECT_EQ(PascalText(file.spec.name), longName);
 
-    for (ConstStringPtr bad : {"a:b"_p, "."_p, ".."_p, ":"_p}) {
+    for (ConstStringPtr bad : {"._x"_p, "."_p, ".."_p, "._"_p}) {
         EXPECT_EQ(FindFile(&file, bad, kAny, kAny, volume, workID, 0), bdNamErr);
         EXPECT_EQ(FindFile(&file, bad, &other, kAny, kAny, 0), bdNamErr);
         EXPECT_EQ(CreateFile(&file, bad, kCreator, kAny, volume, workID, 0), bdNamErr);

@@ -492,8 +492,11 @@ TEST_F(LayoutFiles, MissingFileOrResourceIsAnAlert) {
         EXPECT_FALSE(capture.Reports()[0].fatal);
     }
     {
+        // A ':' is a character of the name, never a way into another file.
         ErrorCapture capture;
-        EXPECT_EQ(LoadLayout(":Other"_p, nullptr), bdNamErr);
+        EXPECT_NE(LoadLayout(":Other"_p, nullptr), noErr);
+        ASSERT_EQ(capture.Reports().size(), 1u);
+        EXPECT_EQ(capture.Reports()[0].text, "The layout file \":Other\" could not be found.");
     }
     for (Frame* frame : arrays.All())
         EXPECT_TRUE(Untouched(*frame));

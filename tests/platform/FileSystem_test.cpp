@@ -97,16 +97,32 @@ TEST_F(FileSystemTest, NamesThatCouldLeaveTheFolderAreRefused) {
         ConstStringPtr name;
         OSErr expected;
     } cases[] = {
-        {""_p, bdNamErr},  {"."_p, bdNamErr},     {".."_p, bdNamErr},   {"a:b"_p, bdNamErr},
-        {":"_p, bdNamErr}, {"../x"_p, noErr},     {withZero, bdNamErr}, {longName, bdNamErr},
-        {"ok"_p, noErr},   {". hidden"_p, noErr}, {"..x"_p, noErr},     {"a/b"_p, noErr},
+        {""_p, bdNamErr},    {"."_p, bdNamErr},     {".."_p, bdNamErr},   {"a:b"_p, noErr},
+        {":"_p, noErr},      {"../x"_p, noErr},     {withZero, bdNamErr}, {longName, bdNamErr},
+        {"ok"_p, noErr},     {". hidden"_p, noErr}, {"..x"_p, noErr},     {"a/b"_p, noErr},
+        {"._x"_p, bdNamErr}, {"._"_p, bdNamErr},    {"x._"_p, noErr},     {"_.x"_p, noErr},
     };
     for (const Case& c : cases) {
         std::string path = "unchanged";
         EXPECT_EQ(FSChildPath(work, c.name, &path), c.expected) << int(c.name[0]);
+        EXPECT_EQ(FSNameRefusal(c.name) == nullptr, c.expected == noErr);
         if (c.expected != noErr) {
             EXPECT_EQ(path, "unchanged");
+            // Its safe spelling is a name a file can have.
+            Str63 safe;
+            FSSafeName(c.name, safe);
+            EXPECT_EQ(FSCheckName(safe), noErr) << PascalText(safe);
         }
+    }
+    const struct {
+        ConstStringPtr name;
+        const char* safe;
+    } spellings[] = {{"."_p, "_"}, {".."_p, "_."},    {"._x"_p, "__x"},
+                     {""_p, "_"},  {withZero, "a_b"}, {"fine"_p, "fine"}};
+    for (const auto& spelling : spellings) {
+        Str63 safe;
+        FSSafeName(spelling.name, safe);
+        EXPECT_EQ(PascalText(safe), spelling.safe);
     }
     std::string path;
     ASSERT_EQ(FSChildPath(work, "Caf\x8E"_p, &path), noErr);
@@ -122,6 +138,18 @@ TEST_F(FileSystemTest, NamesThatCouldLeaveTheFolderAreRefused) {
     ASSERT_EQ(listed.size(), 1u);
     EXPECT_EQ(Name(listed[0]), "AC/DC");
     fs::remove(work + "/AC:DC");
+    // A ':' of a name is U+F022 on disk, which lists as ':' again: a name
+    // keeps both characters.
+    ASSERT_EQ(FSChildPath(work, "Run 1: a/b"_p, &path), noErr);
+    EXPECT_EQ(path, work + "/Run 1\xEF\x80\xA2 a:b");
+    WriteText(path, "x");
+    ASSERT_EQ(FSListFolder(workID, &listed), noErr);
+    ASSERT_EQ(listed.size(), 1u);
+    EXPECT_EQ(Name(listed[0]), "Run 1: a/b");
+    ASSERT_EQ(FSMakeSpec(workID, "Run 1: a/b"_p, &named), noErr);
+    ASSERT_EQ(FSSpecToPath(named, &path), noErr);
+    EXPECT_EQ(ReadText(path), "x");
+    fs::remove(path);
 
     FSSpec spec;
     EXPECT_EQ(FSMakeSpec(workID, ".."_p, &spec), bdNamErr);
@@ -247,7 +275,7 @@ TEST_F(FileSystemTest, CreateRenameMoveDeleteNeverReplace) {
     ASSERT_EQ(FSCreateDataFile(other, 0, 0), noErr);
     EXPECT_FALSE(fs::exists(work + "/._Other"));
     EXPECT_EQ(FSRenameItem(file, "Other"_p), dupFNErr);
-    EXPECT_EQ(FSRenameItem(file, "a:b"_p), bdNamErr);
+    EXPECT_EQ(FSRenameItem(file, "._x"_p), bdNamErr);
     EXPECT_EQ(FSRenameItem(file, ".."_p), bdNamErr);
     ASSERT_EQ(FSRenameItem(file, "Renamed"_p), noErr);
     EXPECT_TRUE(fs::exists(work + "/._Renamed"));

@@ -7,6 +7,7 @@
 
 #include "engine/core/QN_SoundLink.h"
 #include "tests/sound/SoundFixtures.h"
+#include "tests/support/ErrorCapture.h"
 
 using namespace soundtest;
 
@@ -19,6 +20,8 @@ protected:
         SetAudioPrefs(16, kRate44, 1);
     }
     void TearDown() override {
+        HeadlessAudioSetMissing(false);
+        noSoundDeviceTOLD = 0;
         ResetSoundGlobals();
         SetAudioPrefs(16, kRate44, 1);
     }
@@ -188,4 +191,28 @@ TEST_F(SetupTest, ASoundComesOutOfTheDeviceSampleForSample) {
         ASSERT_EQ(out[2 * (delay + f) + 1], (128 * ((values[f] * 64) >> 8)) >> 8) << f;
     }
     EXPECT_EQ(out[2 * (delay + values.size())], 0);
+}
+
+// Without a sound device the mixers start silent and the player is told so
+// once, in words and not as a fatal failure, however often they start.
+TEST_F(SetupTest, WithoutASoundDeviceThePlayerIsToldOnceAndTheMixersRunSilent) {
+    HeadlessAudioSetMissing(true);
+    {
+        ErrorCapture errors;
+        InitSoundMixer();
+        InitMusicMixer();
+        InitSoundMixer();
+        EXPECT_EQ(s_mixerInited, 1);
+        EXPECT_EQ(m_mixerInited, 1);
+        uint32_t rate;
+        int16_t channels;
+        int16_t size;
+        EXPECT_FALSE(HeadlessAudioFormat(&rate, &channels, &size));
+        ASSERT_EQ(errors.Reports().size(), 1u);
+        const ErrorReport& report = errors.Reports()[0];
+        EXPECT_EQ(report.text,
+                  "Error:  No sound device could be opened, so the game plays without sound.");
+        EXPECT_EQ(report.context, "There is no sound device.");
+        EXPECT_FALSE(report.fatal);
+    }
 }

@@ -3,11 +3,18 @@
 // cannot open even its dummy device.
 #include <gtest/gtest.h>
 
-#include <chrono>
-#include <thread>
+#include <SDL2/SDL.h>
 
+#include <chrono>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "engine/platform/QN_Audio.h"
 #include "engine/platform/QN_Platform.h"
+#include "engine/sound/QN_MixerSetup.h"
 #include "tests/sound/SoundFixtures.h"
+#include "tests/support/ErrorCapture.h"
 #include "tests/support/TempFolder.h"
 
 using namespace soundtest;
@@ -49,4 +56,48 @@ TEST(SdlAudioDevice, TheDevicesThreadPlaysTheMixers) {
     PlatformSelectBackend(PlatformBackend::Headless);
     AudioOutputFormat(&rate, &channels, &size);
     EXPECT_EQ(rate, 0u);
+}
+
+// A sound device that cannot be opened (ALSA sent to a card that is not
+// there, as on a machine without one): the player is told once, in the
+// engine's words, and the sound library's own lines stay off standard
+// error. Where SDL has no ALSA driver nothing is opened through ALSA.
+TEST(SdlAudioDevice, AMissingDeviceIsToldOnceAndTheLibrarysLinesStayOffStandardError) {
+    EnvironmentOverride environment;
+    environment.Set("SDL_AUDIODRIVER", "alsa");
+    environment.Set("ALSA_CARD", "NoSuchCard");
+    environment.Set("ALSA_PCM_CARD", "NoSuchCard");
+    // SDL keeps the driver it started its audio with.
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    ResetSoundGlobals();
+    noSoundDeviceTOLD = 0;
+    SetAudioPrefs(16, kRate22, 1);
+    PlatformSelectBackend(PlatformBackend::SDL);
+    std::vector<ErrorReport> reports;
+    std::string said;
+    {
+        ErrorCapture errors;
+        testing::internal::CaptureStderr();
+        InitSoundMixer();
+        InitMusicMixer();
+        said = testing::internal::GetCapturedStderr();
+        reports = errors.Reports();
+    }
+    uint32_t rate;
+    int16_t channels;
+    int16_t size;
+    AudioOutputFormat(&rate, &channels, &size);
+    const std::string failure = AudioOutputFailure();
+    ResetSoundGlobals();
+    PlatformSelectBackend(PlatformBackend::Headless);
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    noSoundDeviceTOLD = 0;
+    if (rate != 0 || failure.find("ALSA") == std::string::npos)
+        GTEST_SKIP() << "no failing ALSA device here: " << failure;
+    EXPECT_EQ(said.find("ALSA lib"), std::string::npos) << said;
+    ASSERT_EQ(reports.size(), 1u);
+    EXPECT_EQ(reports[0].text,
+              "Error:  No sound device could be opened, so the game plays without sound.");
+    EXPECT_NE(reports[0].context.find("ALSA"), std::string::npos) << reports[0].context;
+    EXPECT_FALSE(reports[0].fatal);
 }

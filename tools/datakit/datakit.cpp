@@ -8,13 +8,22 @@
 
 #include <string>
 
+#include "tools/ToolHelp.h"
 #include "tools/datakit/DataKit.h"
 
+namespace {
+
+constexpr const char* kUsage = "usage: datakit SOURCES OUT\n       datakit --preview SOURCES DIR\n";
+
+} // namespace
+
 int main(int argc, char** argv) {
+    if (tools::PrintHelp(argc, argv, kUsage))
+        return 0;
     if (argc == 4 && std::string(argv[1]) == "--preview")
         return BuildPreviews(argv[2], argv[3]) ? 0 : 1;
     if (argc != 3) {
-        std::fprintf(stderr, "usage: datakit SOURCES OUT\n       datakit --preview SOURCES DIR\n");
+        std::fputs(kUsage, stderr);
         return 2;
     }
     KitContext kit{argv[1], argv[2]};

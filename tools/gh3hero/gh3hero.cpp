@@ -19,11 +19,14 @@
 #include "game/model/GH3_HeroFile.h"
 #include "game/shell/GH3_HeroRoster.h"
 #include "game/shell/GH3_Lists.h"
+#include "tools/ToolHelp.h"
 
 namespace {
 
+constexpr const char* kUsage = "usage: gh3hero dump FILE\n       gh3hero roster DIR\n";
+
 int Usage() {
-    std::fprintf(stderr, "usage: gh3hero dump FILE\n       gh3hero roster DIR\n");
+    std::fputs(kUsage, stderr);
     return 2;
 }
 
@@ -114,6 +117,8 @@ int Roster(const char* path) {
 } // namespace
 
 int main(int argc, char** argv) {
+    if (tools::PrintHelp(argc, argv, kUsage))
+        return 0;
     if (argc != 3)
         return Usage();
     PlatformSelectBackend(PlatformBackend::Headless);

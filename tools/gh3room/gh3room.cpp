@@ -41,6 +41,7 @@
 #include "game/world/GH3_LevelExtraIO.h"
 #include "game/world/GH3_RoomBuild.h"
 #include "game/world/GH3_Stoppers.h"
+#include "tools/ToolHelp.h"
 #include "tools/ToolRooms.h"
 #include "tools/ToolText.h"
 
@@ -52,9 +53,11 @@ using tools::PrintReport;
 constexpr int kWidth = 640;
 constexpr int kHeight = 480;
 
+constexpr const char* kUsage =
+    "usage: gh3room FILE ROOM [--skill N] [--seed N] [--custom] [--png FILE]\n";
+
 int Usage() {
-    std::fprintf(stderr,
-                 "usage: gh3room FILE ROOM [--skill N] [--seed N] [--custom] [--png FILE]\n");
+    std::fputs(kUsage, stderr);
     return 2;
 }
 
@@ -270,6 +273,8 @@ int Run(const Options& o) {
 } // namespace
 
 int main(int argc, char** argv) {
+    if (tools::PrintHelp(argc, argv, kUsage))
+        return 0;
     Options o;
     if (!Parse(argc, argv, &o))
         return Usage();

@@ -678,10 +678,9 @@ std::string TestHeroesFolder() {
 // would, and the player's file is never written. False when it cannot be
 // found or read.
 bool LoadHero(const std::string& name, const std::string& heroes) {
-    std::string fileName = name;
-    for (char& c : fileName)
-        if (c == '/')
-            c = ':';
+    Str255 pascal;
+    ToPascal(name, pascal);
+    const std::string fileName = FSDiskName(pascal);
     std::string path =
         (heroes.empty() ? PlatformUserDataFolder() + "/GH3 Heroes" : heroes) + "/" + fileName;
     std::error_code exists;
@@ -770,10 +769,7 @@ void ChoosePreviousHero(const std::string& name) {
         return;
     Str255 pascal;
     ToPascal(name, pascal);
-    std::string fileName = name;
-    for (char& c : fileName)
-        if (c == '/')
-            c = ':';
+    const std::string fileName = FSDiskName(pascal);
     std::error_code ec;
     if (!std::filesystem::exists(PlatformUserDataFolder() + "/GH3 Heroes/" + fileName, ec)) {
         HeroFile hero;
@@ -1202,18 +1198,20 @@ void PrepareSimProcess(const std::string& dataDir) {
     }
 }
 
-void StartSimGame() {
-    GameStartup();
-    PrepareMainLevel();
-    // As the main screen's first opening does: the clock runs in every game.
-    InitDayNight();
-    // The hero sheet, which the main screen places as it opens; the game
-    // here opens without it.
+void PlaceSimHeroSheet() {
     PushFile();
     SwitchFile(&grafxFILE);
     Rect area = mainRECT;
     PlacePicture_Rect(FourCC("PICT"), "Hero Animations"_p, heroPMAP, &area, nullptr, nullptr);
     PopFile();
+}
+
+void StartSimGame() {
+    GameStartup();
+    PrepareMainLevel();
+    // As the main screen's first opening does: the clock runs in every game.
+    InitDayNight();
+    PlaceSimHeroSheet();
 }
 
 namespace {

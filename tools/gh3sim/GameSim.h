@@ -178,6 +178,9 @@ bool ParseKeyScript(const std::string& script, KeyScript* keys, std::string* err
 void PrepareSimProcess(const std::string& dataDir);
 // The game's start-up (once per process).
 void StartSimGame();
+// The hero sheet in heroPMAP, which the main screen places as it opens and
+// the games played here need; the title screen draws over it.
+void PlaceSimHeroSheet();
 // What a game played: its logic ticks (the end screen's included, a modal
 // wait's passes not), and whether it ran to the ticks asked for rather than
 // closing before them (the hero's last death, a quit).

@@ -15,6 +15,7 @@
 #include <string>
 
 #include "engine/app/QN_Startup.h"
+#include "engine/platform/QN_AppleEvents.h"
 #include "tools/gh3sim/GameSim.h"
 
 namespace {
@@ -45,9 +46,15 @@ int main(int argc, char** argv) {
         std::fputs(kUsage, stdout);
         return kSimOK;
     }
+    // SIGINT and SIGTERM end the run as they end the game: whatever loop
+    // runs ends as its quit does, and the run's scratch folder goes.
+    PlatformInstallQuitSignals();
     PrepareSimProcess(options.dataDir);
     StartSimGame();
     const int status = RunSimGame(options, stdout);
     Shutdown(1);
+    // As a shell reports a program a signal ended.
+    if (PlatformQuitSignalled())
+        return 128 + PlatformQuitSignalNumber();
     return status;
 }

@@ -1,19 +1,22 @@
 #!/bin/sh
 # Training played as a new player would, lesson by lesson, with gh3sim's
 # keys, each lesson's box following the one before and the hero alive at
-# the end. Lesson 1 runs from the start over the head of the cellar stairs
-# to the marker at column 15 (he must neither stop at the stairs nor fall
-# down them), lesson 2 opens the door by its handle and lesson 3 walks in.
-# The whole length goes on: the stairs down and up (4), ducking (5),
+# the end. In the yard before the house ("Holvik's House") lesson 1 runs
+# from the start over the head of the river stairs to the marker at column
+# 15 (he must neither stop at the stairs nor fall down them), lesson 2
+# opens the door by its handle and lesson 3 walks in ("Holvik's Cellar").
+# The whole length goes on: the cellar stairs down and up (4), ducking (5),
 # crawling under the table (6), the bag of rocks (7), up the stairs and out
-# by the door (8) and the three jumps (9).
+# by the door into the yard (8), the three jumps (9) and the stairs down to
+# the river's bank (10). Walking off the bank into the river, the hero
+# sinks and climbs back out where he came into the yard, onto the ground.
 #   gh3sim_training_test.sh GH3SIM
 set -eu
 TOOL=$1
 . "$(dirname "$0")/../tool_test_support.sh"
 export XDG_DATA_HOME="$WORK/share" XDG_CONFIG_HOME="$WORK/config"
 
-keys=".*3 right*8 .*30 right*40 .*30 left*18 .*5 action .*60 left*2 .*5 up*30 .*40"
+keys=".*3 right*8 .*30 right*40 .*30 left*22 .*5 action .*60 right*2 .*3 up*30 .*40"
 ticks=280
 last=4
 if long_play; then
@@ -22,8 +25,9 @@ if long_play; then
     keys="$keys .*10 left*25 .*5 action .*40"
     keys="$keys right*4 .*5 up*60 .*10 left*8 .*5 action .*40 left*2 .*5 up*30 .*40"
     keys="$keys left*6 .*10 jump .*25 right*4 right+jump .*25 down+jump .*30 .*40"
-    ticks=1250
-    last=10
+    keys="$keys left*26 .*8 down*50 .*30 right*10 .*20 right*4 .*150"
+    ticks=1480
+    last=11
 fi
 "$TOOL" --training --keys "$keys" --ticks $ticks >play.txt 2>/dev/null
 n=1
@@ -31,18 +35,30 @@ for text in "Let's start with running." "That's fine.  Now let's go inside your 
     "Good!  You will encounter a lot of doors" "OK, see the stairs leading down" \
     "Great!  Here's another useful move" "Easy, huh?  Now that you know how to duck" \
     "Well done!  Next we'll try picking up items." "Good.  These rocks will come in handy" \
-    "Now let's learn how to jump." "You've got it!  Now head down the stairs"; do
+    "Now let's learn how to jump." "You've got it!  Now head down the stairs" \
+    "All you really need to do here is jump onto one log"; do
     [ $n -le $last ] || break
     grep -q "^# dialog \"$text" play.txt || fail "lesson $n's box: $(grep '^# dialog' play.txt | tail -1)"
     n=$((n + 1))
 done
 grep -q "^$ticks act=[0-9]* .* health=[1-9]" play.txt || fail "alive at the end: $(grep "^$ticks " play.txt)"
-# Until he turns to the door he stays on the ground floor (bottom 320):
-# running over the stairs' head neither stops nor drops him.
+# Until he turns to the door he stays on the ground (bottom 320): running
+# over the stairs' head neither stops nor drops him.
 awk '$2 == "act=190" { exit } $1 ~ /^[0-9]+$/ && $4 !~ /^rect=[-0-9]*,[-0-9]*,320,/ { print; exit 1 }' \
     play.txt >off.txt || fail "off the ground floor: $(cat off.txt)"
+# The door leads from the yard into the house.
+grep '^# room' play.txt >rooms.txt
+[ "$(sed -n 2p rooms.txt)" = "# room \"Holvik's Cellar\" 157" ] || fail "into the house: $(cat rooms.txt)"
 if long_play; then
-    # The stairs were walked both ways, down to the cellar floor (416).
+    # The stairs were walked both ways, down to the cellar floor (416); the
+    # door led back out into the yard, and the river stairs down to the
+    # bank at the room's left edge.
     grep -q ' act=162 ' play.txt || fail "up the stairs"
     grep -q ' act=161 .* rect=[-0-9]*,[-0-9]*,41[0-9],' play.txt || fail "down to the cellar"
+    [ "$(sed -n 3p rooms.txt)" = "# room \"Holvik's House\" 131" ] || fail "out to the yard: $(cat rooms.txt)"
+    grep -q " act=154 .* rect=376,16,416,32 " play.txt || fail "never on the bank at the stairs' foot"
+    # Out of the river by the ladder under the door, up to the ground (320).
+    grep -q " act=159 .* rect=[-0-9]*,311,[-0-9]*,329 " play.txt || fail "no climb out of the river"
+    grep -q "^$ticks act=154 .* rect=[-0-9]*,[-0-9]*,320,.* health=" play.txt ||
+        fail "back on the ground: $(grep "^$ticks " play.txt)"
 fi

@@ -24,6 +24,7 @@
 #include "engine/levels/QN_Layouts.h"
 #include "engine/platform/QN_FileSystem.h"
 #include "engine/platform/QN_MacRoman.h"
+#include "tools/ToolHelp.h"
 
 namespace {
 
@@ -123,8 +124,11 @@ int Dump(const char* dir, const char* utf8Name) {
 } // namespace
 
 int main(int argc, char** argv) {
+    constexpr const char* kUsageText = "usage: qnlayout dump DIR NAME\n";
+    if (tools::PrintHelp(argc, argv, kUsageText))
+        return 0;
     if (argc != 4 || std::string(argv[1]) != "dump") {
-        std::fprintf(stderr, "usage: qnlayout dump DIR NAME\n");
+        std::fputs(kUsageText, stderr);
         return kUsage;
     }
     SetErrorReportHook(PrintReport);

@@ -40,6 +40,7 @@
 #include "engine/platform/QN_MacRoman.h"
 #include "engine/platform/QN_PictureCodec.h"
 #include "engine/platform/QN_ResourceStore.h"
+#include "tools/ToolHelp.h"
 #include "tools/ToolRooms.h"
 #include "tools/ToolText.h"
 
@@ -53,11 +54,13 @@ constexpr int kUsage = 2;
 constexpr int kWidth = 640;
 constexpr int kHeight = 480;
 
+constexpr const char* kUsageText =
+    "usage: qnlevels dump FILE ROOM [--key TEXT] [--data DIR]\n"
+    "       qnlevels render FILE ROOM --xy H,V --out VIEW.png [--key TEXT] [--data DIR]\n"
+    "       qnlevels check FILE [--key TEXT] [--data DIR]\n";
+
 int Usage() {
-    std::fprintf(stderr, "usage: qnlevels dump FILE ROOM [--key TEXT] [--data DIR]\n"
-                         "       qnlevels render FILE ROOM --xy H,V --out VIEW.png [--key TEXT] "
-                         "[--data DIR]\n"
-                         "       qnlevels check FILE [--key TEXT] [--data DIR]\n");
+    std::fputs(kUsageText, stderr);
     return kUsage;
 }
 
@@ -282,6 +285,8 @@ int Check(const Options& o) {
 } // namespace
 
 int main(int argc, char** argv) {
+    if (tools::PrintHelp(argc, argv, kUsageText))
+        return 0;
     if (argc < 3)
         return Usage();
     const std::string command = argv[1];

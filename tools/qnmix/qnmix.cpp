@@ -24,6 +24,7 @@
 #include "engine/platform/QN_ResourceStore.h"
 #include "engine/platform/headless/QN_HeadlessAudio.h"
 #include "engine/sound/QN_SoundMusic.h"
+#include "tools/ToolHelp.h"
 #include "tools/qnmix/MixScript.h"
 
 namespace {
@@ -231,6 +232,8 @@ int Play(const MixScript& script, Mix* mix) {
 } // namespace
 
 int main(int argc, char** argv) {
+    if (tools::PrintHelp(argc, argv, kUsage))
+        return 0;
     double seconds = -1;
     std::string outPath;
     std::string scriptPath;

@@ -15,6 +15,7 @@
 #include "engine/platform/QN_MacRoman.h"
 #include "engine/platform/QN_Memory.h"
 #include "engine/platform/QN_ResourceStore.h"
+#include "tools/ToolHelp.h"
 
 namespace {
 
@@ -354,6 +355,8 @@ int BadArgument(const char* what, const char* given) {
 } // namespace
 
 int main(int argc, char** argv) {
+    if (tools::PrintHelp(argc, argv, kUsageText))
+        return 0;
     if (argc < 2)
         return Usage();
     const std::string command = argv[1];

@@ -10,19 +10,29 @@ namespace {
 
 std::mutex gLock;
 bool gOpen = false;
+bool gMissing = false;
 uint32_t gRate = 0;
 int16_t gChannels = 0;
 int16_t gSampleSize = 0;
 
 } // namespace
 
-bool HeadlessAudioOpen(uint32_t rate, int16_t channels, int16_t sampleSize) {
+bool HeadlessAudioOpen(uint32_t rate, int16_t channels, int16_t sampleSize, std::string* why) {
     std::lock_guard lock(gLock);
+    if (gMissing) {
+        *why = "There is no sound device.";
+        return false;
+    }
     gOpen = true;
     gRate = rate;
     gChannels = channels;
     gSampleSize = sampleSize;
     return true;
+}
+
+void HeadlessAudioSetMissing(bool missing) {
+    std::lock_guard lock(gLock);
+    gMissing = missing;
 }
 
 void HeadlessAudioClose() {

@@ -12,3 +12,6 @@ bool HeadlessAudioFormat(uint32_t* rate, int16_t* channels, int16_t* sampleSize)
 // signed or 8-bit offset binary, stereo frames left first). False, with
 // nothing written, while the device is closed.
 bool HeadlessAudioPull(uint8_t* out, int32_t frames);
+// Tests: while set, the device cannot be opened, as on a machine without a
+// sound device.
+void HeadlessAudioSetMissing(bool missing);

@@ -20,6 +20,12 @@ struct CCrsr;
 // derived from it, so its entries never change.
 uint8_t MacKeyCodeOfScancode(int scancode);
 
+// Starts SDL subsystems (SDL_INIT_* flags); false when it cannot. SDL's own
+// SIGINT and SIGTERM handlers stay out: they would turn a signal into a
+// window-close event that a headless run never reads. A program that wants
+// the signals installs the engine's handler (PlatformInstallQuitSignals);
+// any other ends on them at once.
+bool SdlInitSubSystem(uint32_t flags);
 // Starts SDL's video and events once; false when it cannot.
 bool SdlStartVideo();
 // Takes every pending SDL event into the event queue.

@@ -1,9 +1,11 @@
 // SDL's one audio device. SDL converts the engine's format to what the
 // hardware takes, so the device is opened at exactly the format asked for.
 #include <SDL2/SDL.h>
+#include <dlfcn.h>
 
 #include "engine/platform/QN_Audio.h"
 #include "engine/platform/QN_AudioBackends.h"
+#include "engine/platform/sdl/QN_SdlBackend.h"
 
 namespace {
 
@@ -16,11 +18,37 @@ void FillStream(void*, Uint8* stream, int len) {
     AudioRenderOutput(stream, len / frameBytes, gChannels, gSampleSize);
 }
 
+void IgnoreAlsaReport(const char*, int, const char*, int, const char*, ...) {}
+
+// ALSA, which SDL loads for its audio, writes every step of a failed open
+// to standard error (eight lines an open on a machine without a sound
+// card). The engine reports the failure in its own words, so ALSA's lines
+// are dropped: its error handler is set in the library SDL will load (a
+// second load of a library answers the one already loaded). Nothing
+// happens where ALSA is not installed.
+void QuietAlsa() {
+    static bool done = false;
+    if (done)
+        return;
+    done = true;
+    void* alsa = dlopen("libasound.so.2", RTLD_NOW | RTLD_LOCAL);
+    if (!alsa)
+        return;
+    using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
+    using SetHandler = int (*)(Handler);
+    if (auto set = reinterpret_cast<SetHandler>(dlsym(alsa, "snd_lib_error_set_handler")))
+        set(IgnoreAlsaReport);
+    // The library stays loaded for the handler to stay in place.
+}
+
 } // namespace
 
-bool SdlAudioOpen(uint32_t rate, int16_t channels, int16_t sampleSize) {
-    if (SDL_WasInit(SDL_INIT_AUDIO) == 0 && SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
+bool SdlAudioOpen(uint32_t rate, int16_t channels, int16_t sampleSize, std::string* why) {
+    QuietAlsa();
+    if (SDL_WasInit(SDL_INIT_AUDIO) == 0 && !SdlInitSubSystem(SDL_INIT_AUDIO)) {
+        *why = SDL_GetError();
         return false;
+    }
     gChannels = channels;
     gSampleSize = sampleSize;
     SDL_AudioSpec want;
@@ -33,8 +61,10 @@ bool SdlAudioOpen(uint32_t rate, int16_t channels, int16_t sampleSize) {
     want.callback = FillStream;
     SDL_AudioSpec have;
     gDevice = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
-    if (gDevice == 0)
+    if (gDevice == 0) {
+        *why = SDL_GetError();
         return false;
+    }
     SDL_PauseAudioDevice(gDevice, 0);
     return true;
 }

@@ -180,6 +180,13 @@ Point SdlGlobalMouse() {
     // In capture mode the pointer is held where it was last seen.
     if (SDL_GetRelativeMouseMode() == SDL_TRUE)
         return EventQueuePointer();
+    // Over the game window its own motion events (and the engine's warps)
+    // say where the pointer is. SDL's desktop-wide query keeps the place it
+    // first read until the X server reports raw motion, which a pointer
+    // moved by another client (XTest) and some servers never make: the
+    // menu bar's strip would follow a pointer long gone.
+    if (SdlGameWindow() != nullptr && SDL_GetMouseFocus() == SdlGameWindow())
+        return EventQueuePointer();
     int x = 0, y = 0;
     SDL_GetGlobalMouseState(&x, &y);
     return {ClampToInt16(y), ClampToInt16(x)};

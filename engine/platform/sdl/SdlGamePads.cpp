@@ -14,6 +14,7 @@
 #include "engine/platform/QN_Platform.h"
 #include "engine/platform/QN_PlatformDialogs.h"
 #include "engine/platform/QN_Window.h"
+#include "engine/platform/sdl/QN_SdlBackend.h"
 #include "engine/platform/sdl/QN_SdlGamePads.h"
 
 namespace {
@@ -267,7 +268,7 @@ OSStatus PwrtStartup(void*) {
     state.paced = false;
     if (state.started)
         return noErr;
-    if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0)
+    if (!SdlInitSubSystem(SDL_INIT_GAMECONTROLLER))
         return OSStatus(paramErr);
     // The pads' state is polled: their events are not wanted in SDL's queue.
     SDL_GameControllerEventState(SDL_IGNORE);

@@ -19,6 +19,11 @@ int16_t ClampToInt16(int value) {
 
 } // namespace
 
+bool SdlInitSubSystem(uint32_t flags) {
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    return SDL_InitSubSystem(flags) == 0;
+}
+
 bool SdlStartVideo() {
     if (SDL_WasInit(SDL_INIT_VIDEO) != 0)
         return true;
@@ -27,7 +32,7 @@ bool SdlStartVideo() {
     // The screen saver keeps working except while a game is played
     // (SdlHoldScreenSaver).
     SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
+    if (!SdlInitSubSystem(SDL_INIT_VIDEO))
         return false;
     // Without a display SDL falls back on its offscreen driver, which shows
     // nothing: that is no display unless it was asked for by name.

@@ -74,7 +74,14 @@ TEST_F(CombatTest, TypingPausesAfterStopsAndTheThirdLineScrolls) {
         Calm();
         morgrathDEFEAT = 1;
         StoryMode(1);
-        AnimateStoryText(); // line 0 fetched
+        // Nothing is typed while the bars come in: the text would lie over
+        // the status bar's room name.
+        for (int n = 0; n < 15; ++n)
+            AnimateStoryText();
+        EXPECT_EQ(letterboxAlpha, 31);
+        EXPECT_EQ(textLineNum, 0);
+        EXPECT_EQ(storyTextNUM, 0);
+        AnimateStoryText(); // the bars are in: line 0 fetched
         EXPECT_EQ(textLineNum, 1);
         const std::string first = "Old Man:  \"At last, I'm free!\"";
         EXPECT_EQ(storyTextSIZE, int16_t(first.size()));

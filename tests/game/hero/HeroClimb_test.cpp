@@ -123,7 +123,7 @@ TEST_F(HeroClimbTest, AFlightOffItsStrideStillEndsOnTheLanding) {
 // on it; the flight ends on the cellar floor (416), and from there the up
 // control takes it back up to the ground floor (320).
 TEST_F(HeroClimbTest, AFlightUnderTheFloorItLeavesFromRunsToItsFoot) {
-    InRoom("Holvik's House", [] {
+    InRoom("Holvik's Cellar", [] {
         StandAt(404, 320);
         CheckStairsDown();
         ASSERT_EQ(HERO.action, downstairFRAME);

@@ -250,6 +250,47 @@ TEST_F(DemoFilesTest, ATakenNameIsAskedAgainAndCancelDiscardsTheRecording) {
     EXPECT_EQ(std::distance(fs::directory_iterator(demos.Path()), fs::directory_iterator()), 2);
 }
 
+// A name with a ':' is a demo like any other (the disk spells the ':' its
+// own way, and the folder lists the name as typed); the names no file can
+// have are refused with the reason, and the dialog proposes the nearest
+// one that can, which OK then saves.
+TEST_F(DemoFilesTest, AnyNameAFileCanHaveIsSavedAndTheOthersAreRefusedWithAProposal) {
+    ASSERT_EQ(Record("Trouble 3", 3, {Named("Run 1: castle")}), 1);
+    EXPECT_TRUE(fs::exists(demos.Path() + "/Run 1\xEF\x80\xA2 castle"));
+    FolderIterator folder;
+    ASSERT_EQ(folder.Init(&demoFOLD), noErr);
+    FileClass item;
+    ASSERT_EQ(folder.Next(&item), noErr);
+    EXPECT_EQ(Text(item.spec.name), "Run 1: castle");
+    EXPECT_EQ(PlayBack("Run 1: castle"), 3u);
+
+    const struct {
+        const char* typed;
+        const char* saved;
+        const char* why;
+    } refused[] = {
+        {"..", "_.", "\".\" and \"..\" name folders, not files."},
+        {"._castle", "__castle",
+         "A name that starts with \"._\" is hidden: such files hold the type of another file."},
+    };
+    for (const auto& r : refused) {
+        SCOPED_TRACE(r.typed);
+        PlatformResetDialogScript();
+        const std::vector<DialogStep> ok = {DialogStep::ClickTitle("OK")};
+        ASSERT_EQ(Record("Trouble 3", 2, {Named(r.typed), ok, ok}), 1);
+        const std::vector<std::string> texts = DialogTexts();
+        ASSERT_EQ(texts.size(), 3u);
+        EXPECT_EQ(texts[1],
+                  std::string("The name \"") + r.typed + "\" cannot be used for a demo file.");
+        bool told = false;
+        for (const DialogItem& item : PlatformShownDialogs()[1].first.items)
+            told = told || item.text == r.why;
+        EXPECT_TRUE(told);
+        EXPECT_TRUE(fs::exists(demos.Path() + "/" + r.saved));
+        EXPECT_EQ(PlayBack(r.saved), 3u);
+    }
+}
+
 TEST_F(DemoFilesTest, TheVersionAndTheInputLayoutDecideWhetherADemoPlays) {
     ASSERT_EQ(Record("Trouble 3", 4, {Named("Versions")}), 1);
     struct Case {
@@ -501,18 +542,32 @@ namespace {
 
 class DemoFolderTest : public PlayTest {};
 
-TEST_F(DemoFolderTest, AFolderMadeForTheUserReceivesTheSampleDemosOnce) {
+// Every start copies a sample demo the folder lacks, into a folder made
+// now or by an earlier start that could not copy it; an item of the
+// sample's name is the user's and stays as it is.
+TEST_F(DemoFolderTest, EveryStartCopiesTheSampleDemosTheFolderLacksAndKeepsTheUsers) {
     TempFolder home("gh3-demo-home");
     EnvironmentOverride env;
     env.Set("XDG_DATA_HOME", home.Path());
     const std::string folder = home.Path() + "/gravenhold3/GH3 Demos";
     OpenDemoFolder();
-    EXPECT_TRUE(fs::exists(folder + "/Classic Demo"));
-    // A folder that is there already is left as the user keeps it.
+    EXPECT_TRUE(OpenDemoFile("Classic Demo"_p));
+    CloseFile(&demoFILE);
+    demoFILE.Init();
+    const std::string sample = ReadBytes(folder + "/Classic Demo");
     fs::remove(folder + "/Classic Demo");
     OpenDemoFolder();
-    EXPECT_FALSE(fs::exists(folder + "/Classic Demo"));
-    EXPECT_TRUE(OpenDemoFile("Classic Demo"_p) == 0);
+    EXPECT_EQ(ReadBytes(folder + "/Classic Demo"), sample);
+
+    fs::remove(folder + "/Classic Demo");
+    std::ofstream(folder + "/Classic Demo") << "mine";
+    OpenDemoFolder();
+    EXPECT_EQ(ReadBytes(folder + "/Classic Demo"), "mine");
+    fs::remove(folder + "/Classic Demo");
+    fs::create_symlink(folder + "/nowhere", folder + "/Classic Demo");
+    OpenDemoFolder();
+    EXPECT_TRUE(fs::is_symlink(folder + "/Classic Demo"));
+    EXPECT_FALSE(fs::exists(folder + "/nowhere"));
     demoFOLD.Init();
 }
 

@@ -473,6 +473,26 @@ TEST_F(HeroConfigTest, APickedColourIsTakenAndACancelledOneLeftAlone) {
     EXPECT_EQ(std::memcmp(expected.colorTable, heroFILE.colorTable, 32768 * sizeof(uint16_t)), 0);
 }
 
+// Clicks on the swatches while the picker is open are the picker's: once it
+// is closed, none of them opens another.
+TEST_F(HeroConfigTest, ClicksMadeWhileThePickerIsOpenOpenNoOtherPicker) {
+    SelectNewHero("Painter");
+    PlatformQueueDialogAnswer({DialogStep::Press(kKeyCodeEscape)});
+    const Step clickThrice = [] {
+        ClickSwatch(3)();
+        for (int i = 0; i < 2; ++i) {
+            HeadlessMouseUp();
+            HeadlessMouseDown();
+        }
+    };
+    const Step nothing = [] {};
+    Configure(&heroFILE, 0,
+              {clickThrice, nothing, nothing, nothing, nothing, Code(kKeyCodeReturn)});
+    const std::vector<DialogRecord>& shown = PlatformShownDialogs();
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].first.items[0].text, "Choose hair color\xC9");
+}
+
 // ---- Drawing -----------------------------------------------------------------------------------
 
 TEST_F(HeroConfigTest, ASkillOutsideTheLevelsDrawsNoTextAndABadSlotNothing) {

@@ -19,6 +19,7 @@
 #include "engine/app/QN_WidgetSupport.h"
 #include "engine/core/QN_Files.h"
 #include "engine/core/QN_Prefs.h"
+#include "engine/graphics/QN_Present.h"
 #include "engine/platform/QN_AppleEvents.h"
 #include "engine/platform/QN_AppleSingle.h"
 #include "engine/platform/QN_EventQueue.h"
@@ -187,6 +188,24 @@ TEST_F(MainScreenTest, TheMainScreenMeasuresItsFrameRateAsTheGameScreenDoes) {
     currentFps = 0;
     RunMain("", [](int n) { return n <= 20; });
     EXPECT_EQ(std::string(reinterpret_cast<const char*>(fpsSTR + 1), fpsSTR[0]), "15 fps");
+}
+
+// A modal wait between two passes (a dialog, which presents the picture
+// under it) is no frame: the rate shown after it, and under the next
+// dialog, is the passes' own, not the wait's "0 fps".
+TEST_F(MainScreenTest, AModalWaitBetweenTwoPassesIsNotMeasuredAsAFrame) {
+    fpsSTR[0] = 0;
+    currentFps = 0;
+    RunMain("", [](int n) {
+        if (n == 20) {
+            for (int i = 0; i < 3; ++i) {
+                FlushToScreen();
+                dynamic_cast<FakeClock&>(CurrentClock()).Advance(1000000);
+            }
+        }
+        return n <= 21;
+    });
+    EXPECT_EQ(TextOf(fpsSTR), "15 fps");
 }
 
 TEST_F(MainScreenTest, TheLocalMenusHoldTheItemsTheScreenCarriesOut) {

@@ -48,7 +48,13 @@ protected:
         ResetTitleScreenState();
         HeadlessResetInput();
     }
-    void TearDown() override { SetTitleEventProc(nullptr, nullptr); }
+    void TearDown() override {
+        SetTitleEventProc(nullptr, nullptr);
+        // The screen erases the hero sheet and draws its logo there, as the
+        // main screen that follows it places the sheet again; the games of
+        // later tests draw the hero from it.
+        PlaceSimHeroSheet();
+    }
 
     // Runs the screen to its end; onPass runs after each pass with its
     // index from 0.

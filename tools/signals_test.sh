@@ -1,0 +1,124 @@
+#!/bin/sh
+# SIGTERM and SIGINT end every program of the project from whatever loop it
+# runs: gh3sim in a game, on the main screen and in a modal wait (the game
+# ends as its quit does, the scratch folder goes, the status is 128 plus the
+# signal's number), the game headless in its intro (the preferences saved,
+# status 0) and the other tools in their work. The README promises half a
+# second; the bound here leaves room for a busy machine and the sanitizers.
+# Each run also shows --help's usage on standard output with status 0.
+set -eu
+GH3SIM=$1
+GAME=$2
+DATA=$3
+shift 3
+TOOL=$GH3SIM
+. "$(dirname "$0")/tool_test_support.sh"
+
+BOUND_MS=5000
+
+now_ms() { echo $(($(date +%s%N) / 1000000)); }
+
+# Waits (at most a minute) until the file holds a line matching the
+# pattern, while the process runs.
+wait_for() {
+    tries=0
+    until grep -q "$2" "$1" 2>/dev/null; do
+        kill -0 "$3" 2>/dev/null || fail "$4 ended before the signal"
+        tries=$((tries + 1))
+        [ $tries -lt 3000 ] || fail "$4 never printed $2"
+        sleep 0.02
+    done
+}
+
+# Sends the signal and sets code to the exit status once the process has
+# ended (a watcher kills it past the bound, which fails the test).
+stop() {
+    pid=$1
+    start=$(now_ms)
+    (sleep $((BOUND_MS / 1000)) && kill -KILL "$pid" 2>/dev/null && echo late >watcher.txt) &
+    watcher=$!
+    rm -f watcher.txt
+    kill -"$2" "$pid"
+    set +e
+    wait "$pid"
+    code=$?
+    set -e
+    took=$(($(now_ms) - start))
+    kill "$watcher" 2>/dev/null || true
+    [ ! -f watcher.txt ] || fail "$3 still ran ${BOUND_MS} ms after SIG$2"
+    echo "$3: SIG$2 ended it in $took ms, status $code" >&2
+}
+
+# gh3sim from its three kinds of loop: a game's ticks, the main screen's
+# passes, a modal wait's passes.
+# A marker of "" waits twice as long as the first run took to print its
+# first tick (the polygon check prints nothing until it ends).
+run_sim() {
+    name=$1
+    marker=$2
+    signal=$3
+    shift 3
+    rm -f sim.txt
+    launched=$(now_ms)
+    "$GH3SIM" "$@" >sim.txt 2>sim.err &
+    pid=$!
+    if [ -n "$marker" ]; then
+        wait_for sim.txt "$marker" $pid "gh3sim $name"
+        started=${started:-$(($(now_ms) - launched))}
+    else
+        sleep $((2 * started / 1000 + 1))
+    fi
+    stop $pid $signal "gh3sim $name"
+    case $signal in TERM) number=15 ;; INT) number=2 ;; esac
+    [ "$code" -eq $((128 + number)) ] || fail "gh3sim $name: status $code"
+}
+run_sim game '^1 act=' TERM --room "Trouble 3" --keys "right*1000000" --ticks 2000000
+tail -1 sim.txt | grep -qx '# end closed' || fail "the game did not close"
+run_sim main '^1 ' INT --main --keys ".*1000000" --ticks 2000000
+run_sim modal "" TERM --polygon-tests --keys "rightarrow*1000000" --ticks 2000000
+grep -qx '# modal PolygonTests' sim.txt || fail "the polygon check did not run"
+
+# The game in its intro, headless: it saves the preferences and ends with 0.
+HOME_DIR="$WORK/home"
+mkdir -p "$HOME_DIR"
+PREFS="$HOME_DIR/config/gravenhold3/GH3 Prefs.plist"
+for signal in TERM INT; do
+    rm -rf "$HOME_DIR/config" "$HOME_DIR/share"
+    XDG_CONFIG_HOME="$HOME_DIR/config" XDG_DATA_HOME="$HOME_DIR/share" HOME="$HOME_DIR" \
+        "$GAME" --headless --data "$DATA" 2>game.err &
+    pid=$!
+    tries=0
+    until [ -f "$PREFS" ]; do
+        kill -0 $pid 2>/dev/null || fail "the game ended before the signal"
+        tries=$((tries + 1))
+        [ $tries -lt 3000 ] || fail "the game never wrote its preferences"
+        sleep 0.02
+    done
+    sleep 1
+    rm -f "$PREFS"
+    stop $pid $signal "the game"
+    [ "$code" -eq 0 ] || fail "the game: status $code"
+    grep -q '<key>Show Intros</key>' "$PREFS" || fail "the game did not save its preferences"
+done
+
+# The other tools end on the signal at once (their own work holds nothing
+# to save): a long render of qnmix.
+for tool in "$@"; do
+    case ${tool##*/} in
+    qnmix)
+        printf 'format 44100 16 stereo\nsound beep tone 441 0.5\nat 0 play beep\n' >long.mix
+        "$tool" --render 3600 --out long.wav long.mix 2>/dev/null &
+        pid=$!
+        sleep 0.3
+        stop $pid TERM qnmix
+        [ "$code" -ne 0 ] || fail "qnmix ended with 0 on a signal"
+        ;;
+    esac
+done
+
+# --help: the usage on standard output, status 0, in every program.
+for tool in "$GH3SIM" "$GAME" "$@"; do
+    "$tool" --help >help.txt 2>help.err || fail "${tool##*/} --help: status $?"
+    grep -q '^usage' help.txt || fail "${tool##*/} --help printed no usage"
+    [ ! -s help.err ] || fail "${tool##*/} --help wrote to standard error"
+done
