@@ -21,21 +21,30 @@ std::string WideDictionary(int64_t n) {
     return text + "</dict>";
 }
 
-void Read(benchmark::State& state, const std::string& text, short expected) {
+// keys: how many keys the whole read must give the root, or -1 when the
+// read is refused.
+void Read(benchmark::State& state, const std::string& text, short expected, int64_t keys) {
     TextBuffer buffer;
     buffer.WriteData(text.data(), static_cast<int32_t>(text.size()));
     for (auto _ : state) {
         PlistTag root;
-        if (root.LoadBuffer(&buffer) != expected)
+        if (root.LoadBuffer(&buffer) != expected) {
             state.SkipWithError("unexpected answer from the reader");
-        benchmark::DoNotOptimize(root.NumChildren());
+            break;
+        }
+        // A read that kept fewer keys than the text holds did less work
+        // than the figure would claim.
+        if (keys >= 0 && root.NumChildren() != keys) {
+            state.SkipWithError("the dictionary was not read whole");
+            break;
+        }
         root.DeleteChildren();
     }
     state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(text.size()));
 }
 
 void BM_ReadWideDictionary(benchmark::State& state) {
-    Read(state, WideDictionary(state.range(0)), 0);
+    Read(state, WideDictionary(state.range(0)), 0, state.range(0));
     state.SetComplexityN(state.range(0));
 }
 BENCHMARK(BM_ReadWideDictionary)
@@ -45,7 +54,7 @@ BENCHMARK(BM_ReadWideDictionary)
     ->Complexity(benchmark::oN);
 
 void BM_ReadHeroDataPastTheCap(benchmark::State& state) {
-    Read(state, WideDictionary(250000), plistDamagedErr);
+    Read(state, WideDictionary(250000), plistDamagedErr, -1);
 }
 BENCHMARK(BM_ReadHeroDataPastTheCap)->Unit(benchmark::kMillisecond);
 

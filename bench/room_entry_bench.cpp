@@ -109,11 +109,15 @@ void BM_LoadResource(benchmark::State& state) {
         PushFile();
         SwitchFile(&gh3LevelsFILE);
         level.SetCryptKey(builtInCryptKEY);
-        benchmark::DoNotOptimize(level.Load_Resource(0, 1, 1, kRoom));
+        const OSErr err = level.Load_Resource(0, 1, 1, kRoom);
         PopFile();
         state.PauseTiming();
         ReleaseLevel(level);
         state.ResumeTiming();
+        if (err != noErr) {
+            state.SkipWithError("the room could not be loaded");
+            break;
+        }
     }
 }
 BENCHMARK(BM_LoadResource)->Unit(benchmark::kMillisecond);

@@ -20,7 +20,7 @@ namespace {
 
 // 400 x 160 (taller for texts that need it): the caution icon, "Error:  "
 // and the message, the context line and one OK button. No second line
-// below the context: it would always read "(unknown function)".
+// below the context: a fixed "(unknown function)" there would tell nothing.
 void ErrorWindow(ConstStringPtr mainText, ConstStringPtr contextLine) {
     PlatformRequireMainThread("ErrorDialog");
     const uint8_t cursorWasShown = cursorVIS;
