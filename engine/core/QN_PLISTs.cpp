@@ -5,22 +5,12 @@
 
 #include "engine/core/QN_Encodings.h"
 #include "engine/core/QN_ErrorDialog.h"
+#include "engine/core/QN_PlistShared.h"
 
 namespace {
 
-void ReleaseBlock(Ptr block) {
-    if (DisposePtr(block) != noErr)
-        ErrorDialog("DisposePtr():  Couldn't dispose the pointer!  File:  QN_PLISTs"_p, ""_p, 0, 1);
-}
-
-// Exact, case-sensitive equality of two length-prefixed texts.
-bool Same(ConstStringPtr a, ConstStringPtr b) {
-    return a[0] == b[0] && std::memcmp(a + 1, b + 1, a[0]) == 0;
-}
-
-bool Same(ConstStringPtr a, const char* b) {
-    return EqualStr(a, b);
-}
+using plist_shared::ReleaseBlock;
+using plist_shared::Same;
 
 bool HasAngle(ConstStringPtr s) {
     return CharInPStr('<', s) || CharInPStr('>', s);

@@ -15,6 +15,7 @@
 
 #include "engine/core/QN_ErrorDialog.h"
 #include "engine/core/QN_PLISTs.h"
+#include "engine/core/QN_PlistShared.h"
 #include "engine/core/QN_TextBuffer.h"
 
 namespace {
@@ -24,18 +25,8 @@ namespace {
 constexpr int kMaxValueLength = 254;
 constexpr int kMaxNameLength = 31;
 
-void ReleaseBlock(Ptr block) {
-    if (block && DisposePtr(block) != noErr)
-        ErrorDialog("DisposePtr():  Couldn't dispose the pointer!  File:  QN_PLISTs"_p, ""_p, 0, 1);
-}
-
-bool Same(ConstStringPtr a, ConstStringPtr b) {
-    return a[0] == b[0] && std::memcmp(a + 1, b + 1, a[0]) == 0;
-}
-
-bool Same(ConstStringPtr a, const char* b) {
-    return EqualStr(a, b);
-}
+using plist_shared::ReleaseBlock;
+using plist_shared::Same;
 
 bool IsBlank(char c) {
     return c == ' ' || c == '\t' || c == '\r' || c == '\n';

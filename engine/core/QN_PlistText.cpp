@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "engine/core/QN_PLISTs.h"
+#include "engine/core/QN_PlistShared.h"
 #include "engine/core/QN_TextBuffer.h"
 
 Str255 tabsStr;
@@ -17,9 +18,7 @@ namespace {
 
 constexpr unsigned char kCR = '\r';
 
-bool Same(ConstStringPtr a, const char* b) {
-    return EqualStr(a, b);
-}
+using plist_shared::Same;
 
 void WriteCString(TextBuffer* buffer, const char* text) {
     buffer->WriteData(text, static_cast<int32_t>(std::strlen(text)));

@@ -299,7 +299,7 @@ protected:
         return Text();
     }
     // Starts a run on the text: the settings lost, and whether the damage
-    // was told once with the original kept beside the file.
+    // was told once with the damaged file's copy kept beside it.
     std::vector<std::string> RunOn(const std::string& text, bool* told) {
         NewRun();
         fs::remove(Path() + ".damaged");
