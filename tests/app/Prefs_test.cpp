@@ -470,7 +470,7 @@ TEST_F(PrefsTest, ADamagedFileGivesTheValuesItHoldsAndIsKeptBesideTheNextSave) {
     EXPECT_EQ(audioPREFS.musicVol, 100);
     // The value cut short is not read as 1: the setting takes its default.
     EXPECT_EQ(audioPREFS.sampSize, 16);
-    // The original is kept as it is read, before any save replaces it.
+    // The damaged file is copied as it is read, before any save replaces it.
     const std::string copy = PrefsPath() + ".damaged";
     EXPECT_EQ(ReadText(copy), damaged);
     SavePrefs();
@@ -659,7 +659,7 @@ TEST_F(PrefsTest, TheCopyOfAFileCutAtTheChildrenCapOutlivesTheGamesOwnSaves) {
               std::string::npos);
     // Quitting loads and saves the tree once per writer; each later read
     // meets the game's own file, which reads back whole, so neither this run
-    // nor the next copies it over the original.
+    // nor the next copies it over the damaged file.
     SavePrefs();
     EXPECT_EQ(ReadText(copy), original);
     PrefsTree back;
