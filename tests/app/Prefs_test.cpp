@@ -659,7 +659,7 @@ TEST_F(PrefsTest, TheCopyOfAFileCutAtTheChildrenCapOutlivesTheGamesOwnSaves) {
               std::string::npos);
     // Quitting loads and saves the tree once per writer; each later read
     // meets the game's own file, which reads back whole, so neither this run
-    // nor the next copies it over the damaged file.
+    // nor the next writes its copy over the damaged file's.
     SavePrefs();
     EXPECT_EQ(ReadText(copy), original);
     PrefsTree back;
