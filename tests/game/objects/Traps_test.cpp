@@ -308,8 +308,12 @@ TEST_F(EffectsTest, MothSwarmsTakeWhatSlotsAreFree) {
         mainSEED = 99;
         const uint32_t first = SubRandom() & 15, second = SubRandom() & 15;
         mainSEED = 99;
+        _FLY[0].rect = Rect{0, 0, 0, 0};
         ActivateMoths(cell, 1234, 200, 100);
         ASSERT_TRUE(_FLY[0].on);
+        // The centring's shift is kept as the old centre less the new.
+        EXPECT_EQ(_FLY[0].alignDH, -placement::CentreH(_FLY[0].rect));
+        EXPECT_EQ(_FLY[0].alignDV, -placement::CentreV(_FLY[0].rect));
         EXPECT_EQ(_FLY[0].frameIndex, 1);
         EXPECT_EQ(_FLY[0].fadeLevel, 40);
         EXPECT_EQ(placement::CentreH(_FLY[0].rect), 200 + int(first) - 7);
