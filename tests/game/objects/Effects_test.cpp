@@ -4,11 +4,13 @@
 #include "game/model/GH3_FrameIds.h"
 #include "game/model/GH3_Resources.h"
 #include "game/model/GH3_SoundList.h"
+#include "game/objects/GH3_BeltRoll.h"
 #include "game/objects/GH3_FireEffects.h"
 #include "game/objects/GH3_Shatter.h"
 #include "game/objects/GH3_Specials.h"
 #include "game/objects/GH3_Splashes.h"
 #include "game/rooms/GH3_PlaceCommon.h"
+#include "game/world/GH3_MaskProbes.h"
 #include "tests/game/objects/EffectsFixture.h"
 
 namespace {
@@ -289,6 +291,38 @@ TEST_F(EffectsTest, SpecialsStepGlowsShinesBlastsAndTheOverlays) {
             }
             EXPECT_EQ(n, 11);
             EXPECT_EQ(int16_t(statPOW.tint.a), dir == 1 ? 33 : -1);
+        }
+    });
+}
+
+// Water in "Zoo Effects" fills the bottom 16 rows of each cell of columns 14
+// to 17 (at y 400 to 415 in row 12, above it a dry row at 399). A crumb
+// whose feet reach into it is cut off at the first dry row above its probe
+// row, 4 pixels above its bottom; the clip's sides are the room's, which is
+// wider than the screen, so a crumb is drawn wherever the room scrolls to.
+TEST_F(EffectsTest, WaterClipsASinkingCrumbAtTheWaterLine) {
+    InEffects([] {
+        const Rect unclipped = {1, 2, 3, 4};
+        struct Case {
+            short bottom;
+            bool clipped;
+        };
+        // Only the lowest 3 rows in water; the probe row in water with the
+        // dry row 6 rows up; and 7 rows up.
+        for (const Case c : {Case{403, false}, Case{409, true}, Case{410, true}}) {
+            SpriteGH& crumb = _EXTRA[0];
+            crumb.rect = Rect{short(c.bottom - 12), 494, c.bottom, 506};
+            crumb.clip = unclipped;
+            CheckWaterClipping(&crumb);
+            if (!c.clipped) {
+                EXPECT_EQ(crumb.clip.bottom, unclipped.bottom) << c.bottom;
+                continue;
+            }
+            EXPECT_EQ(crumb.clip.bottom, 399) << c.bottom;
+            EXPECT_EQ(crumb.clip.top, 0);
+            EXPECT_EQ(crumb.clip.left, 0);
+            EXPECT_EQ(crumb.clip.right, placement::Room().levelRect.right);
+            EXPECT_GT(crumb.clip.right, viewRECT.right);
         }
     });
 }
