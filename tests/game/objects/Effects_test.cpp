@@ -10,7 +10,6 @@
 #include "game/objects/GH3_Specials.h"
 #include "game/objects/GH3_Splashes.h"
 #include "game/rooms/GH3_PlaceCommon.h"
-#include "game/world/GH3_MaskProbes.h"
 #include "tests/game/objects/EffectsFixture.h"
 
 namespace {
