@@ -14,6 +14,8 @@
 #include "engine/platform/QN_GameWindowState.h"
 #include "engine/platform/QN_Offscreen.h"
 #include "engine/platform/QN_Window.h"
+#include "engine/sound/QN_Music.h"
+#include "engine/sound/QN_Sounds.h"
 #include "game/model/GH3_GameClock.h"
 #include "game/model/GH3_GameState.h"
 #include "game/model/GH3_HelpSystem.h"
@@ -22,6 +24,8 @@
 #include "game/model/GH3_Resources.h"
 #include "game/model/ObjectModel.h"
 #include "game/world/GH3_LevelExtra.h"
+#include "game/world/GH3_LevelMusic.h"
+#include "game/world/GH3_RoomSpecials.h"
 #include "tests/game/PlayFixture.h"
 
 extern Level mainLEVEL;
@@ -264,6 +268,37 @@ TEST_F(GameScreenTest, AGameStartsWithoutTheLastGamesExits) {
     Play("Entry Hall", 1, {}, [&] { after = exits(); });
     EXPECT_NE(std::count(before.begin(), before.end(), 0), long(before.size()));
     EXPECT_EQ(std::count(after.begin(), after.end(), 0), long(after.size()));
+}
+
+// A game lets go of its room's music and loop sounds when it closes, and
+// the next one starts outside the custom rooms whatever slot the last one
+// played.
+TEST_F(GameScreenTest, AGameLetsGoOfItsMusicAndLoopsAndTheNextStartsInNoCustomSlot) {
+    // The marsh plays two tracks; the save room's fireplace loops.
+    for (const char* room : {"Mosquito Marsh", "Ante Room ll"}) {
+        SCOPED_TRACE(room);
+        bool hadMusic = false, hadSecondTrack = false, hadLoop = false;
+        Play(room, 3, {}, [&] {
+            hadMusic |= mainMUSIC.fileName[0] != 0;
+            hadSecondTrack |= altMUSIC.fileName[0] != 0;
+            hadLoop |= loopSND[0] != nullptr;
+        });
+        EXPECT_TRUE(hadMusic);
+        EXPECT_EQ(hadSecondTrack, room[0] == 'M');
+        EXPECT_EQ(hadLoop, room[0] == 'A');
+        EXPECT_EQ(mainMUSIC.fileName[0], 0);
+        EXPECT_EQ(altMUSIC.fileName[0], 0);
+        EXPECT_EQ(loopSND[0], nullptr);
+        EXPECT_EQ(loopSND[1], nullptr);
+    }
+
+    heroFILE.customSlot = 2;
+    int8_t slotAtFirstRoom = 0;
+    SetFirstRoomProc([](void* slot) { *static_cast<int8_t*>(slot) = heroFILE.customSlot; },
+                     &slotAtFirstRoom);
+    Play("Trouble 3", 1);
+    SetFirstRoomProc(nullptr, nullptr);
+    EXPECT_EQ(slotAtFirstRoom, -1);
 }
 
 TEST_F(GameScreenTest, TheFirstPassDoesNotWaitAndLaterOnesComeAPeriodApart) {
