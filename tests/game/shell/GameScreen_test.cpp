@@ -7,12 +7,15 @@
 #include <vector>
 
 #include "engine/app/QN_Demo.h"
+#include "engine/app/QN_Dialogs.h"
 #include "engine/app/QN_Events.h"
+#include "engine/graphics/QN_PixMaps.h"
 #include "engine/levels/QN_Level.h"
 #include "engine/platform/QN_AppleEvents.h"
 #include "engine/platform/QN_Events.h"
 #include "engine/platform/QN_GameWindowState.h"
 #include "engine/platform/QN_Offscreen.h"
+#include "engine/platform/QN_PlatformDialogs.h"
 #include "engine/platform/QN_Window.h"
 #include "engine/sound/QN_Music.h"
 #include "engine/sound/QN_Sounds.h"
@@ -23,6 +26,10 @@
 #include "game/model/GH3_Prefs.h"
 #include "game/model/GH3_Resources.h"
 #include "game/model/ObjectModel.h"
+#include "game/render/GH3_Fades.h"
+#include "game/render/GH3_GameView.h"
+#include "game/shell/GH3_MainNib.h"
+#include "game/shell/GH3_PrefsDialog.h"
 #include "game/world/GH3_LevelExtra.h"
 #include "game/world/GH3_LevelMusic.h"
 #include "game/world/GH3_RoomSpecials.h"
@@ -68,6 +75,19 @@ const std::vector<std::string> kPlainTick = {"DoSideExit",
                                              "UpdateScrollView"};
 
 constexpr uint64_t kPeriodUs = 66666;
+
+// A rectangle's pixels of a 16-bit map, row by row.
+std::vector<uint16_t> Pixels(PixMapHandle map, const Rect& r) {
+    std::vector<uint16_t> out;
+    const PixMap& pm = **map;
+    for (int v = r.top; v < r.bottom; ++v) {
+        const auto* row = reinterpret_cast<const uint16_t*>(
+            pm.baseAddr + size_t(v - pm.bounds.top) * size_t(PixMapRowBytes(&pm)));
+        for (int h = r.left; h < r.right; ++h)
+            out.push_back(row[h - pm.bounds.left]);
+    }
+    return out;
+}
 
 class GameScreenTest : public PlayTest {
 protected:
@@ -299,6 +319,49 @@ TEST_F(GameScreenTest, AGameLetsGoOfItsMusicAndLoopsAndTheNextStartsInNoCustomSl
     Play("Trouble 3", 1);
     SetFirstRoomProc(nullptr, nullptr);
     EXPECT_EQ(slotAtFirstRoom, -1);
+}
+
+// The game's pane opened while the game is paused: closed, it leaves the
+// pause screen drawn again with the options it set (here without the
+// sprites' shadows and the sky's objects), and a cursor it showed hidden
+// again.
+TEST_F(GameScreenTest, TheGamePaneRedrawsThePauseScreenWithItsOptions) {
+    RegisterNib(&kMainNib);
+    ASSERT_EQ(CreateNibReference("Main", &mainNIB), noErr);
+    const uint8_t shadows = PREFS.option[Preferences::kSpriteShadows];
+    const uint8_t sky = PREFS.option[Preferences::kSkyObjects];
+    PREFS.option[Preferences::kSpriteShadows] = PREFS.option[Preferences::kSkyObjects] = 1;
+    bool checked = false;
+    Play("Trouble 3", 40, [this, &checked] {
+        if (passes != 20)
+            return;
+        PauseGame();
+        const std::vector<uint16_t> before = Pixels(buildPMAP, viewRECT);
+        const uint32_t presented = PlatformPresentedFrames();
+        PlatformQueueDialogAnswer({DialogStep::SetCommandValue(FourCC("shad"), 0),
+                                   DialogStep::SetCommandValue(FourCC("sobj"), 0),
+                                   DialogStep::ClickCommand(FourCC("ok  "))});
+        EXPECT_EQ(PrefsDialog(nullptr), 32);
+        PlatformResetDialogScript();
+        EXPECT_GT(PlatformPresentedFrames(), presented);
+        EXPECT_NE(Pixels(buildPMAP, viewRECT), before);
+        PauseGame();
+
+        // Outside a pause nothing is drawn, and a hidden cursor stays hidden.
+        PlatformHideCursor();
+        cursorVIS = 0;
+        PlatformQueueDialogAnswer({DialogStep::ClickCommand(FourCC("not!"))});
+        const uint32_t unpaused = PlatformPresentedFrames();
+        EXPECT_EQ(PrefsDialog(nullptr), 33);
+        PlatformResetDialogScript();
+        EXPECT_EQ(PlatformPresentedFrames(), unpaused);
+        EXPECT_EQ(cursorVIS, 0);
+        checked = true;
+        CloseScreen();
+    });
+    PREFS.option[Preferences::kSpriteShadows] = shadows;
+    PREFS.option[Preferences::kSkyObjects] = sky;
+    EXPECT_TRUE(checked);
 }
 
 TEST_F(GameScreenTest, TheFirstPassDoesNotWaitAndLaterOnesComeAPeriodApart) {
