@@ -26,6 +26,7 @@
 #include "game/model/GH3_Prefs.h"
 #include "game/model/GH3_Resources.h"
 #include "game/model/ObjectModel.h"
+#include "game/render/GH3_Composition.h"
 #include "game/render/GH3_Fades.h"
 #include "game/render/GH3_GameView.h"
 #include "game/shell/GH3_MainNib.h"
@@ -361,6 +362,60 @@ TEST_F(GameScreenTest, TheGamePaneRedrawsThePauseScreenWithItsOptions) {
     });
     PREFS.option[Preferences::kSpriteShadows] = shadows;
     PREFS.option[Preferences::kSkyObjects] = sky;
+    EXPECT_TRUE(checked);
+}
+
+// A translucent piece on a room's lowest layer (the castle's window glass)
+// is blended into its cell as the layers above are, so the sky shows
+// through it; copied whole it would hide the sky behind opaque glass.
+TEST_F(GameScreenTest, ATranslucentPieceOnTheLowestLayerShowsTheSkyThroughIt) {
+    constexpr uint16_t kWindow = 2933;
+    bool checked = false;
+    Play("Trouble 3", 3, [this, &checked] {
+        if (passes != 2)
+            return;
+        ASSERT_EQ(mainLEVEL.layerZeroByProp, 1);
+        // The first cell of the view with nothing on any layer: open sky.
+        long cell = -1;
+        const int16_t cols = int16_t(mainLEVEL.sizeX);
+        const int16_t left = int16_t(mainLEVEL.levelX / 32), top = int16_t(mainLEVEL.levelY / 32);
+        for (int16_t r = top; r < top + 13 && cell < 0; ++r)
+            for (int16_t c = left; c < left + 20 && cell < 0; ++c) {
+                bool empty = true;
+                for (char l = 0; l < 9; ++l)
+                    empty = empty && mainLEVEL.GetPiece(l, long(r) * cols + c) == 0;
+                if (empty)
+                    cell = long(r) * cols + c;
+            }
+        ASSERT_GE(cell, 0);
+        const int16_t h = int16_t((cell % cols) * 32 - mainLEVEL.levelX);
+        const int16_t v = int16_t((cell / cols) * 32 - mainLEVEL.levelY);
+        const Rect at = {v, h, int16_t(v + 32), int16_t(h + 32)};
+        auto drawn = [&at] {
+            mainLEVEL.PrepareTempPmap(1);
+            DrawGameView();
+            return Pixels(buildPMAP, at);
+        };
+        const std::vector<uint16_t> sky = drawn();
+        SetUpdatePiece(0, cell, kWindow);
+        const std::vector<uint16_t> blended = drawn();
+        mainLEVEL.layerZeroByProp = 0;
+        const std::vector<uint16_t> copied = drawn();
+        mainLEVEL.layerZeroByProp = 1;
+        SetUpdatePiece(0, cell, 0);
+        drawn();
+        auto skyShown = [&sky](const std::vector<uint16_t>& pixels) {
+            int same = 0;
+            for (size_t i = 0; i < pixels.size(); ++i)
+                same += pixels[i] == sky[i];
+            return same;
+        };
+        EXPECT_NE(blended, sky);
+        EXPECT_NE(blended, copied);
+        EXPECT_GT(skyShown(blended), skyShown(copied));
+        checked = true;
+        CloseScreen();
+    });
     EXPECT_TRUE(checked);
 }
 
