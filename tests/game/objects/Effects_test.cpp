@@ -2,9 +2,11 @@
 #include "engine/core/QN_Random.h"
 #include "engine/levels/QN_Level.h"
 #include "game/model/GH3_FrameIds.h"
+#include "game/model/GH3_GameClock.h"
 #include "game/model/GH3_Resources.h"
 #include "game/model/GH3_SoundList.h"
 #include "game/objects/GH3_BeltRoll.h"
+#include "game/objects/GH3_Clouds.h"
 #include "game/objects/GH3_FireEffects.h"
 #include "game/objects/GH3_Shatter.h"
 #include "game/objects/GH3_Specials.h"
@@ -323,5 +325,38 @@ TEST_F(EffectsTest, WaterClipsASinkingCrumbAtTheWaterLine) {
             EXPECT_EQ(crumb.clip.right, placement::Room().levelRect.right);
             EXPECT_GT(crumb.clip.right, viewRECT.right);
         }
+    });
+}
+
+// "Zoo Effects" is 960 pixels wide, wider than the screen: a cloud drifts
+// over the whole room and turns only at the room's sides.
+TEST_F(EffectsTest, CloudsDriftToTheRoomsSidesBeyondTheScreen) {
+    InEffects([] {
+        const Time saved = gameTIME;
+        gameTIME.hour = 12;
+        gameTIME.minute = 0;
+        const short roomRight = placement::Room().levelRect.right;
+        ASSERT_GT(roomRight, viewRECT.right);
+        SpriteGH& cloud = _CLOUD[0];
+        cloud.Reset();
+        placement::StartFrameSet(cloud, FrameId::lightCloudFRAME);
+        const short width = placement::FrameWidth(cloud);
+        const short height = placement::FrameHeight(cloud);
+        cloud.rect = Rect{0, 700, height, short(700 + width)};
+        cloud.Activate();
+        cloud.facing = 1;
+        cloud.hSpeed = 3;
+        MoveClouds();
+        EXPECT_EQ(cloud.rect.left, 703) << "past the screen's right edge";
+        EXPECT_EQ(cloud.facing, 1);
+        // At the room's right side it is pushed back inside and turns.
+        cloud.rect.left = short(roomRight - width - 1);
+        cloud.rect.right = short(roomRight - 1);
+        MoveClouds();
+        EXPECT_EQ(cloud.rect.right, roomRight);
+        EXPECT_EQ(cloud.facing, -1);
+        EXPECT_EQ(cloud.hSpeed, -3);
+        cloud.on = 0;
+        gameTIME = saved;
     });
 }
