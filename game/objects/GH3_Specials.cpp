@@ -89,7 +89,9 @@ void OrbShine(SpriteGH& s) {
         } else if (level <= 0) {
             SetBright(s, 0);
             s.animCount = GameSecs(1.0f);
-            if (s.variant >= 1 && s.variant <= 3)
+            // The one-shot kinds: a treasure's or a sparkle's shine (1), the
+            // boss's glint (3).
+            if (s.kind >= 1 && s.kind <= 3)
                 s.on = 0;
         } else {
             SetBright(s, level);

@@ -280,6 +280,28 @@ TEST_F(EffectsTest, SpecialsStepGlowsShinesBlastsAndTheOverlays) {
         AnimateSpecials();
         EXPECT_EQ(blast.on, 0);
 
+        // A one-shot shine (kind 1) rises in 6 steps, falls in 6 and ends
+        // at the dark point; an endless one (kind 0) waits there 15 ticks.
+        for (const int8_t kind : {1, 0}) {
+            SpriteGH& shine = _SPEC[12];
+            shine.Reset();
+            placement::StartFrameSet(shine, FrameId::orbshineFRAME);
+            shine.Activate();
+            shine.kind = kind;
+            shine.fadeLevel = 0;
+            shine.animDir = 1;
+            for (int step = 0; step < 11; ++step)
+                AnimateSpecials();
+            EXPECT_EQ(shine.on, 1) << int(kind);
+            AnimateSpecials();
+            EXPECT_EQ(shine.on, kind == 0 ? 1 : 0) << int(kind);
+            EXPECT_EQ(shine.fadeLevel, 0);
+            if (kind == 0) {
+                EXPECT_EQ(shine.animCount, 15);
+            }
+            shine.on = 0;
+        }
+
         // statPOW fades in over 11 ticks to 33, out over 11 to -1.
         for (const int8_t dir : {1, -1}) {
             statPOW.Reset();
