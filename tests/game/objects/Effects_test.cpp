@@ -1,6 +1,7 @@
 // Fire, candle glows, debris, splashes and the specials' animation.
 #include "engine/core/QN_Random.h"
 #include "engine/levels/QN_Level.h"
+#include "game/hero/GH3_Orbs.h"
 #include "game/model/GH3_FrameIds.h"
 #include "game/model/GH3_GameClock.h"
 #include "game/model/GH3_Resources.h"
@@ -246,15 +247,18 @@ TEST_F(EffectsTest, FadingAwayEndsAtFour) {
 
 TEST_F(EffectsTest, SpecialsStepGlowsShinesBlastsAndTheOverlays) {
     InEffects([] {
-        // A glow from 24 (a reset's brightness) with three pulses falls at
-        // once and ends at its third peak.
-        SpriteGH& glow = _SPEC[10];
-        glow.Reset();
-        placement::StartFrameSet(glow, FrameId::glowFRAME);
-        glow.timer2 = 3;
-        glow.Activate();
+        // The orb's glow starts at 24 (a reset's brightness) with three
+        // pulses: it falls at once and ends at its third peak, 24 ticks a
+        // pulse later each.
+        const Rect orbWas = ORB.rect;
+        ORB.rect = {300, 200, 316, 216};
+        DoOrbGlow();
+        ORB.rect = orbWas;
+        ASSERT_EQ(specNum, 31);
+        SpriteGH& glow = _SPEC[31];
+        EXPECT_EQ(glow.action, FrameId::glowFRAME);
         AnimateSpecials();
-        EXPECT_EQ(glow.timer2, 2);
+        EXPECT_EQ(glow.index, 2);
         EXPECT_EQ(glow.animDir, -1);
         int ticks = 1;
         while (glow.on && ticks < 200) {
@@ -262,8 +266,8 @@ TEST_F(EffectsTest, SpecialsStepGlowsShinesBlastsAndTheOverlays) {
             ++ticks;
         }
         EXPECT_EQ(glow.on, 0);
-        EXPECT_EQ(glow.timer2, 0);
-        EXPECT_GT(ticks, 40);
+        EXPECT_EQ(glow.index, 0);
+        EXPECT_EQ(ticks, 1 + 2 * 24);
 
         // A fire blast from frame 0 takes 8 steps and ends on the ninth; a
         // delay holds any kind, debris included.
@@ -278,6 +282,28 @@ TEST_F(EffectsTest, SpecialsStepGlowsShinesBlastsAndTheOverlays) {
         EXPECT_EQ(blast.frameIndex, 0);
         AnimateSpecials();
         EXPECT_EQ(blast.on, 0);
+
+        // A one-shot shine (kind 1) rises in 6 steps, falls in 6 and ends
+        // at the dark point; an endless one (kind 0) waits there 15 ticks.
+        for (const int8_t kind : {1, 0}) {
+            SpriteGH& shine = _SPEC[12];
+            shine.Reset();
+            placement::StartFrameSet(shine, FrameId::orbshineFRAME);
+            shine.Activate();
+            shine.kind = kind;
+            shine.fadeLevel = 0;
+            shine.animDir = 1;
+            for (int step = 0; step < 11; ++step)
+                AnimateSpecials();
+            EXPECT_EQ(shine.on, 1) << int(kind);
+            AnimateSpecials();
+            EXPECT_EQ(shine.on, kind == 0 ? 1 : 0) << int(kind);
+            EXPECT_EQ(shine.fadeLevel, 0);
+            if (kind == 0) {
+                EXPECT_EQ(shine.animCount, 15);
+            }
+            shine.on = 0;
+        }
 
         // statPOW fades in over 11 ticks to 33, out over 11 to -1.
         for (const int8_t dir : {1, -1}) {

@@ -67,6 +67,18 @@ TEST_F(EffectsTest, TheTrapDoorChangesOnce) {
         EXPECT_EQ(levels, (std::vector<int>{20, 16, 12, 12}));
         Room().SetPiece(3, cell, 0);
         Room().SetPiece(3, cell + 1, 0);
+        // A door in the room's last cell changes its own piece; the cell to
+        // its right lies outside the room.
+        const int32_t last = Room().NumPieces() - 1;
+        const uint16_t kept = Room().GetPiece(3, last);
+        door.on = 1;
+        door.fadeLevel = 20;
+        door.timer = 0;
+        door.cell = last;
+        trapNum = 31;
+        MoveTrapDoor();
+        EXPECT_EQ(Room().GetPiece(3, last), 1576);
+        Room().SetPiece(3, last, kept);
     });
 }
 
