@@ -1,8 +1,9 @@
 // A room built in code as the current room, for the room builders: a
 // Level of nine layers whose terrain (layer 3) is drawn from a text map,
 // with a mask picture of a few tiles, the piece-pair table, and
-// levelEXTRA, the exits, the stoppers and the hero's progress put back at
-// the end. Alerts and reports are recorded (ShownTexts).
+// levelEXTRA, the exits, the stoppers, the hero's progress and the input
+// lock (a seated final boss sets it) put back at the end. Alerts and
+// reports are recorded (ShownTexts).
 //
 // Terrain codes: '.' empty, '#' floor (mask 140), '_' a floor whose top
 // is 16 pixels down (the lower half 140), '=' a thin platform (its top 8
@@ -26,6 +27,7 @@
 #include "game/model/GH3_DataFiles.h"
 #include "game/model/GH3_GameClock.h"
 #include "game/model/GH3_HeroFile.h"
+#include "game/model/GH3_Input.h"
 #include "game/model/ObjectModel.h"
 #include "game/world/GH3_LevelExtra.h"
 #include "game/world/GH3_RoomBuild.h"
@@ -75,6 +77,7 @@ private:
     int16_t savedRow_ = 0;
     uint32_t savedSeed_ = 0;
     Time savedTime_;
+    uint8_t savedLock_ = 0;
     PlistTag savedHero_;
 };
 
@@ -86,6 +89,7 @@ inline void RoomBuildTest::SetUp() {
     savedRow_ = pieceROW;
     savedSeed_ = mainSEED;
     savedTime_ = gameTIME;
+    savedLock_ = inputsLOCK;
     heroFILE.heroData.CopyTo(&savedHero_);
     if (CombinedPiece(124, 635) == 0)
         SetupPieceHash();
@@ -117,6 +121,7 @@ inline void RoomBuildTest::TearDown() {
     levelNAME[0] = 0;
     levelNUM = 0;
     gameTIME = savedTime_;
+    inputsLOCK = savedLock_;
     mainSEED = savedSeed_;
     pieceROW = savedRow_;
     APPL.mainLevel = savedMain_;

@@ -133,10 +133,13 @@ protected:
         ASSERT_EQ(OpenFile(&heroFILE, 0, 1, 0), noErr);
         ASSERT_EQ(heroFILE.Load(nullptr, -1, 0), noErr);
     }
+    // A fresh temporary hero: the progress the closed profile read in goes
+    // with it, or a later test would find its orbs and hints.
     static void CloseHero() {
         CloseFile(&heroFILE);
         heroFILE.Init();
         heroFILE.New(1);
+        heroFILE.heroData.DeleteChildren();
         heroFILE.temporary = 1;
     }
 

@@ -11,9 +11,13 @@
 
 namespace {
 
-// Puts the hero's progress back as it was.
+// Starts the test with no progress (an earlier game's orbs would show on
+// the pedestals) and puts the hero's progress back as it was.
 struct HeroDataGuard {
-    HeroDataGuard() { heroFILE.heroData.CopyTo(&saved); }
+    HeroDataGuard() {
+        heroFILE.heroData.CopyTo(&saved);
+        heroFILE.heroData.DeleteChildren();
+    }
     ~HeroDataGuard() {
         saved.CopyTo(&heroFILE.heroData);
         saved.DeleteChildren();
