@@ -142,6 +142,9 @@ TEST(GamePrefsPane, CancelLeavesTheOptionsAndOKStoresThem) {
     PlatformSelectBackend(PlatformBackend::Headless);
     RegisterNib(&kMainNib);
     ASSERT_EQ(CreateNibReference("Main", &mainNIB), noErr);
+    // Put back at the end: a frame counter left on would draw over the
+    // pictures of later tests' games.
+    const Preferences saved = PREFS;
     PREFS.Reset();
     PlatformQueueDialogAnswer(
         {DialogStep::SetCommandValue(FourCC("sfps"), 1), DialogStep::ClickCommand(FourCC("not!"))});
@@ -153,6 +156,7 @@ TEST(GamePrefsPane, CancelLeavesTheOptionsAndOKStoresThem) {
     EXPECT_EQ(PrefsDialog(nullptr), 32);
     EXPECT_EQ(PREFS.option[Preferences::kShowFPS], 1);
     EXPECT_EQ(PREFS.option[Preferences::kShowIntros], 0);
+    PREFS = saved;
     PlatformResetDialogScript();
 }
 
