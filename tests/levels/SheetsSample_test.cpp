@@ -186,28 +186,28 @@ TEST_F(SampleFrameTable, TheHerosSizesStayWithinTheirLimits) {
     EXPECT_LT(size("duckFRAME", 2).second, size("duckFRAME", 0).second);
 }
 
-// A shovel man knocked over but not out reels at the first frame of his
-// fall until he gets up, and the hero's blows must still reach him there:
-// that frame stands nearly as tall as his fighting poses, and the fall
-// lowers him frame by frame until he lies flat from the landing frame on.
-TEST_F(SampleFrameTable, TheShovelMansFallStartsOnHisFeet) {
-    auto body = [&](const char* array, int i) {
-        return FrameOf(FrameSetNumber(array), i).HotRect(0);
-    };
-    auto box = [&](const char* array, int i) {
-        return FrameOf(FrameSetNumber(array), i).frameRect;
+// A fighter knocked over but not out reels at the first frame of his fall
+// until he gets up, and the hero's blows must still reach him there: that
+// frame stands nearly as tall as his fighting poses, and the fall lowers
+// him frame by frame until he lies flat from the landing frame on.
+TEST_F(SampleFrameTable, AFightersFallStartsOnHisFeet) {
+    auto frame = [&](const char* array, int i) -> const Frame& {
+        return FrameOf(FrameSetNumber(array), i);
     };
     auto height = [](const Rect& r) { return r.bottom - r.top; };
-    const Rect swing = box("s_henchswingFRAME", 0);
-    const Rect reel = box("s_henchfallFRAME", 0);
-    // The body's top above his feet.
-    const int fighting = swing.bottom - body("s_henchswingFRAME", 0).top;
-    const int reeling = reel.bottom - body("s_henchfallFRAME", 0).top;
-    EXPECT_GE(reeling * 10, fighting * 8) << "reeling " << reeling << ", fighting " << fighting;
-    for (int i = 1; i < 5; ++i)
-        EXPECT_LE(height(box("s_henchfallFRAME", i)), height(box("s_henchfallFRAME", i - 1))) << i;
-    for (int i = 3; i < 5; ++i) {
-        const Rect lying = box("s_henchfallFRAME", i);
-        EXPECT_GT(lying.right - lying.left, height(lying)) << "lying at " << i;
+    const std::pair<const char*, const char*> fighters[] = {
+        {"s_henchswingFRAME", "s_henchfallFRAME"}, {"b_henchswingFRAME", "b_henchfallFRAME"}};
+    for (const auto& [swing, fall] : fighters) {
+        SCOPED_TRACE(fall);
+        // The body's top above his feet.
+        const int fighting = frame(swing, 0).frameRect.bottom - frame(swing, 0).HotRect(0).top;
+        const int reeling = frame(fall, 0).frameRect.bottom - frame(fall, 0).HotRect(0).top;
+        EXPECT_GE(reeling * 10, fighting * 8) << "reeling " << reeling << ", fighting " << fighting;
+        for (int i = 1; i < 5; ++i)
+            EXPECT_LE(height(frame(fall, i).frameRect), height(frame(fall, i - 1).frameRect)) << i;
+        for (int i = 3; i < 5; ++i) {
+            const Rect& lying = frame(fall, i).frameRect;
+            EXPECT_GT(lying.right - lying.left, height(lying)) << "lying at " << i;
+        }
     }
 }
