@@ -211,3 +211,17 @@ TEST_F(SampleFrameTable, AFightersFallStartsOnHisFeet) {
         }
     }
 }
+
+// The shovel man holds his shovel at the front of his body, where the hero
+// holds his (on the edge of his body facing right), so in the training
+// fight neither reaches the other from farther away.
+TEST_F(SampleFrameTable, TheShovelManHoldsHisShovelAtHisBodysFront) {
+    for (const char* array : {"s_henchgrabFRAME", "s_henchblockFRAME", "s_henchswingFRAME",
+                              "s_henchhitFRAME", "s_henchhit2FRAME"}) {
+        const int set = FrameSetNumber(array);
+        for (int i = 0; i < GameFrameArrays()[size_t(set)].count; ++i) {
+            const Frame& frame = FrameOf(set, i);
+            EXPECT_EQ(frame.AlignPoint(4).h, frame.HotRect(0).right) << array << "[" << i << "]";
+        }
+    }
+}
