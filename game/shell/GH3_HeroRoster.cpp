@@ -289,7 +289,8 @@ OSErr NewHeroFile(HeroFile* hero, ConstStringPtr name, int8_t, StringPtr outName
         PopFile();
         return err;
     }
-    err = hero->Save();
+    // Its failure is told once, here, in the new file's words.
+    err = hero->SaveUntold();
     if (err != noErr) {
         RemoveHalfMadeFile(hero);
         SaveFailureLine(unique, err, why);
