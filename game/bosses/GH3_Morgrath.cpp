@@ -392,7 +392,7 @@ void DrawKnife() {
         glint->hSpeed = glint->vSpeed = 0;
         glint->fadeLevel = 0;
         glint->animDir = 1;
-        glint->modeByte = 3;
+        glint->kind = 3; // shines once, drawn with the boss powers
         mg.linkedSprite = glint;
     }
     mg.timer2 = -1;

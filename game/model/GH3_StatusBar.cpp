@@ -312,8 +312,6 @@ int SplitTextLines(ConstStringPtr text, int16_t limit, TextWidthProc width, Stri
             Append(second, " "_p);
         AddStringWord(next, text, second);
     }
-    while (first[0] && first[first[0]] == ' ')
-        --first[0];
     return second[0] ? 2 : 1;
 }
 

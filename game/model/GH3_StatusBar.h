@@ -64,7 +64,9 @@ RGBColor HealthBarColor(int16_t health, uint8_t poisonKind);
 // The line rule of DrawLevelName and DrawTextBox: a text wider than limit
 // with more than one word takes a first line of the words that fit (the
 // first word always) and a second line of all the rest; anything else is
-// one line. Answers the number of lines; second is empty for one.
+// one line. The first of two lines keeps the space after its last word,
+// which its centring counts. Answers the number of lines; second is empty
+// for one.
 using TextWidthProc = int16_t (*)(ConstStringPtr text);
 int SplitTextLines(ConstStringPtr text, int16_t limit, TextWidthProc width, StringPtr first,
                    StringPtr second);

@@ -61,11 +61,12 @@ float Wrapped(float a) {
     return a;
 }
 
-// Where the picture is drawn: the quad's turned vertices. Its corners are
-// kept at full size about the pivot, so they do not outline a picture
-// drawn at half size.
-Rect Drawn() {
-    return CHAND.quad.GetDrawVertexBounds();
+// The quad's unturned outline. Its corners are kept at full size about the
+// pivot, so for the chandelier drawn at half size the outline's top to its
+// vertical centre spans the hanging picture, and once the pivot has dropped
+// that span lies pivotDrop lower.
+Rect Bounds() {
+    return CHAND.quad.GetBounds();
 }
 
 int32_t StepOf(int32_t remainder) {
@@ -151,9 +152,10 @@ void Fall() {
         const int32_t step = StepOf(remainder);
         OffsetFreeSprite(&c, 0, short(step));
         remainder -= step;
-        const Rect b = Drawn();
-        if (WallPixel(CentreH(b), b.bottom) > kFloorAbove) {
-            ChandelierCrash(Rect{CentreV(b), b.left, b.bottom, b.right});
+        const Rect b = Bounds();
+        const short floorV = short(CentreV(b) + c.pivotDrop);
+        if (WallPixel(CentreH(b), floorV) > kFloorAbove) {
+            ChandelierCrash(Rect{short(b.top + c.pivotDrop), b.left, floorV, b.right});
             return;
         }
         ClipFreeRect(&c.quad, &mainLEVEL.levelRect);
@@ -193,23 +195,24 @@ void BreakThroneFloor(Rect r) {
         if (_ITEM[n].on && _ITEM[n].action == armorFRAME)
             _ITEM[n].mode = 0;
     const int32_t cells = mainLEVEL.numPieces;
-    for (int32_t i = 0; i < cells; ++i) {
-        const uint16_t p3 = mainLEVEL.GetPiece(3, i);
-        const uint16_t p2 = mainLEVEL.GetPiece(2, i);
-        char layer = 0;
-        uint16_t broken = 0;
-        if (p3 == 0x3533 || p3 == 0x3633) {
-            layer = 3;
-            broken = 0x3433;
-        } else if (p2 == 0x3535 || p2 == 0x3635) {
-            layer = 2;
-            broken = 0x3435;
-        } else {
-            continue;
-        }
+    // Each layer's piece and its right-hand partner break apart; a cell may
+    // hold both kinds.
+    const auto breakPair = [cells](char layer, int32_t i, uint16_t broken) {
         SetUpdatePiece(layer, long(i), broken);
         if (i + 1 < cells)
             SetUpdatePiece(layer, long(i + 1), uint16_t(broken + 1));
+    };
+    for (int32_t i = 0; i < cells; ++i) {
+        const uint16_t p3 = mainLEVEL.GetPiece(3, i);
+        const uint16_t p2 = mainLEVEL.GetPiece(2, i);
+        const bool floor = p3 == 0x3533 || p3 == 0x3633;
+        const bool front = p2 == 0x3535 || p2 == 0x3635;
+        if (!floor && !front)
+            continue;
+        if (floor)
+            breakPair(3, i, 0x3433);
+        if (front)
+            breakPair(2, i, 0x3435);
         const Rect cell = mainLEVEL.GetPieceRect(i);
         Rect debris = {short(cell.top + 4), short(cell.left + 16 + 8), short(cell.bottom - 4),
                        short(cell.right + 16 - 8)};
@@ -289,7 +292,7 @@ void ChandelierShake() {
     FreeSprite& c = CHAND;
     if (!c.active || c.frameSet != kChandelier)
         return;
-    const Rect b = Drawn();
+    const Rect b = Bounds();
     const Rect r = {b.top, short(CentreH(b) - 8), CentreV(b), short(CentreH(b) + 8)};
     c.stateA = c.stateB == 1 ? 15 : 4;
     Debris(r, 32);
@@ -302,7 +305,7 @@ void ChandelierFall() {
     FreeSprite& c = CHAND;
     if (!c.active || c.frameSet != kChandelier)
         return;
-    const Rect b = Drawn();
+    const Rect b = Bounds();
     Rect r = b;
     r.bottom = CentreV(b);
     Debris(r, 16);

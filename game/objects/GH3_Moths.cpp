@@ -34,8 +34,8 @@ void ActivateMoths(long cell, uint16_t piece, short h, short v) {
         const short dh = short(int(SubRandom() & 15) - 7);
         const short dv = short(int(SubRandom() & 15) - 7);
         placement::CentreOn(*moth, short(h + dh), short(v + dv));
-        moth->alignDH = short(CentreH(moth->rect) - oldH);
-        moth->alignDV = short(CentreV(moth->rect) - oldV);
+        moth->alignDH = short(oldH - CentreH(moth->rect));
+        moth->alignDV = short(oldV - CentreV(moth->rect));
         moth->Activate();
         moth->posH = CentreH(moth->rect) * 256;
         moth->posV = CentreV(moth->rect) * 256;

@@ -50,25 +50,27 @@ void SmokeCloud(SpriteGH& s) {
     }
 }
 
-// Rises to 24 and falls to 12 by one a step; each peak uses up a pulse of
-// timer2, the glow ending with the last (0 pulses: endless).
+// Rises to 24 and falls to 12 by one a step, turning on the step that
+// reaches the end (24 ticks a pulse); each peak uses up a pulse of timer2,
+// the glow ending with the last (0 pulses: endless). The pulses are counted
+// in index, where the orb's glow sets them.
 void Glow(SpriteGH& s) {
     if (Bright(s) == 0) {
         SetBright(s, 1);
         s.animDir = 1;
     } else if (s.animDir == 1) {
-        if (Bright(s) <= 23) {
+        if (Bright(s) <= 23)
             SetBright(s, Bright(s) + 1);
-        } else {
+        if (Bright(s) > 23) {
             SetBright(s, 24);
             s.animDir = -1;
-            if (s.timer2 != 0 && --s.timer2 == 0)
+            if (s.index != 0 && --s.index == 0)
                 s.on = 0;
         }
     } else if (s.animDir == -1) {
-        if (Bright(s) > 12) {
+        if (Bright(s) > 12)
             SetBright(s, Bright(s) - 1);
-        } else {
+        if (Bright(s) <= 12) {
             SetBright(s, 12);
             s.animDir = 1;
         }
@@ -87,7 +89,9 @@ void OrbShine(SpriteGH& s) {
         } else if (level <= 0) {
             SetBright(s, 0);
             s.animCount = GameSecs(1.0f);
-            if (s.variant >= 1 && s.variant <= 3)
+            // The one-shot kinds: a treasure's or a sparkle's shine (1), the
+            // boss's glint (3).
+            if (s.kind >= 1 && s.kind <= 3)
                 s.on = 0;
         } else {
             SetBright(s, level);

@@ -193,7 +193,9 @@ void MoveTrapDoor() {
         door.on = 0;
         return;
     }
-    if (door.fadeLevel == 16 && door.cell >= 0 && door.cell + 1 < mainLEVEL.NumPieces()) {
+    // A cell outside the room is left alone by SetUpdatePiece, so a door in
+    // the room's last cell still changes its own piece.
+    if (door.fadeLevel == 16) {
         SetUpdatePiece(3, long(door.cell), 1576);
         SetUpdatePiece(3, long(door.cell + 1), 1577);
     }

@@ -19,7 +19,6 @@
 #include "game/objects/GH3_SpriteMotion.h"
 #include "game/rooms/GH3_PlaceCommon.h"
 #include "game/rooms/GH3_RectOverlap.h"
-#include "game/world/GH3_Belts.h"
 #include "game/world/GH3_FloorFit.h"
 #include "game/world/GH3_MaskProbes.h"
 
@@ -291,9 +290,10 @@ void RideBelt(Weapon& w) {
         w.onFloor = 0;
     else if (w.action == kMorningStarLying)
         w.onFloor = 1;
-    if (!w.onFloor || !CheckBeltRoll(&w, 1))
+    if (!w.onFloor)
         return;
-    const int8_t dir = CheckBelts(placement::CentreH(w.rect), short(w.rect.bottom + 4));
+    // The belt it was carried along decides which end it may drop off.
+    const int32_t dir = CheckBeltRoll(&w, 1);
     if (dir == 0)
         return;
     const short h = short(placement::CentreH(w.rect) + 4 * dir);

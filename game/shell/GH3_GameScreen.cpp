@@ -30,6 +30,7 @@
 #include "engine/platform/QN_WaitingTasks.h"
 #include "engine/platform/QN_Window.h"
 #include "engine/sound/QN_MixerChannels.h"
+#include "engine/sound/QN_Music.h"
 #include "engine/sound/QN_SoftwareMixers.h"
 #include "game/bosses/GH3_Morgrath.h"
 #include "game/hero/GH3_HeroState.h"
@@ -58,6 +59,7 @@
 #include "game/shell/GH3_TickTrace.h"
 #include "game/world/GH3_Labyrinth.h"
 #include "game/world/GH3_LevelExtra.h"
+#include "game/world/GH3_LevelMusic.h"
 #include "game/world/GH3_RoomEntry.h"
 #include "game/world/GH3_RoomReset.h"
 #include "game/world/GH3_RoomSpecials.h"
@@ -107,6 +109,7 @@ void PaintAndPresentBlack() {
 
 void PrepareSound() {
     StopLoopChannel(loopCHAN[0]);
+    loopSND[0] = nullptr;
     QuietAllChans();
     PaintRect(&mainRECT);
     PushPort();
@@ -387,6 +390,7 @@ void GameScreen::Open() {
     HERO.on = 0;
     heroSTART.hSpeed = heroSTART.vSpeed = 0;
     heroFILE.info.exitCode = 0;
+    heroFILE.customSlot = -1;
     heroFILE.info.lives = uint8_t(heroFILE.MaxLives());
 
     LoadSpriteSheets();
@@ -467,8 +471,11 @@ void GameScreen::Dispose() {
     if (!morgrathDEFEAT) {
         StopLoopChannel(loopCHAN[0]);
         StopLoopChannel(loopCHAN[1]);
+        loopSND[0] = loopSND[1] = nullptr;
     }
     StopLoopChannel(heroLoopCHAN);
+    DisposeMusic(&mainMUSIC);
+    DisposeMusic(&altMUSIC);
     gamePLAY = 0;
     levelNUM = 0;
     // Close has already cleared inLABY: a labyrinth's block is let go

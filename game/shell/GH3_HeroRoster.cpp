@@ -12,6 +12,7 @@
 #include "engine/core/QN_StrClasses.h"
 #include "engine/core/QN_Strings.h"
 #include "engine/graphics/QN_ColorTables.h"
+#include "engine/platform/QN_Events.h"
 #include "engine/platform/QN_FileSystem.h"
 #include "engine/platform/QN_FolderProblems.h"
 #include "engine/platform/QN_MacRoman.h"
@@ -269,6 +270,7 @@ OSErr NewHeroFile(HeroFile* hero, ConstStringPtr name, int8_t, StringPtr outName
     err = CreateFile(hero, unique, kHeroCreator, kHeroFileType, volume, folderID, 0);
     if (err == dupFNErr) {
         ParamText_(unique, ""_p, ""_p, ""_p);
+        Beep();
         AlertDialog("A hero file named \"^0\" already exists.  Please use a different name."_p,
                     ""_p, "OK"_p);
         PopFile();

@@ -17,6 +17,7 @@
 #include "engine/platform/QN_GameWindowState.h"
 #include "engine/platform/QN_Window.h"
 #include "engine/sound/QN_MixerChannels.h"
+#include "engine/sound/QN_Sounds.h"
 #include "game/combat/GH3_EnemyDispatch.h"
 #include "game/combat/GH3_Generators.h"
 #include "game/combat/GH3_HeroHits.h"
@@ -59,6 +60,7 @@
 #include "game/world/GH3_LevelExtra.h"
 #include "game/world/GH3_RoomEntry.h"
 #include "game/world/GH3_RoomReset.h"
+#include "game/world/GH3_RoomSpecials.h"
 
 extern Level mainLEVEL;
 
@@ -352,6 +354,7 @@ void FireplaceTick(int8_t* heat, int8_t* coolingStep, Rect* flame, uint16_t cell
     }
     PlaySound(&secretSND, NextChan(), 60);
     StopLoopChannel(loopCHAN[0]);
+    DisposeSound(&fireplaceSND);
     const long c = cell;
     const long row = mainLEVEL.sizeX;
     SetUpdatePiece(kFireLayer, c - row, kOpenFireTop);

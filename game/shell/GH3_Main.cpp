@@ -143,6 +143,9 @@ void PrepareMainLevel() {
     mainLEVEL.tempLayer = 4;
     mainLEVEL.maskTransTable = reinterpret_cast<unsigned char*>(shadTABLE);
     mainLEVEL.SetActionHV(64, 64);
+    // Each cell-cache slot is filled with the key colour before its layers
+    // are drawn, and layer 0 enters it by its property as the others do.
+    mainLEVEL.layerZeroByProp = 1;
     mainLEVEL.AddAssemblyPieceSet("Basic Assembly"_p);
     // Each henchman slot gets its own table, so one can be recoloured alone.
     // A slot's reset lets go of its pointer; the table stays held.

@@ -24,6 +24,7 @@
 #include "engine/graphics/QN_ProgramUtils.h"
 #include "engine/levels/QN_Frames.h"
 #include "engine/levels/QN_Level.h"
+#include "engine/levels/QN_SpriteAlign.h"
 #include "engine/levels/QN_SpriteRects.h"
 #include "engine/platform/QN_AppleEvents.h"
 #include "engine/platform/QN_Clock.h"
@@ -125,6 +126,10 @@ constexpr int16_t kMouseSlack = 3;
 constexpr uint16_t kMouseAndKeys = 62;
 constexpr int16_t kVersionColor = 104;
 constexpr int16_t kVersionText = 103;
+// A sun or moon reflected in the water: its top lands at 680 minus its
+// bottom, and it lies 12 pixels left of the mirrored sky.
+constexpr int16_t kBodyMirrorSum = 680;
+constexpr int16_t kBodyReflectShift = 12;
 
 MainPassProc passProc = nullptr;
 void* passUser = nullptr;
@@ -733,6 +738,25 @@ void DrawMainWater() {
     mirror.a = 8;
     CopySpriteRGB(scenePMAP, otherPMAP, nullptr, &reflectRect, &reflectPict, &reflectPict, 0, -1,
                   nullptr, &mirror, 0, 1, 0, nullptr, nullptr, nullptr);
+    // The sun and the moon are drawn on the picture, not into the sky map:
+    // their reflections are drawn into the work area on their own, mirrored
+    // about v 340 and 12 pixels further left than the sky's.
+    RGBAColor bodyMirror;
+    bodyMirror.a = 16;
+    const int16_t shiftH = int16_t(-(kBodyReflectShift + (waterPict.right - waterPict.left)));
+    for (const SpriteGH& body : SUNMOON) {
+        const Frame* frame = body.on ? CurrentFrame(body) : nullptr;
+        if (!frame || !skyStuffPMAP)
+            continue;
+        Rect at = body.rect;
+        qn_sprite_rects::OffsetRect16(&at, shiftH,
+                                      int16_t(kBodyMirrorSum - body.rect.bottom - body.rect.top));
+        if (qn_sprite_rects::RectWidth16(qn_sprite_rects::SectRect16(at, reflectPict)) == 0)
+            continue;
+        CopySpriteRGB(skyStuffPMAP, otherPMAP, nullptr, &frame->frameRect, &at, &reflectPict, 0, -1,
+                      nullptr, &bodyMirror, 0, 1, 0, nullptr, GetPixMapAlpha(skyStuffPMAP),
+                      nullptr);
+    }
     for (int i = 0; i < kWaterStrips; ++i)
         RippleBits(otherPMAP, buildPMAP, backPMAP, &ripplePict[i], &rippleRect[i], &rippleRect[i],
                    &ripInfo[i], nullptr, 0);

@@ -3,7 +3,12 @@
 #include <iterator>
 
 #include "engine/app/QN_Dialogs.h"
+#include "engine/platform/QN_Cursors.h"
+#include "engine/platform/QN_GameWindowState.h"
+#include "engine/platform/QN_Window.h"
+#include "game/model/GH3_GameState.h"
 #include "game/model/GH3_Prefs.h"
+#include "game/render/GH3_Fades.h"
 #include "game/shell/GH3_MainNib.h"
 
 namespace {
@@ -18,11 +23,17 @@ constexpr int32_t kPaneCancel = 33;
 } // namespace
 
 int32_t PrefsDialog(WindowRef parent) {
+    const uint8_t cursorWasShown = cursorVIS;
     WindowRef window = GetNibWindow(mainNIB, "Game Prefs");
     if (!window)
         return kPaneCancel;
     for (int i = 0; i < int(std::size(kPaneCommands)); ++i)
         SetControlValue(GetControlByCommand(window, kPaneCommands[i]), PREFS.option[i]);
+    SetArrowCursor();
+    if (!cursorVIS) {
+        PlatformShowCursor();
+        cursorVIS = 1;
+    }
     const OSType result = RunStandardDialog(window, parent, parent ? 1 : 0);
     if (result == kCommandOK)
         for (int i = 0; i < int(std::size(kPaneCommands)); ++i)
@@ -30,5 +41,13 @@ int32_t PrefsDialog(WindowRef parent) {
     if (parent)
         HideSheetWindow(window);
     DisposeWindow(window);
+    if (!cursorWasShown && cursorVIS) {
+        PlatformHideCursor();
+        cursorVIS = 0;
+    }
+    // The pane may have covered the pause screen, and its options change
+    // what the game shows.
+    if (gamePLAY && gamePAUSE)
+        RefreshPauseScreen();
     return result == kCommandOK ? kPaneOK : kPaneCancel;
 }

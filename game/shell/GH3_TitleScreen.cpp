@@ -734,8 +734,8 @@ void TitleScreen() {
                 if (musicWasOn)
                     SetMusicVolume(&mainMUSIC, Brightness_GL());
             }
-        } else if (!flashing && Brightness_GL() < 255) {
-            // The flash owns the fader while it runs.
+        } else if (Brightness_GL() < 255) {
+            // During the flash too: it clears by this and its own steps.
             Brighter_GL(kOpenStep);
             if (Brightness_GL() < 255 && !clock.Running())
                 clock.Begin();

@@ -21,6 +21,7 @@
 #include "game/model/GH3_Resources.h"
 #include "game/model/GH3_RoomIdentity.h"
 #include "game/objects/GH3_EffectCommon.h"
+#include "game/objects/GH3_Specials.h"
 #include "game/world/GH3_LevelMusic.h"
 #include "tests/game/BlitRecorder.h"
 #include "tests/game/combat/CombatFixture.h"
@@ -246,6 +247,15 @@ TEST_F(CombatTest, TheKnifeCountdownIsArmedOnTheFirstDefendTick) {
         mainSEED = 12345;
         MoveMorgrath();
         EXPECT_EQ(MORGRATH.action, FrameId::mgthrowknifeFRAME) << "the knife is drawn at 0";
+        // The glint on the knife swells and fades once, then ends.
+        SpriteGH* glint = MORGRATH.linkedSprite;
+        ASSERT_NE(glint, nullptr);
+        EXPECT_EQ(glint->action, FrameId::orbshineFRAME);
+        for (int step = 0; step < 11; ++step)
+            AnimateSpecials();
+        EXPECT_EQ(glint->on, 1);
+        AnimateSpecials();
+        EXPECT_EQ(glint->on, 0);
         Quiet();
     });
 }

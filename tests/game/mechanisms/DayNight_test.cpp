@@ -44,6 +44,7 @@ protected:
         keptSeed_ = mainSEED;
         keptTime_ = gameTIME;
         keptDay_ = heroFILE.day;
+        keptInfo_ = timeINFO;
         gamePLAY = 1;
         logicTICKS = 0;
         timeINFO = TimeInfo{};
@@ -63,6 +64,7 @@ protected:
         mainSEED = keptSeed_;
         gameTIME = keptTime_;
         heroFILE.day = keptDay_;
+        timeINFO = keptInfo_;
         gamePLAY = 0;
         logicTICKS = 0;
         mainLEVEL.skyMap.fourLayers = 0;
@@ -72,6 +74,7 @@ protected:
     uint32_t keptSeed_ = 0;
     Time keptTime_;
     int32_t keptDay_ = 0;
+    TimeInfo keptInfo_;
 };
 
 TEST_F(DayNightTest, TheClockStepsFourSecondsOncePerTickAndCountsTheDays) {

@@ -44,11 +44,11 @@ TEST(StatusBar, TheNameTakesASecondLineOnlyWhenTooWideWithSeveralWords) {
         const char* second;
     } cases[] = {
         {"Ante Room ll", 1, "Ante Room ll", ""},       // 216 px: fits
-        {"Holvik's House", 2, "Holvik's", "House"},    // 252 px
+        {"Holvik's House", 2, "Holvik's ", "House"},   // 252 px
         {"Extraordinarily", 1, "Extraordinarily", ""}, // one word overflows
-        {"The Great Hall of the Ancient Kings", 2, "The Great", "Hall of the Ancient Kings"},
-        {"Supercalifragilistic Hall", 2, "Supercalifragilistic", "Hall"}, // first word always
-        {"A Verylongwordindeed end", 2, "A", "Verylongwordindeed end"},
+        {"The Great Hall of the Ancient Kings", 2, "The Great ", "Hall of the Ancient Kings"},
+        {"Supercalifragilistic Hall", 2, "Supercalifragilistic ", "Hall"}, // first word always
+        {"A Verylongwordindeed end", 2, "A ", "Verylongwordindeed end"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);

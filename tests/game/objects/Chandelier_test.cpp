@@ -1,6 +1,6 @@
 // The chandelier and the throne: the chandelier's sway that never settles,
 // its shakes and fall, the crash into a wreck on the floor, and the
-// throne's jiggles and its topple after the fifth.
+// throne's jiggles, its topple after the fifth and the floor it breaks.
 #include <algorithm>
 #include <functional>
 
@@ -8,6 +8,8 @@
 #include "game/model/GH3_FrameIds.h"
 #include "game/model/ObjectModel.h"
 #include "game/objects/GH3_Chandelier.h"
+#include "game/rooms/GH3_PlaceCommon.h"
+#include "game/world/GH3_MaskProbes.h"
 #include "tests/game/PlayFixture.h"
 
 namespace {
@@ -78,6 +80,26 @@ TEST_F(ChandelierTest, TheFallenChandelierBecomesAWreckOnTheFloorAndThrowsASword
     });
 }
 
+TEST_F(ChandelierTest, AFallingChandelierCrashesWhenItsUnturnedBottomMeetsTheFloor) {
+    // Upside down and not spinning, its turned picture reaches about 50
+    // pixels lower than the bottom of the unturned picture (the outline's
+    // centre, pivotDrop lower); the crash waits for the latter, on the step
+    // of at most 8 pixels that brings it into the floor.
+    InRoom("Zoo Ropes", [] {
+        ChandelierFall();
+        CHAND.StartAngle(270.0f);
+        CHAND.turnSpeed = 0.0f;
+        for (int i = 0; i < 200 && CHAND.active; ++i)
+            MoveChandelier();
+        ASSERT_FALSE(CHAND.active);
+        const Rect b = CHAND.quad.GetBounds();
+        const short h = short(b.left + (b.right - b.left) / 2);
+        const short v = short(b.top + (b.bottom - b.top) / 2 + CHAND.pivotDrop);
+        EXPECT_GT(WallPixel(h, v), 139);
+        EXPECT_LE(WallPixel(h, short(v - 8)), 139);
+    });
+}
+
 TEST_F(ChandelierTest, TheThroneTopplesAtItsFifthShakeAfterMovingFourPixelsLeft) {
     InRoom("Zoo Throne", [] {
         ASSERT_TRUE(CHAND.active);
@@ -94,10 +116,23 @@ TEST_F(ChandelierTest, TheThroneTopplesAtItsFifthShakeAfterMovingFourPixelsLeft)
             EXPECT_EQ(CHAND.launchState, 0);
         }
         EXPECT_EQ(CHAND.GetBounds().left, left - 4);
+        // A cell holding a cracked floor piece and an intact front piece:
+        // both break with their right-hand partners when it breaks loose.
+        Level& room = placement::Room();
+        const long cell = 2 * room.sizeX + 2;
+        room.SetPiece(3, cell, 0x3533);
+        room.SetPiece(2, cell, 0x3635);
         RockThrone();
         for (int i = 0; i < 13; ++i)
             MoveChandelier();
         EXPECT_EQ(CHAND.launchState, 2);
+        for (int i = 0; i < 40 && CHAND.rockDir != 0; ++i)
+            MoveChandelier();
+        EXPECT_EQ(CHAND.rockDir, 0);
+        EXPECT_EQ(room.GetPiece(3, cell), 0x3433);
+        EXPECT_EQ(room.GetPiece(3, cell + 1), 0x3434);
+        EXPECT_EQ(room.GetPiece(2, cell), 0x3435);
+        EXPECT_EQ(room.GetPiece(2, cell + 1), 0x3436);
     });
 }
 

@@ -1,9 +1,13 @@
 // Fire, candle glows, debris, splashes and the specials' animation.
 #include "engine/core/QN_Random.h"
 #include "engine/levels/QN_Level.h"
+#include "game/hero/GH3_Orbs.h"
 #include "game/model/GH3_FrameIds.h"
+#include "game/model/GH3_GameClock.h"
 #include "game/model/GH3_Resources.h"
 #include "game/model/GH3_SoundList.h"
+#include "game/objects/GH3_BeltRoll.h"
+#include "game/objects/GH3_Clouds.h"
 #include "game/objects/GH3_FireEffects.h"
 #include "game/objects/GH3_Shatter.h"
 #include "game/objects/GH3_Specials.h"
@@ -243,15 +247,18 @@ TEST_F(EffectsTest, FadingAwayEndsAtFour) {
 
 TEST_F(EffectsTest, SpecialsStepGlowsShinesBlastsAndTheOverlays) {
     InEffects([] {
-        // A glow from 24 (a reset's brightness) with three pulses falls at
-        // once and ends at its third peak.
-        SpriteGH& glow = _SPEC[10];
-        glow.Reset();
-        placement::StartFrameSet(glow, FrameId::glowFRAME);
-        glow.timer2 = 3;
-        glow.Activate();
+        // The orb's glow starts at 24 (a reset's brightness) with three
+        // pulses: it falls at once and ends at its third peak, 24 ticks a
+        // pulse later each.
+        const Rect orbWas = ORB.rect;
+        ORB.rect = {300, 200, 316, 216};
+        DoOrbGlow();
+        ORB.rect = orbWas;
+        ASSERT_EQ(specNum, 31);
+        SpriteGH& glow = _SPEC[31];
+        EXPECT_EQ(glow.action, FrameId::glowFRAME);
         AnimateSpecials();
-        EXPECT_EQ(glow.timer2, 2);
+        EXPECT_EQ(glow.index, 2);
         EXPECT_EQ(glow.animDir, -1);
         int ticks = 1;
         while (glow.on && ticks < 200) {
@@ -259,8 +266,8 @@ TEST_F(EffectsTest, SpecialsStepGlowsShinesBlastsAndTheOverlays) {
             ++ticks;
         }
         EXPECT_EQ(glow.on, 0);
-        EXPECT_EQ(glow.timer2, 0);
-        EXPECT_GT(ticks, 40);
+        EXPECT_EQ(glow.index, 0);
+        EXPECT_EQ(ticks, 1 + 2 * 24);
 
         // A fire blast from frame 0 takes 8 steps and ends on the ninth; a
         // delay holds any kind, debris included.
@@ -276,6 +283,28 @@ TEST_F(EffectsTest, SpecialsStepGlowsShinesBlastsAndTheOverlays) {
         AnimateSpecials();
         EXPECT_EQ(blast.on, 0);
 
+        // A one-shot shine (kind 1) rises in 6 steps, falls in 6 and ends
+        // at the dark point; an endless one (kind 0) waits there 15 ticks.
+        for (const int8_t kind : {1, 0}) {
+            SpriteGH& shine = _SPEC[12];
+            shine.Reset();
+            placement::StartFrameSet(shine, FrameId::orbshineFRAME);
+            shine.Activate();
+            shine.kind = kind;
+            shine.fadeLevel = 0;
+            shine.animDir = 1;
+            for (int step = 0; step < 11; ++step)
+                AnimateSpecials();
+            EXPECT_EQ(shine.on, 1) << int(kind);
+            AnimateSpecials();
+            EXPECT_EQ(shine.on, kind == 0 ? 1 : 0) << int(kind);
+            EXPECT_EQ(shine.fadeLevel, 0);
+            if (kind == 0) {
+                EXPECT_EQ(shine.animCount, 15);
+            }
+            shine.on = 0;
+        }
+
         // statPOW fades in over 11 ticks to 33, out over 11 to -1.
         for (const int8_t dir : {1, -1}) {
             statPOW.Reset();
@@ -290,5 +319,70 @@ TEST_F(EffectsTest, SpecialsStepGlowsShinesBlastsAndTheOverlays) {
             EXPECT_EQ(n, 11);
             EXPECT_EQ(int16_t(statPOW.tint.a), dir == 1 ? 33 : -1);
         }
+    });
+}
+
+// Water in "Zoo Effects" fills the bottom 16 rows of each cell of columns 14
+// to 17 (at y 400 to 415 in row 12, above it a dry row at 399). A crumb
+// whose feet reach into it is cut off at the first dry row above its probe
+// row, 4 pixels above its bottom; the clip's sides are the room's, which is
+// wider than the screen, so a crumb is drawn wherever the room scrolls to.
+TEST_F(EffectsTest, WaterClipsASinkingCrumbAtTheWaterLine) {
+    InEffects([] {
+        const Rect unclipped = {1, 2, 3, 4};
+        struct Case {
+            short bottom;
+            bool clipped;
+        };
+        // Only the lowest 3 rows in water; the probe row in water with the
+        // dry row 6 rows up; and 7 rows up.
+        for (const Case c : {Case{403, false}, Case{409, true}, Case{410, true}}) {
+            SpriteGH& crumb = _EXTRA[0];
+            crumb.rect = Rect{short(c.bottom - 12), 494, c.bottom, 506};
+            crumb.clip = unclipped;
+            CheckWaterClipping(&crumb);
+            if (!c.clipped) {
+                EXPECT_EQ(crumb.clip.bottom, unclipped.bottom) << c.bottom;
+                continue;
+            }
+            EXPECT_EQ(crumb.clip.bottom, 399) << c.bottom;
+            EXPECT_EQ(crumb.clip.top, 0);
+            EXPECT_EQ(crumb.clip.left, 0);
+            EXPECT_EQ(crumb.clip.right, placement::Room().levelRect.right);
+            EXPECT_GT(crumb.clip.right, viewRECT.right);
+        }
+    });
+}
+
+// "Zoo Effects" is 960 pixels wide, wider than the screen: a cloud drifts
+// over the whole room and turns only at the room's sides.
+TEST_F(EffectsTest, CloudsDriftToTheRoomsSidesBeyondTheScreen) {
+    InEffects([] {
+        const Time saved = gameTIME;
+        gameTIME.hour = 12;
+        gameTIME.minute = 0;
+        const short roomRight = placement::Room().levelRect.right;
+        ASSERT_GT(roomRight, viewRECT.right);
+        SpriteGH& cloud = _CLOUD[0];
+        cloud.Reset();
+        placement::StartFrameSet(cloud, FrameId::lightCloudFRAME);
+        const short width = placement::FrameWidth(cloud);
+        const short height = placement::FrameHeight(cloud);
+        cloud.rect = Rect{0, 700, height, short(700 + width)};
+        cloud.Activate();
+        cloud.facing = 1;
+        cloud.hSpeed = 3;
+        MoveClouds();
+        EXPECT_EQ(cloud.rect.left, 703) << "past the screen's right edge";
+        EXPECT_EQ(cloud.facing, 1);
+        // At the room's right side it is pushed back inside and turns.
+        cloud.rect.left = short(roomRight - width - 1);
+        cloud.rect.right = short(roomRight - 1);
+        MoveClouds();
+        EXPECT_EQ(cloud.rect.right, roomRight);
+        EXPECT_EQ(cloud.facing, -1);
+        EXPECT_EQ(cloud.hSpeed, -3);
+        cloud.on = 0;
+        gameTIME = saved;
     });
 }

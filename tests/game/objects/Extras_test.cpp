@@ -8,6 +8,7 @@
 #include "game/objects/GH3_ExtrasTick.h"
 #include "game/objects/GH3_Items.h"
 #include "game/objects/GH3_Sparks.h"
+#include "game/objects/GH3_Specials.h"
 #include "game/rooms/GH3_PlaceCommon.h"
 #include "game/world/GH3_MaskProbes.h"
 #include "tests/game/objects/EffectsFixture.h"
@@ -52,6 +53,17 @@ TEST_F(EffectsTest, ATreasureShinesEveryFifthTickWhileTheSpecialsHaveRoom) {
         EXPECT_EQ(_SPEC[31].action, FrameId::orbshineFRAME);
         EXPECT_EQ(_SPEC[31].sizeScale, 0x8000);
         EXPECT_EQ(_SPEC[31].tint.g, 24);
+        // Each shine ends at its dark point: the treasure keeps a few at a
+        // time and never fills the specials.
+        for (int tick = 12; tick <= 200; ++tick) {
+            MoveTick();
+            AnimateSpecials();
+        }
+        int shines = 0;
+        for (const SpriteGH& s : _SPEC)
+            shines += s.on && s.action == FrameId::orbshineFRAME;
+        EXPECT_GE(shines, 1);
+        EXPECT_LE(shines, 3);
         ClearSprites(0);
         ASSERT_EQ(NewItem(-1, 100, 300, 0), 1);
         ItemGH& again = _ITEM[itemNum];

@@ -1,6 +1,7 @@
 // The generic movers and the items: landings, lifts, the one-call option,
 // walls, grave dirt, water and the item table's edges (in "Zoo Effects").
 #include "engine/levels/QN_Level.h"
+#include "engine/platform/QN_GameWindowState.h"
 #include "engine/sound/QN_MixerChannels.h"
 #include "game/model/GH3_FrameIds.h"
 #include "game/model/GH3_Resources.h"
@@ -202,6 +203,8 @@ TEST_F(EffectsTest, ItemsTakeTheHighestSlotsAndAFullTableRefuses) {
         EXPECT_EQ(_ITEM[30].kind, 3);
         EXPECT_EQ(_ITEM[30].rect.left, 112);
         EXPECT_EQ(_ITEM[30].type, kTypeItem) << "types set at start-up";
+        EXPECT_EQ(rectW, 16) << "the scratch size is the item's";
+        EXPECT_EQ(rectH, 16);
         for (ItemGH& item : _ITEM)
             item.on = 1;
         EXPECT_EQ(NewItem(1, 100, 200, 1), 0);

@@ -1,15 +1,20 @@
 // The free sprites' tick in "Zoo Swings": the ropes' pendulum, the hero on
 // a rope and on the blade, the catapult's wobble, release and throw, and
-// the blade's stop stages.
+// the blade's stop stages and where its swing sounds.
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <vector>
 
+#include "engine/core/QN_ApplInfo.h"
+#include "engine/levels/QN_Level.h"
 #include "engine/sound/QN_MixerChannels.h"
 #include "game/hero/GH3_HeroState.h"
 #include "game/model/GH3_FrameIds.h"
 #include "game/model/GH3_Input.h"
+#include "game/model/GH3_Resources.h"
+#include "game/model/GH3_Sound.h"
+#include "game/model/GH3_SoundList.h"
 #include "game/model/ObjectModel.h"
 #include "game/objects/GH3_Swings.h"
 #include "tests/game/PlayFixture.h"
@@ -194,5 +199,34 @@ TEST_F(SwingsTest, AStopRequestWindsTheBladeDownThroughItsStages) {
         EXPECT_EQ(blade.hitRect.top, box.top);
         EXPECT_EQ(blade.hitRect.bottom - blade.hitRect.top, 22);
         EXPECT_EQ(blade.hitRect.right - blade.hitRect.left, 32);
+    });
+}
+
+// The blade's swing sound sits where the blade is in the room: its box is
+// kept in room pixels and mapped to the screen, so with the view scrolled
+// the sound moves with it.
+TEST_F(SwingsTest, TheBladeSoundsWhereItSwingsWithTheViewScrolled) {
+    InSwings([] {
+        Level& room = *APPL.mainLevel;
+        const int16_t scrolled = room.levelX;
+        room.levelX = int16_t(scrolled + 160);
+        MixerChannel* chan = loopCHAN[1];
+        ASSERT_NE(chan, nullptr);
+        bool played = false;
+        for (int tick = 0; tick < 200 && !played; ++tick) {
+            chan->Stop();
+            const Rect box = swingBLADE.hitRect;
+            MoveRopes();
+            if (chan->CurrentSound() != &bladeSND)
+                continue;
+            played = true;
+            MixerChannel expected;
+            PlayLevelSound_GH3(&bladeSND, &expected, &box, 255, 60, -1, -1);
+            EXPECT_EQ(chan->left, expected.left);
+            EXPECT_EQ(chan->right, expected.right);
+            expected.Stop();
+        }
+        room.levelX = scrolled;
+        EXPECT_TRUE(played);
     });
 }

@@ -67,6 +67,18 @@ TEST_F(EffectsTest, TheTrapDoorChangesOnce) {
         EXPECT_EQ(levels, (std::vector<int>{20, 16, 12, 12}));
         Room().SetPiece(3, cell, 0);
         Room().SetPiece(3, cell + 1, 0);
+        // A door in the room's last cell changes its own piece; the cell to
+        // its right lies outside the room.
+        const int32_t last = Room().NumPieces() - 1;
+        const uint16_t kept = Room().GetPiece(3, last);
+        door.on = 1;
+        door.fadeLevel = 20;
+        door.timer = 0;
+        door.cell = last;
+        trapNum = 31;
+        MoveTrapDoor();
+        EXPECT_EQ(Room().GetPiece(3, last), 1576);
+        Room().SetPiece(3, last, kept);
     });
 }
 
@@ -308,8 +320,12 @@ TEST_F(EffectsTest, MothSwarmsTakeWhatSlotsAreFree) {
         mainSEED = 99;
         const uint32_t first = SubRandom() & 15, second = SubRandom() & 15;
         mainSEED = 99;
+        _FLY[0].rect = Rect{0, 0, 0, 0};
         ActivateMoths(cell, 1234, 200, 100);
         ASSERT_TRUE(_FLY[0].on);
+        // The centring's shift is kept as the old centre less the new.
+        EXPECT_EQ(_FLY[0].alignDH, -placement::CentreH(_FLY[0].rect));
+        EXPECT_EQ(_FLY[0].alignDV, -placement::CentreV(_FLY[0].rect));
         EXPECT_EQ(_FLY[0].frameIndex, 1);
         EXPECT_EQ(_FLY[0].fadeLevel, 40);
         EXPECT_EQ(placement::CentreH(_FLY[0].rect), 200 + int(first) - 7);

@@ -1,7 +1,7 @@
 // Weapons lying and flying: a drop pushed out of a wall, the lying frames
 // and the mirrored hammer, the crossbow's landing rebound, the hero-drop
-// mark, the stored weapon dropped beside the hero. Played inside a game in
-// "Zoo Weapons".
+// mark, the stored weapon dropped beside the hero, a belt's open end.
+// Played inside a game in "Zoo Weapons" (the belt in "Physics Run").
 #include <functional>
 
 #include "engine/levels/QN_Level.h"
@@ -9,6 +9,7 @@
 #include "game/hero/GH3_HeroWeapons.h"
 #include "game/model/GH3_HelpSystem.h"
 #include "game/model/ObjectModel.h"
+#include "game/objects/GH3_EffectCommon.h"
 #include "game/objects/GH3_Weapons.h"
 #include "game/rooms/GH3_PlaceCommon.h"
 #include "game/world/GH3_MaskProbes.h"
@@ -20,13 +21,13 @@ namespace {
 
 class WeaponsTest : public PlayTest {
 protected:
-    void InGame(const std::function<void()>& body) {
+    void InGame(const std::function<void()>& body, const char* room = "Zoo Weapons") {
         heroFILE.New(1);
         heroFILE.temporary = 1;
         helpSYST.EnableAll();
         helpSYST.EndTraining();
         bool ran = false;
-        Play("Zoo Weapons", 1, {}, [&] {
+        Play(room, 1, {}, [&] {
             if (ran)
                 return;
             ran = true;
@@ -103,6 +104,41 @@ TEST_F(WeaponsTest, TheCrossbowReboundsOnlyFromAHardLanding) {
             w.on = 0;
         }
     });
+}
+
+// "Physics Run" has a belt running right over columns 1 to 3 (surface y
+// 160) with a ledge 36 pixels lower beyond it: a sword lying on the belt
+// rides it 3 pixels a tick, drops off its open end and lies on the ledge.
+TEST_F(WeaponsTest, ALyingWeaponRidesTheBeltAndDropsOffItsEnd) {
+    InGame(
+        [] {
+            Weapon& w = Loose(328, 1);
+            effects::StandOn(w, 48, 160);
+            w.falling = 1;
+            w.onFloor = 1;
+            int ticks = 0;
+            while (w.onFloor && ticks < 40) {
+                const short before = placement::CentreH(w.rect);
+                MoveWeapons();
+                ++ticks;
+                if (w.onFloor) {
+                    ASSERT_EQ(placement::CentreH(w.rect), before + 3) << "tick " << ticks;
+                }
+            }
+            // Carried to a centre of 126, where 4 pixels on lies open, then
+            // moved on 2 and down 4.
+            EXPECT_EQ(ticks, 26);
+            EXPECT_EQ(placement::CentreH(w.rect), 128);
+            EXPECT_EQ(w.rect.bottom, 164);
+            EXPECT_EQ(w.vSpeed, 4);
+            EXPECT_EQ(w.falling, 2);
+            for (int n = 0; n < 20 && !w.onFloor; ++n)
+                MoveWeapons();
+            EXPECT_EQ(w.onFloor, 1);
+            EXPECT_EQ(w.rect.bottom, 196) << "on the ledge";
+            w.on = 0;
+        },
+        "Physics Run");
 }
 
 TEST_F(WeaponsTest, TheStoredWeaponDropsBesideTheHeroAndLeavesTheSlot) {

@@ -7,13 +7,18 @@
 #include <vector>
 
 #include "engine/app/QN_Demo.h"
+#include "engine/app/QN_Dialogs.h"
 #include "engine/app/QN_Events.h"
+#include "engine/graphics/QN_PixMaps.h"
 #include "engine/levels/QN_Level.h"
 #include "engine/platform/QN_AppleEvents.h"
 #include "engine/platform/QN_Events.h"
 #include "engine/platform/QN_GameWindowState.h"
 #include "engine/platform/QN_Offscreen.h"
+#include "engine/platform/QN_PlatformDialogs.h"
 #include "engine/platform/QN_Window.h"
+#include "engine/sound/QN_Music.h"
+#include "engine/sound/QN_Sounds.h"
 #include "game/model/GH3_GameClock.h"
 #include "game/model/GH3_GameState.h"
 #include "game/model/GH3_HelpSystem.h"
@@ -21,7 +26,14 @@
 #include "game/model/GH3_Prefs.h"
 #include "game/model/GH3_Resources.h"
 #include "game/model/ObjectModel.h"
+#include "game/render/GH3_Composition.h"
+#include "game/render/GH3_Fades.h"
+#include "game/render/GH3_GameView.h"
+#include "game/shell/GH3_MainNib.h"
+#include "game/shell/GH3_PrefsDialog.h"
 #include "game/world/GH3_LevelExtra.h"
+#include "game/world/GH3_LevelMusic.h"
+#include "game/world/GH3_RoomSpecials.h"
 #include "tests/game/PlayFixture.h"
 
 extern Level mainLEVEL;
@@ -64,6 +76,19 @@ const std::vector<std::string> kPlainTick = {"DoSideExit",
                                              "UpdateScrollView"};
 
 constexpr uint64_t kPeriodUs = 66666;
+
+// A rectangle's pixels of a 16-bit map, row by row.
+std::vector<uint16_t> Pixels(PixMapHandle map, const Rect& r) {
+    std::vector<uint16_t> out;
+    const PixMap& pm = **map;
+    for (int v = r.top; v < r.bottom; ++v) {
+        const auto* row = reinterpret_cast<const uint16_t*>(
+            pm.baseAddr + size_t(v - pm.bounds.top) * size_t(PixMapRowBytes(&pm)));
+        for (int h = r.left; h < r.right; ++h)
+            out.push_back(row[h - pm.bounds.left]);
+    }
+    return out;
+}
 
 class GameScreenTest : public PlayTest {
 protected:
@@ -264,6 +289,134 @@ TEST_F(GameScreenTest, AGameStartsWithoutTheLastGamesExits) {
     Play("Entry Hall", 1, {}, [&] { after = exits(); });
     EXPECT_NE(std::count(before.begin(), before.end(), 0), long(before.size()));
     EXPECT_EQ(std::count(after.begin(), after.end(), 0), long(after.size()));
+}
+
+// A game lets go of its room's music and loop sounds when it closes, and
+// the next one starts outside the custom rooms whatever slot the last one
+// played.
+TEST_F(GameScreenTest, AGameLetsGoOfItsMusicAndLoopsAndTheNextStartsInNoCustomSlot) {
+    // The marsh plays two tracks; the save room's fireplace loops.
+    for (const char* room : {"Mosquito Marsh", "Ante Room ll"}) {
+        SCOPED_TRACE(room);
+        bool hadMusic = false, hadSecondTrack = false, hadLoop = false;
+        Play(room, 3, {}, [&] {
+            hadMusic |= mainMUSIC.fileName[0] != 0;
+            hadSecondTrack |= altMUSIC.fileName[0] != 0;
+            hadLoop |= loopSND[0] != nullptr;
+        });
+        EXPECT_TRUE(hadMusic);
+        EXPECT_EQ(hadSecondTrack, room[0] == 'M');
+        EXPECT_EQ(hadLoop, room[0] == 'A');
+        EXPECT_EQ(mainMUSIC.fileName[0], 0);
+        EXPECT_EQ(altMUSIC.fileName[0], 0);
+        EXPECT_EQ(loopSND[0], nullptr);
+        EXPECT_EQ(loopSND[1], nullptr);
+    }
+
+    heroFILE.customSlot = 2;
+    int8_t slotAtFirstRoom = 0;
+    SetFirstRoomProc([](void* slot) { *static_cast<int8_t*>(slot) = heroFILE.customSlot; },
+                     &slotAtFirstRoom);
+    Play("Trouble 3", 1);
+    SetFirstRoomProc(nullptr, nullptr);
+    EXPECT_EQ(slotAtFirstRoom, -1);
+}
+
+// The game's pane opened while the game is paused: closed, it leaves the
+// pause screen drawn again with the options it set (here without the
+// sprites' shadows and the sky's objects), and a cursor it showed hidden
+// again.
+TEST_F(GameScreenTest, TheGamePaneRedrawsThePauseScreenWithItsOptions) {
+    RegisterNib(&kMainNib);
+    ASSERT_EQ(CreateNibReference("Main", &mainNIB), noErr);
+    const uint8_t shadows = PREFS.option[Preferences::kSpriteShadows];
+    const uint8_t sky = PREFS.option[Preferences::kSkyObjects];
+    PREFS.option[Preferences::kSpriteShadows] = PREFS.option[Preferences::kSkyObjects] = 1;
+    bool checked = false;
+    Play("Trouble 3", 40, [this, &checked] {
+        if (passes != 20)
+            return;
+        PauseGame();
+        const std::vector<uint16_t> before = Pixels(buildPMAP, viewRECT);
+        const uint32_t presented = PlatformPresentedFrames();
+        PlatformQueueDialogAnswer({DialogStep::SetCommandValue(FourCC("shad"), 0),
+                                   DialogStep::SetCommandValue(FourCC("sobj"), 0),
+                                   DialogStep::ClickCommand(FourCC("ok  "))});
+        EXPECT_EQ(PrefsDialog(nullptr), 32);
+        PlatformResetDialogScript();
+        EXPECT_GT(PlatformPresentedFrames(), presented);
+        EXPECT_NE(Pixels(buildPMAP, viewRECT), before);
+        PauseGame();
+
+        // Outside a pause nothing is drawn, and a hidden cursor stays hidden.
+        PlatformHideCursor();
+        cursorVIS = 0;
+        PlatformQueueDialogAnswer({DialogStep::ClickCommand(FourCC("not!"))});
+        const uint32_t unpaused = PlatformPresentedFrames();
+        EXPECT_EQ(PrefsDialog(nullptr), 33);
+        PlatformResetDialogScript();
+        EXPECT_EQ(PlatformPresentedFrames(), unpaused);
+        EXPECT_EQ(cursorVIS, 0);
+        checked = true;
+        CloseScreen();
+    });
+    PREFS.option[Preferences::kSpriteShadows] = shadows;
+    PREFS.option[Preferences::kSkyObjects] = sky;
+    EXPECT_TRUE(checked);
+}
+
+// A translucent piece on a room's lowest layer (the castle's window glass)
+// is blended into its cell as the layers above are, so the sky shows
+// through it; copied whole it would hide the sky behind opaque glass.
+TEST_F(GameScreenTest, ATranslucentPieceOnTheLowestLayerShowsTheSkyThroughIt) {
+    constexpr uint16_t kWindow = 2933;
+    bool checked = false;
+    Play("Trouble 3", 3, [this, &checked] {
+        if (passes != 2)
+            return;
+        ASSERT_EQ(mainLEVEL.layerZeroByProp, 1);
+        // The first cell of the view with nothing on any layer: open sky.
+        long cell = -1;
+        const int16_t cols = int16_t(mainLEVEL.sizeX);
+        const int16_t left = int16_t(mainLEVEL.levelX / 32), top = int16_t(mainLEVEL.levelY / 32);
+        for (int16_t r = top; r < top + 13 && cell < 0; ++r)
+            for (int16_t c = left; c < left + 20 && cell < 0; ++c) {
+                bool empty = true;
+                for (char l = 0; l < 9; ++l)
+                    empty = empty && mainLEVEL.GetPiece(l, long(r) * cols + c) == 0;
+                if (empty)
+                    cell = long(r) * cols + c;
+            }
+        ASSERT_GE(cell, 0);
+        const int16_t h = int16_t((cell % cols) * 32 - mainLEVEL.levelX);
+        const int16_t v = int16_t((cell / cols) * 32 - mainLEVEL.levelY);
+        const Rect at = {v, h, int16_t(v + 32), int16_t(h + 32)};
+        auto drawn = [&at] {
+            mainLEVEL.PrepareTempPmap(1);
+            DrawGameView();
+            return Pixels(buildPMAP, at);
+        };
+        const std::vector<uint16_t> sky = drawn();
+        SetUpdatePiece(0, cell, kWindow);
+        const std::vector<uint16_t> blended = drawn();
+        mainLEVEL.layerZeroByProp = 0;
+        const std::vector<uint16_t> copied = drawn();
+        mainLEVEL.layerZeroByProp = 1;
+        SetUpdatePiece(0, cell, 0);
+        drawn();
+        auto skyShown = [&sky](const std::vector<uint16_t>& pixels) {
+            int same = 0;
+            for (size_t i = 0; i < pixels.size(); ++i)
+                same += pixels[i] == sky[i];
+            return same;
+        };
+        EXPECT_NE(blended, sky);
+        EXPECT_NE(blended, copied);
+        EXPECT_GT(skyShown(blended), skyShown(copied));
+        checked = true;
+        CloseScreen();
+    });
+    EXPECT_TRUE(checked);
 }
 
 TEST_F(GameScreenTest, TheFirstPassDoesNotWaitAndLaterOnesComeAPeriodApart) {

@@ -7,11 +7,14 @@
 #include "engine/core/QN_ApplInfo.h"
 #include "engine/levels/QN_Level.h"
 #include "engine/platform/QN_FileSystem.h"
+#include "engine/sound/QN_Sounds.h"
 #include "game/hero/GH3_HeroHarm.h"
 #include "game/model/GH3_RoomIdentity.h"
+#include "game/model/GH3_Sound.h"
 #include "game/model/ObjectModel.h"
 #include "game/shell/GH3_DemoFiles.h"
 #include "game/world/GH3_LevelExtra.h"
+#include "game/world/GH3_RoomSpecials.h"
 #include "tests/game/PlayFixture.h"
 #include "tests/support/TempFolder.h"
 
@@ -182,12 +185,17 @@ TEST_F(LogicTickTest, AFireplaceBurnsFrom12To80In68TicksAndOpensOnTheNext) {
         Rect flame = {0, 0, 32, 32};
         int8_t heat = 12, step = 0;
         heroFILE.special[kWitchCaveOpen] = 0;
+        // The burning fire's loop, let go of when the fireplace opens.
+        LoadGHSound(&fireplaceSND, "Loops/Fireplace");
+        ASSERT_NE(fireplaceSND.data, nullptr);
         for (int tick = 0; tick < 68; ++tick)
             FireplaceTick(&heat, &step, &flame, cell);
         EXPECT_EQ(heat, 80);
         EXPECT_EQ(mainLEVEL.GetPiece(4, cell), 0);
+        EXPECT_NE(fireplaceSND.data, nullptr);
         FireplaceTick(&heat, &step, &flame, cell);
         EXPECT_EQ(heat, 0);
+        EXPECT_EQ(fireplaceSND.data, nullptr);
         EXPECT_EQ(heroFILE.special[kWitchCaveOpen], 1);
         const long row = mainLEVEL.sizeX;
         EXPECT_EQ(mainLEVEL.GetPiece(4, cell - row), 8809);

@@ -19,7 +19,9 @@
 #include "engine/app/QN_WidgetSupport.h"
 #include "engine/core/QN_Files.h"
 #include "engine/core/QN_Prefs.h"
+#include "engine/graphics/QN_PixMaps.h"
 #include "engine/graphics/QN_Present.h"
+#include "engine/levels/QN_SpriteAlign.h"
 #include "engine/platform/QN_AppleEvents.h"
 #include "engine/platform/QN_AppleSingle.h"
 #include "engine/platform/QN_EventQueue.h"
@@ -28,6 +30,7 @@
 #include "game/model/GH3_DataFiles.h"
 #include "game/model/GH3_GameState.h"
 #include "game/model/GH3_HelpSystem.h"
+#include "game/model/GH3_Resources.h"
 #include "game/model/ObjectModel.h"
 #include "game/shell/GH3_AppHooks.h"
 #include "game/shell/GH3_DemoFiles.h"
@@ -180,6 +183,70 @@ private:
     FileClass gameDemos_;
     FileClass gameHeroes_;
 };
+
+// ---- The scene
+// ------------------------------------------------------------------------------------
+
+// The water's work area in otherPMAP, row by row.
+std::vector<uint16_t> WaterWork() {
+    std::vector<uint16_t> out;
+    const PixMap& pm = **otherPMAP;
+    for (int v = reflectPict.top; v < reflectPict.bottom; ++v) {
+        const auto* row = reinterpret_cast<const uint16_t*>(
+            pm.baseAddr + size_t(v - pm.bounds.top) * size_t(PixMapRowBytes(&pm)));
+        for (int h = reflectPict.left; h < reflectPict.right; ++h)
+            out.push_back(row[h - pm.bounds.left]);
+    }
+    return out;
+}
+
+// The moon over the water shows in it, upside down about v 340 and 268
+// pixels to the left; only there does the work area change.
+TEST_F(MainScreenTest, TheMoonOverTheWaterIsMirroredInIt) {
+    bool checked = false;
+    RunMain("", [&checked](int n) {
+        if (n < 3)
+            return true;
+        SpriteGH& moon = SUNMOON[1];
+        const uint8_t sunOn = SUNMOON[0].on, moonOn = moon.on;
+        const Rect moonAt = moon.rect;
+        SUNMOON[0].on = 0;
+        moon.on = 1;
+        const Frame* frame = CurrentFrame(moon);
+        EXPECT_NE(frame, nullptr);
+        if (!frame)
+            return false;
+        const int16_t w = int16_t(frame->frameRect.right - frame->frameRect.left);
+        const int16_t h = int16_t(frame->frameRect.bottom - frame->frameRect.top);
+        moon.rect = {int16_t(300 - h), 468, 300, int16_t(468 + w)};
+        DrawMainWater();
+        const std::vector<uint16_t> with = WaterWork();
+        moon.on = 0;
+        DrawMainWater();
+        const std::vector<uint16_t> without = WaterWork();
+        SUNMOON[0].on = sunOn;
+        moon.on = moonOn;
+        moon.rect = moonAt;
+
+        const Rect mirrored = {380, 200, int16_t(380 + h), int16_t(200 + w)};
+        int inside = 0, outside = 0;
+        const int width = reflectPict.right - reflectPict.left;
+        for (size_t i = 0; i < with.size(); ++i) {
+            if (with[i] == without[i])
+                continue;
+            const int v = reflectPict.top + int(i) / width;
+            const int hh = reflectPict.left + int(i) % width;
+            const bool in = v >= mirrored.top && v < mirrored.bottom && hh >= mirrored.left &&
+                            hh < mirrored.right;
+            ++(in ? inside : outside);
+        }
+        EXPECT_GT(inside, 0);
+        EXPECT_EQ(outside, 0);
+        checked = true;
+        return false;
+    });
+    EXPECT_TRUE(checked);
+}
 
 // ---- Menus ------------------------------------------------------------------------------------
 

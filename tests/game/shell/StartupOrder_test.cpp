@@ -60,9 +60,9 @@ std::string MainLevelState() {
         skies += sky.skyPmap[i] && sky.skyAlphaPmap[i];
     char text[160];
     std::snprintf(text, sizeof text,
-                  "[henchNum %d, tempLayer %d, shadows %d, action %dx%d, assembly %d, "
-                  "pixmaps %d, skies %d, scene alpha %d]",
-                  henchNum, mainLEVEL.tempLayer,
+                  "[henchNum %d, tempLayer %d, clear slots %d, shadows %d, action %dx%d, "
+                  "assembly %d, pixmaps %d, skies %d, scene alpha %d]",
+                  henchNum, mainLEVEL.tempLayer, mainLEVEL.layerZeroByProp,
                   mainLEVEL.maskTransTable == reinterpret_cast<unsigned char*>(shadTABLE),
                   mainLEVEL.actionH, mainLEVEL.actionV, mainLEVEL.numAssembly,
                   int(mainLEVEL.levelPixMaps.Size()), skies, sky.sceneAlpha != nullptr);
@@ -185,8 +185,9 @@ std::string Quoted(const std::string& text) {
 
 const char* kLoading = "ToolBoxInit Startup OpenDataFiles LoadPrefs InitGameWindow "
                        "InitSoundMixer SetupFrames SetRectsRgns LoadResources SetupPieceHash[";
-const char* kMainLevel = " PrepareMainLevel MainScreen[henchNum -1, tempLayer 4, shadows 1, "
-                         "action 64x64, assembly 1, pixmaps 10, skies 4, scene alpha 1] SavePrefs";
+const char* kMainLevel =
+    " PrepareMainLevel MainScreen[henchNum -1, tempLayer 4, clear slots 1, shadows 1, "
+    "action 64x64, assembly 1, pixmaps 10, skies 4, scene alpha 1] SavePrefs";
 
 TEST(StartupOrder, StepsInOrderWithTheIntroGateAndTheQuitPath) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");

@@ -3,6 +3,7 @@
 // music's time is driven by the passes' waits.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <functional>
 #include <string>
@@ -138,19 +139,22 @@ TEST_F(TitleScreenTest, RunsThroughTheStoryToTheLogoAndLeavesWithoutInput) {
         ExpectPageEndsAtItsTime(page);
     EXPECT_EQ(passes.back().page, kStoryPages);
 
-    // The logo at 48 s in a white flash that clears 8 every second pass.
+    // The logo at 48 s in a white flash that clears 8 a pass as the screen
+    // brightens, and 8 more every second pass of its own; it ends on its
+    // first own step at full brightness.
     size_t logo = 0;
     while (logo < passes.size() && !passes[logo].logo)
         ++logo;
     ASSERT_LT(logo + 700, passes.size());
     EXPECT_GE(T(logo), 192);
     EXPECT_LT(T(logo - 1), 192);
-    for (size_t k = 0; k < 64; ++k) {
-        EXPECT_EQ(passes[logo + k].bright, int16_t(8 * (k / 2))) << k;
+    for (size_t k = 0; k < 22; ++k) {
+        const int expected = std::min(255, int(8 + 8 * k + 8 * (k / 2)));
+        EXPECT_EQ(passes[logo + k].bright, expected) << k;
         EXPECT_TRUE(passes[logo + k].white) << k;
     }
-    EXPECT_EQ(passes[logo + 64].bright, 255);
-    EXPECT_FALSE(passes[logo + 64].white);
+    EXPECT_EQ(passes[logo + 22].bright, 255);
+    EXPECT_FALSE(passes[logo + 22].white);
 
     // Leaving: on the 650th pass after the logo's, 3 a pass to black.
     EXPECT_EQ(passes[logo + 649].bright, 255);
