@@ -347,10 +347,6 @@ void GameScreen::Initialize() {}
 
 void GameScreen::Open() {
     ResetGameObjects();
-    // The tube slot is the last ride's, even a refused one: a game starts
-    // outside the custom levels, so a game that starts in the Laboratory
-    // (a demo's playback among them) starts at the room's own start.
-    heroFILE.customSlot = -1;
     logicTICKS = 0;
     DisableAllEvents();
     if (cursorVIS) {
