@@ -201,19 +201,11 @@ bool FirstCustomRoom(int16_t* id) {
     PushFile();
     SwitchFile(&levelsFILE);
     bool any = false;
-    const int16_t rooms = ResCount(kLevelType);
-    for (int16_t i = 1; i <= rooms; ++i) {
-        const StoredResource* room = ResGetIndexed(kLevelType, i);
-        if (!room)
-            continue;
-        int16_t roomID = 0;
-        OSType type = 0;
-        Str255 name = {0};
-        ResGetInfo(room, &roomID, &type, name);
+    ForEachRoomRecord([&](int16_t roomID, ConstStringPtr) {
         if (!any || roomID < *id)
             *id = roomID;
         any = true;
-    }
+    });
     PopFile();
     return any;
 }
@@ -470,6 +462,20 @@ int16_t GoToLevel(ConstStringPtr name, int16_t id, uint8_t custom) {
     ResetFPSTimer();
     AutoSwitchActions();
     return 1;
+}
+
+void ForEachRoomRecord(const std::function<void(int16_t id, ConstStringPtr name)>& visit) {
+    const int16_t rooms = ResCount(kLevelType);
+    for (int16_t i = 1; i <= rooms; ++i) {
+        const StoredResource* room = ResGetIndexed(kLevelType, i);
+        if (!room)
+            continue;
+        int16_t id = 0;
+        OSType type = 0;
+        Str255 name = {0};
+        ResGetInfo(room, &id, &type, name);
+        visit(id, name);
+    }
 }
 
 int16_t GoToCustomLevels(ConstStringPtr fileName) {
