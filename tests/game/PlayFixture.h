@@ -19,6 +19,7 @@
 #include "engine/platform/QN_Clock.h"
 #include "engine/platform/QN_MacRoman.h"
 #include "engine/platform/QN_PlatformDialogs.h"
+#include "engine/platform/headless/QN_HeadlessEvents.h"
 #include "game/model/GH3_GameClock.h"
 #include "game/model/GH3_HeroFile.h"
 #include "game/model/GH3_PlayState.h"
@@ -54,6 +55,10 @@ protected:
             SetClock(&fake);
         }
         PlatformResetDialogScript();
+        // Events an earlier test posted but never let the game take (a
+        // click of a game it closed) and keys or a button it left down
+        // would reach this test's first pass.
+        HeadlessResetInput();
         // The start-up seeds the generator from the wall clock; a test plays
         // the same game whenever it runs, with gh3sim's default seed, unless
         // it sets its own.

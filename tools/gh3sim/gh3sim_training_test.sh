@@ -12,7 +12,12 @@
 # sinks and climbs back out where he came into the yard, onto the ground.
 # Down at the bank again he walks onto a passing log, rides it across the
 # river (11), jumps off onto the far bank and takes the elixir (12), and
-# rides a log the other way back to the stairs' foot (13).
+# rides a log the other way back to the stairs' foot (13). Up the stairs
+# and the ladder to the tree platform (14), he jumps from its edge onto the
+# left swinging rope, leaps to the right one as they swing together and
+# off it onto the far platform and its marker (15); the same way back
+# (16); down the ladder and out by the yard's left side into the vulture
+# field (17).
 #   gh3sim_training_test.sh GH3SIM
 set -eu
 TOOL=$1
@@ -31,8 +36,12 @@ if long_play; then
     keys="$keys left*26 .*8 down*50 .*30 right*10 .*20 right*4 .*150"
     keys="$keys left*16 .*8 down*50 .*30 .*28 right*20 .*172 right+jump right*8 .*20 action .*30"
     keys="$keys .*8 left*20 .*222 left+jump left*8 .*40 right*2 .*30 left .*20 right .*30"
-    ticks=2150
-    last=13
+    keys="$keys up*24 right*20 .*10 left*10 .*30 up*40 .*30"
+    keys="$keys right*5 .*8 jump .*16 jump .*20 jump .*30 right*4 .*60"
+    keys="$keys left*4 .*19 jump .*20 jump .*20 jump .*40 left*4 .*60"
+    keys="$keys down*60 .*20 left*20 .*60"
+    ticks=2768
+    last=17
 fi
 "$TOOL" --training --keys "$keys" --ticks $ticks >play.txt 2>/dev/null
 n=1
@@ -42,7 +51,9 @@ for text in "Let's start with running." "That's fine.  Now let's go inside your 
     "Well done!  Next we'll try picking up items." "Good.  These rocks will come in handy" \
     "Now let's learn how to jump." "You've got it!  Now head down the stairs" \
     "All you really need to do here is jump onto one log" \
-    "These elixir bottles will protect you" "You made it!  The last stage of jump training"; do
+    "These elixir bottles will protect you" "You made it!  The last stage of jump training" \
+    "Stand near the edge of the platform" "Good job.  Now turn around and go back" \
+    "Well, that's all for this area." "Let's take down those vultures!"; do
     [ $n -le $last ] || break
     grep -q "^# dialog \"$text" play.txt || fail "lesson $n's box: $(grep '^# dialog' play.txt | tail -1)"
     n=$((n + 1))
@@ -71,6 +82,14 @@ if long_play; then
     # near bank again at the end.
     grep -q " act=154 .* rect=40[0-9],4[0-9][0-9],44[0-9]," play.txt || fail "never rode a log"
     grep -q " act=154 .* rect=376,5[0-9][0-9],416," play.txt || fail "never on the far bank"
-    grep -q "^$ticks act=154 .* rect=376,[0-9]*,416,[0-9]* .*health=" play.txt ||
-        fail "back on the near bank: $(grep "^$ticks " play.txt)"
+    grep -q "^2128 act=154 .* rect=376,[0-9]*,416,[0-9]* .*health=" play.txt ||
+        fail "back on the near bank: $(grep "^2128 " play.txt)"
+    # Off the ladder's top onto the tree platform (160) at the ladder, on
+    # each rope in turn and on the far platform; then out to the left.
+    grep -q " act=160 " play.txt || fail "never climbed off the ladder's top"
+    grep -q " act=154 .* rect=[-0-9]*,[67][0-9],160," play.txt || fail "never on the tree platform"
+    grep -q " act=173 .* rect=[-0-9]*,1[0-9][0-9],[-0-9]*," play.txt || fail "never on the left rope"
+    grep -q " act=173 .* rect=[-0-9]*,4[0-9][0-9],[-0-9]*," play.txt || fail "never on the right rope"
+    grep -q " act=154 .* rect=[-0-9]*,5[0-9][0-9],160," play.txt || fail "never on the far platform"
+    [ "$(sed -n 4p rooms.txt)" = "# room \"Vulture Field\" 158" ] || fail "out to the left: $(cat rooms.txt)"
 fi

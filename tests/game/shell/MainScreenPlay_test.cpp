@@ -741,6 +741,10 @@ TEST_F(MainScreenTest, TheTestRunRequestSetsTheNamesCutToTheirSizes) {
     EXPECT_EQ(TextOf(testRunFileNAME), "My Levels");
     EXPECT_EQ(TextOf(testRunLevelNAME), std::string(31, 'r'));
     EXPECT_EQ(testRunMODE, 1);
+    // A ':' of the file's name on disk is the '/' the folder lists it by.
+    run.testRunFile = "/home/a:b/Levels:1";
+    EXPECT_EQ(AETestRunHandler(&run, &reply, 0), noErr);
+    EXPECT_EQ(TextOf(testRunFileNAME), "Levels/1");
     // Through the event queue, as the command line sends it: Mac Roman
     // names, there by the next pass of the main screen.
     testRunMODE = 0;
