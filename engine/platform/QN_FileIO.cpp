@@ -109,10 +109,14 @@ constexpr size_t kTemporaryLetters = 6;
 
 // When this process started: a temporary older than that is what a killed
 // save left; a newer one may be the save in progress of another copy of the
-// program, and stays.
+// program, and stays. A file's times come from the kernel's coarse clock,
+// which can lag the precise one by a few milliseconds, so the start is read
+// from that clock and set a second back: a file written just after the start
+// must never count as older than it.
 const timespec kProcessStart = [] {
     timespec now{};
-    clock_gettime(CLOCK_REALTIME, &now);
+    clock_gettime(CLOCK_REALTIME_COARSE, &now);
+    now.tv_sec -= 1;
     return now;
 }();
 
