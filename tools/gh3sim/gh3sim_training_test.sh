@@ -19,7 +19,10 @@
 # (16); down the ladder and out by the yard's left side into the vulture
 # field (17). There he stones the vultures, takes the shovel across the gap
 # (18), tries its moves (19), fetches the bomb from the hollow (20) and
-# sets it at the wall (21), and the henchman's fight is offered (22).
+# sets it at the wall (21), fells the henchman (22), throws a bomb from a
+# duck (23), pulls the wall switch (24), climbs the rope to the roof for the
+# teleport potion (25) and drinks it, landing in the castle's first room
+# ("Trouble 3", 26).
 #   gh3sim_training_test.sh GH3SIM
 set -eu
 TOOL=$1
@@ -46,9 +49,17 @@ if long_play; then
     keys="$keys left*9 left+jump left*23 .*4 action .*30"
     keys="$keys click .*12 action .*12 duck*6 .*20"
     keys="$keys weapon .*10 right*8 .*3 down*40 .*5 action .*30"
-    keys="$keys right*2 .*3 up*30 left*16 .*3 duck*5 duck+click duck*3 right*20 .*40"
-    ticks=3148
-    last=22
+    keys="$keys right*2 .*3 up*30 left*16 .*3 duck*5 duck+click duck*3 right*20 .*23"
+    keys="$keys weapon .*10 left*21 .*3 left .*3 left .*3"
+    for blow in 1 2 3 4 5 6 7 8 9 10 11 12 13 14 15 16 17 18 19 20 21 22 23 24 25; do
+        keys="$keys click .*10"
+    done
+    keys="$keys duck*8 duck+action duck*4 .*20"
+    keys="$keys left*12 .*3 action .*40"
+    keys="$keys right*10 .*3 jump .*10 up*30 .*3 left .*3 jump .*20 action .*30"
+    keys="$keys warp .*60"
+    ticks=3720
+    last=26
 fi
 "$TOOL" --training --keys "$keys" --ticks $ticks >play.txt 2>/dev/null
 n=1
@@ -63,7 +74,9 @@ for text in "Let's start with running." "That's fine.  Now let's go inside your 
     "Well, that's all for this area." "Let's take down those vultures!" \
     "Nice shooting!  You'll need to do a running jump" \
     "Let's try some basic moves with this shovel." "Perfect.  Before we take on the henchman" \
-    "Now go back up to the wall." "Time to fight!"; do
+    "Now go back up to the wall." "Time to fight!" \
+    "Excellent!  The last thing you'll learn about weapons" "OK, now we need a way up!" \
+    "Ta-da!  Now jump onto the rope" "This is a magic teleport potion."; do
     [ $n -le $last ] || break
     grep -q "^# dialog \"$text" play.txt || fail "lesson $n's box: $(grep '^# dialog' play.txt | tail -1)"
     n=$((n + 1))
@@ -113,5 +126,13 @@ if long_play; then
     grep -q " act=161 " field.txt || fail "never down the stairs to the bomb"
     grep -q " act=174 .* rect=[0-9]*,[0-9]*,384," field.txt || fail "the bomb not taken in the hollow"
     grep -q " act=231 " field.txt || fail "no bomb placed"
+    # The henchman felled, the bomb thrown by the duck (23), the wall switch
+    # pulled (24), up the rope to the roof for the potion (25), and the
+    # potion's teleport into the castle (26), the hero alive all the way.
+    grep -q " act=177 " field.txt || fail "the wall switch never pulled"
+    grep -q " act=178 " field.txt || fail "never on the rope"
+    grep -q " act=174 .* rect=[0-9]*,[0-9]*,128," field.txt || fail "the potion not taken on the roof"
     if grep -q " health=0" field.txt; then fail "the hero died in the field: $(grep -m1 ' health=0' field.txt)"; fi
+    [ "$(grep '^# room' play.txt | tail -1)" = '# room "Trouble 3" 130' ] ||
+        fail "no teleport into the castle: $(grep '^# room' play.txt | tail -1)"
 fi
