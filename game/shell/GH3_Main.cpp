@@ -117,6 +117,7 @@ void StartDisplayAndSound() {
     EnableVBLSync();
     InitFading();
     InitGameWindow();
+    ShowWaitingDataFolderReports();
     RestoreGamma();
     Step("InitSoundMixer");
     InitSoundMixer();

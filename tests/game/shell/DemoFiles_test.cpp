@@ -19,7 +19,9 @@
 #include "engine/levels/QN_Level.h"
 #include "engine/platform/QN_FileSystem.h"
 #include "engine/platform/QN_Memory.h"
+#include "engine/platform/QN_Platform.h"
 #include "engine/platform/QN_PlatformDialogs.h"
+#include "engine/platform/QN_Window.h"
 #include "game/model/GH3_DataFiles.h"
 #include "game/model/GH3_GameClock.h"
 #include "game/model/GH3_PlayState.h"
@@ -665,6 +667,36 @@ TEST_F(DemoFolderTest, WithoutAUserDataFolderThePlayerIsToldAndThePlayGoesOn) {
     EXPECT_EQ(heroLIST.Size(), 0);
     demoFOLD.Init();
     levelsFOLD = keptLevels;
+}
+
+// The windowed game looks for its folders before its window opens: the
+// report waits for the window, where the player sees it, and is shown once.
+TEST(DataFolderReport, WithoutAUserDataFolderTheWindowedGameTellsItInItsWindow) {
+    TempFolder home("gh3-demo-home");
+    std::ofstream(home.Path() + "/plain") << "x";
+    EnvironmentOverride env;
+    env.Set("XDG_DATA_HOME", home.Path() + "/plain/data");
+    const FileClass keptLevels = levelsFOLD;
+    // The windowed back end without its window, put back at the end.
+    struct Windowed {
+        PlatformBackend before = PlatformCurrentBackend();
+        Windowed() { PlatformSelectBackend(PlatformBackend::SDL); }
+        ~Windowed() { PlatformSelectBackend(before); }
+    } windowed;
+    // A game played earlier in this process may have left its window open;
+    // the test then has nothing to show (each test also runs alone).
+    if (PlatformWindowIsOpen())
+        GTEST_SKIP() << "a game window of an earlier test is open";
+    ErrorCapture capture;
+    EXPECT_NE(SetupCustomLevelsFolder(), noErr);
+    levelsFOLD = keptLevels;
+    const size_t beforeWindow = capture.Reports().size();
+    ShowWaitingDataFolderReports();
+    EXPECT_EQ(beforeWindow, 0u);
+    ASSERT_EQ(capture.Reports().size(), 1u);
+    EXPECT_EQ(capture.Reports()[0].text, "Error:  Unable to locate the user data folder.");
+    ShowWaitingDataFolderReports();
+    EXPECT_EQ(capture.Reports().size(), 1u);
 }
 
 } // namespace
