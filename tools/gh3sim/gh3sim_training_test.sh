@@ -50,6 +50,8 @@ if long_play; then
     keys="$keys click .*12 action .*12 duck*6 .*20"
     keys="$keys weapon .*10 right*8 .*3 down*40 .*5 action .*30"
     keys="$keys right*2 .*3 up*30 left*16 .*3 duck*5 duck+click duck*3 right*20 .*23"
+    # The fight: shovel out, close in on the henchman a step at a time and
+    # swing every 11 ticks; the blows that land between his swings fell him.
     keys="$keys weapon .*10 left*21 .*3 left .*3 left .*3"
     for blow in 1 2 3 4 5 6 7 8 9 10 11 12 13 14 15 16 17 18 19 20 21 22 23 24 25; do
         keys="$keys click .*10"
