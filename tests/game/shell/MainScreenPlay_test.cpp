@@ -40,6 +40,7 @@
 #include "game/shell/GH3_MainScreen.h"
 #include "tests/game/PlayFixture.h"
 #include "tests/support/ErrorCapture.h"
+#include "tests/support/MapPixels.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/TrackedPress.h"
 
@@ -189,15 +190,7 @@ private:
 
 // The water's work area in otherPMAP, row by row.
 std::vector<uint16_t> WaterWork() {
-    std::vector<uint16_t> out;
-    const PixMap& pm = **otherPMAP;
-    for (int v = reflectPict.top; v < reflectPict.bottom; ++v) {
-        const auto* row = reinterpret_cast<const uint16_t*>(
-            pm.baseAddr + size_t(v - pm.bounds.top) * size_t(PixMapRowBytes(&pm)));
-        for (int h = reflectPict.left; h < reflectPict.right; ++h)
-            out.push_back(row[h - pm.bounds.left]);
-    }
-    return out;
+    return MapPixels16(otherPMAP, reflectPict);
 }
 
 // The moon over the water shows in it, upside down about v 340 and 268
