@@ -5,7 +5,6 @@
 
 #include "engine/core/QN_ErrorDialog.h"
 #include "engine/core/QN_Files.h"
-#include "engine/platform/QN_MacRoman.h"
 
 namespace {
 
@@ -704,10 +703,15 @@ OSErr GetPathFromDirID(int32_t dirID, int16_t, PStrDest path) {
         size_t end = folder.find('/', start);
         if (end == std::string::npos)
             end = folder.size();
-        const std::string component = Utf8ToMacRoman(folder.substr(start, end - start));
-        if (MacRomanToUtf8(component) != folder.substr(start, end - start))
+        // Each folder by the name it goes by: a ':' of its name on disk is
+        // a '/' here, so that the path splits where the disk's path does. A
+        // name that holds a ':' itself has no place in a colon path.
+        Str63 component;
+        if (!FSNameOfDiskName(folder.substr(start, end - start), component) ||
+            std::memchr(component + 1, ':', component[0]))
             return bdNamErr;
-        colonPath += component + ":";
+        colonPath.append(reinterpret_cast<const char*>(component + 1), component[0]);
+        colonPath += ':';
         start = end + 1;
     }
     if (colonPath.size() > path.capacity)

@@ -102,6 +102,17 @@ bool IsDamage(OSErr err);
 
 // The report names the file and says why; the Part's message is kept. A
 // failed save says why the write failed, not what the file holds.
+// Shows the report now, or keeps it for the window when the windowed game
+// has not opened it yet.
+void ShowOrKeepReport(const WaitingReport& report) {
+    if (!PlatformIsHeadless() && !PlatformWindowIsOpen()) {
+        waitingReports.push_back(report);
+        return;
+    }
+    ParamText_(APPL.prefsName, nullptr, nullptr, nullptr);
+    ErrorDialog(report.message.data(), report.why, 0, 0);
+}
+
 void ReportPrefsFile(ConstStringPtr message, OSErr err, bool saving = false) {
     WaitingReport report;
     report.message.assign(message, message + message[0] + 1);
@@ -109,12 +120,7 @@ void ReportPrefsFile(ConstStringPtr message, OSErr err, bool saving = false) {
         SaveFailureLine(prefsFILE.spec.name, err, report.why);
     else
         RefusalLine(prefsFILE.spec, IsDamage(err) ? mapReadErr : err, report.why);
-    if (!PlatformIsHeadless() && !PlatformWindowIsOpen()) {
-        waitingReports.push_back(report);
-        return;
-    }
-    ParamText_(APPL.prefsName, nullptr, nullptr, nullptr);
-    ErrorDialog(report.message.data(), report.why, 0, 0);
+    ShowOrKeepReport(report);
 }
 
 void SetMainDefaults() {
@@ -382,9 +388,11 @@ OSErr FindPrefsFolder(FileClass* folder) {
         std::string problem = PlatformPreferencesFolderProblem();
         if (problem.empty())
             problem = "\"" + path + "\": it cannot be used";
-        Str255 why;
-        CToPStr(Utf8ToMacRoman(problem).c_str(), why);
-        ErrorDialog("Unable to locate the Preferences folder."_p, why, 0, 0);
+        WaitingReport report;
+        const ConstStringPtr message = "Unable to locate the Preferences folder."_p;
+        report.message.assign(message, message + message[0] + 1);
+        CToPStr(Utf8ToMacRoman(problem).c_str(), report.why);
+        ShowOrKeepReport(report);
         return fnfErr;
     }
     folder->spec.vRefNum = own.vRefNum;

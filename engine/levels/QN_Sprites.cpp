@@ -12,6 +12,7 @@ constinit SpriteClass* lastSPRITE = nullptr;
 constinit int16_t numSPRITES = 0;
 constinit SpriteClass* curSPRITE = nullptr;
 constinit uint32_t spriteListCHANGES = 0;
+constinit uint32_t rideLinkCHANGES = 0;
 
 using namespace qn_sprite_rects;
 
@@ -105,6 +106,24 @@ const std::vector<SpriteClass*>& SpriteListArray() {
         made = true;
     }
     return sprites;
+}
+
+const std::vector<uint32_t>& RiderPositions() {
+    static std::vector<uint32_t> riders;
+    static uint32_t listSeen = 0;
+    static uint32_t ridesSeen = 0;
+    static bool made = false;
+    const std::vector<SpriteClass*>& sprites = SpriteListArray();
+    if (!made || listSeen != spriteListCHANGES || ridesSeen != rideLinkCHANGES) {
+        riders.clear();
+        for (uint32_t i = 0; i < sprites.size(); ++i)
+            if (sprites[i]->rideSprite)
+                riders.push_back(i);
+        listSeen = spriteListCHANGES;
+        ridesSeen = rideLinkCHANGES;
+        made = true;
+    }
+    return riders;
 }
 
 SpriteClass& SpriteClass::operator=(const SpriteClass& other) {
@@ -317,9 +336,12 @@ char SpriteClass::CalcFlipH() {
 }
 
 void SetSpriteOldRects() {
-    for (curSPRITE = firstSPRITE; curSPRITE; curSPRITE = curSPRITE->next)
-        if (curSPRITE->on)
-            curSPRITE->oldRect = curSPRITE->rect;
+    // Through the list's array: its loads do not wait on one another as a
+    // walk of the links does.
+    for (SpriteClass* s : SpriteListArray())
+        if (s->on)
+            s->oldRect = s->rect;
+    curSPRITE = nullptr;
 }
 
 void SetSpriteDrawRects() {

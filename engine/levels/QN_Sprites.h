@@ -83,6 +83,33 @@ struct Part : SpriteBase {
 
 constexpr int kSpriteParts = 4;
 
+class SpriteClass;
+// Counts the changes of every sprite's ridden sprite: a walk that keeps the
+// riders it found knows by it when to look again.
+extern uint32_t rideLinkCHANGES;
+
+// The sprite a sprite rides on: a pointer in use, whose every change is
+// counted in rideLinkCHANGES.
+class RideLink {
+public:
+    RideLink() = default;
+    RideLink(const RideLink& other) : to_(other.to_) {}
+    RideLink& operator=(SpriteClass* to) {
+        if (to != to_) {
+            to_ = to;
+            ++rideLinkCHANGES;
+        }
+        return *this;
+    }
+    RideLink& operator=(const RideLink& other) { return *this = other.to_; }
+    operator SpriteClass*() const { return to_; }
+    SpriteClass* operator->() const { return to_; }
+    SpriteClass* get() const { return to_; }
+
+private:
+    SpriteClass* to_ = nullptr;
+};
+
 class SpriteClass : public SpriteBase {
 public:
     SpriteClass();
@@ -194,7 +221,7 @@ public:
     SpriteClass* next = nullptr;
     SpriteClass* prev = nullptr;
     int32_t stateLong18 = 0;
-    SpriteClass* rideSprite = nullptr; // the sprite this one rides on
+    RideLink rideSprite; // the sprite this one rides on
     RGBAColor tint;
     int16_t stateWord10 = 0; // Reset leaves it
     Array<Part> parts;
@@ -215,6 +242,10 @@ extern uint32_t spriteListCHANGES;
 // list has changed: a walk that only looks at each sprite reads it without
 // following the links one by one.
 const std::vector<SpriteClass*>& SpriteListArray();
+// The positions in SpriteListArray of the sprites that ride on one (their
+// rideSprite set), in list order, found again only when a ride or the list
+// has changed.
+const std::vector<uint32_t>& RiderPositions();
 extern int16_t numSPRITES;
 // The walks' shared cursor; null between walks.
 extern SpriteClass* curSPRITE;

@@ -8,6 +8,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <time.h>
 #include <unistd.h>
 
 OSErr ErrnoToOSErr(int error) {
@@ -99,14 +100,32 @@ bool WriteAll(int fd, const uint8_t* bytes, size_t size) {
     return true;
 }
 
-// A save's temporary file is the file's name, this marker and six letters
-// or digits from mkostemp: a pattern no name of the user's is likely to
-// match, so the stale ones can be removed safely.
-constexpr char kTemporaryMarker[] = ".saving-";
+// A save's temporary file is hidden: a '.', the file's name, this marker
+// and six letters or digits from mkostemp (".Prefs.qn-save~a1B2c3"), a form
+// no name a user types is likely to take, so the stale ones can be removed
+// safely.
+constexpr char kTemporaryMarker[] = ".qn-save~";
 constexpr size_t kTemporaryLetters = 6;
 
+// When this process started: a temporary older than that is what a killed
+// save left; a newer one may be the save in progress of another copy of the
+// program, and stays. A file's times come from the kernel's coarse clock,
+// which can lag the precise one by a few milliseconds, so the start is read
+// from that clock and set a second back: a file written just after the start
+// must never count as older than it.
+const timespec kProcessStart = [] {
+    timespec now{};
+    clock_gettime(CLOCK_REALTIME_COARSE, &now);
+    now.tv_sec -= 1;
+    return now;
+}();
+
+std::string TemporaryPrefix(const std::string& name) {
+    return "." + name + kTemporaryMarker;
+}
+
 bool IsTemporaryOf(const std::string& entry, const std::string& name) {
-    const std::string prefix = name + kTemporaryMarker;
+    const std::string prefix = TemporaryPrefix(name);
     if (entry.size() != prefix.size() + kTemporaryLetters ||
         entry.compare(0, prefix.size(), prefix))
         return false;
@@ -114,20 +133,25 @@ bool IsTemporaryOf(const std::string& entry, const std::string& name) {
                        [](char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0; });
 }
 
-// Removes what saves of this file killed part-way left behind.
-void RemoveStaleTemporaries(const std::string& path) {
-    const size_t slash = path.rfind('/');
-    const std::string folder = slash == std::string::npos ? "." : path.substr(0, slash + 1);
-    const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
-    DIR* dir = opendir(folder.c_str());
+bool StartedBefore(const timespec& t, const timespec& start) {
+    return t.tv_sec < start.tv_sec || (t.tv_sec == start.tv_sec && t.tv_nsec < start.tv_nsec);
+}
+
+// Removes what saves of this file killed part-way left behind: regular
+// files of the temporaries' exact form, last written before this process
+// started. The folder is a path ending in '/', or empty for the working
+// folder.
+void RemoveStaleTemporaries(const std::string& folder, const std::string& name) {
+    DIR* dir = opendir(folder.empty() ? "." : folder.c_str());
     if (!dir)
         return;
     while (const dirent* entry = readdir(dir)) {
         if (!IsTemporaryOf(entry->d_name, name))
             continue;
-        const std::string stale = folder + (slash == std::string::npos ? "/" : "") + entry->d_name;
+        const std::string stale = folder + entry->d_name;
         struct stat info;
-        if (lstat(stale.c_str(), &info) == 0 && S_ISREG(info.st_mode))
+        if (lstat(stale.c_str(), &info) == 0 && S_ISREG(info.st_mode) &&
+            StartedBefore(info.st_mtim, kProcessStart))
             unlink(stale.c_str());
     }
     closedir(dir);
@@ -140,8 +164,12 @@ void SetSaveFlushing(bool flush) {
 }
 
 OSErr WriteFileAtomically(const std::string& path, const uint8_t* bytes, size_t size) {
-    RemoveStaleTemporaries(path);
-    std::string temp = path + kTemporaryMarker + std::string(kTemporaryLetters, 'X');
+    const size_t slash = path.rfind('/');
+    const size_t nameAt = slash == std::string::npos ? 0 : slash + 1;
+    const std::string folder = path.substr(0, nameAt);
+    const std::string name = path.substr(nameAt);
+    RemoveStaleTemporaries(folder, name);
+    std::string temp = folder + TemporaryPrefix(name) + std::string(kTemporaryLetters, 'X');
     int fd = mkostemp(temp.data(), O_CLOEXEC);
     if (fd < 0)
         return ErrnoToOSErr(errno);

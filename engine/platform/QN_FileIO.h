@@ -17,8 +17,9 @@ OSErr OpenRegularFile(const std::string& path, int flags, int* fd);
 // otherwise.
 OSErr ReadWholeFile(const std::string& path, std::vector<uint8_t>& bytes);
 // Writes a temporary file in the same folder and renames it over the old one,
-// so a crash never leaves a half-written file. The temporary is named
-// NAME.saving-XXXXXX; the stale ones a killed save left are removed first.
+// so a crash never leaves a half-written file. The temporary is the hidden
+// file .NAME.qn-save~XXXXXX; the stale ones killed saves left (written
+// before this process started) are removed first.
 // The old file's permissions are kept. Errors: dskFulErr, permErr, ioErr.
 OSErr WriteFileAtomically(const std::string& path, const uint8_t* bytes, size_t size);
 // Whether WriteFileAtomically flushes the temporary file to the disk before

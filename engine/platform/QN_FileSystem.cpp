@@ -366,6 +366,10 @@ std::string FSDiskName(ConstStringPtr name) {
     return disk;
 }
 
+bool FSNameOfDiskName(const std::string& utf8Name, Str63 name) {
+    return MacNameOf(utf8Name, name);
+}
+
 OSErr FSChildPath(const std::string& folderPath, ConstStringPtr name, std::string* path) {
     const OSErr err = FSCheckName(name);
     if (err != noErr)

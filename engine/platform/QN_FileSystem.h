@@ -83,6 +83,10 @@ void FSSafeName(ConstStringPtr name, Str63 safe);
 // on the classic Mac OS, and a listed ':' is a '/' again; a ':' of the name
 // is U+F022 on disk, which lists as ':' again.
 std::string FSDiskName(ConstStringPtr name);
+// The name an item of that on-disk (UTF-8) name goes by, the inverse of
+// FSDiskName: a ':' on disk is a '/' of the name, U+F022 a ':'. False when it
+// has no exact Mac Roman form of at most 63 characters (no listing names it).
+bool FSNameOfDiskName(const std::string& utf8Name, Str63 name);
 // The UTF-8 path of the item name inside the folder path: the one place where
 // names become paths. bdNamErr for a name FSCheckName refuses.
 OSErr FSChildPath(const std::string& folderPath, ConstStringPtr name, std::string* path);

@@ -2,6 +2,7 @@
 
 #include <initializer_list>
 
+#include "engine/app/QN_InputDevices.h"
 #include "engine/core/QN_Strings.h"
 #include "engine/levels/QN_Frames.h"
 #include "engine/levels/QN_Level.h"
@@ -245,6 +246,13 @@ void Jump() {
 }
 
 } // namespace
+
+void PassOverRecordingNotice() {
+    FlushInputs();
+    teleportTrig = 1;
+    heroINPUT.escape = 0;
+    helpSYST.boxClosed = 1;
+}
 
 bool LowCeiling() {
     const short c = CentreH(HERO.rect);

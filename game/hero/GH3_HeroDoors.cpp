@@ -187,6 +187,8 @@ bool Tube(short c, short b) {
     const int16_t demo = mainDEMO.GetState();
     if (demo == 1)
         LinkHelpBox("These tubes are not used during demo recording."_p, 0, 0, 0);
+    else if (demo == 2)
+        PassOverRecordingNotice();
     if (name[0] == 0 || demo == 1 || demo == 2) {
         HeroGiveUp();
         CentreOnH(CentreH(r) + 2 * HERO.facing);

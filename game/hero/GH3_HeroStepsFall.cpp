@@ -9,6 +9,8 @@
 #include "game/hero/GH3_HeroState.h"
 #include "game/hero/GH3_HeroSteps.h"
 #include "game/model/GH3_FrameIds.h"
+#include "game/model/GH3_HeroFile.h"
+#include "game/model/GH3_PlayState.h"
 #include "game/model/GH3_Resources.h"
 #include "game/model/GH3_Sound.h"
 #include "game/model/GH3_SoundList.h"
@@ -19,6 +21,7 @@
 #include "game/objects/GH3_Splashes.h"
 #include "game/world/GH3_Belts.h"
 #include "game/world/GH3_MaskProbes.h"
+#include "game/world/GH3_RoomEntry.h"
 
 extern Level mainLEVEL;
 
@@ -57,6 +60,19 @@ void HaySplash() {
 
 // ---- 164: the fall ---------------------------------------------------------------------------
 
+// The end of a tube ride: into the first room of the custom levels of the
+// slot the tube gave. When that file has gone or cannot be read (the alert
+// says why), the hero comes back out in the Laboratory, at the slot's door.
+void LeaveThroughTheTube() {
+    Str255 file = {0};
+    heroFILE.CustomLevelsName(heroFILE.customSlot, file);
+    HERO.linkedSprite = nullptr;
+    if (file[0] != 0 && GoToCustomLevels(file))
+        return;
+    if (!gameOVER)
+        GoToLevel("Laboratory"_p, 0, 0);
+}
+
 void InTheAir() {
     if (HERO.mode == kTubeMode) {
         if (HERO.timer == 0)
@@ -66,6 +82,8 @@ void InTheAir() {
             PlaySound_GH3(&tubeSND[1], NextChan(), &HERO.drawRect, 255, kNote, -1, -1);
         else if (HERO.timer == 10)
             HERO.vSpeed = 0;
+        else if (HERO.timer == 0)
+            LeaveThroughTheTube();
         return;
     }
     if (!HERO.sunk) {

@@ -409,7 +409,7 @@ void ShiftReal(short dh) {
 }
 
 void GuardLiftEdges() {
-    const SpriteGH* lift = static_cast<const SpriteGH*>(HERO.rideSprite);
+    const SpriteGH* lift = static_cast<const SpriteGH*>(HERO.rideSprite.get());
     if (!lift->isPlatform)
         return;
     if (!CheckLifts(short(HERO.rect.left + 4), HERO.rect.bottom)) {

@@ -104,13 +104,24 @@ bool AtStopper(const SpriteGH& lift) {
 
 bool BounceOffLifts(SpriteGH& lift, Point& probe) {
     bool bounced = false;
+    // Whether the lift stands at a stopper depends only on its collision
+    // rectangle and its facing, which a bounce reverses: it is asked again
+    // only then, not once for every other lift.
+    int8_t facingAsked = 0;
+    bool atStopper = false;
+    bool asked = false;
     for (int other = 0; other < kLifts; ++other) {
         if (other == liftNum)
             continue;
         SpriteGH& o = _LIFT[other];
         if (!o.on || !o.isPlatform)
             continue;
-        if (AtStopper(lift))
+        if (!asked || facingAsked != lift.facing) {
+            atStopper = AtStopper(lift);
+            facingAsked = lift.facing;
+            asked = true;
+        }
+        if (atStopper)
             continue;
         for (short dv : {short(0), short(4)}) {
             if (!Holds(o.rect, probe.h, short(probe.v + dv)))

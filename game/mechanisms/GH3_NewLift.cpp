@@ -138,31 +138,58 @@ void NewLift(int32_t cell, short h, short v, uint16_t marker) {
     SetSpriteReal(lift, 0);
 }
 
+namespace {
+
+// A rider of the lift moves with it, and so does the weapon it holds.
+void MoveRider(SpriteClass* s, short dh, short dv) {
+    curSPRITE = s;
+    // Every sprite of the list is a game sprite.
+    SpriteBaseGH& rider = static_cast<SpriteBaseGH&>(*s);
+    OffsetSprite_GH(rider, dh, dv);
+    if (s == &HERO) {
+        if (HERO.dizzy || HERO.action == FrameId::shakeFRAME)
+            HERO.footH = short(HERO.footH + dh);
+        for (const SpriteGH& rock : _ROCK)
+            if (rock.on && rock.held &&
+                (rock.action == FrameId::fireballFRAME || rock.action == FrameId::stoneballFRAME))
+                HeroAlignRock();
+    }
+    const bool weapon = IsWeapon(s);
+    if (!weapon) {
+        const SpriteGH& sprite = static_cast<const SpriteGH&>(*s);
+        if (Weapon* held = sprite.HasWeapon(0))
+            OffsetSprite_GH(*held, dh, dv);
+    }
+}
+
+} // namespace
+
 void AdjustLiftSprites(SpriteGH* lift, short dh, short dv) {
-    for (SpriteClass* s : SpriteListArray()) {
+    // The riders are looked for in list order among the sprites that ride
+    // on any sprite. Should moving one change who rides what, the rest of
+    // the list is read as it is then.
+    const std::vector<SpriteClass*>& sprites = SpriteListArray();
+    const std::vector<uint32_t>& riders = RiderPositions();
+    const uint32_t rides = rideLinkCHANGES;
+    for (uint32_t k = 0; k < riders.size(); ++k) {
+        const uint32_t at = riders[k];
+        SpriteClass* s = sprites[at];
         if (s->rideSprite != lift)
             continue;
-        curSPRITE = s;
-        // Every sprite of the list is a game sprite.
-        SpriteBaseGH& rider = static_cast<SpriteBaseGH&>(*s);
-        OffsetSprite_GH(rider, dh, dv);
-        if (s == &HERO) {
-            if (HERO.dizzy || HERO.action == FrameId::shakeFRAME)
-                HERO.footH = short(HERO.footH + dh);
-            for (const SpriteGH& rock : _ROCK)
-                if (rock.on && rock.held &&
-                    (rock.action == FrameId::fireballFRAME ||
-                     rock.action == FrameId::stoneballFRAME))
-                    HeroAlignRock();
-        }
-        const bool weapon = IsWeapon(s);
-        if (!weapon) {
-            const SpriteGH& sprite = static_cast<const SpriteGH&>(*s);
-            if (Weapon* held = sprite.HasWeapon(0))
-                OffsetSprite_GH(*held, dh, dv);
-        }
+        MoveRider(s, dh, dv);
         if (s == lastSPRITE)
             break;
+        if (rideLinkCHANGES != rides) {
+            for (uint32_t i = at + 1; i < sprites.size(); ++i) {
+                s = sprites[i];
+                if (s->rideSprite != lift)
+                    continue;
+                MoveRider(s, dh, dv);
+                if (s == lastSPRITE)
+                    break;
+            }
+            break;
+        }
     }
     curSPRITE = nullptr;
 }

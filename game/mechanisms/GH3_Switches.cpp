@@ -4,6 +4,7 @@
 #include "engine/levels/QN_SpriteAlign.h"
 #include "engine/sound/QN_MixerChannels.h"
 #include "game/bosses/GH3_Morgrath.h"
+#include "game/hero/GH3_HeroActions.h"
 #include "game/mechanisms/GH3_DoorCells.h"
 #include "game/mechanisms/GH3_Doors.h"
 #include "game/mechanisms/GH3_SlidePlatforms.h"
@@ -316,8 +317,10 @@ void CustomLevelsChain(int32_t t) {
         LinkHelpBox("These switches are not used during demo recording."_p, 0, 0, 0);
         return;
     }
-    if (demo == kDemoPlaying)
+    if (demo == kDemoPlaying) {
+        PassOverRecordingNotice();
         return;
+    }
     switch (Piece(3, t - 3 * pieceROW - 1)) {
     case 16073:
         LinkChooseCustomLevels(0);

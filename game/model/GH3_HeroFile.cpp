@@ -478,6 +478,10 @@ OSErr HeroFile::WriteTree(TextBuffer* text, ConstStringPtr name) {
     }
     PopFile();
     text->Init(0);
+    return err;
+}
+
+OSErr HeroFile::TellSaveFailure(OSErr err) {
     if (err != noErr) {
         Str255 why;
         SaveFailureLine(spec.name, err, why);
@@ -486,7 +490,7 @@ OSErr HeroFile::WriteTree(TextBuffer* text, ConstStringPtr name) {
     return err;
 }
 
-OSErr HeroFile::SavePrefs() {
+OSErr HeroFile::WritePrefs() {
     if (skill < 0 || skill >= kSkillLevels)
         AlertDialog("Invalid skill level for hero file."_p, spec.name, "OK"_p);
     TextBuffer text;
@@ -494,6 +498,10 @@ OSErr HeroFile::SavePrefs() {
     if (temporary)
         return noErr;
     return WriteTree(&text, kHeroPrefsName);
+}
+
+OSErr HeroFile::SavePrefs() {
+    return TellSaveFailure(WritePrefs());
 }
 
 void HeroPrefsText(HeroFile& hero, TextBuffer* text) {
@@ -601,10 +609,16 @@ void PutHoldings(const HeroFile& hero, PlistTag* root, PlistTag* dict, const Tim
 } // namespace
 
 OSErr HeroFile::Save() {
-    SavePrefs();
+    return TellSaveFailure(SaveUntold());
+}
+
+OSErr HeroFile::SaveUntold() {
+    // The record is written even when the settings could not be: the first
+    // failure is the answer.
+    const OSErr prefsErr = WritePrefs();
     // Progress made in custom levels is never written.
     if (gamePLAY && !mainLEVEL.builtIn)
-        return noErr;
+        return prefsErr;
 
     PlistTag* root = &heroData;
     PlistTag* dict = GetSkillDict(-1);
@@ -617,7 +631,8 @@ OSErr HeroFile::Save() {
     root->SaveBuffer(&heroText);
     if (temporary)
         return noErr;
-    return WriteTree(&heroText, kHeroDataName);
+    const OSErr dataErr = WriteTree(&heroText, kHeroDataName);
+    return prefsErr != noErr ? prefsErr : dataErr;
 }
 
 void HeroDataText(HeroFile& hero, TextBuffer* text) {

@@ -140,10 +140,14 @@ public:
     // included (the defaults stay).
     OSErr LoadPrefs(FileClass* file);
     // Write "Hero Prefs" and "Hero Data" (Save) or "Hero Prefs" alone
-    // (SavePrefs) into the profile's own file. A failed write shows "Couldn't
-    // save hero file." with the error; a temporary profile writes nothing.
+    // (SavePrefs) into the profile's own file. A failed save shows "Couldn't
+    // save hero file." once, naming the file and why; a temporary profile
+    // writes nothing.
     OSErr Save();
     OSErr SavePrefs();
+    // Save without the alert, for a caller that tells the failure in its
+    // own words (a new hero's file): the first write's error.
+    OSErr SaveUntold();
     // Reloads the profile from its own file, keeping the game clock and the
     // temporary flag; HERO takes the clothing table again.
     OSErr Restore();
@@ -239,9 +243,13 @@ private:
     void ApplyData(int8_t forSkill);
     // Refreshes the file information after a load.
     void RefreshInfo(FileClass* file);
-    // Scrambles the text and writes it as the named resource of the
-    // profile's own file; the failure alert on an error.
+    // The text, scrambled, as the named 'data' resource of the profile's
+    // file; the error, untold.
     OSErr WriteTree(TextBuffer* text, ConstStringPtr name);
+    // "Hero Prefs", untold.
+    OSErr WritePrefs();
+    // "Couldn't save hero file." with the file and why, for a failure.
+    OSErr TellSaveFailure(OSErr err);
     void AnnounceGains();
 };
 

@@ -17,6 +17,8 @@ namespace {
 
 using namespace FrameId;
 
+constexpr int kStreamPiece = 16;
+
 bool Dragon(const SpriteGH& boss, bool asleepToo) {
     return boss.on && (boss.action == dragonFRAME || (asleepToo && boss.action == dragsleepFRAME));
 }
@@ -89,10 +91,16 @@ void DoBucket(int32_t cell) {
         }
 }
 
+void CountStreamPieces(SpriteGH* stream) {
+    const int height = stream->rect.bottom - stream->rect.top;
+    stream->index = int16_t(height > 0 ? (height + kStreamPiece - 1) / kStreamPiece : 0);
+}
+
 void AnimateSpell_Stream(SpriteGH* stream) {
     SpriteGH& s = *stream;
     if (s.toggle) {
-        s.rect.bottom = short(s.rect.bottom + 16);
+        s.rect.bottom = short(s.rect.bottom + kStreamPiece);
+        CountStreamPieces(&s);
     } else if (s.timer != 0 && --s.timer == 0) {
         s.on = 0;
     }

@@ -17,3 +17,7 @@ void DoBucket(int32_t cell);
 // set at the tick's end once the stream's column has been walked, switches
 // the bulk water off.
 void AnimateSpell_Stream(SpriteGH* stream);
+// The stream's count of 16-pixel pieces (its index), which the walk of its
+// column at the tick's end draws from the bottom up: the pieces of its
+// rectangle, counted when it starts and each time it grows.
+void CountStreamPieces(SpriteGH* stream);

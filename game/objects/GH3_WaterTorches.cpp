@@ -6,6 +6,7 @@
 #include "game/model/GH3_SoundList.h"
 #include "game/model/GH3_SpriteMoves.h"
 #include "game/model/ObjectModel.h"
+#include "game/objects/GH3_Buckets.h"
 #include "game/objects/GH3_EffectCommon.h"
 #include "game/rooms/GH3_PlaceCommon.h"
 
@@ -31,6 +32,7 @@ void StartStream() {
     stream->alignDV = short(CentreV(stream->rect) - oldV);
     OffsetParts(*stream, stream->alignDH, stream->alignDV);
     stream->rect.bottom = short(stream->rect.bottom - 16);
+    CountStreamPieces(stream);
     stream->Activate();
     stream->timer = 6;
     stream->state = 0;

@@ -175,8 +175,14 @@ void InitLocalAppleEvents() {
 }
 
 OSErr AETestRunHandler(const AppleEvent* event, AppleEvent*, intptr_t) {
+    // The file is named as on disk: the custom levels folder lists it by
+    // the name it goes by, a ':' of the disk's name a '/' there.
     const std::string name = std::filesystem::path(event->testRunFile).filename().string();
-    Utf8ToPascal(name, kMaxTestRunFile, testRunFileNAME);
+    Str63 listed;
+    if (FSNameOfDiskName(name, listed))
+        CopyString(listed, testRunFileNAME);
+    else
+        Utf8ToPascal(name, kMaxTestRunFile, testRunFileNAME);
     Utf8ToPascal(event->testRunLevel, kMaxTestRunRoom, testRunLevelNAME);
     testRunMODE = 1;
     return noErr;

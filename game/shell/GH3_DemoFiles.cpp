@@ -1,5 +1,6 @@
 #include "game/shell/GH3_DemoFiles.h"
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <string>
@@ -40,6 +41,7 @@ DemoInfo demoINFO;
 FileClass demoFOLD;
 FileClass demoFILE;
 uint8_t demoCUSTOM = 0;
+uint8_t samplesCOPIED = 0;
 
 namespace {
 
@@ -158,7 +160,7 @@ void ReadVersionByte(PlistTag* version, const char* key, uint8_t* out) {
         *out = uint8_t(value);
 }
 
-// The data folder's sample demos that the demo folder lacks, at every
+// The data folder's sample demos that the demo folder lacks, once a
 // start: a start that could not copy one (a full disk, the program ended
 // part-way) does not lose it for good. Each is written whole or not at
 // all; one that cannot be written is left out, and the player told. An
@@ -232,7 +234,10 @@ void OpenDemoFolder() {
         demoFOLD.Init();
         return;
     }
-    CopySampleDemos();
+    if (!samplesCOPIED) {
+        samplesCOPIED = 1;
+        CopySampleDemos();
+    }
 }
 
 OSErr UseDemoFolder(const FSSpec& folder) {
@@ -301,6 +306,27 @@ uint8_t NewDemoFile(FileClass* file) {
     }
     mainDEMO.Stop();
     return 0;
+}
+
+void FreeDemoName(StringPtr name) {
+    const int32_t folder = demoFOLD.dirID;
+    Str255 candidate;
+    CopyString(name, candidate);
+    candidate[0] = uint8_t(candidate[0] > 31 ? 31 : candidate[0]);
+    for (uint32_t number = 2;; ++number) {
+        FSSpec spec;
+        const OSErr err = FSMakeSpec(folder, candidate, &spec);
+        if (err != noErr) {
+            if (err == fnfErr)
+                CopyString(candidate, name);
+            return;
+        }
+        const std::string suffix = " " + std::to_string(number);
+        const size_t kept = std::min<size_t>(name[0], 31 - suffix.size());
+        candidate[0] = uint8_t(kept + suffix.size());
+        std::memcpy(candidate + 1, name + 1, kept);
+        std::memcpy(candidate + 1 + kept, suffix.data(), suffix.size());
+    }
 }
 
 uint8_t SaveDemo() {

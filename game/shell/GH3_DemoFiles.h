@@ -46,15 +46,20 @@ struct DemoInfo {
 
 extern DemoInfo demoINFO;
 extern FileClass demoFOLD;
+// Set once a start has copied the sample demos: the main screen opens many
+// times a start, and a copy that failed (a full disk) is told once, not at
+// every opening. The next start copies what is still missing.
+extern uint8_t samplesCOPIED;
 // The demo file open for playback; it stays open until the next OpenDemoFile.
 extern FileClass demoFILE;
 // The demo's room was found in a custom levels file (left open as
 // levelsFILE): the game screen enters it from there.
 extern uint8_t demoCUSTOM;
 
-// Finds or makes "GH3 Demos" (an alert when it cannot) as demoFOLD, and
-// copies into it each of the data folder's sample demos it lacks (an item
-// of that name, the user's, stays as it is).
+// Finds or makes "GH3 Demos" (an alert when it cannot) as demoFOLD, and at
+// the first opening of a start that finds it, copies into it each of the
+// data folder's sample demos it lacks (an item of that name, the user's,
+// stays as it is).
 void OpenDemoFolder();
 // Points demoFOLD at a folder of the caller's (gh3sim's --demos).
 OSErr UseDemoFolder(const FSSpec& folder);
@@ -64,6 +69,11 @@ OSErr UseDemoFolder(const FSSpec& folder);
 // and opened as the current resource file: 1; 0 when cancelled or when the
 // file cannot be made or opened (an alert), the recorder stopped then.
 uint8_t NewDemoFile(FileClass* file);
+// The first of name, "name 2", "name 3"… (name cut to leave room for the
+// number within 31 characters) that no item of the demo folder has, into
+// name (a Str255): however many are taken, one is free. A name the folder
+// cannot be asked about is left as it is, for the name dialog to refuse.
+void FreeDemoName(StringPtr name);
 // The application's SaveDemo hook: the finished recording into a new demo
 // file. True when a file was made.
 uint8_t SaveDemo();

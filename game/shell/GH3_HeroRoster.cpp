@@ -106,12 +106,6 @@ void AddUnnamedFiles(FileClass* folder, std::vector<std::string>* lines) {
     }
 }
 
-// Removes a profile file that was made but could not be written.
-void RemoveHalfMadeFile(HeroFile* hero) {
-    CloseFile(hero);
-    DeleteFile(hero);
-}
-
 // Closes a scanned profile, unless it is the current hero's file: the store
 // hands one fork to every opener of a file, and closing it here would
 // close the current hero's as well.
@@ -286,14 +280,17 @@ OSErr NewHeroFile(HeroFile* hero, ConstStringPtr name, int8_t, StringPtr outName
     err = OpenFile(hero, 0, 1, 1);
     if (err != noErr) {
         RefusalLine(hero->spec, err, why);
-        RemoveHalfMadeFile(hero);
+        DiscardNewFile(hero);
         AlertDialog("An error occured while trying to open the new hero file."_p, why, "OK"_p);
         PopFile();
         return err;
     }
-    err = hero->Save();
+    // Its failure is told once, here, in the new file's words; the file is
+    // let go of without writing what it holds (a write back would fail too
+    // and keep it) and deleted.
+    err = hero->SaveUntold();
     if (err != noErr) {
-        RemoveHalfMadeFile(hero);
+        DiscardNewFile(hero);
         SaveFailureLine(unique, err, why);
         AlertDialog("An error occured while trying to save the new hero file."_p, why, "OK"_p);
         PopFile();

@@ -117,6 +117,7 @@ void StartDisplayAndSound() {
     EnableVBLSync();
     InitFading();
     InitGameWindow();
+    ShowWaitingDataFolderReports();
     RestoreGamma();
     Step("InitSoundMixer");
     InitSoundMixer();
@@ -230,8 +231,13 @@ void GameStartup() {
 void MainProgram() {
     HideCursorIfHiddenBefore(0);
     PlayIntro();
-    Step("PrepareMainLevel");
-    PrepareMainLevel();
+    // A quit signal during the intro quits without loading the main
+    // screen's room and sounds, which would hold the quit for a quarter of
+    // a second only to throw them away.
+    if (!PlatformQuitSignalled()) {
+        Step("PrepareMainLevel");
+        PrepareMainLevel();
+    }
     Step("MainScreen");
     if (!PlatformQuitSignalled())
         OpenScreen(&mainSCREEN, 0);

@@ -9,12 +9,12 @@
 #include "engine/levels/QN_Level.h"
 #include "engine/platform/QN_Events.h"
 #include "engine/platform/QN_GameWindowState.h"
-#include "engine/platform/QN_ResourceStore.h"
 #include "game/model/GH3_DataFiles.h"
 #include "game/model/GH3_HelpSystem.h"
 #include "game/model/GH3_RoomIdentity.h"
 #include "game/model/ObjectModel.h"
 #include "game/shell/GH3_MainNib.h"
+#include "game/world/GH3_RoomEntry.h"
 
 GotoVars gotoVars;
 EventHandlerUPP customRadiosHandlerUPP = nullptr;
@@ -40,17 +40,7 @@ bool IsCustomLevelsFile(const FSSpec& item) {
 
 // The rooms of the current resource file, in resource order.
 void AddFileRooms(Array<Str255>* list) {
-    const int16_t rooms = ResCount(kLevelType);
-    for (int16_t i = 1; i <= rooms; ++i) {
-        const StoredResource* room = ResGetIndexed(kLevelType, i);
-        if (!room)
-            continue;
-        int16_t id = 0;
-        OSType type = 0;
-        Str255 name = {0};
-        ResGetInfo(room, &id, &type, name);
-        AddToList(list, name);
-    }
+    ForEachRoomRecord([list](int16_t, ConstStringPtr name) { AddToList(list, name); });
 }
 
 void AttachRooms(MenuRef menu) {

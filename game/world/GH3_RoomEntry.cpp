@@ -16,6 +16,7 @@
 #include "engine/levels/QN_LevelsLink.h"
 #include "engine/platform/QN_GameWindowState.h"
 #include "engine/platform/QN_Offscreen.h"
+#include "engine/platform/QN_ResourceStore.h"
 #include "engine/sound/QN_MixerChannels.h"
 #include "game/bosses/GH3_Morgrath.h"
 #include "game/ending/GH3_Story.h"
@@ -58,6 +59,8 @@ constexpr int16_t kFallForwFrame = 168;
 constexpr int16_t kTeleportFrame = 255;
 constexpr int16_t kTubeMode = 9;
 constexpr int16_t kGameOverMode = 200;
+constexpr OSType kCustomLevelsType = FourCC("CUST");
+constexpr OSType kEditorCreator = FourCC("GH3E");
 constexpr int kSwitchActions = 8;
 constexpr int kSwitchTargets = 9;
 constexpr uint8_t kFullVolume = 255;
@@ -166,6 +169,45 @@ bool CustomRoomReadable(ConstStringPtr name, int16_t id) {
     }
     gameOVER = 1;
     return false;
+}
+
+// The custom levels file of that name in the custom levels folder, opened
+// as levelsFILE: 0, or why not (fnfErr when the folder holds no custom
+// levels file of that name).
+OSErr OpenCustomLevels(ConstStringPtr fileName) {
+    FolderIterator folder;
+    OSErr err = levelsFOLD.isValid ? folder.Init(&levelsFOLD) : OSErr(fnfErr);
+    FSSpec item = {0, 0, {0}};
+    bool found = false;
+    while (err == noErr && !found && folder.Next(&item) == noErr) {
+        FSCatalogInfo info = {};
+        found = FSGetCatalogInfo(item, &info) == noErr && !info.isFolder &&
+                info.type == kCustomLevelsType && info.creator == kEditorCreator &&
+                EqualStr(item.name, fileName, true, true);
+    }
+    if (err != noErr || !found)
+        return fnfErr;
+    CloseFile(&levelsFILE);
+    levelsFILE.Init();
+    levelsFILE.spec = item;
+    err = OpenFile(&levelsFILE, 0, 0, 0);
+    // A resource fork that cannot be read answers -1: damaged.
+    return err == -1 ? OSErr(mapReadErr) : err;
+}
+
+// The id of the open levelsFILE's first room (the lowest 'levl' id), or
+// false when it holds none.
+bool FirstCustomRoom(int16_t* id) {
+    PushFile();
+    SwitchFile(&levelsFILE);
+    bool any = false;
+    ForEachRoomRecord([&](int16_t roomID, ConstStringPtr) {
+        if (!any || roomID < *id)
+            *id = roomID;
+        any = true;
+    });
+    PopFile();
+    return any;
 }
 
 void WaitSecretDelay() {
@@ -420,6 +462,49 @@ int16_t GoToLevel(ConstStringPtr name, int16_t id, uint8_t custom) {
     ResetFPSTimer();
     AutoSwitchActions();
     return 1;
+}
+
+void ForEachRoomRecord(const std::function<void(int16_t id, ConstStringPtr name)>& visit) {
+    const int16_t rooms = ResCount(kLevelType);
+    for (int16_t i = 1; i <= rooms; ++i) {
+        const StoredResource* room = ResGetIndexed(kLevelType, i);
+        if (!room)
+            continue;
+        int16_t id = 0;
+        OSType type = 0;
+        Str255 name = {0};
+        ResGetInfo(room, &id, &type, name);
+        visit(id, name);
+    }
+}
+
+int16_t GoToCustomLevels(ConstStringPtr fileName) {
+    Str255 message = {0};
+    Str255 why = {0};
+    int16_t id = 0;
+    const OSErr err = OpenCustomLevels(fileName);
+    if (err == noErr && FirstCustomRoom(&id)) {
+        heroFILE.info.exitCode = 0;
+        heroFILE.info.exitPiece = 0;
+        HERO.viaDoor = 0;
+        return GoToLevel(nullptr, id, 1);
+    }
+    FSSpec named = levelsFOLD.spec;
+    CopyString(fileName, named.name);
+    CopyString("The custom levels file \xD2"_p, message);
+    AddString(fileName, message);
+    if (err == noErr) {
+        AddString("\xD3 has no room to start in."_p, message);
+        RefusalLine(named, "it holds no room", why);
+    } else {
+        AddString("\xD3 could not be opened."_p, message);
+        if (err == fnfErr)
+            RefusalLine(named, "the custom levels folder has no such file", why);
+        else
+            RefusalLine(named, err, why);
+    }
+    ErrorDialog(message, why, 0, 0);
+    return 0;
 }
 
 void CheckScrolling() {

@@ -14,6 +14,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 
 #include "engine/platform/QN_MacTypes.h"
 
@@ -28,4 +29,13 @@ extern int16_t mountainsLOC;
 // name: a room name or null (then id, a 'levl' id, is used); custom: the
 // room comes from levelsFILE (GH3_DataFiles.h). 1, or 0 when a custom room could not be read.
 int16_t GoToLevel(ConstStringPtr name, int16_t id, uint8_t custom);
+// Each 'levl' record of the current resource file, in resource order: its
+// id and its name.
+void ForEachRoomRecord(const std::function<void(int16_t id, ConstStringPtr name)>& visit);
+// The first room (the lowest 'levl' id) of the custom levels file of that
+// name in the custom levels folder, opened as levelsFILE, entered as
+// GoToLevel enters a custom room, the hero at the room's start. A file
+// that is missing, cannot be opened or holds no room is said in an alert
+// (not fatal) and no room changes: 0 then, or when GoToLevel answers 0.
+int16_t GoToCustomLevels(ConstStringPtr fileName);
 void CheckScrolling();

@@ -14,6 +14,7 @@
 #include "engine/core/QN_ApplInfo.h"
 #include "engine/core/QN_Files.h"
 #include "engine/core/QN_SoundLink.h"
+#include "engine/platform/QN_Platform.h"
 #include "tests/support/ErrorCapture.h"
 #include "tests/support/FullDisk.h"
 #include "tests/support/TempFolder.h"
@@ -771,6 +772,26 @@ TEST_F(PrefsTest, AFolderThatCannotBeUsedIsNamedWithTheReason) {
         EXPECT_EQ(capture.Reports()[0].text, "Error:  Unable to locate the Preferences folder.");
         EXPECT_EQ(capture.Reports()[0].context, "\"" + c.inTheWay + "\": " + c.why);
     }
+}
+
+// The windowed game reads its preferences before its window opens: a folder
+// in the way is told once the window is there, not only on stderr.
+TEST_F(PrefsTest, AFolderInTheWayIsToldInTheWindowOnceItOpens) {
+    std::ofstream(root + "/plain") << "x";
+    home.Environment().Set("XDG_CONFIG_HOME", root + "/plain/config");
+    const PlatformBackend before = PlatformCurrentBackend();
+    PlatformSelectBackend(PlatformBackend::SDL);
+    ErrorCapture capture;
+    LoadPrefs();
+    const size_t beforeWindow = capture.Reports().size();
+    ShowWaitingPrefsReports();
+    PlatformSelectBackend(before);
+    EXPECT_EQ(beforeWindow, 0u);
+    ASSERT_EQ(capture.Reports().size(), 1u);
+    EXPECT_EQ(capture.Reports()[0].text, "Error:  Unable to locate the Preferences folder.");
+    EXPECT_EQ(capture.Reports()[0].context, "\"" + root + "/plain\": it is a file, not a folder");
+    ShowWaitingPrefsReports();
+    EXPECT_EQ(capture.Reports().size(), 1u);
 }
 
 TEST_F(PrefsTest, WithoutAFolderTheRunGoesOnWithDefaults) {

@@ -369,6 +369,33 @@ TEST_F(FoldersTest, PathsAndFolderIDs) {
     EXPECT_THROW(GetFolderParent(&parent, &spec), FatalReportRaised);
 }
 
+// A folder whose name holds a ':' on disk ("a:b", a name the user gave) is
+// one part of a colon path, where it goes by "a/b", and the path leads back
+// to it. A folder whose name holds a ':' (U+F022 on disk) has no colon path.
+TEST_F(FoldersTest, AColonInAFolderNameOnDiskStaysOnePartOfThePath) {
+    const std::string folder = work + "/a:b";
+    fs::create_directories(folder + "/GH3 Demos");
+    std::ofstream(folder + "/GH3 Demos/File") << "x";
+    const int32_t folderID = FSDirIDForPath(folder + "/GH3 Demos");
+    Str255 path = {0};
+    ASSERT_EQ(GetPathFromDirID(folderID, volume, path), noErr);
+    std::string colon = "Root" + work + "/";
+    std::replace(colon.begin(), colon.end(), '/', ':');
+    EXPECT_EQ(PascalText(path), colon + "a/b:GH3 Demos:");
+    EXPECT_EQ(GetDirIDFromPath(PascalText(path).c_str()), folderID);
+    FSSpec spec;
+    ASSERT_EQ(PathToFSp((PascalText(path) + "File").c_str(), &spec), noErr);
+    EXPECT_EQ(spec.parID, folderID);
+    std::string found;
+    ASSERT_EQ(FSSpecToPath(spec, &found), noErr);
+    EXPECT_EQ(found, folder + "/GH3 Demos/File");
+    EXPECT_FALSE(fs::exists(work + "/a"));
+
+    fs::create_directories(work + "/Run 1\xEF\x80\xA2 castle");
+    EXPECT_EQ(GetPathFromDirID(FSDirIDForPath(work + "/Run 1\xEF\x80\xA2 castle"), volume, path),
+              bdNamErr);
+}
+
 TEST_F(FoldersTest, SpecialFoldersAndLocks) {
     ASSERT_EQ(FindPreferencesFolder(&file, 0), noErr);
     const int32_t prefsID = FSDirIDForPath(root + "/config/gravenhold3");

@@ -185,3 +185,43 @@ TEST_F(SampleFrameTable, TheHerosSizesStayWithinTheirLimits) {
             EXPECT_LE(size(low, i).second, 28) << low << "[" << i << "]";
     EXPECT_LT(size("duckFRAME", 2).second, size("duckFRAME", 0).second);
 }
+
+// A fighter knocked over but not out reels at the first frame of his fall
+// until he gets up, and the hero's blows must still reach him there: that
+// frame stands nearly as tall as his fighting poses, and the fall lowers
+// him frame by frame until he lies flat from the landing frame on.
+TEST_F(SampleFrameTable, AFightersFallStartsOnHisFeet) {
+    auto frame = [&](const char* array, int i) -> const Frame& {
+        return FrameOf(FrameSetNumber(array), i);
+    };
+    auto height = [](const Rect& r) { return r.bottom - r.top; };
+    const std::pair<const char*, const char*> fighters[] = {
+        {"s_henchswingFRAME", "s_henchfallFRAME"}, {"b_henchswingFRAME", "b_henchfallFRAME"}};
+    for (const auto& [swing, fall] : fighters) {
+        SCOPED_TRACE(fall);
+        // The body's top above his feet.
+        const int fighting = frame(swing, 0).frameRect.bottom - frame(swing, 0).HotRect(0).top;
+        const int reeling = frame(fall, 0).frameRect.bottom - frame(fall, 0).HotRect(0).top;
+        EXPECT_GE(reeling * 10, fighting * 8) << "reeling " << reeling << ", fighting " << fighting;
+        for (int i = 1; i < 5; ++i)
+            EXPECT_LE(height(frame(fall, i).frameRect), height(frame(fall, i - 1).frameRect)) << i;
+        for (int i = 3; i < 5; ++i) {
+            const Rect& lying = frame(fall, i).frameRect;
+            EXPECT_GT(lying.right - lying.left, height(lying)) << "lying at " << i;
+        }
+    }
+}
+
+// The shovel man holds his shovel at the front of his body, where the hero
+// holds his (on the edge of his body facing right), so in the training
+// fight neither reaches the other from farther away.
+TEST_F(SampleFrameTable, TheShovelManHoldsHisShovelAtHisBodysFront) {
+    for (const char* array : {"s_henchgrabFRAME", "s_henchblockFRAME", "s_henchswingFRAME",
+                              "s_henchhitFRAME", "s_henchhit2FRAME"}) {
+        const int set = FrameSetNumber(array);
+        for (int i = 0; i < GameFrameArrays()[size_t(set)].count; ++i) {
+            const Frame& frame = FrameOf(set, i);
+            EXPECT_EQ(frame.AlignPoint(4).h, frame.HotRect(0).right) << array << "[" << i << "]";
+        }
+    }
+}

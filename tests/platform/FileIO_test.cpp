@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <sys/stat.h>
@@ -21,6 +22,12 @@ protected:
     OSErr Write(const std::string& name, const std::string& text) const {
         return WriteFileAtomically(Path(name), reinterpret_cast<const uint8_t*>(text.data()),
                                    text.size());
+    }
+
+    std::string ReadBytesOf(const std::string& name) const {
+        std::vector<uint8_t> bytes;
+        ReadWholeFile(Path(name), bytes);
+        return std::string(bytes.begin(), bytes.end());
     }
 
     TempFolder folder{"qn-fileio"};
@@ -46,20 +53,36 @@ TEST_F(FileIOTest, OnlyRegularFilesAreReadAndPipesNeverWait) {
     EXPECT_EQ(ReadWholeFile("/dev/null", bytes), notRegularFileErr);
 }
 
+// Only what a killed save of this file left is removed: hidden files of the
+// temporaries' exact form, last written before the program started. A
+// user's files of any other form stay, those named as the saver once named
+// its temporaries among them, and so does a temporary written since the
+// start (another copy of the program saving).
 TEST_F(FileIOTest, ASaveRemovesTheTemporariesOfKilledSavesOfThatFileOnly) {
-    const std::string leftovers[] = {"Prefs.saving-a1B2c3", "Prefs.saving-ZZZZZZ"};
-    const std::string kept[] = {"Prefs.backup", "Prefs.saving-abc", "Prefs.saving-abcdefg",
-                                "Other.saving-a1B2c3", "Prefs.saving-ab.c12"};
-    for (const std::string& name : leftovers)
+    const std::string leftovers[] = {".Prefs.qn-save~a1B2c3", ".Prefs.qn-save~ZZZZZZ"};
+    const std::string kept[] = {"Prefs.backup",          "Prefs.saving-abc",
+                                "Prefs.saving-a1B2c3",   "Prefs.qn-save~a1B2c3",
+                                ".Prefs.qn-save~abc",    ".Prefs.qn-save~abcdefg",
+                                ".Other.qn-save~a1B2c3", ".Prefs.qn-save~ab.c12"};
+    const std::string fresh = ".Prefs.qn-save~n0w0n1";
+    const auto before = fs::file_time_type::clock::now() - std::chrono::hours(1);
+    for (const std::string& name : leftovers) {
         std::ofstream(Path(name)) << "half";
-    for (const std::string& name : kept)
+        fs::last_write_time(Path(name), before);
+    }
+    for (const std::string& name : kept) {
         std::ofstream(Path(name)) << "mine";
+        fs::last_write_time(Path(name), before);
+    }
+    std::ofstream(Path(fresh)) << "in progress";
+    fs::create_directory(Path(".Prefs.qn-save~folder"));
 
     ASSERT_EQ(Write("Prefs", "new"), noErr);
     for (const std::string& name : leftovers)
         EXPECT_FALSE(fs::exists(Path(name))) << name;
     for (const std::string& name : kept)
-        EXPECT_TRUE(fs::exists(Path(name))) << name;
+        EXPECT_EQ(ReadBytesOf(name), "mine") << name;
+    EXPECT_TRUE(fs::exists(Path(fresh)));
     std::vector<uint8_t> bytes;
     ASSERT_EQ(ReadWholeFile(Path("Prefs"), bytes), noErr);
     EXPECT_EQ(Text(bytes), "new");
@@ -67,7 +90,7 @@ TEST_F(FileIOTest, ASaveRemovesTheTemporariesOfKilledSavesOfThatFileOnly) {
     size_t entries = 0;
     for ([[maybe_unused]] const auto& entry : fs::directory_iterator(folder.Path()))
         ++entries;
-    EXPECT_EQ(entries, std::size(kept) + 1);
+    EXPECT_EQ(entries, std::size(kept) + 3);
 }
 
 TEST_F(FileIOTest, ASaveWithoutTheFlushIsStillATemporaryRenamedOverTheOldFile) {

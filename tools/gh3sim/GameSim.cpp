@@ -820,10 +820,36 @@ uint8_t (*gameSaveDemo)() = nullptr;
 
 // The game's demo saving, which the recording's name answers: the name
 // dialog follows whatever dialogs the game showed before it (a help box),
-// at the game's close or wherever the game ends the recording.
+// at the game's close or wherever the game ends the recording. The dialog
+// takes NAME (cut to 31 characters); a name no file can have is refused and
+// the nearest one that can proposed, and taken; a name the folder holds is
+// refused and asked again, answered with the first free "NAME 2",
+// "NAME 3"…: a recording is never lost to its name.
 uint8_t SaveRecordedDemo() {
-    PlatformQueueDialogAnswer(
-        {DialogStep::Type(Utf8ToMacRoman(session->options->record)), DialogStep::ClickTitle("OK")});
+    const DialogStep ok = DialogStep::ClickTitle("OK");
+    const std::string typed = Utf8ToMacRoman(session->options->record);
+    PlatformQueueDialogAnswer({DialogStep::Type(typed), ok});
+    Str255 name;
+    ToPascal(session->options->record, name);
+    name[0] = uint8_t(name[0] > 31 ? 31 : name[0]);
+    if (FSNameRefusal(name)) {
+        PlatformQueueDialogAnswer({ok}); // the refusal
+        PlatformQueueDialogAnswer({ok}); // its proposal
+        Str63 safe;
+        FSSafeName(name, safe);
+        CopyString(safe, name);
+    }
+    Str255 free;
+    CopyString(name, free);
+    FreeDemoName(free);
+    if (!EqualStr(free, name, true, true)) {
+        PlatformQueueDialogAnswer({ok}); // "already exists"
+        // The proposal, selected, is deleted first: a field at its limit
+        // takes no typing over a selection.
+        PlatformQueueDialogAnswer(
+            {DialogStep::Press(kKeyCodeDelete),
+             DialogStep::Type(std::string(reinterpret_cast<const char*>(free + 1), free[0])), ok});
+    }
     return gameSaveDemo ? gameSaveDemo() : 0;
 }
 

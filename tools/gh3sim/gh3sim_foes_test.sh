@@ -54,6 +54,16 @@ grep -q '^obj _BOSS [0-2] action 57 ' dragon.txt || fail "dragon: not there"
 [ "$(grep -c '^obj _BOSSPOW [0-9]* action 301 ' dragon.txt)" -ge 8 ] || fail "dragon: no breath"
 "$TOOL" --room "Zoo Gargoyle" --skill 3 --ticks 480 --png gargoyle.png >gargoyle.txt
 grep -q '^# room "Trouble 3"' gargoyle.txt || fail "gargoyle: the hero was not carried off"
+# The bucket before the dragon: the hero tips it with the action key
+# (pressed on tick 32); it pours and, once its water has become the
+# stream, tilts back and hangs again (its trap gone after tick 45), and a
+# second press (tick 55) tips it again.
+"$TOOL" --room "Zoo Dragon" --keys "right*28 .*3 action .*22 action" --ticks 80 --objects-each \
+    >bucket.txt
+awk '/ act=/ { t = $1 } /^obj _TRAP [0-9]* action 54 / { print t }' bucket.txt >tipped.txt
+[ "$(head -n 1 tipped.txt)" = 35 ] || fail "bucket: not tipped"
+grep -qx 46 tipped.txt && fail "bucket: still tipped at 46"
+[ "$(sed -n '12p' tipped.txt)" = 58 ] || fail "bucket: not tipped again: $(tr '\n' ' ' <tipped.txt)"
 # "Morgrath's Throne Room": the final boss sits on his throne (action 2)
 # through his opening story, behind the letterbox; the action key on tick
 # 20 ends the story, and he drinks and throws a mug (action 8) before tick

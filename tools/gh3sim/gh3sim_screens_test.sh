@@ -64,6 +64,18 @@ grep '^[0-9]' play.txt >play.ticks
 [ "$(wc -l <play.ticks)" -eq 30 ] || fail play ticks
 cmp -s rec.ticks play.ticks || fail record and play differ
 [ "$(status --play "No Such Demo" --demos demos)" -eq 2 ] || fail missing demo
+# A name the folder holds is refused and the recording kept under the first
+# free numbered name.
+cp "demos/Run Back" "demos/Run Back 2"
+"$TOOL" --room "Trouble 3" --hero Beginner --seed 5 --keys "right*8 right+jump .*4 left*12" \
+    --ticks 30 --demos demos --record "Run Back" >rec.txt
+grep -qx '# dialog "A demo file named "Run Back" already exists.  Please use a different name." OK' \
+    rec.txt || fail "taken name not refused"
+[ "$(grep -c '^# dialog' rec.txt)" -eq 3 ] || fail "taken name asked more than once again"
+"$TOOL" --play "Run Back 3" --demos demos --ticks 30 >play.txt
+grep '^[0-9]' rec.txt >rec.ticks
+grep '^[0-9]' play.txt >play.ticks
+cmp -s rec.ticks play.ticks || fail "the recording under a free name differs"
 # Without --hero the temporary hero is kept in the demo: no alert, and the
 # playback's hero has his skill (the labyrinth is laid out by it).
 "$TOOL" --room "West Labyrinth" --skill 3 --keys "right*20" --ticks 20 --demos demos \

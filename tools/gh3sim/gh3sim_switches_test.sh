@@ -1,10 +1,12 @@
 #!/bin/sh
 # Plays the switches' further duties and the developer's polygon check
 # with gh3sim: a custom-levels chain opens the chooser and the file chosen
-# becomes its slot's; a pressure plate stops the swinging blade, which
-# winds down swing by swing; a slot machine's symbol is drawn inside reels
-# that narrow at each stop; the polygon check moves its quad with the
-# arrow keys. The pictures (the spin after each reel stop, the quad) are kept
+# becomes its slot's, and the Laboratory's tube of that slot carries the
+# hero into the file's first room; a pressure plate stops the swinging
+# blade, which winds down swing by swing; a slot machine's symbol is drawn
+# inside reels that narrow at each stop; the polygon check moves its quad
+# with the arrow keys. The pictures (the tube ride, the spin after each
+# reel stop, the quad) are kept
 # in PICTURES to be looked at.
 #   gh3sim_switches_test.sh GH3SIM HEROES QNRES GH3HERO PICTURES
 set -eu
@@ -35,6 +37,36 @@ for slot in 0 1 2 3; do
     [ "$slot" = 2 ] && want="<string>Castle Keep</string>"
     [ "$name" = "$want" ] || fail "slot $slot: $name"
 done
+
+# "Laboratory": under the tube of slot 2 (column 9) the up key launches
+# the hero; 15 ticks after the launch the ride ends in the first room of
+# the slot's custom levels. While "Castle Keep" holds no room, an alert
+# says so and he comes back out in the Laboratory at the slot's door
+# (column 7). The ride's picture, the hero rising in the tube under the
+# slot's name, is kept.
+TUBE="right*28 .*4 up*3"
+"$TOOL" --room "Laboratory" --hero Beginner --heroes "$WORK/heroes" --keys "$TUBE" --ticks 60 \
+    >empty.txt 2>/dev/null
+grep -qx '# dialog "Error:  The custom levels file .Castle Keep. has no room to start in." OK' \
+    empty.txt || fail "empty custom levels: $(grep '^#' empty.txt | tr '\n' '|')"
+[ "$(grep -c '^# room' empty.txt)" = 1 ] || fail "left the Laboratory"
+awk '/^60 act=154 / { split($4, r, "[=,]"); c = (r[3] + r[5]) / 2; ok = c >= 7 * 32 && c < 8 * 32 }
+     END { exit !ok }' empty.txt || fail "back at the slot's door: $(tail -n 2 empty.txt)"
+# "Zoo Small" of the built-in levels, stored as custom rooms are (no key),
+# becomes the file's one room, "Tube Landing".
+"$QNRES" extract "$(dirname "$TOOL")/data/GH3 Levels" levl 222 small.enc
+"$QNRES" crypt Hold3Keep small.enc small.bin
+"$QNRES" add "$LEVELS/Castle Keep" levl 300 "Tube Landing" small.bin
+"$TOOL" --room "Laboratory" --hero Beginner --heroes "$WORK/heroes" --keys "$TUBE" --ticks 60 \
+    >tube.txt 2>/dev/null
+awk '$2 == "act=164" && $5 == "speed=0,-32" { n++ } END { exit n != 5 }' tube.txt ||
+    fail "launched up the tube"
+[ "$(awk '/^# room "Tube Landing" 300$/ { print t } / act=/ { t = $1 }' tube.txt)" = 53 ] ||
+    fail "the ride ends in the custom room: $(grep '^#' tube.txt | tr '\n' '|')"
+tail -n 2 tube.txt | grep -q '^60 act=154 ' || fail "standing at the room's start"
+"$TOOL" --room "Laboratory" --hero Beginner --heroes "$WORK/heroes" --keys "$TUBE" --ticks 40 \
+    --png "$PICTURES/tube.png" >/dev/null 2>&1
+[ "$(od -An -tx1 -N4 "$PICTURES/tube.png" | tr -d ' ')" = "89504e47" ] || fail "tube picture"
 
 # "Zoo Swings": the blade swings end to end (52 to 128 degrees) while the
 # hero walks onto the plate; its stop request then winds it down: each

@@ -12,7 +12,17 @@
 # sinks and climbs back out where he came into the yard, onto the ground.
 # Down at the bank again he walks onto a passing log, rides it across the
 # river (11), jumps off onto the far bank and takes the elixir (12), and
-# rides a log the other way back to the stairs' foot (13).
+# rides a log the other way back to the stairs' foot (13). Up the stairs
+# and the ladder to the tree platform (14), he jumps from its edge onto the
+# left swinging rope, leaps to the right one as they swing together and
+# off it onto the far platform and its marker (15); the same way back
+# (16); down the ladder and out by the yard's left side into the vulture
+# field (17). There he stones the vultures, takes the shovel across the gap
+# (18), tries its moves (19), fetches the bomb from the hollow (20) and
+# sets it at the wall (21), fells the henchman (22), throws a bomb from a
+# duck (23), pulls the wall switch (24), climbs the rope to the roof for the
+# teleport potion (25) and drinks it, landing in the castle's first room
+# ("Trouble 3", 26).
 #   gh3sim_training_test.sh GH3SIM
 set -eu
 TOOL=$1
@@ -31,8 +41,27 @@ if long_play; then
     keys="$keys left*26 .*8 down*50 .*30 right*10 .*20 right*4 .*150"
     keys="$keys left*16 .*8 down*50 .*30 .*28 right*20 .*172 right+jump right*8 .*20 action .*30"
     keys="$keys .*8 left*20 .*222 left+jump left*8 .*40 right*2 .*30 left .*20 right .*30"
-    ticks=2150
-    last=13
+    keys="$keys up*24 right*20 .*10 left*10 .*30 up*40 .*30"
+    keys="$keys right*5 .*8 jump .*16 jump .*20 jump .*30 right*4 .*60"
+    keys="$keys left*4 .*19 jump .*20 jump .*20 jump .*40 left*4 .*60"
+    keys="$keys down*60 .*20 left*20"
+    keys="$keys .*10 click@300,60 .*20 click@300,90 .*20 click@300,150 .*20 click@300,170 .*25"
+    keys="$keys left*9 left+jump left*23 .*4 action .*30"
+    keys="$keys click .*12 action .*12 duck*6 .*20"
+    keys="$keys weapon .*10 right*8 .*3 down*40 .*5 action .*30"
+    keys="$keys right*2 .*3 up*30 left*16 .*3 duck*5 duck+click duck*3 right*20 .*23"
+    # The fight: shovel out, close in on the henchman a step at a time and
+    # swing every 11 ticks; the blows that land between his swings fell him.
+    keys="$keys weapon .*10 left*21 .*3 left .*3 left .*3"
+    for blow in 1 2 3 4 5 6 7 8 9 10 11 12 13 14 15 16 17 18 19 20 21 22 23 24 25; do
+        keys="$keys click .*10"
+    done
+    keys="$keys duck*8 duck+action duck*4 .*20"
+    keys="$keys left*12 .*3 action .*40"
+    keys="$keys right*10 .*3 jump .*10 up*30 .*3 left .*3 jump .*20 action .*30"
+    keys="$keys warp .*60"
+    ticks=3720
+    last=26
 fi
 "$TOOL" --training --keys "$keys" --ticks $ticks >play.txt 2>/dev/null
 n=1
@@ -42,7 +71,14 @@ for text in "Let's start with running." "That's fine.  Now let's go inside your 
     "Well done!  Next we'll try picking up items." "Good.  These rocks will come in handy" \
     "Now let's learn how to jump." "You've got it!  Now head down the stairs" \
     "All you really need to do here is jump onto one log" \
-    "These elixir bottles will protect you" "You made it!  The last stage of jump training"; do
+    "These elixir bottles will protect you" "You made it!  The last stage of jump training" \
+    "Stand near the edge of the platform" "Good job.  Now turn around and go back" \
+    "Well, that's all for this area." "Let's take down those vultures!" \
+    "Nice shooting!  You'll need to do a running jump" \
+    "Let's try some basic moves with this shovel." "Perfect.  Before we take on the henchman" \
+    "Now go back up to the wall." "Time to fight!" \
+    "Excellent!  The last thing you'll learn about weapons" "OK, now we need a way up!" \
+    "Ta-da!  Now jump onto the rope" "This is a magic teleport potion."; do
     [ $n -le $last ] || break
     grep -q "^# dialog \"$text" play.txt || fail "lesson $n's box: $(grep '^# dialog' play.txt | tail -1)"
     n=$((n + 1))
@@ -71,6 +107,34 @@ if long_play; then
     # near bank again at the end.
     grep -q " act=154 .* rect=40[0-9],4[0-9][0-9],44[0-9]," play.txt || fail "never rode a log"
     grep -q " act=154 .* rect=376,5[0-9][0-9],416," play.txt || fail "never on the far bank"
-    grep -q "^$ticks act=154 .* rect=376,[0-9]*,416,[0-9]* .*health=" play.txt ||
-        fail "back on the near bank: $(grep "^$ticks " play.txt)"
+    grep -q "^2128 act=154 .* rect=376,[0-9]*,416,[0-9]* .*health=" play.txt ||
+        fail "back on the near bank: $(grep "^2128 " play.txt)"
+    # Off the ladder's top onto the tree platform (160) at the ladder, on
+    # each rope in turn and on the far platform; then out to the left.
+    grep -q " act=160 " play.txt || fail "never climbed off the ladder's top"
+    grep -q " act=154 .* rect=[-0-9]*,[67][0-9],160," play.txt || fail "never on the tree platform"
+    grep -q " act=173 .* rect=[-0-9]*,1[0-9][0-9],[-0-9]*," play.txt || fail "never on the left rope"
+    grep -q " act=173 .* rect=[-0-9]*,4[0-9][0-9],[-0-9]*," play.txt || fail "never on the right rope"
+    grep -q " act=154 .* rect=[-0-9]*,5[0-9][0-9],160," play.txt || fail "never on the far platform"
+    [ "$(sed -n 4p rooms.txt)" = "# room \"Vulture Field\" 158" ] || fail "out to the left: $(cat rooms.txt)"
+    # In the field: the shovel taken from its rack (18), swung, blocked and
+    # ducked with (19); down the stairs into the hollow for the bomb (20)
+    # and the bomb set at the wall (21), the hero never dying there.
+    sed -n '/^# room "Vulture Field"/,$p' play.txt >field.txt
+    grep -q " act=203 " field.txt || fail "the shovel never taken from its rack"
+    for a in 205 221 206; do
+        grep -q " act=$a " field.txt || fail "no move $a with the shovel"
+    done
+    grep -q " act=161 " field.txt || fail "never down the stairs to the bomb"
+    grep -q " act=174 .* rect=[0-9]*,[0-9]*,384," field.txt || fail "the bomb not taken in the hollow"
+    grep -q " act=231 " field.txt || fail "no bomb placed"
+    # The henchman felled, the bomb thrown by the duck (23), the wall switch
+    # pulled (24), up the rope to the roof for the potion (25), and the
+    # potion's teleport into the castle (26), the hero alive all the way.
+    grep -q " act=177 " field.txt || fail "the wall switch never pulled"
+    grep -q " act=178 " field.txt || fail "never on the rope"
+    grep -q " act=174 .* rect=[0-9]*,[0-9]*,128," field.txt || fail "the potion not taken on the roof"
+    if grep -q " health=0" field.txt; then fail "the hero died in the field: $(grep -m1 ' health=0' field.txt)"; fi
+    [ "$(grep '^# room' play.txt | tail -1)" = '# room "Trouble 3" 130' ] ||
+        fail "no teleport into the castle: $(grep '^# room' play.txt | tail -1)"
 fi

@@ -473,12 +473,14 @@ TEST_F(HeroProfileTest, FailedWritesAreReported) {
     ASSERT_EQ(hero.Load(nullptr, -1, 0), noErr);
     CloseFile(&hero);
     ASSERT_EQ(OpenFile(&hero, 0, 0, 0), noErr); // read-only
+    // The settings and the progress both fail: one alert says so.
     EXPECT_NE(hero.Save(), noErr);
-    const std::vector<std::string> texts = AlertTexts();
-    ASSERT_EQ(texts.size(), 2u); // the settings and the progress
-    EXPECT_EQ(texts[0], "Couldn't save hero file.");
-    EXPECT_EQ(texts[1], "Couldn't save hero file.");
+    ASSERT_EQ(AlertTexts(), std::vector<std::string>{"Couldn't save hero file."});
     EXPECT_EQ(errors.Reports()[0].context, "\"Locked\": permission denied");
+    EXPECT_NE(hero.SavePrefs(), noErr);
+    EXPECT_EQ(errors.Reports().size(), 2u);
+    EXPECT_NE(hero.SaveUntold(), noErr);
+    EXPECT_EQ(errors.Reports().size(), 2u);
 
     // A temporary profile writes nothing and says nothing.
     hero.temporary = 1;

@@ -1,7 +1,8 @@
 // Slot machines and the bucket's stream: the odds at their edges (one
 // random number per spin, none for a kind outside the odds), the sixth win
 // firing the combination once and re-arming; the stream over a dragon put
-// to sleep for the skill's time. Played inside games in "Zoo Doorways".
+// to sleep for the skill's time. Played inside games in "Zoo Doorways";
+// the bucket of "Zoo Dragon" tipped, pouring and hanging again.
 #include <functional>
 #include <vector>
 
@@ -198,6 +199,65 @@ TEST_F(SlotsAndBucketsTest, AStreamPutsTheDragonToSleepForTheSkillsTime) {
             stream.on = 0;
         });
     }
+}
+
+// The bucket of "Zoo Dragon" tipped, played through the game's ticks: its
+// bulk water becomes a stream, the bulk water goes once the stream has been
+// drawn, and the bucket tilts back and hangs again (its pieces back, the
+// trap flag clear) before the stream has run out.
+TEST_F(SlotsAndBucketsTest, ATippedBucketPoursAndHangsAgain) {
+    heroFILE.New(1);
+    heroFILE.temporary = 1;
+    int32_t cell = -1;
+    uint32_t tick = 0, waterOff = 0, hungAgain = 0, streamOff = 0;
+    bool streamSeen = false;
+    uint16_t tipped[2] = {0, 0}, hanging[2] = {0, 0};
+    uint8_t trapSet = 1;
+    Play(
+        "Zoo Dragon", 120,
+        [&] {
+            if (tick != 0)
+                return;
+            for (int32_t c = 0; c < mainLEVEL.NumPieces() && cell < 0; ++c)
+                if (mainLEVEL.GetPiece(7, c) == 2956)
+                    cell = c;
+            ASSERT_GE(cell, 0);
+            levelEXTRA.trapSet = 1;
+            DoBucket(cell);
+            tipped[0] = mainLEVEL.GetPiece(7, cell);
+            tipped[1] = mainLEVEL.GetPiece(7, cell + 1);
+        },
+        [&] {
+            ++tick;
+            bool stream = false;
+            for (const SpriteGH& s : _SPEC)
+                stream = stream || (s.on && s.action == pourwaterFRAME);
+            streamSeen = streamSeen || stream;
+            if (streamSeen && !stream && !streamOff)
+                streamOff = tick;
+            if (streamSeen && !WATER.on && !waterOff)
+                waterOff = tick;
+            bool bucket = false;
+            for (const SpriteGH& t : _TRAP)
+                bucket = bucket || (t.on && t.action == bucketFRAME);
+            if (!bucket && !hungAgain) {
+                hungAgain = tick;
+                hanging[0] = mainLEVEL.GetPiece(7, cell);
+                hanging[1] = mainLEVEL.GetPiece(7, cell + 1);
+                trapSet = levelEXTRA.trapSet;
+            }
+        });
+    ASSERT_TRUE(streamSeen) << "the water falls as a stream";
+    ASSERT_NE(waterOff, 0u) << "the bulk water goes";
+    ASSERT_NE(hungAgain, 0u) << "the bucket comes back";
+    // Six steps back from frame 6, the first in the tick the water goes.
+    EXPECT_EQ(hungAgain, waterOff + 5);
+    EXPECT_GT(streamOff, hungAgain) << "the stream runs out after";
+    EXPECT_EQ(tipped[0], 2700);
+    EXPECT_EQ(tipped[1], 2701);
+    EXPECT_EQ(hanging[0], 2956);
+    EXPECT_EQ(hanging[1], 2957);
+    EXPECT_EQ(trapSet, 0);
 }
 
 } // namespace

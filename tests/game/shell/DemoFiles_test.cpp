@@ -19,7 +19,9 @@
 #include "engine/levels/QN_Level.h"
 #include "engine/platform/QN_FileSystem.h"
 #include "engine/platform/QN_Memory.h"
+#include "engine/platform/QN_Platform.h"
 #include "engine/platform/QN_PlatformDialogs.h"
+#include "engine/platform/QN_Window.h"
 #include "game/model/GH3_DataFiles.h"
 #include "game/model/GH3_GameClock.h"
 #include "game/model/GH3_PlayState.h"
@@ -291,6 +293,32 @@ TEST_F(DemoFilesTest, AnyNameAFileCanHaveIsSavedAndTheOthersAreRefusedWithAPropo
     }
 }
 
+// A taken name gives the first free numbered one, however many are taken,
+// cut to stay within 31 characters; a free name stays as it is.
+TEST_F(DemoFilesTest, AFreeNameIsFoundHoweverManyAreTaken) {
+    std::ofstream(demos.Path() + "/Run") << "x";
+    for (int n = 2; n <= 40; ++n)
+        std::ofstream(demos.Path() + "/Run " + std::to_string(n)) << "x";
+    const std::string longName(31, 'L');
+    std::ofstream(demos.Path() + "/" + longName) << "x";
+    std::ofstream(demos.Path() + "/Run 1\xEF\x80\xA2 castle") << "x"; // "Run 1: castle"
+    const struct {
+        std::string name, free;
+    } cases[] = {
+        {"Run", "Run 41"},
+        {"Walk", "Walk"},
+        {longName, std::string(29, 'L') + " 2"},
+        {longName + "LL", std::string(29, 'L') + " 2"},
+        {"Run 1: castle", "Run 1: castle 2"},
+    };
+    for (const auto& c : cases) {
+        Str255 name;
+        CopyString(PStr(c.name.c_str()), name);
+        FreeDemoName(name);
+        EXPECT_EQ(Text(name), c.free) << c.name;
+    }
+}
+
 TEST_F(DemoFilesTest, TheVersionAndTheInputLayoutDecideWhetherADemoPlays) {
     ASSERT_EQ(Record("Trouble 3", 4, {Named("Versions")}), 1);
     struct Case {
@@ -540,11 +568,27 @@ TEST(DemoState, TheRecorderSaysWhetherADemoRunsOrPlays) {
 
 namespace {
 
-class DemoFolderTest : public PlayTest {};
+// Each test is a start of its own: the sample demos are copied at its
+// first opening of the folder.
+class DemoFolderTest : public PlayTest {
+protected:
+    void SetUp() override {
+        PlayTest::SetUp();
+        samplesCOPIED = 0;
+    }
+    void TearDown() override {
+        samplesCOPIED = keptCopied;
+        demoFOLD.Init();
+    }
+
+private:
+    const uint8_t keptCopied = samplesCOPIED;
+};
 
 // Every start copies a sample demo the folder lacks, into a folder made
 // now or by an earlier start that could not copy it; an item of the
-// sample's name is the user's and stays as it is.
+// sample's name is the user's and stays as it is. The later openings of a
+// start copy nothing.
 TEST_F(DemoFolderTest, EveryStartCopiesTheSampleDemosTheFolderLacksAndKeepsTheUsers) {
     TempFolder home("gh3-demo-home");
     EnvironmentOverride env;
@@ -557,23 +601,28 @@ TEST_F(DemoFolderTest, EveryStartCopiesTheSampleDemosTheFolderLacksAndKeepsTheUs
     const std::string sample = ReadBytes(folder + "/Classic Demo");
     fs::remove(folder + "/Classic Demo");
     OpenDemoFolder();
+    EXPECT_FALSE(fs::exists(folder + "/Classic Demo"));
+    samplesCOPIED = 0;
+    OpenDemoFolder();
     EXPECT_EQ(ReadBytes(folder + "/Classic Demo"), sample);
 
     fs::remove(folder + "/Classic Demo");
     std::ofstream(folder + "/Classic Demo") << "mine";
+    samplesCOPIED = 0;
     OpenDemoFolder();
     EXPECT_EQ(ReadBytes(folder + "/Classic Demo"), "mine");
     fs::remove(folder + "/Classic Demo");
     fs::create_symlink(folder + "/nowhere", folder + "/Classic Demo");
+    samplesCOPIED = 0;
     OpenDemoFolder();
     EXPECT_TRUE(fs::is_symlink(folder + "/Classic Demo"));
     EXPECT_FALSE(fs::exists(folder + "/nowhere"));
-    demoFOLD.Init();
 }
 
 // On a full disk the first start makes the folders but no copy: no empty
-// or half-written file is left, and the player is told which and why.
-TEST_F(DemoFolderTest, OnAFullDiskNoSampleDemoIsLeftEmptyAndThePlayerIsTold) {
+// or half-written file is left, and the player is told which and why,
+// once however often the main screen opens; the next start copies it.
+TEST_F(DemoFolderTest, OnAFullDiskNoSampleDemoIsLeftEmptyAndThePlayerIsToldOnce) {
     TempFolder home("gh3-demo-home");
     EnvironmentOverride env;
     env.Set("XDG_DATA_HOME", home.Path());
@@ -581,14 +630,18 @@ TEST_F(DemoFolderTest, OnAFullDiskNoSampleDemoIsLeftEmptyAndThePlayerIsTold) {
     ErrorCapture capture;
     {
         FullDisk full;
-        OpenDemoFolder();
+        for (int opening = 0; opening < 3; ++opening)
+            OpenDemoFolder();
     }
     ASSERT_TRUE(fs::is_directory(folder));
     EXPECT_TRUE(fs::is_empty(folder));
-    ASSERT_FALSE(capture.Reports().empty());
+    ASSERT_EQ(capture.Reports().size(), 1u);
     EXPECT_EQ(capture.Reports()[0].text, "The demo could not be saved.");
     EXPECT_EQ(capture.Reports()[0].context, "\"Classic Demo\": the disk is full");
-    demoFOLD.Init();
+    samplesCOPIED = 0;
+    OpenDemoFolder();
+    EXPECT_TRUE(fs::exists(folder + "/Classic Demo"));
+    EXPECT_EQ(capture.Reports().size(), 1u);
 }
 
 // A user data folder that cannot be made is said once at the start, and
@@ -614,6 +667,36 @@ TEST_F(DemoFolderTest, WithoutAUserDataFolderThePlayerIsToldAndThePlayGoesOn) {
     EXPECT_EQ(heroLIST.Size(), 0);
     demoFOLD.Init();
     levelsFOLD = keptLevels;
+}
+
+// The windowed game looks for its folders before its window opens: the
+// report waits for the window, where the player sees it, and is shown once.
+TEST(DataFolderReport, WithoutAUserDataFolderTheWindowedGameTellsItInItsWindow) {
+    TempFolder home("gh3-demo-home");
+    std::ofstream(home.Path() + "/plain") << "x";
+    EnvironmentOverride env;
+    env.Set("XDG_DATA_HOME", home.Path() + "/plain/data");
+    const FileClass keptLevels = levelsFOLD;
+    // The windowed back end without its window, put back at the end.
+    struct Windowed {
+        PlatformBackend before = PlatformCurrentBackend();
+        Windowed() { PlatformSelectBackend(PlatformBackend::SDL); }
+        ~Windowed() { PlatformSelectBackend(before); }
+    } windowed;
+    // A game played earlier in this process may have left its window open;
+    // the test then has nothing to show (each test also runs alone).
+    if (PlatformWindowIsOpen())
+        GTEST_SKIP() << "a game window of an earlier test is open";
+    ErrorCapture capture;
+    EXPECT_NE(SetupCustomLevelsFolder(), noErr);
+    levelsFOLD = keptLevels;
+    const size_t beforeWindow = capture.Reports().size();
+    ShowWaitingDataFolderReports();
+    EXPECT_EQ(beforeWindow, 0u);
+    ASSERT_EQ(capture.Reports().size(), 1u);
+    EXPECT_EQ(capture.Reports()[0].text, "Error:  Unable to locate the user data folder.");
+    ShowWaitingDataFolderReports();
+    EXPECT_EQ(capture.Reports().size(), 1u);
 }
 
 } // namespace

@@ -35,6 +35,7 @@
 #include "game/world/GH3_LevelMusic.h"
 #include "game/world/GH3_RoomSpecials.h"
 #include "tests/game/PlayFixture.h"
+#include "tests/support/MapPixels.h"
 
 extern Level mainLEVEL;
 
@@ -76,19 +77,6 @@ const std::vector<std::string> kPlainTick = {"DoSideExit",
                                              "UpdateScrollView"};
 
 constexpr uint64_t kPeriodUs = 66666;
-
-// A rectangle's pixels of a 16-bit map, row by row.
-std::vector<uint16_t> Pixels(PixMapHandle map, const Rect& r) {
-    std::vector<uint16_t> out;
-    const PixMap& pm = **map;
-    for (int v = r.top; v < r.bottom; ++v) {
-        const auto* row = reinterpret_cast<const uint16_t*>(
-            pm.baseAddr + size_t(v - pm.bounds.top) * size_t(PixMapRowBytes(&pm)));
-        for (int h = r.left; h < r.right; ++h)
-            out.push_back(row[h - pm.bounds.left]);
-    }
-    return out;
-}
 
 class GameScreenTest : public PlayTest {
 protected:
@@ -337,7 +325,7 @@ TEST_F(GameScreenTest, TheGamePaneRedrawsThePauseScreenWithItsOptions) {
         if (passes != 20)
             return;
         PauseGame();
-        const std::vector<uint16_t> before = Pixels(buildPMAP, viewRECT);
+        const std::vector<uint16_t> before = MapPixels16(buildPMAP, viewRECT);
         const uint32_t presented = PlatformPresentedFrames();
         PlatformQueueDialogAnswer({DialogStep::SetCommandValue(FourCC("shad"), 0),
                                    DialogStep::SetCommandValue(FourCC("sobj"), 0),
@@ -345,7 +333,7 @@ TEST_F(GameScreenTest, TheGamePaneRedrawsThePauseScreenWithItsOptions) {
         EXPECT_EQ(PrefsDialog(nullptr), 32);
         PlatformResetDialogScript();
         EXPECT_GT(PlatformPresentedFrames(), presented);
-        EXPECT_NE(Pixels(buildPMAP, viewRECT), before);
+        EXPECT_NE(MapPixels16(buildPMAP, viewRECT), before);
         PauseGame();
 
         // Outside a pause nothing is drawn, and a hidden cursor stays hidden.
@@ -394,7 +382,7 @@ TEST_F(GameScreenTest, ATranslucentPieceOnTheLowestLayerShowsTheSkyThroughIt) {
         auto drawn = [&at] {
             mainLEVEL.PrepareTempPmap(1);
             DrawGameView();
-            return Pixels(buildPMAP, at);
+            return MapPixels16(buildPMAP, at);
         };
         const std::vector<uint16_t> sky = drawn();
         SetUpdatePiece(0, cell, kWindow);

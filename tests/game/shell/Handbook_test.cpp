@@ -23,6 +23,7 @@
 #include "game/shell/GH3_Handbook.h"
 #include "game/shell/GH3_ThemedControls.h"
 #include "tests/game/PlayFixture.h"
+#include "tests/support/MapPixels.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/TrackedPress.h"
 
@@ -160,16 +161,8 @@ protected:
     }
 
     static std::vector<uint16_t> Pixels(PixMapHandle map, const Rect& r) {
-        std::vector<uint16_t> out;
-        const PixMap& pm = **map;
-        EXPECT_EQ(pm.pixelSize, 16);
-        for (int v = r.top; v < r.bottom; ++v) {
-            const auto* row = reinterpret_cast<const uint16_t*>(
-                pm.baseAddr + size_t(v - pm.bounds.top) * size_t(PixMapRowBytes(&pm)));
-            for (int h = r.left; h < r.right; ++h)
-                out.push_back(row[h - pm.bounds.left]);
-        }
-        return out;
+        EXPECT_EQ((**map).pixelSize, 16);
+        return MapPixels16(map, r);
     }
 
     // The pixels of the map that differ from before, outside the areas.

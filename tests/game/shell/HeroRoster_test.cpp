@@ -6,11 +6,13 @@
 
 #include "engine/app/QN_GameWindow.h"
 #include "engine/core/QN_Prefs.h"
+#include "engine/platform/QN_ResourceStore.h"
 #include "engine/sound/QN_MixerChannels.h"
 #include "engine/sound/QN_MixerSetup.h"
 #include "engine/sound/QN_Sounds.h"
 #include "game/shell/GH3_MainScreen.h"
 #include "tests/game/HeroFixture.h"
+#include "tests/support/FullDisk.h"
 
 namespace fs = std::filesystem;
 
@@ -154,6 +156,27 @@ TEST_F(HeroProfileTest, NewHeroesGetUniqueNames) {
     EXPECT_TRUE(fs::exists(HeroFolder() + "/AC:DC"));
     EXPECT_EQ(RosterNames().front(), "AC/DC");
     EXPECT_TRUE(errors.Reports().empty());
+}
+
+// A new hero whose file is made but cannot be written (the disk fills up
+// after the empty file) is told once, naming the file and why, and leaves
+// no file behind.
+TEST_F(HeroProfileTest, ANewHeroThatCannotBeSavedIsToldOnce) {
+    BuildHeroList();
+    const std::string empty = home.Root() + "/empty";
+    ASSERT_EQ(ResCreateFile(empty, kHeroFileType, kHeroCreator), noErr);
+    HeroFile hero;
+    hero.New(1);
+    OSErr err = noErr;
+    {
+        FullDisk full(fs::file_size(empty));
+        err = NewHeroFile(&hero, "Holvik"_p, 1, nullptr);
+    }
+    EXPECT_EQ(err, dskFulErr);
+    ASSERT_EQ(errors.Reports().size(), 1u);
+    EXPECT_EQ(errors.Reports()[0].text, "An error occured while trying to save the new hero file.");
+    EXPECT_EQ(errors.Reports()[0].context, "\"Holvik\": the disk is full");
+    EXPECT_TRUE(fs::is_empty(HeroFolder()));
 }
 
 // NewHero's panel is HeroConfig_test.cpp's; here the hero it makes.

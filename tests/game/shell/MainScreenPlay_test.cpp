@@ -40,6 +40,7 @@
 #include "game/shell/GH3_MainScreen.h"
 #include "tests/game/PlayFixture.h"
 #include "tests/support/ErrorCapture.h"
+#include "tests/support/MapPixels.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/TrackedPress.h"
 
@@ -189,15 +190,7 @@ private:
 
 // The water's work area in otherPMAP, row by row.
 std::vector<uint16_t> WaterWork() {
-    std::vector<uint16_t> out;
-    const PixMap& pm = **otherPMAP;
-    for (int v = reflectPict.top; v < reflectPict.bottom; ++v) {
-        const auto* row = reinterpret_cast<const uint16_t*>(
-            pm.baseAddr + size_t(v - pm.bounds.top) * size_t(PixMapRowBytes(&pm)));
-        for (int h = reflectPict.left; h < reflectPict.right; ++h)
-            out.push_back(row[h - pm.bounds.left]);
-    }
-    return out;
+    return MapPixels16(otherPMAP, reflectPict);
 }
 
 // The moon over the water shows in it, upside down about v 340 and 268
@@ -741,6 +734,10 @@ TEST_F(MainScreenTest, TheTestRunRequestSetsTheNamesCutToTheirSizes) {
     EXPECT_EQ(TextOf(testRunFileNAME), "My Levels");
     EXPECT_EQ(TextOf(testRunLevelNAME), std::string(31, 'r'));
     EXPECT_EQ(testRunMODE, 1);
+    // A ':' of the file's name on disk is the '/' the folder lists it by.
+    run.testRunFile = "/home/a:b/Levels:1";
+    EXPECT_EQ(AETestRunHandler(&run, &reply, 0), noErr);
+    EXPECT_EQ(TextOf(testRunFileNAME), "Levels/1");
     // Through the event queue, as the command line sends it: Mac Roman
     // names, there by the next pass of the main screen.
     testRunMODE = 0;
