@@ -363,12 +363,14 @@ TEST_F(GameScreenTest, ATranslucentPieceOnTheLowestLayerShowsTheSkyThroughIt) {
         if (passes != 2)
             return;
         ASSERT_EQ(mainLEVEL.layerZeroByProp, 1);
-        // The first cell of the view with nothing on any layer: open sky.
+        // The first cell wholly in the view with nothing on any layer: open
+        // sky.
         long cell = -1;
         const int16_t cols = int16_t(mainLEVEL.sizeX);
-        const int16_t left = int16_t(mainLEVEL.levelX / 32), top = int16_t(mainLEVEL.levelY / 32);
-        for (int16_t r = top; r < top + 13 && cell < 0; ++r)
-            for (int16_t c = left; c < left + 20 && cell < 0; ++c) {
+        const int16_t left = int16_t((mainLEVEL.levelX + 31) / 32);
+        const int16_t top = int16_t((mainLEVEL.levelY + 31) / 32);
+        for (int16_t r = top; r < top + 12 && cell < 0; ++r)
+            for (int16_t c = left; c < left + 19 && cell < 0; ++c) {
                 bool empty = true;
                 for (char l = 0; l < 9; ++l)
                     empty = empty && mainLEVEL.GetPiece(l, long(r) * cols + c) == 0;
