@@ -110,7 +110,8 @@ void InitGameWindow() {
     // Brings the platform's cursor in line with cursorVIS, then hides it.
     ShowCursorIfHidden();
     HideCursorIfShown();
-    ShowWaitingPrefsReports();
+    // Reports made before the window opened (the preferences, the folders).
+    ShowHeldReports();
 }
 
 void InitBlackWindow() {

@@ -3,8 +3,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
+#include "engine/platform/QN_Platform.h"
 #include "engine/platform/QN_PlatformDialogs.h"
+#include "engine/platform/QN_Window.h"
 
 unsigned char errorShutdown = 0;
 
@@ -145,3 +148,44 @@ void ReportMemoryError(ConstStringPtr context) {
 }
 
 void DebugDialog(ConstStringPtr, ConstStringPtr, unsigned char) {}
+
+namespace {
+
+// A report made before the player could see it, with its "^0" text.
+struct HeldReport {
+    std::vector<uint8_t> message;
+    Str255 context;
+    Str255 param0;
+    bool hasParam0;
+};
+std::vector<HeldReport> heldReports;
+
+void ShowReport(ConstStringPtr message, ConstStringPtr context, ConstStringPtr param0) {
+    if (param0)
+        ParamText_(param0, nullptr, nullptr, nullptr);
+    ErrorDialog(message, context, 0, 0);
+}
+
+} // namespace
+
+void ErrorDialogWhenSeen(ConstStringPtr message, ConstStringPtr context, ConstStringPtr param0) {
+    if (PlatformIsHeadless() || PlatformWindowIsOpen()) {
+        ShowReport(message, context, param0);
+        return;
+    }
+    HeldReport report;
+    report.message.assign(message, message + message[0] + 1);
+    CopyPascal(context, report.context);
+    report.hasParam0 = param0 != nullptr;
+    if (param0)
+        CopyPascal(param0, report.param0);
+    heldReports.push_back(report);
+}
+
+void ShowHeldReports() {
+    std::vector<HeldReport> reports;
+    reports.swap(heldReports);
+    for (const HeldReport& report : reports)
+        ShowReport(report.message.data(), report.context,
+                   report.hasParam0 ? report.param0 : nullptr);
+}

@@ -19,6 +19,16 @@ void ErrorDialog(ConstStringPtr message, ConstStringPtr context, unsigned char v
 // The same, with a platform error code as the context line ("-108").
 void ErrorDialog(ConstStringPtr message, short number, unsigned char view, unsigned char fatal);
 
+// The same, never fatal, for a report the player must see: at once when
+// headless or with the game window open, else held until ShowHeldReports
+// (the windowed game reads its preferences and finds its folders before its
+// window opens). param0, when given, replaces "^0" when it shows.
+void ErrorDialogWhenSeen(ConstStringPtr message, ConstStringPtr context,
+                         ConstStringPtr param0 = nullptr);
+// Shows the held reports, in the order they were made; the game window's
+// opening calls it.
+void ShowHeldReports();
+
 // The engine's fatal out-of-memory report, with the failing routine as the
 // context line.
 void ReportMemoryError(ConstStringPtr context);

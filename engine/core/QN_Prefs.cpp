@@ -90,37 +90,18 @@ bool IsWriteProtection(OSErr err) {
 
 // A report about the file, "^0" naming it without ".plist". Never fatal:
 // the file is the user's.
-// A report made before the player could see it: the windowed game reads its
-// preferences before its window opens, and the window shows them.
-struct WaitingReport {
-    std::vector<uint8_t> message;
-    Str255 why;
-};
-std::vector<WaitingReport> waitingReports;
 
 bool IsDamage(OSErr err);
 
 // The report names the file and says why; the Part's message is kept. A
 // failed save says why the write failed, not what the file holds.
-// Shows the report now, or keeps it for the window when the windowed game
-// has not opened it yet.
-void ShowOrKeepReport(const WaitingReport& report) {
-    if (!PlatformIsHeadless() && !PlatformWindowIsOpen()) {
-        waitingReports.push_back(report);
-        return;
-    }
-    ParamText_(APPL.prefsName, nullptr, nullptr, nullptr);
-    ErrorDialog(report.message.data(), report.why, 0, 0);
-}
-
 void ReportPrefsFile(ConstStringPtr message, OSErr err, bool saving = false) {
-    WaitingReport report;
-    report.message.assign(message, message + message[0] + 1);
+    Str255 why;
     if (saving)
-        SaveFailureLine(prefsFILE.spec.name, err, report.why);
+        SaveFailureLine(prefsFILE.spec.name, err, why);
     else
-        RefusalLine(prefsFILE.spec, IsDamage(err) ? mapReadErr : err, report.why);
-    ShowOrKeepReport(report);
+        RefusalLine(prefsFILE.spec, IsDamage(err) ? mapReadErr : err, why);
+    ErrorDialogWhenSeen(message, why, APPL.prefsName);
 }
 
 void SetMainDefaults() {
@@ -229,15 +210,6 @@ bool IsDamage(OSErr err) {
 }
 
 } // namespace
-
-void ShowWaitingPrefsReports() {
-    std::vector<WaitingReport> reports;
-    reports.swap(waitingReports);
-    for (const WaitingReport& report : reports) {
-        ParamText_(APPL.prefsName, nullptr, nullptr, nullptr);
-        ErrorDialog(report.message.data(), report.why, 0, 0);
-    }
-}
 
 // ---- Trees ----------------------------------------------------------------------------
 
@@ -388,11 +360,9 @@ OSErr FindPrefsFolder(FileClass* folder) {
         std::string problem = PlatformPreferencesFolderProblem();
         if (problem.empty())
             problem = "\"" + path + "\": it cannot be used";
-        WaitingReport report;
-        const ConstStringPtr message = "Unable to locate the Preferences folder."_p;
-        report.message.assign(message, message + message[0] + 1);
-        CToPStr(Utf8ToMacRoman(problem).c_str(), report.why);
-        ShowOrKeepReport(report);
+        Str255 why;
+        CToPStr(Utf8ToMacRoman(problem).c_str(), why);
+        ErrorDialogWhenSeen("Unable to locate the Preferences folder."_p, why, APPL.prefsName);
         return fnfErr;
     }
     folder->spec.vRefNum = own.vRefNum;

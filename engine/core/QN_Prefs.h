@@ -140,10 +140,6 @@ void LoadPrefs();
 void NewPrefs();
 // Writes every section, then the game's keys. Nothing without a file.
 void SavePrefs();
-// Shows the reports on the preferences file and its folder made before the
-// game window opened (the windowed game reads the file first);
-// InitGameWindow calls it.
-void ShowWaitingPrefsReports();
 // CheckPrefsLockedVolume, the once-per-run alert, is the main preferences
 // window's (QN_PrefsDialogs.h).
 

@@ -2,7 +2,6 @@
 
 #include <deque>
 #include <string>
-#include <vector>
 
 #include "engine/app/QN_Startup.h"
 #include "engine/core/QN_ApplInfo.h"
@@ -14,8 +13,6 @@
 #include "engine/platform/QN_FileSystem.h"
 #include "engine/platform/QN_FolderProblems.h"
 #include "engine/platform/QN_MacRoman.h"
-#include "engine/platform/QN_Platform.h"
-#include "engine/platform/QN_Window.h"
 
 FileClass gh3LevelsFILE;
 FileClass audioFILE;
@@ -80,35 +77,7 @@ void FindAudioBundle() {
     musicFoldURL = bundle + "/Music";
 }
 
-// A report on the user's folders made before the windowed game opened its
-// window: ShowWaitingDataFolderReports shows it there.
-struct WaitingReport {
-    std::vector<uint8_t> message;
-    Str255 why;
-};
-std::vector<WaitingReport> waitingReports;
-
-// Shows the report now, or keeps it for the window when the windowed game
-// has not opened it yet.
-void ReportDataFolder(ConstStringPtr message, ConstStringPtr why) {
-    if (!PlatformIsHeadless() && !PlatformWindowIsOpen()) {
-        WaitingReport report;
-        report.message.assign(message, message + message[0] + 1);
-        CopyString(why, report.why);
-        waitingReports.push_back(report);
-        return;
-    }
-    ErrorDialog(message, why, 0, 0);
-}
-
 } // namespace
-
-void ShowWaitingDataFolderReports() {
-    std::vector<WaitingReport> reports;
-    reports.swap(waitingReports);
-    for (const WaitingReport& report : reports)
-        ErrorDialog(report.message.data(), report.why, 0, 0);
-}
 
 OSErr OpenDataFiles() {
     OpenDataFile(&gh3LevelsFILE, "GH3 Levels"_p, APPL.creator,
@@ -139,7 +108,7 @@ OSErr SetupCustomLevelsFolder() {
                   ", so heroes, demos and custom levels are not saved.";
         Str255 why;
         CToPStr(Utf8ToMacRoman(problem).c_str(), why);
-        ReportDataFolder("Unable to locate the user data folder."_p, why);
+        ErrorDialogWhenSeen("Unable to locate the user data folder."_p, why);
         return err;
     }
     err = FindFile(&levelsFOLD, "GH3 Custom Levels"_p, kAnyTypeCreator, kAnyTypeCreator,
@@ -151,7 +120,7 @@ OSErr SetupCustomLevelsFolder() {
         if (err != noErr) {
             levelsFOLD.Init();
             SaveFailureLine("GH3 Custom Levels"_p, err, why);
-            ReportDataFolder("Couldn't create the \"GH3 Custom Levels\" folder."_p, why);
+            ErrorDialogWhenSeen("Couldn't create the \"GH3 Custom Levels\" folder."_p, why);
             return err;
         }
         return noErr;
@@ -159,7 +128,7 @@ OSErr SetupCustomLevelsFolder() {
     if (err == noErr && !levelsFOLD.isFolder) {
         levelsFOLD.Init();
         CToPStr("\"GH3 Custom Levels\": it is a file, not a folder", why);
-        ReportDataFolder("Couldn't find the \"GH3 Custom Levels\" folder."_p, why);
+        ErrorDialogWhenSeen("Couldn't find the \"GH3 Custom Levels\" folder."_p, why);
         return dirNFErr;
     }
     if (err != noErr) {
@@ -167,7 +136,7 @@ OSErr SetupCustomLevelsFolder() {
         FSSpec item = {userData.spec.vRefNum, userData.dirID, {0}};
         CopyString("GH3 Custom Levels"_p, item.name);
         RefusalLine(item, err, why);
-        ReportDataFolder("Couldn't find the \"GH3 Custom Levels\" folder."_p, why);
+        ErrorDialogWhenSeen("Couldn't find the \"GH3 Custom Levels\" folder."_p, why);
     }
     return err;
 }

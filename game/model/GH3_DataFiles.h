@@ -29,10 +29,6 @@ OSErr OpenDataFiles();
 // cannot be made, or a file in its place, is reported without ending the
 // program. 0 when the folder is there.
 OSErr SetupCustomLevelsFolder();
-// Shows the reports on the user's folders made before the game window
-// opened (the windowed game looks for its folders first); called once the
-// window is there.
-void ShowWaitingDataFolderReports();
 
 // A pair of pieces and the piece that shows both in one cell.
 struct HashLink : AtomicLink {

@@ -117,7 +117,6 @@ void StartDisplayAndSound() {
     EnableVBLSync();
     InitFading();
     InitGameWindow();
-    ShowWaitingDataFolderReports();
     RestoreGamma();
     Step("InitSoundMixer");
     InitSoundMixer();

@@ -1,3 +1,4 @@
+#include "engine/core/QN_ErrorDialog.h"
 #include "engine/core/QN_Prefs.h"
 
 #include <gtest/gtest.h>
@@ -784,13 +785,13 @@ TEST_F(PrefsTest, AFolderInTheWayIsToldInTheWindowOnceItOpens) {
     ErrorCapture capture;
     LoadPrefs();
     const size_t beforeWindow = capture.Reports().size();
-    ShowWaitingPrefsReports();
+    ShowHeldReports();
     PlatformSelectBackend(before);
     EXPECT_EQ(beforeWindow, 0u);
     ASSERT_EQ(capture.Reports().size(), 1u);
     EXPECT_EQ(capture.Reports()[0].text, "Error:  Unable to locate the Preferences folder.");
     EXPECT_EQ(capture.Reports()[0].context, "\"" + root + "/plain\": it is a file, not a folder");
-    ShowWaitingPrefsReports();
+    ShowHeldReports();
     EXPECT_EQ(capture.Reports().size(), 1u);
 }
 

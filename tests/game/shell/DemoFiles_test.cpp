@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "engine/app/QN_Demo.h"
+#include "engine/core/QN_ErrorDialog.h"
 #include "engine/core/QN_PLISTs.h"
 #include "engine/core/QN_ResourceData.h"
 #include "engine/core/QN_StrClasses.h"
@@ -691,11 +692,11 @@ TEST(DataFolderReport, WithoutAUserDataFolderTheWindowedGameTellsItInItsWindow) 
     EXPECT_NE(SetupCustomLevelsFolder(), noErr);
     levelsFOLD = keptLevels;
     const size_t beforeWindow = capture.Reports().size();
-    ShowWaitingDataFolderReports();
+    ShowHeldReports();
     EXPECT_EQ(beforeWindow, 0u);
     ASSERT_EQ(capture.Reports().size(), 1u);
     EXPECT_EQ(capture.Reports()[0].text, "Error:  Unable to locate the user data folder.");
-    ShowWaitingDataFolderReports();
+    ShowHeldReports();
     EXPECT_EQ(capture.Reports().size(), 1u);
 }
 
