@@ -88,13 +88,12 @@ bool IsWriteProtection(OSErr err) {
            err == afpVolLocked || err == afpAccessDenied || err == permErr;
 }
 
-// A report about the file, "^0" naming it without ".plist". Never fatal:
-// the file is the user's.
-
 bool IsDamage(OSErr err);
 
-// The report names the file and says why; the Part's message is kept. A
-// failed save says why the write failed, not what the file holds.
+// A report about the file, "^0" in the message naming it without ".plist",
+// followed by a line that names the file and says why: for a failed save,
+// why the write failed, not what the file holds. Never fatal: the file is
+// the user's.
 void ReportPrefsFile(ConstStringPtr message, OSErr err, bool saving = false) {
     Str255 why;
     if (saving)

@@ -80,10 +80,11 @@ protected:
         APPL = ApplInfo();
     }
 
-    // Runs the event layer for up to two seconds of real time, until the
+    // Runs the event layer for up to ten seconds of real time (a busy
+    // machine can be slow to pass a key through the X server), until the
     // game's hook has seen an event of the kind.
     static const EventRecord* PumpUntilHookSees(uint16_t what) {
-        const uint32_t deadline = PlatformTickCount() + 120;
+        const uint32_t deadline = PlatformTickCount() + 600;
         while (int32_t(deadline - PlatformTickCount()) > 0) {
             GetEvent(everyEvent);
             HandleEvents();

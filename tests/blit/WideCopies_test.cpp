@@ -7,7 +7,9 @@
 // with the reference models, whichever build the processor picks.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <random>
+#include <string>
 #include <vector>
 
 #include "engine/blit/QN_BlitLoops.h"
@@ -104,6 +106,17 @@ TEST(WideCopies, TheMaskedKeyCopyDrawsWhatTheBaselineDrawsBothWays) {
                          [](const BlitArgs<uint16_t>& a) { blitloops::MaskedKeyCopyWalk<1>(a); });
     ExpectSameAsBaseline(-1,
                          [](const BlitArgs<uint16_t>& a) { blitloops::MaskedKeyCopyWalk<-1>(a); });
+}
+
+// QN_PROCESSOR=baseline (how CI runs these tests a second time) leaves the
+// wide builds out, whatever the processor: the dispatchers then run the
+// baseline's loops.
+TEST(WideCopies, TheBaselineSettingPicksTheBaselineBuilds) {
+    const char* setting = std::getenv("QN_PROCESSOR");
+    if (!setting || std::string(setting) != "baseline")
+        GTEST_SKIP() << "QN_PROCESSOR is not \"baseline\"";
+    EXPECT_FALSE(blitloops::WideCopiesRun());
+    EXPECT_FALSE(blitloops::MaskedKeyCopyRuns());
 }
 
 // Sprite-sized key copies through CopySprite16, flipped either way and cut

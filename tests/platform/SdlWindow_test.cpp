@@ -28,14 +28,14 @@ protected:
         if (!selected_)
             return;
         PlatformCloseWindow();
-        SDL_Quit();
         SelectHeadlessBackendAfterTest();
     }
 
-    // Takes events for up to two seconds of real time until one of the
-    // kind arrives.
+    // Takes events for up to ten seconds of real time (a busy machine can be
+    // slow to pass a key through the X server) until one of the kind
+    // arrives.
     static bool WaitFor(uint16_t what, EventRecord* event) {
-        uint32_t deadline = PlatformTickCount() + 120;
+        uint32_t deadline = PlatformTickCount() + 600;
         while (int32_t(deadline - PlatformTickCount()) > 0)
             if (PlatformWaitNextEvent(EventMaskOf(what), event, 6))
                 return true;

@@ -11,7 +11,10 @@
 // skips itself).
 std::string SelectSdlBackendForTest();
 // Back to the headless back end with fresh events. SDL itself stays up
-// unless the test quits it.
+// until the process ends, as it does in the game: quitting it closes the X
+// display, and with it the GL driver is unloaded, whose allocations then
+// show as leaks of a module no longer there (how a driver tears down varies
+// with the driver and the processor). A window test never quits SDL.
 void SelectHeadlessBackendAfterTest();
 
 // Saves the pixels (0x00RRGGBB, rows from the top) as a PNG of that name in
