@@ -593,12 +593,18 @@ TEST_F(MainScreenTest, ARecordingAQuitSignalEndsIsKeptAndToldAtTheNextStart) {
     };
     EXPECT_EQ(shownWith("Save demo as:"), 0);
 
-    const std::string told =
-        "The demo being recorded when the game was last closed was saved as \"New Demo\".";
-    EXPECT_EQ(shownWith(told), 0);
+    const auto toldTimes = [this] {
+        int count = 0;
+        for (const ErrorReport& report : errors.Reports())
+            count += report.text ==
+                     "The demo being recorded when the game was last closed was saved as "
+                     "\"New Demo\".";
+        return count;
+    };
+    EXPECT_EQ(toldTimes(), 0);
     RunMain("Alda", [](int n) { return n < 3; });
     RunMain("Alda", [](int n) { return n < 3; });
-    EXPECT_EQ(shownWith(told), 1);
+    EXPECT_EQ(toldTimes(), 1);
     EXPECT_EQ(keptDEMO[0], 0);
 }
 
