@@ -140,8 +140,9 @@ public:
     // included (the defaults stay).
     OSErr LoadPrefs(FileClass* file);
     // Write "Hero Prefs" and "Hero Data" (Save, in one replacement of the
-    // file) or "Hero Prefs" alone (SavePrefs) into the profile's own file. A failed save shows
-    // "Couldn't save hero file." once, naming the file and why; a temporary profile writes nothing.
+    // file) or "Hero Prefs" alone (SavePrefs) into the profile's own file.
+    // A failed save shows "Couldn't save hero file." once, naming the file
+    // and why; a temporary profile writes nothing.
     OSErr Save();
     OSErr SavePrefs();
     // Save without the alert, for a caller that tells the failure in its

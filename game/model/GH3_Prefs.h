@@ -1,7 +1,7 @@
 // The game's preferences: eleven options, kept in the engine's preferences
 // file beside its own keys, with the names of the last hero and room and of
-// a demo a quit signal kept. The
-// game's pane of the engine's preferences window is GH3_PrefsDialog.h.
+// a demo a quit signal kept. The game's pane of the engine's preferences
+// window is GH3_PrefsDialog.h.
 //
 // Main thread only.
 #pragma once
