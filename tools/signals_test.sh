@@ -1,8 +1,8 @@
 #!/bin/sh
 # SIGTERM and SIGINT end every program of the project from whatever loop it
-# runs: gh3sim in a game, on the main screen and in a modal wait (the game
-# ends as its quit does, the scratch folder goes, the status is 128 plus the
-# signal's number), the game headless in its intro (the preferences saved,
+# runs: gh3sim in a game, in a recording (kept), on the main screen and in a
+# modal wait (the game ends as its quit does, the scratch folder goes, the
+# status is 128 plus the signal's number), the game headless in its intro (the preferences saved,
 # status 0) and the other tools in their work. The README promises half a
 # second; the bound here leaves room for a busy machine and the sanitizers.
 # Each run also shows --help's usage on standard output with status 0.
@@ -74,6 +74,17 @@ run_sim() {
 }
 run_sim game '^1 act=' TERM --room "Trouble 3" --keys "right*1000000" --ticks 2000000
 tail -1 sim.txt | grep -qx '# end closed' || fail "the game did not close"
+# A recording ends on the signal as soon (not when its buffer fills) and is
+# kept under its --record name, without the name dialog the signal ends;
+# it plays back.
+run_sim recording '^1 act=' TERM --room "Trouble 3" --keys "right*1000000" --ticks 2000000 \
+    --demos demos --record Rec
+[ -f demos/Rec ] || fail "the recording the signal ended was not kept"
+last=$(grep -c '^[0-9]' sim.txt)
+"$GH3SIM" --play Rec --demos demos --ticks $((last + 50)) >play.txt
+played=$(grep -c '^[0-9]' play.txt)
+[ "$played" -ge $((last - 1)) ] && [ "$played" -le $((last + 2)) ] ||
+    fail "the kept recording of $last ticks played $played"
 run_sim main '^1 ' INT --main --keys ".*1000000" --ticks 2000000
 run_sim modal "" TERM --polygon-tests --keys "rightarrow*1000000" --ticks 2000000
 grep -qx '# modal PolygonTests' sim.txt || fail "the polygon check did not run"

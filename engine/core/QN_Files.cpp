@@ -335,6 +335,43 @@ OSErr OpenFile(FileClass* file, uint8_t dataFork, uint8_t writable, uint8_t noRe
     return noErr;
 }
 
+OSErr CreateFileForSave(FileClass* file, ConstStringPtr name, OSType creator, OSType type, int16_t,
+                        int32_t dirID) {
+    if (!file || !name)
+        return paramErr;
+    FSSpec spec;
+    OSErr err = FSMakeSpec(dirID, name, &spec);
+    if (err == noErr)
+        return dupFNErr;
+    if (err != fnfErr)
+        return err;
+    std::string path;
+    err = FSSpecToPath(spec, &path);
+    ResFileRef ref = kNoResFile;
+    if (err == noErr)
+        err = ResOpenNewFile(path, type, creator, &ref);
+    if (err != noErr)
+        return err;
+    file->Init();
+    file->spec = spec;
+    file->finderInfo.fdType = type;
+    file->finderInfo.fdCreator = creator;
+    file->refNum = ref;
+    ListOpenFile(file, false);
+    return noErr;
+}
+
+void HoldFileWrites(FileClass* file) {
+    if (file && file->isOpen && !file->isDataFork)
+        ResHoldWrites(file->refNum);
+}
+
+OSErr WriteHeldFile(FileClass* file) {
+    if (!file || !file->isOpen || file->isDataFork)
+        return noErr;
+    return ResReleaseWrites(file->refNum);
+}
+
 std::string FileErrorReason(OSErr err) {
     if (const char* text = FSReadFailureText(err))
         return text;
@@ -400,6 +437,9 @@ OSErr DiscardNewFile(FileClass* file) {
         return paramErr;
     FSSpec item;
     const OSErr err = file->GetItemSpec(&item);
+    // A file made for a save that never reached the disk has nothing there
+    // to delete: an item of its name is another's.
+    const bool onDisk = !file->isOpen || file->isDataFork || ResFileIsOnDisk(file->refNum);
     if (file->isOpen && !file->isDataFork && !HomeFile(file) && !SystemFile(file)) {
         ResDiscardFile(file->refNum);
         ResUseFile(homeFILE.refNum);
@@ -410,6 +450,8 @@ OSErr DiscardNewFile(FileClass* file) {
     } else if (file->isOpen) {
         CloseFile(file);
     }
+    if (!onDisk)
+        return noErr;
     return err != noErr ? err : FSDeleteItem(item);
 }
 

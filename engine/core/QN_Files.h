@@ -133,6 +133,19 @@ int16_t FileListCount();
 // makes it current. 0, -1 for a failed resource open, or the data fork's
 // error.
 OSErr OpenFile(FileClass* file, uint8_t dataFork, uint8_t writable, uint8_t noReadOnlyRetry);
+// A new resource file in the folder at the location, opened for writing and
+// made current, as CreateFile and OpenFile make one, except that it reaches
+// the disk only at its close, whole and in one step: a save cut short leaves
+// no part of it under its name. dupFNErr when the name is taken, now or at
+// the close, which never writes over what took it. DiscardNewFile lets go of
+// it unwritten.
+OSErr CreateFileForSave(FileClass* file, ConstStringPtr name, OSType creator, OSType type,
+                        int16_t vRefNum, int32_t dirID);
+// Between these two an open resource file's changes stay in memory, and
+// WriteHeldFile writes them as one whole-file replacement: a save of several
+// resources is one step on disk. WriteHeldFile answers the write's error.
+void HoldFileWrites(FileClass* file);
+OSErr WriteHeldFile(FileClass* file);
 // 1 for a null file, 0 for a closed one. Closing the home file is fatal.
 // After a resource file is closed the home file is current.
 OSErr CloseFile(FileClass* file);

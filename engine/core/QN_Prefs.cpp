@@ -73,6 +73,12 @@ enum class DamageCopy {
 DamageCopy damageCopy = DamageCopy::nothing;
 OSErr damageCopyErr = noErr;
 
+// While SavePrefs runs its writers, each writer's tree is gathered here and
+// the next writer reads it back instead of the file: the file is written
+// once, whole, so a save cut short leaves the old file or the new one.
+bool gathering = false;
+PrefsTree* gathered = nullptr;
+
 // The deepest container the game writes: a dictionary in the root. Deeper
 // ones in what is salvaged from damaged text are dropped.
 constexpr int kDeepestContainer = 1;
@@ -220,6 +226,10 @@ OSErr LoadPrefsTree(PlistTag& root) {
     root.DeleteChildren();
     if (!prefsFILE.isOpen)
         return fnOpnErr;
+    if (gathered) {
+        gathered->CopyTo(&root);
+        return noErr;
+    }
     OSErr err = CheckPrefsSize();
     if (err == noErr)
         err = root.LoadFile(&prefsFILE);
@@ -257,6 +267,13 @@ OSErr SavePrefsTree(PlistTag& root) {
     // Without the copy the save would destroy the user's file.
     if (damageCopy == DamageCopy::failed)
         return damageCopyErr;
+    if (gathering) {
+        if (!gathered)
+            gathered = new PrefsTree;
+        gathered->DeleteChildren();
+        root.CopyTo(gathered);
+        return noErr;
+    }
     TextBuffer text;
     root.SaveBuffer(&text);
     const OSErr err = text.SaveFile(&prefsFILE);
@@ -467,9 +484,11 @@ void LoadPrefs() {
     PopFile();
 }
 
-void SavePrefs() {
-    if (!prefsFILE.isOpen)
-        return;
+namespace {
+
+// Each writer of the file's keys reads the file's tree, sets its keys and
+// saves the tree.
+void SaveEveryWritersKeys() {
     PrefsTree root;
     if (PrefsTreeWritable(LoadPrefsTree(root))) {
         SetPrefsNumber(&root, "Monitor Mode", monitorMODE);
@@ -481,6 +500,21 @@ void SavePrefs() {
         SaveOnlinePrefs();
     audioPREFS.Save();
     APPL.SaveCustomPrefs();
+}
+
+} // namespace
+
+void SavePrefs() {
+    if (!prefsFILE.isOpen)
+        return;
+    gathering = true;
+    SaveEveryWritersKeys();
+    gathering = false;
+    if (gathered) {
+        SavePrefsTree(*gathered);
+        delete gathered;
+        gathered = nullptr;
+    }
 }
 
 // ---- The online section ------------------------------------------------------------------

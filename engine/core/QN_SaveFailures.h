@@ -10,5 +10,6 @@
 void SaveFailureLine(ConstStringPtr name, OSErr err, StringPtr out);
 
 // Closes a resource file made for a save that failed without writing what
-// it holds, and deletes it, so that no half-saved file is left.
+// it holds, and deletes it, so that no half-saved file is left; one made by
+// CreateFileForSave that never reached the disk is only let go of.
 OSErr DiscardNewFile(FileClass* file);

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <time.h>
 #include <unistd.h>
@@ -105,6 +106,7 @@ bool WriteAll(int fd, const uint8_t* bytes, size_t size) {
 // no name a user types is likely to take, so the stale ones can be removed
 // safely.
 constexpr char kTemporaryMarker[] = ".qn-save~";
+constexpr size_t kMarkerLength = sizeof kTemporaryMarker - 1;
 constexpr size_t kTemporaryLetters = 6;
 
 // When this process started: a temporary older than that is what a killed
@@ -125,22 +127,28 @@ std::string TemporaryPrefix(const std::string& name) {
 }
 
 bool IsTemporaryOf(const std::string& entry, const std::string& name) {
-    const std::string prefix = TemporaryPrefix(name);
-    if (entry.size() != prefix.size() + kTemporaryLetters ||
-        entry.compare(0, prefix.size(), prefix))
-        return false;
-    return std::all_of(entry.begin() + std::ptrdiff_t(prefix.size()), entry.end(),
-                       [](char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0; });
+    return IsSaveTemporaryName(entry) &&
+           entry.size() == TemporaryPrefix(name).size() + kTemporaryLetters &&
+           entry.compare(0, name.size() + 1, "." + name) == 0;
 }
 
 bool StartedBefore(const timespec& t, const timespec& start) {
     return t.tv_sec < start.tv_sec || (t.tv_sec == start.tv_sec && t.tv_nsec < start.tv_nsec);
 }
 
+// Whether a save holds the temporary: every save locks its own from its
+// making to its rename. A file system without locks answers no.
+bool InUse(int fd) {
+    if (flock(fd, LOCK_EX | LOCK_NB) == 0)
+        return false;
+    return errno == EWOULDBLOCK;
+}
+
 // Removes what saves of this file killed part-way left behind: regular
 // files of the temporaries' exact form, last written before this process
-// started. The folder is a path ending in '/', or empty for the working
-// folder.
+// started, that no save holds. The folder is a path ending in '/', or empty
+// for the working folder. No listing shows a temporary, so nothing was ever
+// chosen or saved into one of these.
 void RemoveStaleTemporaries(const std::string& folder, const std::string& name) {
     DIR* dir = opendir(folder.empty() ? "." : folder.c_str());
     if (!dir)
@@ -149,21 +157,35 @@ void RemoveStaleTemporaries(const std::string& folder, const std::string& name) 
         if (!IsTemporaryOf(entry->d_name, name))
             continue;
         const std::string stale = folder + entry->d_name;
+        const int fd = open(stale.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+        if (fd < 0)
+            continue;
         struct stat info;
-        if (lstat(stale.c_str(), &info) == 0 && S_ISREG(info.st_mode) &&
-            StartedBefore(info.st_mtim, kProcessStart))
+        if (fstat(fd, &info) == 0 && S_ISREG(info.st_mode) &&
+            StartedBefore(info.st_mtim, kProcessStart) && !InUse(fd))
             unlink(stale.c_str());
+        close(fd);
     }
     closedir(dir);
 }
 
-} // namespace
-
-void SetSaveFlushing(bool flush) {
-    gFlushSaves.store(flush, std::memory_order_relaxed);
+// Puts the temporary in place: over the old file, or, for a new file, only
+// where nothing has taken its name (EEXIST then). A file system that cannot
+// refuse to replace is asked first whether the name is free.
+int PutInPlace(const std::string& temp, const std::string& path, bool replace) {
+    if (replace)
+        return rename(temp.c_str(), path.c_str()) == 0 ? 0 : errno;
+    if (renameat2(AT_FDCWD, temp.c_str(), AT_FDCWD, path.c_str(), RENAME_NOREPLACE) == 0)
+        return 0;
+    if (errno != EINVAL && errno != ENOSYS)
+        return errno;
+    struct stat info;
+    if (lstat(path.c_str(), &info) == 0)
+        return EEXIST;
+    return rename(temp.c_str(), path.c_str()) == 0 ? 0 : errno;
 }
 
-OSErr WriteFileAtomically(const std::string& path, const uint8_t* bytes, size_t size) {
+OSErr WriteWhole(const std::string& path, const uint8_t* bytes, size_t size, bool replace) {
     const size_t slash = path.rfind('/');
     const size_t nameAt = slash == std::string::npos ? 0 : slash + 1;
     const std::string folder = path.substr(0, nameAt);
@@ -173,9 +195,14 @@ OSErr WriteFileAtomically(const std::string& path, const uint8_t* bytes, size_t 
     int fd = mkostemp(temp.data(), O_CLOEXEC);
     if (fd < 0)
         return ErrnoToOSErr(errno);
+    // The lock is held by a second descriptor of the same open file until
+    // the temporary is in place, so the close below, which can report a
+    // failed write, does not let it go.
+    flock(fd, LOCK_EX | LOCK_NB);
+    const int held = fcntl(fd, F_DUPFD_CLOEXEC, 0);
     mode_t mode = 0644;
     struct stat old;
-    if (stat(path.c_str(), &old) == 0)
+    if (replace && stat(path.c_str(), &old) == 0)
         mode = old.st_mode & 07777;
     const bool flush = gFlushSaves.load(std::memory_order_relaxed);
     bool ok = fchmod(fd, mode) == 0 && WriteAll(fd, bytes, size) && (!flush || fsync(fd) == 0);
@@ -184,13 +211,38 @@ OSErr WriteFileAtomically(const std::string& path, const uint8_t* bytes, size_t 
         ok = false;
         error = errno;
     }
-    if (ok && rename(temp.c_str(), path.c_str()) != 0) {
-        ok = false;
-        error = errno;
+    if (ok) {
+        error = PutInPlace(temp, path, replace);
+        ok = error == 0;
     }
-    if (!ok) {
+    if (!ok)
         unlink(temp.c_str());
-        return ErrnoToOSErr(error);
-    }
-    return noErr;
+    if (held >= 0)
+        close(held);
+    return ok ? noErr : ErrnoToOSErr(error);
+}
+
+} // namespace
+
+void SetSaveFlushing(bool flush) {
+    gFlushSaves.store(flush, std::memory_order_relaxed);
+}
+
+OSErr WriteFileAtomically(const std::string& path, const uint8_t* bytes, size_t size) {
+    return WriteWhole(path, bytes, size, true);
+}
+
+OSErr WriteNewFileAtomically(const std::string& path, const uint8_t* bytes, size_t size) {
+    return WriteWhole(path, bytes, size, false);
+}
+
+bool IsSaveTemporaryName(const std::string& name) {
+    // '.', a name of at least one character, the marker, the letters.
+    if (name.size() < 2 + kMarkerLength + kTemporaryLetters || name[0] != '.')
+        return false;
+    const size_t markerAt = name.size() - kTemporaryLetters - kMarkerLength;
+    if (name.compare(markerAt, kMarkerLength, kTemporaryMarker) != 0)
+        return false;
+    return std::all_of(name.end() - std::ptrdiff_t(kTemporaryLetters), name.end(),
+                       [](char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0; });
 }

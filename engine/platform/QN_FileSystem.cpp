@@ -326,6 +326,9 @@ const char* FSNameRefusal(ConstStringPtr name) {
                "file.";
     if (std::memchr(chars, 0, length) != nullptr)
         return "A name cannot hold a zero byte.";
+    if (IsSaveTemporaryName(std::string(reinterpret_cast<const char*>(chars), length)))
+        return "A name of the form \".NAME.qn-save~XXXXXX\" is hidden: such files are saves "
+               "not yet finished.";
     return nullptr;
 }
 
@@ -618,7 +621,7 @@ OSErr FSListFolder(int32_t dirID, std::vector<FSSpec>* items) {
     std::optional<int16_t> volume;
     const OSErr err =
         ReadFolder(dirID, [&](const std::string& folder, DIR*, const std::string& name) {
-            if (name.rfind("._", 0) == 0)
+            if (name.rfind("._", 0) == 0 || IsSaveTemporaryName(name))
                 return;
             if (!volume)
                 volume = FSVolumeForPath(folder);

@@ -11,9 +11,11 @@
 //
 // Names are Mac Roman inside and UTF-8 on disk. Every path built from a name
 // goes through FSChildPath, which refuses names that could leave the folder.
-// A folder's listing leaves out the "._NAME" AppleDouble companions and the
+// A folder's listing leaves out the "._NAME" AppleDouble companions, the
+// temporary files of saves (".NAME.qn-save~XXXXXX", QN_FileIO.h) and the
 // names that have no Mac Roman form or are longer than 63 characters, so
-// every item listed can be named by an FSSpec.
+// every item listed can be named by an FSSpec, and no save's temporary is
+// ever chosen.
 //
 // Type and creator come from a file's AppleSingle Finder information, else
 // from its AppleDouble companion "._NAME"; plain data files have none (0, 0).
@@ -70,8 +72,9 @@ constexpr const char* kHomeFileName = "Gravenhold 3.rsrc";
 
 // Why a name cannot be an item of a folder, in words, or null when it can:
 // empty, longer than 63 characters, "." or "..", starting with "._" (the
-// companions that hold other files' types, which listings pass by) or
-// holding a zero byte.
+// companions that hold other files' types, which listings pass by), of the
+// form of a save's temporary file (which listings pass by too) or holding a
+// zero byte.
 const char* FSNameRefusal(ConstStringPtr name);
 // bdNamErr for a name FSNameRefusal refuses.
 OSErr FSCheckName(ConstStringPtr name);

@@ -36,6 +36,11 @@ struct OpenResFile {
     ResourceFork fork;
     bool readOnly = false;
     bool changed = false;
+    // Writes held back (ResHoldWrites), and a new file not yet on disk
+    // (ResOpenNewFile): both wait for their end, so that a save reaches
+    // the disk whole, in one step.
+    int holds = 0;
+    bool unwritten = false;
 };
 
 std::vector<std::unique_ptr<OpenResFile>> gFiles; // oldest first
@@ -171,13 +176,30 @@ OSErr WriteBack(OpenResFile* file) {
         const std::vector<uint8_t> bytes = WriteAppleContainer(file->kind, file->parts);
         file->parts.resourceFork.clear();
         file->parts.resourceFork.shrink_to_fit();
-        err = WriteFileAtomically(file->writePath, bytes.data(), bytes.size());
+        err = file->unwritten ? WriteNewFileAtomically(file->writePath, bytes.data(), bytes.size())
+                              : WriteFileAtomically(file->writePath, bytes.data(), bytes.size());
     } else {
         err = WriteFileAtomically(file->writePath, fork.data(), fork.size());
     }
     if (err == noErr)
-        file->changed = false;
+        file->changed = file->unwritten = false;
     return err;
+}
+
+// The write an update makes: none while the writes are held or the file is
+// new, whose first write is its close.
+OSErr UpdateFile(OpenResFile* file) {
+    return file->changed && file->holds == 0 && !file->unwritten ? WriteBack(file) : noErr;
+}
+
+ResFileRef FreeRef() {
+    ResFileRef ref = 1;
+    while (FindFile(ref)) {
+        if (ref == INT16_MAX)
+            return kNoResFile;
+        ++ref;
+    }
+    return ref;
 }
 
 // The files a lookup visits: the current one, then (searchAll) the older ones.
@@ -231,12 +253,9 @@ OSErr ResOpenFile(const std::string& utf8Path, bool readOnly, ResFileRef* outRef
         return Answer(ErrnoToOSErr(errno));
     file->readOnly = readOnly;
 
-    ResFileRef ref = 1;
-    while (FindFile(ref)) {
-        if (ref == INT16_MAX)
-            return Answer(tmfoErr);
-        ++ref;
-    }
+    const ResFileRef ref = FreeRef();
+    if (ref == kNoResFile)
+        return Answer(tmfoErr);
     file->ref = ref;
     for (ResourceTypeEntry& t : file->fork.types)
         for (auto& res : t.resources)
@@ -263,6 +282,40 @@ OSErr ResCreateFile(const std::string& utf8Path, OSType type, OSType creator) {
         return Answer(err);
     const std::vector<uint8_t> bytes = WriteAppleContainer(AppleContainer::AppleSingle, parts);
     return Answer(WriteFileAtomically(utf8Path, bytes.data(), bytes.size()));
+}
+
+OSErr ResOpenNewFile(const std::string& utf8Path, OSType type, OSType creator, ResFileRef* outRef) {
+    *outRef = kNoResFile;
+    struct stat info;
+    if (lstat(utf8Path.c_str(), &info) == 0)
+        return Answer(dupFNErr);
+    if (errno != ENOENT)
+        return Answer(ErrnoToOSErr(errno));
+    const std::filesystem::path p(utf8Path);
+    const std::string folder = p.has_parent_path() ? p.parent_path().string() : ".";
+    // A folder the file could never be written into refuses it now, as a
+    // file made at once on disk would be refused.
+    if (access(folder.c_str(), W_OK | X_OK) != 0)
+        return Answer(ErrnoToOSErr(errno));
+    const ResFileRef ref = FreeRef();
+    if (ref == kNoResFile)
+        return Answer(tmfoErr);
+    auto file = std::make_unique<OpenResFile>();
+    file->ref = ref;
+    file->path = utf8Path;
+    file->identity = (std::filesystem::path(Identity(folder)) / p.filename()).string();
+    file->writePath = file->identity;
+    file->inContainer = true;
+    file->kind = AppleContainer::AppleSingle;
+    file->parts.hasFinderInfo = true;
+    file->parts.type = type;
+    file->parts.creator = creator;
+    file->parts.hasResourceFork = true;
+    file->changed = file->unwritten = true;
+    gFiles.push_back(std::move(file));
+    gCurrent = ref;
+    *outRef = ref;
+    return Answer(noErr);
 }
 
 OSErr ResCloseFile(ResFileRef ref) {
@@ -294,7 +347,32 @@ OSErr ResUpdateFile(ResFileRef ref) {
     OpenResFile* file = FindFile(ref);
     if (!file)
         return Answer(resFNotFound);
-    return Answer(file->changed ? WriteBack(file) : noErr);
+    return Answer(UpdateFile(file));
+}
+
+void ResHoldWrites(ResFileRef ref) {
+    OpenResFile* file = FindFile(ref);
+    if (!file) {
+        Answer(resFNotFound);
+        return;
+    }
+    ++file->holds;
+    Answer(noErr);
+}
+
+OSErr ResReleaseWrites(ResFileRef ref) {
+    OpenResFile* file = FindFile(ref);
+    if (!file)
+        return Answer(resFNotFound);
+    if (file->holds > 0)
+        --file->holds;
+    return Answer(UpdateFile(file));
+}
+
+bool ResFileIsOnDisk(ResFileRef ref) {
+    const OpenResFile* file = FindFile(ref);
+    Answer(file ? noErr : resFNotFound);
+    return file && !file->unwritten;
 }
 
 ResFileRef ResCurrentFile() {

@@ -39,12 +39,28 @@ OSErr ResOpenFile(const std::string& utf8Path, bool readOnly, ResFileRef* outRef
 // Creates a new AppleSingle file with the given type and creator and an empty
 // resource fork; dupFNErr when the path exists. Does not open it.
 OSErr ResCreateFile(const std::string& utf8Path, OSType type, OSType creator);
+// Opens a new AppleSingle file with the type and creator and an empty
+// resource fork, made current, that exists only in memory until it is
+// closed: updates write nothing, and the close writes it whole, in one step,
+// so that a save cut short leaves no part of it under its name. dupFNErr
+// when the path exists, now or (at the close) when something took it
+// meanwhile: the close never writes over it. permErr or fnfErr when its
+// folder cannot take it.
+OSErr ResOpenNewFile(const std::string& utf8Path, OSType type, OSType creator, ResFileRef* outRef);
 // Writes pending changes and closes the file. When the current file closes,
 // the newest remaining file becomes current. When the write fails the error
 // is answered and the file stays open with its changes.
 OSErr ResCloseFile(ResFileRef ref);
-// Writes the file back, whole and atomically, when it has changed.
+// Writes the file back, whole and atomically, when it has changed (and its
+// writes are not held, and it is not a new file waiting for its close).
 OSErr ResUpdateFile(ResFileRef ref);
+// Holds the file's writes: until as many releases, updates write nothing,
+// so that a save of several resources reaches the disk as one whole-file
+// replacement. The release writes what changed (ResUpdateFile's answer).
+void ResHoldWrites(ResFileRef ref);
+OSErr ResReleaseWrites(ResFileRef ref);
+// False for a file ResOpenNewFile made that has not been written yet.
+bool ResFileIsOnDisk(ResFileRef ref);
 
 ResFileRef ResCurrentFile();
 // Makes an open file current; an unknown reference leaves the current file

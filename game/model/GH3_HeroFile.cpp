@@ -613,6 +613,16 @@ OSErr HeroFile::Save() {
 }
 
 OSErr HeroFile::SaveUntold() {
+    // The settings and the record reach the disk together, in one
+    // replacement of the file: a save cut short leaves the old profile or
+    // the new one, never the new settings with the old record.
+    HoldFileWrites(this);
+    const OSErr heldErr = SaveResources();
+    const OSErr writeErr = WriteHeldFile(this);
+    return heldErr != noErr ? heldErr : writeErr;
+}
+
+OSErr HeroFile::SaveResources() {
     // The record is written even when the settings could not be: the first
     // failure is the answer.
     const OSErr prefsErr = WritePrefs();

@@ -139,10 +139,10 @@ public:
     // The settings part alone; 0 or the resource error, fsDataTooBigErr
     // included (the defaults stay).
     OSErr LoadPrefs(FileClass* file);
-    // Write "Hero Prefs" and "Hero Data" (Save) or "Hero Prefs" alone
-    // (SavePrefs) into the profile's own file. A failed save shows "Couldn't
-    // save hero file." once, naming the file and why; a temporary profile
-    // writes nothing.
+    // Write "Hero Prefs" and "Hero Data" (Save, in one replacement of the
+    // file) or "Hero Prefs" alone (SavePrefs) into the profile's own file.
+    // A failed save shows "Couldn't save hero file." once, naming the file
+    // and why; a temporary profile writes nothing.
     OSErr Save();
     OSErr SavePrefs();
     // Save without the alert, for a caller that tells the failure in its
@@ -248,6 +248,9 @@ private:
     OSErr WriteTree(TextBuffer* text, ConstStringPtr name);
     // "Hero Prefs", untold.
     OSErr WritePrefs();
+    // Both resources into the file, held in memory by SaveUntold until it
+    // writes them together; the first error, untold.
+    OSErr SaveResources();
     // "Couldn't save hero file." with the file and why, for a failure.
     OSErr TellSaveFailure(OSErr err);
     void AnnounceGains();

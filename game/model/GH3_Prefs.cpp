@@ -9,6 +9,7 @@
 Preferences PREFS;
 Str255 prevHERO = {0};
 Str255 prevLEVEL = {0};
+Str255 keptDEMO = {0};
 
 namespace {
 
@@ -35,6 +36,7 @@ constexpr OptionKey kOptionKeys[Preferences::kOptionCount] = {
 
 constexpr const char* kPreviousHero = "Previous Hero";
 constexpr const char* kPreviousLevel = "Previous Level";
+constexpr const char* kKeptDemo = "Kept Demo";
 
 std::string Text(ConstStringPtr s) {
     return std::string(reinterpret_cast<const char*>(s + 1), s[0]);
@@ -63,6 +65,8 @@ void LoadCustomPrefs() {
         root.GetBoolean(k.key, &PREFS.option[k.option], 0);
     root.GetString(kPreviousHero, prevHERO, 0);
     root.GetString(kPreviousLevel, prevLEVEL, 0);
+    keptDEMO[0] = 0;
+    root.GetString(kKeptDemo, keptDEMO, 0);
 }
 
 void SaveCustomPrefs() {
@@ -73,5 +77,10 @@ void SaveCustomPrefs() {
         SetPrefsBoolean(&root, k.key, PREFS.option[k.option]);
     SetPrefsString(&root, kPreviousHero, Text(prevHERO).c_str());
     SetPrefsString(&root, kPreviousLevel, Text(prevLEVEL).c_str());
+    // The key stands only while there is a kept demo to tell of.
+    if (keptDEMO[0])
+        SetPrefsString(&root, kKeptDemo, Text(keptDEMO).c_str());
+    else
+        root.DeleteTag(kKeptDemo);
     SavePrefsTree(root);
 }

@@ -1,6 +1,7 @@
 // The game's preferences: eleven options, kept in the engine's preferences
-// file beside its own keys, with the names of the last hero and room. The
-// game's pane of the engine's preferences window is GH3_PrefsDialog.h.
+// file beside its own keys, with the names of the last hero and room and of
+// a demo a quit signal kept. The game's pane of the engine's preferences
+// window is GH3_PrefsDialog.h.
 //
 // Main thread only.
 #pragma once
@@ -38,6 +39,9 @@ extern Preferences PREFS;
 // back only).
 extern Str255 prevHERO;
 extern Str255 prevLEVEL;
+// The demo a quit signal ended and kept under a free name, which the next
+// start tells the player of ("Kept Demo"); empty when there is none.
+extern Str255 keptDEMO;
 
 // The engine's hooks: a new file's keys, reading them at start-up, and
 // writing them after the engine's own keys. A key that is missing, or a

@@ -19,6 +19,7 @@
 #include "engine/core/QN_TextBuffer.h"
 #include "engine/graphics/QN_Present.h"
 #include "engine/levels/QN_Level.h"
+#include "engine/platform/QN_AppleEvents.h"
 #include "engine/platform/QN_Events.h"
 #include "engine/platform/QN_FileIO.h"
 #include "engine/platform/QN_FileSystem.h"
@@ -30,6 +31,7 @@
 #include "game/model/GH3_HeroRecords.h"
 #include "game/model/GH3_Input.h"
 #include "game/model/GH3_PlayState.h"
+#include "game/model/GH3_Prefs.h"
 #include "game/model/GH3_Resources.h"
 #include "game/model/ObjectModel.h"
 #include "game/render/GH3_Fades.h"
@@ -46,6 +48,8 @@ uint8_t samplesCOPIED = 0;
 namespace {
 
 constexpr ConstStringPtr kDemoFolderName = "GH3 Demos"_p;
+// The name the name dialog proposes first, and a kept recording's.
+constexpr ConstStringPtr kProposedDemoName = "New Demo"_p;
 constexpr ConstStringPtr kHeroDataName = "Hero Data"_p;
 constexpr ConstStringPtr kHeroPrefsName = "Hero Prefs"_p;
 constexpr int16_t kInfoID = 128;
@@ -176,8 +180,9 @@ void CopySampleDemos() {
         return;
     for (const auto& entry : std::filesystem::directory_iterator(samples, ec)) {
         const std::filesystem::path copy = std::filesystem::path(to) / entry.path().filename();
-        if (!entry.is_regular_file(ec) || std::filesystem::symlink_status(copy, ec).type() !=
-                                              std::filesystem::file_type::not_found)
+        if (IsSaveTemporaryName(entry.path().filename().string()) || !entry.is_regular_file(ec) ||
+            std::filesystem::symlink_status(copy, ec).type() !=
+                std::filesystem::file_type::not_found)
             continue;
         std::vector<uint8_t> bytes;
         OSErr err = ReadWholeFile(entry.path().string(), bytes);
@@ -247,17 +252,55 @@ OSErr UseDemoFolder(const FSSpec& folder) {
     return err == noErr && !demoFOLD.isFolder ? dirNFErr : err;
 }
 
-uint8_t NewDemoFile(FileClass* file) {
-    // The folder is found again: the one in use while it is still there.
+namespace {
+
+// The demo folder is found again for a save: the one in use while it is
+// still there.
+bool FindDemoFolderAgain() {
     FSCatalogInfo there = {};
     const bool inUse =
         demoFOLD.isFolder && FSGetCatalogInfo(demoFOLD.spec, &there) == noErr && there.isFolder;
-    if (!inUse && GetNewFolder(&demoFOLD, kDemoFolderName) != noErr) {
+    return inUse || GetNewFolder(&demoFOLD, kDemoFolderName) == noErr;
+}
+
+// A new demo file of that name in the demo folder, open and current. It is
+// built in memory and reaches the folder whole, in one step, when it is
+// closed: a save cut short leaves no part of it.
+OSErr CreateDemoFile(FileClass* file, ConstStringPtr name) {
+    const int32_t folder = demoFOLD.dirID ? demoFOLD.dirID : GetSubDirectory(&demoFOLD);
+    return CreateFileForSave(file, name, APPL.creator, kDemoFileType, demoFOLD.spec.vRefNum,
+                             folder);
+}
+
+// The stopped recording and its information into the new file, which is
+// then closed (its write); a demo that cannot be saved whole is told and
+// leaves no file behind. True when it was saved.
+bool WriteDemo(FileClass* file) {
+    const OSErr err = mainDEMO.Save(""_p);
+    const OSErr infoErr = err == noErr ? SaveDemoInfo() : noErr;
+    // The file is written out as it closes: a failure there is a failed
+    // save too.
+    const OSErr closeErr = err == noErr && infoErr == noErr ? CloseFile(file) : noErr;
+    const OSErr told = err != noErr ? err : closeErr;
+    if (err != noErr || infoErr != noErr || closeErr != noErr)
+        DiscardNewFile(file);
+    if (told != noErr) {
+        Str255 why;
+        SaveFailureLine(file->spec.name, told, why);
+        AlertDialog("The demo could not be saved."_p, why, "OK"_p);
+    }
+    return err == noErr && infoErr == noErr && closeErr == noErr;
+}
+
+} // namespace
+
+uint8_t NewDemoFile(FileClass* file) {
+    if (!FindDemoFolderAgain()) {
         mainDEMO.Stop();
         return 0;
     }
     Str255 name;
-    CopyString("New Demo"_p, name);
+    CopyString(kProposedDemoName, name);
     for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
         dlogPARAMS.charLimit = 1;
         if (InputDialog("Save demo as:"_p, name, nullptr) != kCommandOK)
@@ -276,9 +319,7 @@ uint8_t NewDemoFile(FileClass* file) {
             CopyString(safe, name);
             continue;
         }
-        const int32_t folder = demoFOLD.dirID ? demoFOLD.dirID : GetSubDirectory(&demoFOLD);
-        OSErr err =
-            CreateFile(file, name, APPL.creator, kDemoFileType, demoFOLD.spec.vRefNum, folder, 0);
+        const OSErr err = CreateDemoFile(file, name);
         if (err == dupFNErr) {
             ParamText_(name, ""_p, ""_p, ""_p);
             Beep();
@@ -293,15 +334,6 @@ uint8_t NewDemoFile(FileClass* file) {
                         "OK"_p);
             break;
         }
-        err = OpenFile(file, 0, 1, 0);
-        if (err != noErr) {
-            Str255 why;
-            RefusalLine(file->spec, err, why);
-            DeleteFile(file);
-            AlertDialog("An error occured while trying to open the new demo file."_p, why, "OK"_p);
-            break;
-        }
-        SwitchFile(file);
         return 1;
     }
     mainDEMO.Stop();
@@ -331,27 +363,46 @@ void FreeDemoName(StringPtr name) {
 
 uint8_t SaveDemo() {
     EnableAllEvents();
+    // A quit signal leaves no one to answer the name dialog, which it ends
+    // as cancelled: the recording is kept under a free name, and the player
+    // told at the next start.
+    if (PlatformQuitSignalled()) {
+        Str255 name;
+        CopyString(kProposedDemoName, name);
+        const uint8_t saved = SaveDemoAs(name);
+        if (saved)
+            CopyString(name, keptDEMO);
+        return saved;
+    }
     PushFile();
     FileClass file;
     const uint8_t made = NewDemoFile(&file);
-    if (made) {
-        const OSErr err = mainDEMO.Save(""_p);
-        const OSErr infoErr = err == noErr ? SaveDemoInfo() : noErr;
-        // The file is written out as it closes: a failure there is a
-        // failed save too.
-        const OSErr closeErr = err == noErr && infoErr == noErr ? CloseFile(&file) : noErr;
-        const OSErr told = err != noErr ? err : closeErr;
-        // A demo that could not be saved whole leaves no file behind.
-        if (err != noErr || infoErr != noErr || closeErr != noErr)
-            DiscardNewFile(&file);
-        if (told != noErr) {
-            Str255 why;
-            SaveFailureLine(file.spec.name, told, why);
-            AlertDialog("The demo could not be saved."_p, why, "OK"_p);
-        }
-    }
+    if (made)
+        WriteDemo(&file);
     PopFile();
     return made;
+}
+
+uint8_t SaveDemoAs(StringPtr name) {
+    mainDEMO.Stop();
+    if (!FindDemoFolderAgain())
+        return 0;
+    name[0] = uint8_t(name[0] > 31 ? 31 : name[0]);
+    Str63 safe;
+    FSSafeName(name, safe);
+    CopyString(safe, name);
+    FreeDemoName(name);
+    PushFile();
+    FileClass file;
+    const OSErr err = CreateDemoFile(&file, name);
+    if (err != noErr) {
+        Str255 why;
+        SaveFailureLine(name, err, why);
+        AlertDialog("An error occured while trying to create the new demo file."_p, why, "OK"_p);
+    }
+    const bool saved = err == noErr && WriteDemo(&file);
+    PopFile();
+    return saved ? 1 : 0;
 }
 
 OSErr SaveDemoInfo() {

@@ -312,8 +312,15 @@ void EventLoop() {
         }
         return;
     }
-    if (recorder == kDemoRecording)
+    // While a demo records only Escape, read in the logic tick, quits the
+    // game; a quit signal ends the recording too, at once, and the quit
+    // keeps what was recorded. The signal is no input: the stream is not
+    // read for it.
+    if (recorder == kDemoRecording) {
+        if (PlatformQuitSignalled())
+            gameQUIT = 1;
         return;
+    }
     if (DemoKey(kEscapeKeyIndex) || KeyEvent(kCommandQ, cmdKey) || KeyEvent(kEscapeKey, -1) ||
         quitEVENT || heroINPUT.escape || PlatformQuitSignalled())
         gameQUIT = 1;

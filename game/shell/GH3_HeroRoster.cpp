@@ -261,7 +261,9 @@ OSErr NewHeroFile(HeroFile* hero, ConstStringPtr name, int8_t, StringPtr outName
     const int32_t folderID = FolderID(&heroFOLD);
     UniqueFileName(unique, volume, folderID, 0);
 
-    err = CreateFile(hero, unique, kHeroCreator, kHeroFileType, volume, folderID, 0);
+    // The new profile reaches the folder whole, at its close: a start cut
+    // short leaves no empty profile under the name.
+    err = CreateFileForSave(hero, unique, kHeroCreator, kHeroFileType, volume, folderID);
     if (err == dupFNErr) {
         ParamText_(unique, ""_p, ""_p, ""_p);
         Beep();
@@ -277,18 +279,12 @@ OSErr NewHeroFile(HeroFile* hero, ConstStringPtr name, int8_t, StringPtr outName
         PopFile();
         return err;
     }
-    err = OpenFile(hero, 0, 1, 1);
-    if (err != noErr) {
-        RefusalLine(hero->spec, err, why);
-        DiscardNewFile(hero);
-        AlertDialog("An error occured while trying to open the new hero file."_p, why, "OK"_p);
-        PopFile();
-        return err;
-    }
-    // Its failure is told once, here, in the new file's words; the file is
-    // let go of without writing what it holds (a write back would fail too
-    // and keep it) and deleted.
+    // Its failure (the close is its write) is told once, here, in the new
+    // file's words; the file is let go of without writing what it holds (a
+    // write back would fail too and keep it).
     err = hero->SaveUntold();
+    if (err == noErr)
+        err = CloseFile(hero);
     if (err != noErr) {
         DiscardNewFile(hero);
         SaveFailureLine(unique, err, why);
@@ -296,7 +292,6 @@ OSErr NewHeroFile(HeroFile* hero, ConstStringPtr name, int8_t, StringPtr outName
         PopFile();
         return err;
     }
-    CloseFile(hero);
     PopFile();
     BuildHeroList();
     if (outName)

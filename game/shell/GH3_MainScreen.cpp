@@ -588,6 +588,21 @@ void MainScreen::Open() {
     ++openings;
 }
 
+namespace {
+
+// The demo a quit signal kept when the game last ended, told once, over the
+// main screen of the next start (not on the way out of the run that kept it).
+void TellKeptDemo() {
+    if (keptDEMO[0] == 0 || PlatformQuitSignalled())
+        return;
+    ParamText_(keptDEMO, ""_p, ""_p, ""_p);
+    keptDEMO[0] = 0;
+    AlertDialog("The demo being recorded when the game was last closed was saved as \"^0\"."_p,
+                ""_p, "OK"_p);
+}
+
+} // namespace
+
 void MainScreen::OpenEffect() {
     MinBright_GL();
     AnimationLoop_Main();
@@ -613,6 +628,7 @@ void MainScreen::OpenEffect() {
         }
     }
     prefsNEW = 0;
+    TellKeptDemo();
 }
 
 void MainScreen::Main() {

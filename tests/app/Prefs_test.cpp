@@ -18,6 +18,7 @@
 #include "engine/platform/QN_Platform.h"
 #include "tests/support/ErrorCapture.h"
 #include "tests/support/FullDisk.h"
+#include "tests/support/RenameWatch.h"
 #include "tests/support/TempFolder.h"
 
 namespace fs = std::filesystem;
@@ -238,14 +239,16 @@ TEST_F(PrefsTest, SavesAreAtomicRepeatableAndKeepTheKeyOrder) {
     EXPECT_EQ(FileText(), first);
 
     // A changed value is overwritten in place. The file is replaced by a new
-    // one (the old one, held open here, is left as it was) and no temporary
-    // file is left beside it.
+    // one (the old one, held open here, is left as it was), once for all
+    // the writers' keys, and no temporary file is left beside it.
     std::ifstream old(PrefsPath(), std::ios::binary);
     struct stat before;
     ASSERT_EQ(stat(PrefsPath().c_str(), &before), 0);
     mainPREFS.fullScreen = 0;
     audioPREFS.musicVol = 100;
+    RenameWatch watch(Folder());
     SavePrefs();
+    EXPECT_EQ(watch.Arrivals(), std::vector<std::string>{"rename GH3 Prefs.plist"});
     struct stat after;
     ASSERT_EQ(stat(PrefsPath().c_str(), &after), 0);
     EXPECT_NE(before.st_ino, after.st_ino);

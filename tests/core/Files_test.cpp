@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include "engine/core/QN_ApplInfo.h"
+#include "engine/core/QN_SaveFailures.h"
 #include "engine/platform/QN_ResourceStore.h"
 #include "tests/support/ErrorCapture.h"
 #include "tests/support/HomeFile.h"
@@ -160,6 +161,33 @@ TEST_F(FilesTest, ClosingAResourceFileReturnsToTheHomeFile) {
     EXPECT_THROW(CloseFile(&homeFILE), FatalReportRaised);
     EXPECT_EQ(capture.OnlyText(), "Error:  Tried to close the home or system file!");
     EXPECT_TRUE(homeFILE.isOpen);
+}
+
+// A file made for a save is open and current at once but reaches its
+// folder only at its close; a failed save lets go of it without touching
+// an item that took its name meanwhile.
+TEST_F(FilesTest, AFileMadeForASaveIsWrittenAtItsCloseAndDiscardedWithoutADelete) {
+    const int32_t folder = FSDirIDForPath(data);
+    ASSERT_EQ(CreateFileForSave(&a, "Saved"_p, kCreator, kData, 0, folder), noErr);
+    EXPECT_EQ(GetCurFile(), &a);
+    EXPECT_FALSE(fs::exists(data + "/Saved"));
+    EXPECT_EQ(CreateFileForSave(&b, "GH3 Levels"_p, kCreator, kData, 0, folder), dupFNErr);
+    EXPECT_EQ(CreateFileForSave(&b, ".."_p, kCreator, kData, 0, folder), bdNamErr);
+    ASSERT_EQ(CloseFile(&a), noErr);
+    EXPECT_EQ(GetCurFile(), &homeFILE);
+    ASSERT_TRUE(fs::exists(data + "/Saved"));
+    ASSERT_EQ(a.GetInfo(), noErr);
+    EXPECT_EQ(a.finderInfo.fdType, kData);
+
+    ASSERT_EQ(CreateFileForSave(&b, "Taken"_p, kCreator, kData, 0, folder), noErr);
+    std::ofstream(data + "/Taken") << "mine";
+    EXPECT_EQ(CloseFile(&b), dupFNErr);
+    EXPECT_EQ(DiscardNewFile(&b), noErr);
+    EXPECT_FALSE(b.isOpen);
+    std::ifstream in(data + "/Taken");
+    std::string kept;
+    in >> kept;
+    EXPECT_EQ(kept, "mine");
 }
 
 TEST_F(FilesTest, TheFileStackHolds128Entries) {

@@ -3,9 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include "tests/support/TempFolder.h"
 
@@ -57,7 +60,7 @@ TEST_F(FileIOTest, OnlyRegularFilesAreReadAndPipesNeverWait) {
 // temporaries' exact form, last written before the program started. A
 // user's files of any other form stay, those named as the saver once named
 // its temporaries among them, and so does a temporary written since the
-// start (another copy of the program saving).
+// start or one a save holds (another copy of the program saving).
 TEST_F(FileIOTest, ASaveRemovesTheTemporariesOfKilledSavesOfThatFileOnly) {
     const std::string leftovers[] = {".Prefs.qn-save~a1B2c3", ".Prefs.qn-save~ZZZZZZ"};
     const std::string kept[] = {"Prefs.backup",          "Prefs.saving-abc",
@@ -76,8 +79,17 @@ TEST_F(FileIOTest, ASaveRemovesTheTemporariesOfKilledSavesOfThatFileOnly) {
     }
     std::ofstream(Path(fresh)) << "in progress";
     fs::create_directory(Path(".Prefs.qn-save~folder"));
+    const std::string held = ".Prefs.qn-save~h0Ld3r";
+    std::ofstream(Path(held)) << "a slow save";
+    fs::last_write_time(Path(held), before);
+    const int holder = open(Path(held).c_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(holder, 0);
+    ASSERT_EQ(flock(holder, LOCK_EX), 0);
 
-    ASSERT_EQ(Write("Prefs", "new"), noErr);
+    const OSErr saved = Write("Prefs", "new");
+    close(holder);
+    ASSERT_EQ(saved, noErr);
+    EXPECT_TRUE(fs::exists(Path(held)));
     for (const std::string& name : leftovers)
         EXPECT_FALSE(fs::exists(Path(name))) << name;
     for (const std::string& name : kept)
@@ -90,7 +102,29 @@ TEST_F(FileIOTest, ASaveRemovesTheTemporariesOfKilledSavesOfThatFileOnly) {
     size_t entries = 0;
     for ([[maybe_unused]] const auto& entry : fs::directory_iterator(folder.Path()))
         ++entries;
-    EXPECT_EQ(entries, std::size(kept) + 3);
+    EXPECT_EQ(entries, std::size(kept) + 4);
+}
+
+// A new file is put in place only where nothing has its name: an item that
+// took it (a file, a folder, a link to nothing) stays as it was, and the
+// save leaves no temporary.
+TEST_F(FileIOTest, ANewFileNeverReplacesAnItemOfItsName) {
+    const std::string bytes = "new";
+    const auto* data = reinterpret_cast<const uint8_t*>(bytes.data());
+    ASSERT_EQ(WriteNewFileAtomically(Path("Demo"), data, bytes.size()), noErr);
+    EXPECT_EQ(ReadBytesOf("Demo"), "new");
+
+    std::ofstream(Path("Taken")) << "mine";
+    fs::create_directory(Path("Folder"));
+    fs::create_symlink(Path("nowhere"), Path("Link"));
+    for (const char* name : {"Demo", "Taken", "Folder", "Link"})
+        EXPECT_EQ(WriteNewFileAtomically(Path(name), data, bytes.size()), dupFNErr) << name;
+    EXPECT_EQ(ReadBytesOf("Demo"), "new");
+    EXPECT_EQ(ReadBytesOf("Taken"), "mine");
+    EXPECT_TRUE(fs::is_directory(Path("Folder")));
+    EXPECT_TRUE(fs::is_symlink(Path("Link")));
+    EXPECT_FALSE(fs::exists(Path("nowhere")));
+    EXPECT_EQ(std::distance(fs::directory_iterator(folder.Path()), fs::directory_iterator()), 4);
 }
 
 TEST_F(FileIOTest, ASaveWithoutTheFlushIsStillATemporaryRenamedOverTheOldFile) {

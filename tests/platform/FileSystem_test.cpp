@@ -97,10 +97,27 @@ TEST_F(FileSystemTest, NamesThatCouldLeaveTheFolderAreRefused) {
         ConstStringPtr name;
         OSErr expected;
     } cases[] = {
-        {""_p, bdNamErr},    {"."_p, bdNamErr},     {".."_p, bdNamErr},   {"a:b"_p, noErr},
-        {":"_p, noErr},      {"../x"_p, noErr},     {withZero, bdNamErr}, {longName, bdNamErr},
-        {"ok"_p, noErr},     {". hidden"_p, noErr}, {"..x"_p, noErr},     {"a/b"_p, noErr},
-        {"._x"_p, bdNamErr}, {"._"_p, bdNamErr},    {"x._"_p, noErr},     {"_.x"_p, noErr},
+        {""_p, bdNamErr},
+        {"."_p, bdNamErr},
+        {".."_p, bdNamErr},
+        {"a:b"_p, noErr},
+        {":"_p, noErr},
+        {"../x"_p, noErr},
+        {withZero, bdNamErr},
+        {longName, bdNamErr},
+        {"ok"_p, noErr},
+        {". hidden"_p, noErr},
+        {"..x"_p, noErr},
+        {"a/b"_p, noErr},
+        {"._x"_p, bdNamErr},
+        {"._"_p, bdNamErr},
+        {"x._"_p, noErr},
+        {"_.x"_p, noErr},
+        // The form of a save's temporary file is kept for those.
+        {".Rec.qn-save~a1B2c3"_p, bdNamErr},
+        {"Rec.qn-save~a1B2c3"_p, noErr},
+        {".Rec.qn-save~a1B2c"_p, noErr},
+        {".Rec.qn-save~a1B2c3d"_p, noErr},
     };
     for (const Case& c : cases) {
         std::string path = "unchanged";
@@ -117,8 +134,13 @@ TEST_F(FileSystemTest, NamesThatCouldLeaveTheFolderAreRefused) {
     const struct {
         ConstStringPtr name;
         const char* safe;
-    } spellings[] = {{"."_p, "_"}, {".."_p, "_."},    {"._x"_p, "__x"},
-                     {""_p, "_"},  {withZero, "a_b"}, {"fine"_p, "fine"}};
+    } spellings[] = {{"."_p, "_"},
+                     {".."_p, "_."},
+                     {"._x"_p, "__x"},
+                     {""_p, "_"},
+                     {withZero, "a_b"},
+                     {"fine"_p, "fine"},
+                     {".Rec.qn-save~a1B2c3"_p, "_Rec.qn-save~a1B2c3"}};
     for (const auto& spelling : spellings) {
         Str63 safe;
         FSSafeName(spelling.name, safe);
@@ -246,11 +268,13 @@ TEST_F(FileSystemTest, CheckingAContainerSaysWhyItCannotBeRead) {
     }
 }
 
-TEST_F(FileSystemTest, ListingIsSortedIgnoringCaseAndSkipsCompanionsAndForeignNames) {
+TEST_F(FileSystemTest, ListingIsSortedIgnoringCaseAndSkipsCompanionsTemporariesAndForeignNames) {
     for (const char* name : {"beta", "Alpha", "alpha2", "Gamma", "\xE6\x97\xA5\xE6\x9C\xAC"})
         WriteText(work + "/" + name, "x");
     WriteCompanion(work, "beta", FourCC("TEXT"), FourCC("ttxt"));
     fs::create_directory(work + "/Delta");
+    // A save's temporary, which a killed save may leave, is never listed.
+    WriteText(work + "/.beta.qn-save~d2BSLf", "the save in progress");
 
     std::vector<FSSpec> items;
     ASSERT_EQ(FSListFolder(workID, &items), noErr);

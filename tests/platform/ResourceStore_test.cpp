@@ -8,9 +8,11 @@
 #include "engine/platform/QN_AppleSingle.h"
 #include "engine/platform/QN_FileIO.h"
 #include "engine/platform/QN_FileSystem.h"
+#include "engine/platform/QN_ResourceDiscard.h"
 #include "engine/platform/QN_ResourceFork.h"
 #include "engine/platform/QN_ResourceStore.h"
 #include "tests/support/Bytes.h"
+#include "tests/support/RenameWatch.h"
 #include "tests/support/TempFolder.h"
 
 namespace {
@@ -411,6 +413,71 @@ TEST_F(ResourceStoreTest, AFailedWriteKeepsTheFileOpenWithItsChanges) {
     ASSERT_EQ(ResCloseFile(ref), noErr);
     Open("sub/A");
     EXPECT_NE(ResGet(kData, 128, false), nullptr);
+}
+
+// A new file for a save is held in memory: updates write nothing, and the
+// close puts it in place whole, in one rename. Dropped, it leaves nothing;
+// and its close never writes over an item that took its name meanwhile.
+TEST_F(ResourceStoreTest, ANewFileReachesTheDiskWholeAtItsCloseAlone) {
+    RenameWatch watch(dir);
+    ResFileRef ref = kNoResFile;
+    ASSERT_EQ(ResOpenNewFile(Path("Demo"), FourCC("DEMO"), FourCC("GH3!"), &ref), noErr);
+    EXPECT_EQ(ResCurrentFile(), ref);
+    ASSERT_EQ(ResAdd(kData, 128, nullptr, "stream", 6, nullptr), noErr);
+    ASSERT_EQ(ResUpdateFile(ref), noErr);
+    ASSERT_EQ(ResAdd(kData, 129, "Hero Data"_p, "hero", 4, nullptr), noErr);
+    ASSERT_EQ(ResUpdateFile(ref), noErr);
+    EXPECT_FALSE(std::filesystem::exists(Path("Demo")));
+    EXPECT_FALSE(ResFileIsOnDisk(ref));
+    ASSERT_EQ(ResCloseFile(ref), noErr);
+    EXPECT_EQ(watch.Arrivals(), std::vector<std::string>{"rename Demo"});
+    OSType type, creator;
+    ASSERT_EQ(GetFileTypeCreator(Path("Demo"), &type, &creator), noErr);
+    EXPECT_EQ(type, FourCC("DEMO"));
+    Open("Demo");
+    EXPECT_TRUE(ResFileIsOnDisk(ResCurrentFile()));
+    ASSERT_NE(ResGetNamed(kData, "Hero Data"_p, false), nullptr);
+    EXPECT_EQ(Data(ResGet(kData, 128, false)), V("stream"));
+    ResCloseFile(ResCurrentFile());
+
+    EXPECT_EQ(ResOpenNewFile(Path("Demo"), FourCC("DEMO"), FourCC("GH3!"), &ref), dupFNErr);
+    EXPECT_EQ(ResOpenNewFile(Path("none/Demo"), FourCC("DEMO"), FourCC("GH3!"), &ref), fnfErr);
+
+    ASSERT_EQ(ResOpenNewFile(Path("Dropped"), FourCC("DEMO"), FourCC("GH3!"), &ref), noErr);
+    ASSERT_EQ(ResAdd(kData, 128, nullptr, "x", 1, nullptr), noErr);
+    ASSERT_EQ(ResDiscardFile(ref), noErr);
+    EXPECT_FALSE(std::filesystem::exists(Path("Dropped")));
+
+    ASSERT_EQ(ResOpenNewFile(Path("Taken"), FourCC("DEMO"), FourCC("GH3!"), &ref), noErr);
+    Write(Path("Taken"), V("mine"));
+    EXPECT_EQ(ResCloseFile(ref), dupFNErr);
+    EXPECT_TRUE(ResFileIsOpen(ref));
+    EXPECT_EQ(Read(Path("Taken")), V("mine"));
+    ResDiscardFile(ref);
+}
+
+// Held writes: a save of several resources replaces the file once, at the
+// release, and the file on disk is the old one until then.
+TEST_F(ResourceStoreTest, HeldWritesReplaceTheFileOnceAtTheRelease) {
+    MakeFile("Hero", "old");
+    const std::vector<uint8_t> before = Read(Path("Hero"));
+    const ResFileRef ref = Open("Hero");
+    RenameWatch watch(dir);
+    ResHoldWrites(ref);
+    ASSERT_EQ(ResAdd(kData, 128, "Hero Prefs"_p, "prefs", 5, nullptr), noErr);
+    ASSERT_EQ(ResUpdateFile(ref), noErr);
+    ASSERT_EQ(ResAdd(kData, 129, "Hero Data"_p, "data", 4, nullptr), noErr);
+    ASSERT_EQ(ResUpdateFile(ref), noErr);
+    EXPECT_EQ(Read(Path("Hero")), before);
+    ASSERT_EQ(ResReleaseWrites(ref), noErr);
+    EXPECT_EQ(watch.Arrivals(), std::vector<std::string>{"rename Hero"});
+    // Released, an update writes again.
+    ASSERT_EQ(ResAdd(kData, 130, nullptr, "more", 4, nullptr), noErr);
+    ASSERT_EQ(ResUpdateFile(ref), noErr);
+    EXPECT_EQ(watch.Arrivals(), std::vector<std::string>{"rename Hero"});
+    ASSERT_EQ(ResCloseFile(ref), noErr);
+    Open("Hero");
+    EXPECT_EQ(ResCount(kData), 3);
 }
 
 TEST_F(ResourceStoreTest, TypeAndCreatorOfClosedAndOpenFiles) {

@@ -4,15 +4,19 @@
 //   gh3hero roster DIR  the roster the game builds from DIR, in display
 //                       order: name, percentage, orbs, skill, time (TAB
 //                       between them); profiles it cannot read are named on
-//                       standard error, as the game's alert names them
+//                       standard error, as the game's alert names them, and
+//                       saves' temporary files are passed by, as the game
+//                       passes them by
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <string>
 
 #include "engine/core/QN_ApplInfo.h"
 #include "engine/core/QN_Files.h"
 #include "engine/core/QN_TextBuffer.h"
 #include "engine/levels/QN_Level.h"
+#include "engine/platform/QN_FileIO.h"
 #include "engine/platform/QN_FileSystem.h"
 #include "engine/platform/QN_MacRoman.h"
 #include "engine/platform/QN_Platform.h"
@@ -70,6 +74,12 @@ void PrintTree(FileClass* file, ConstStringPtr name) {
 }
 
 int Dump(const char* path) {
+    // A save's temporary (one a killed save left) is no profile of the
+    // roster's, and no name the engine opens.
+    if (IsSaveTemporaryName(std::filesystem::path(path).filename().string())) {
+        std::fprintf(stderr, "gh3hero: %s is the temporary file of an unfinished save\n", path);
+        return 1;
+    }
     HeroFile hero;
     if (!ItemAt(path, &hero))
         return 1;

@@ -55,6 +55,11 @@ mkfifo roster/Pipe
 printf 'notes\n' >roster/notes.txt
 head -c 300 /dev/urandom | tr '\000' '\001' >roster/Random
 touch roster/.hidden
+# A killed save's temporary, holding a whole profile, is neither listed nor
+# named, and dump will not take it.
+cp "$HEROES/Progress" "roster/.Progress.qn-save~d2BSLf"
+refused dump "roster/.Progress.qn-save~d2BSLf"
+grep -q 'temporary file of an unfinished save' err.txt || fail "dump of a temporary: $(cat err.txt)"
 "$GH3HERO" roster roster >roster.txt 2>err.txt
 [ "$(cut -f1 roster.txt)" = "Progress" ] || fail "damaged roster: $(cat roster.txt)"
 # Each file left out is named with the reason; hidden files are passed by.
@@ -62,5 +67,5 @@ for line in '"Cut": it is damaged' '"Header": it is damaged' '"Pipe": it is not 
     '"notes.txt": it is not a hero profile' '"Random": it is not a hero profile'; do
     grep -qF "$line" err.txt || fail "not named: $line: $(cat err.txt)"
 done
-grep -q hidden err.txt && fail "a hidden file is named: $(cat err.txt)"
+grep -q 'hidden\|qn-save' err.txt && fail "a hidden file is named: $(cat err.txt)"
 exit 0

@@ -22,6 +22,7 @@
 #include "engine/graphics/QN_PixMaps.h"
 #include "engine/levels/QN_Level.h"
 #include "engine/levels/QN_SpriteRects.h"
+#include "engine/platform/QN_AppleEvents.h"
 #include "engine/platform/QN_Clock.h"
 #include "engine/platform/QN_Events.h"
 #include "engine/platform/QN_FileSystem.h"
@@ -145,6 +146,37 @@ uint8_t KeyCodeOf(const std::string& name) {
     if (named != kNamedKeys.end())
         return named->second;
     return KeyCodeOfChar(name[0]);
+}
+
+// Why a --record name is refused, or empty: a control character (C0, DEL
+// or C1) would be a key press in the name dialog (a line feed, a tab, a
+// delete), not a letter, and the demo would be saved under another name.
+// The characters are shown as escapes.
+std::string RecordNameRefusal(const std::string& name) {
+    std::string shown;
+    std::string first;
+    for (size_t i = 0; i < name.size(); ++i) {
+        const auto byte = static_cast<unsigned char>(name[i]);
+        unsigned code = byte < 0x20 || byte == 0x7F ? byte : 0;
+        const bool c1 = byte == 0xC2 && i + 1 < name.size() &&
+                        static_cast<unsigned char>(name[i + 1]) >= 0x80 &&
+                        static_cast<unsigned char>(name[i + 1]) <= 0x9F;
+        if (c1)
+            code = static_cast<unsigned char>(name[++i]);
+        if (code == 0 && byte != 0) {
+            shown += name[i];
+            continue;
+        }
+        char escape[8];
+        std::snprintf(escape, sizeof escape, "U+%04X", code);
+        if (first.empty())
+            first = escape;
+        shown += std::string("<") + escape + ">";
+    }
+    if (first.empty())
+        return "";
+    return "--record \"" + shown + "\": a demo's name cannot hold a control character (" + first +
+           ")";
 }
 
 bool ParseNumber(const std::string& text, long low, long high, long* out) {
@@ -824,8 +856,14 @@ uint8_t (*gameSaveDemo)() = nullptr;
 // takes NAME (cut to 31 characters); a name no file can have is refused and
 // the nearest one that can proposed, and taken; a name the folder holds is
 // refused and asked again, answered with the first free "NAME 2",
-// "NAME 3"…: a recording is never lost to its name.
+// "NAME 3"…: a recording is never lost to its name. A quit signal, which
+// ends every dialog, keeps the recording under the same name without one.
 uint8_t SaveRecordedDemo() {
+    if (PlatformQuitSignalled()) {
+        Str255 name;
+        ToPascal(session->options->record, name);
+        return SaveDemoAs(name);
+    }
     const DialogStep ok = DialogStep::ClickTitle("OK");
     const std::string typed = Utf8ToMacRoman(session->options->record);
     PlatformQueueDialogAnswer({DialogStep::Type(typed), ok});
@@ -1070,6 +1108,14 @@ bool ParseSimArgs(int argc, char** argv, SimOptions* o, std::string* error) {
         } else if (arg == "--room") {
             o->room = value;
         } else if (arg == "--hero") {
+            // A name no profile can have (a save's temporary among them) is
+            // refused with the reason.
+            Str255 name;
+            ToPascal(value, name);
+            if (const char* why = value.empty() ? nullptr : FSNameRefusal(name)) {
+                *error = "--hero \"" + value + "\": " + why;
+                return false;
+            }
             o->hero = value;
         } else if (arg == "--skill" && ParseNumber(value, 0, 3, &number)) {
             o->skill = int(number);
@@ -1129,6 +1175,9 @@ bool ParseSimArgs(int argc, char** argv, SimOptions* o, std::string* error) {
         } else if (arg == "--demos" && !value.empty()) {
             o->demos = value;
         } else if (arg == "--record" && !value.empty()) {
+            *error = RecordNameRefusal(value);
+            if (!error->empty())
+                return false;
             o->record = value;
         } else if (arg == "--play" && !value.empty()) {
             o->play = value;

@@ -50,6 +50,11 @@ grep -A1 '^# modal end GameOver$' out.txt | tail -1 | grep -q '^1222 act=' ||
 [ "$(status --room "Trouble 3" --hero Nobody)" -eq 1 ] || fail missing hero
 [ "$(status --room "Trouble 3" --hero Garbage)" -eq 1 ] || fail unreadable hero
 grep -q 'cannot be read' err.txt || fail unreadable hero message
+# A killed save's temporary is no hero to play, whatever it holds.
+cp "$XDG_DATA_HOME/gravenhold3/GH3 Heroes/Beginner" \
+    "$XDG_DATA_HOME/gravenhold3/GH3 Heroes/.Beginner.qn-save~d2BSLf"
+[ "$(status --room "Trouble 3" --hero .Beginner.qn-save~d2BSLf)" -eq 2 ] || fail temporary hero
+grep -q 'such files are saves not yet finished' err.txt || fail "temporary hero: $(cat err.txt)"
 
 # A recording played back prints the same tick lines; the demo of another
 # input layout is refused with its alert and plays nothing; a demo name that
@@ -108,6 +113,18 @@ dd if=/dev/zero of="demos/Cut Short" bs=1 seek=$((size - 64)) count=64 conv=notr
 grep -q '^# dialog "' out.txt || fail "refused demo: no dialog line"
 grep -q '^[0-9]' out.txt && fail "refused demo played"
 [ "$(status --record Name --room "Trouble 3")" -eq 2 ] || fail record without demos
+# A --record name with a control character is refused with the reason
+# before anything is played: in the name dialog it would be a key (a line
+# feed, a tab, a delete), and the demo would be saved under another name.
+ls demos >before.txt
+for name in "line1
+line2" "$(printf 'a\tb\001c\177')" "$(printf 'next\302\205line')"; do
+    [ "$(status --room "Trouble 3" --ticks 2 --demos demos --record "$name")" -eq 2 ] ||
+        fail "a control character in a --record name"
+    grep -q "a demo's name cannot hold a control character (U+00" err.txt ||
+        fail "a control character refused without the reason: $(head -1 err.txt)"
+done
+ls demos | cmp -s - before.txt || fail "a refused --record name saved a demo"
 [ "$(status --play "Run Back" --room "Trouble 3")" -eq 2 ] || fail play and room
 # The sample demo plays from a scratch copy of the samples.
 "$TOOL" --play "Classic Demo" --ticks 5 >out.txt

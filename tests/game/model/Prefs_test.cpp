@@ -62,6 +62,7 @@ protected:
         _prefsLoaded = gamePrefsLoaded_;
         std::memcpy(prevHERO, gamePrevHero_, sizeof gamePrevHero_);
         std::memcpy(prevLEVEL, gamePrevLevel_, sizeof gamePrevLevel_);
+        keptDEMO[0] = 0;
     }
     static void Close() {
         if (prefsFILE.isOpen)
@@ -136,6 +137,25 @@ TEST_F(GamePrefsTest, SavedKeysComeBackInOrderWithAnEmptyHero) {
     LoadCustomPrefs();
     EXPECT_EQ(PREFS.option[Preferences::kSepiaUnlock], 1);
     EXPECT_EQ(prevHERO[0], 0);
+}
+
+// The name of a demo a quit signal kept stands in the file until the next
+// start has told it, and then leaves it.
+TEST_F(GamePrefsTest, AKeptDemoStaysInTheFileUntilItIsTold) {
+    Write("");
+    OpenPrefsFile();
+    CopyString("New Demo 2"_p, keptDEMO);
+    SaveCustomPrefs();
+    EXPECT_NE(Text().find("<key>Kept Demo</key>"), std::string::npos);
+    keptDEMO[0] = 0;
+    LoadCustomPrefs();
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(keptDEMO + 1), keptDEMO[0]), "New Demo 2");
+    keptDEMO[0] = 0;
+    SaveCustomPrefs();
+    EXPECT_EQ(Text().find("Kept Demo"), std::string::npos);
+    CopyString("stale"_p, keptDEMO);
+    LoadCustomPrefs();
+    EXPECT_EQ(keptDEMO[0], 0);
 }
 
 TEST(GamePrefsPane, CancelLeavesTheOptionsAndOKStoresThem) {

@@ -2,6 +2,7 @@
 // refuse a demo (its version, its input layout, its room, an unreadable
 // stream or hero), a room found only in a custom levels file, and what
 // playback puts back.
+#include <csignal>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -18,6 +19,7 @@
 #include "engine/core/QN_StrClasses.h"
 #include "engine/core/QN_TextBuffer.h"
 #include "engine/levels/QN_Level.h"
+#include "engine/platform/QN_AppleEvents.h"
 #include "engine/platform/QN_FileSystem.h"
 #include "engine/platform/QN_Memory.h"
 #include "engine/platform/QN_Platform.h"
@@ -26,14 +28,17 @@
 #include "game/model/GH3_DataFiles.h"
 #include "game/model/GH3_GameClock.h"
 #include "game/model/GH3_PlayState.h"
+#include "game/model/GH3_Prefs.h"
 #include "game/model/ObjectModel.h"
 #include "game/shell/GH3_DemoFiles.h"
 #include "game/shell/GH3_HeroRoster.h"
 #include "game/shell/GH3_Lists.h"
+#include "game/shell/GH3_LogicTick.h"
 #include "game/world/GH3_RoomEntry.h"
 #include "tests/game/PlayFixture.h"
 #include "tests/support/ErrorCapture.h"
 #include "tests/support/FullDisk.h"
+#include "tests/support/RenameWatch.h"
 #include "tests/support/TempFolder.h"
 
 extern Level mainLEVEL;
@@ -168,7 +173,10 @@ protected:
 };
 
 TEST_F(DemoFilesTest, ASavedDemoHoldsItsStreamInfoAndTheHeroAsTheRecordingStarted) {
+    RenameWatch watch(demos.Path());
     ASSERT_EQ(Record("Trouble 3", 5, {Named("First")}), 1);
+    // The whole file reaches the folder in one step.
+    EXPECT_EQ(watch.Arrivals(), std::vector<std::string>{"rename First"});
     FileClass file;
     ASSERT_EQ(FSSpecFromPath(demos.Path() + "/First", &file.spec), noErr);
     ASSERT_EQ(OpenFile(&file, 0, 0, 0), noErr);
@@ -275,6 +283,9 @@ TEST_F(DemoFilesTest, AnyNameAFileCanHaveIsSavedAndTheOthersAreRefusedWithAPropo
         {"..", "_.", "\".\" and \"..\" name folders, not files."},
         {"._castle", "__castle",
          "A name that starts with \"._\" is hidden: such files hold the type of another file."},
+        {".Run.qn-save~a1B2c3", "_Run.qn-save~a1B2c3",
+         "A name of the form \".NAME.qn-save~XXXXXX\" is hidden: such files are saves not yet "
+         "finished."},
     };
     for (const auto& r : refused) {
         SCOPED_TRACE(r.typed);
@@ -292,6 +303,48 @@ TEST_F(DemoFilesTest, AnyNameAFileCanHaveIsSavedAndTheOthersAreRefusedWithAPropo
         EXPECT_TRUE(fs::exists(demos.Path() + "/" + r.saved));
         EXPECT_EQ(PlayBack(r.saved), 3u);
     }
+}
+
+// A save cut short before its rename leaves its temporary, whole or not:
+// it is never listed or played.
+TEST_F(DemoFilesTest, AKilledSavesTemporaryIsNeverListedOrPlayed) {
+    ASSERT_EQ(Record("Trouble 3", 5, {Named("Rec")}), 1);
+    fs::copy_file(demos.Path() + "/Rec", demos.Path() + "/.Rec.qn-save~d2BSLf");
+    FolderIterator folder;
+    ASSERT_EQ(folder.Init(&demoFOLD), noErr);
+    FileClass item;
+    ASSERT_EQ(folder.Next(&item), noErr);
+    EXPECT_EQ(Text(item.spec.name), "Rec");
+    EXPECT_NE(folder.Next(&item), noErr);
+    EXPECT_EQ(OpenDemoFile(".Rec.qn-save~d2BSLf"_p), 0);
+}
+
+// A quit signal ends a recording within a pass and keeps it: no one can
+// answer the name dialog, so it takes the first free "New Demo", which the
+// next start tells of, and it plays back.
+TEST_F(DemoFilesTest, AQuitSignalEndsARecordingAndKeepsItUnderAFreeName) {
+    PlatformInstallQuitSignals();
+    for (const char* kept : {"New Demo", "New Demo 2"}) {
+        SCOPED_TRACE(kept);
+        keptDEMO[0] = 0;
+        mainDEMO.Record();
+        Play("Trouble 3", 200, [this] {
+            if (passes == 6)
+                std::raise(SIGTERM);
+        });
+        EXPECT_LE(ticks.size(), 7u);
+        EXPECT_NE(mainDEMO.GetState(), kDemoRecording);
+        mainDEMO.Stop();
+        mainDEMO.Reset();
+        PlatformForgetQuitSignal();
+        quitAfterGAME = 0;
+        EXPECT_EQ(Text(keptDEMO), kept);
+        EXPECT_TRUE(fs::exists(demos.Path() + "/" + kept));
+        EXPECT_EQ(PlayBack(kept), 3u);
+    }
+    keptDEMO[0] = 0;
+    std::signal(SIGTERM, SIG_DFL);
+    std::signal(SIGINT, SIG_DFL);
 }
 
 // A taken name gives the first free numbered one, however many are taken,

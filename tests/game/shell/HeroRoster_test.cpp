@@ -1,6 +1,7 @@
 // The roster of heroes: scanning "GH3 Heroes", sorting, creating, selecting
 // and deleting heroes.
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 
@@ -13,6 +14,7 @@
 #include "game/shell/GH3_MainScreen.h"
 #include "tests/game/HeroFixture.h"
 #include "tests/support/FullDisk.h"
+#include "tests/support/RenameWatch.h"
 
 namespace fs = std::filesystem;
 
@@ -158,9 +160,9 @@ TEST_F(HeroProfileTest, NewHeroesGetUniqueNames) {
     EXPECT_TRUE(errors.Reports().empty());
 }
 
-// A new hero whose file is made but cannot be written (the disk fills up
-// after the empty file) is told once, naming the file and why, and leaves
-// no file behind.
+// A new hero whose file cannot be written (the disk has room for an empty
+// profile only) is told once, naming the file and why, and leaves no file
+// behind.
 TEST_F(HeroProfileTest, ANewHeroThatCannotBeSavedIsToldOnce) {
     BuildHeroList();
     const std::string empty = home.Root() + "/empty";
@@ -298,4 +300,31 @@ TEST_F(HeroProfileTest, ARescanLeavesTheCurrentHeroOpen) {
     heroFILE.info.rocks = 12;
     EXPECT_EQ(heroFILE.Save(), noErr);
     EXPECT_TRUE(errors.Reports().empty());
+}
+
+// A save cut short before its rename leaves its temporary file, which holds
+// the new save: no roster lists it, so no one plays and saves into it. A
+// hero's save and a new hero's file are each one rename of the whole file,
+// and the save clears away the stale temporary of its own file.
+TEST_F(HeroProfileTest, AKilledSavesTemporaryIsNeverListedAndASaveIsOneRename) {
+    WriteProfile("Saver"_p, nullptr, nullptr);
+    const std::string left = HeroFolder() + "/.Saver.qn-save~d2BSLf";
+    fs::copy_file(HeroFolder() + "/Saver", left);
+    fs::last_write_time(left, fs::file_time_type::clock::now() - std::chrono::hours(1));
+    BuildHeroList();
+    EXPECT_EQ(RosterNames(), (std::vector<std::string>{"Saver"}));
+    EXPECT_TRUE(errors.Reports().empty());
+
+    SelectHero(0);
+    ASSERT_TRUE(heroFILE.isOpen);
+    RenameWatch watch(HeroFolder());
+    heroFILE.info.rocks = 12;
+    ASSERT_EQ(heroFILE.Save(), noErr);
+    EXPECT_EQ(watch.Arrivals(), (std::vector<std::string>{"rename Saver"}));
+    EXPECT_FALSE(fs::exists(left));
+
+    HeroFile made;
+    made.New(1);
+    ASSERT_EQ(NewHeroFile(&made, "Holvik"_p, 1, nullptr), noErr);
+    EXPECT_EQ(watch.Arrivals(), (std::vector<std::string>{"rename Holvik"}));
 }

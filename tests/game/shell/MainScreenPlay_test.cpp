@@ -553,6 +553,61 @@ TEST_F(MainScreenTest, OptionRecordAsksForTheRoomAndRecordsADemo) {
     EXPECT_TRUE(std::filesystem::exists(data.Path() + "/gravenhold3/GH3 Demos/Rec"));
 }
 
+// A quit signal during a recording ends the game within a few passes and
+// keeps the recording under a free name in "GH3 Demos", with no dialog;
+// the next start tells the player where it went, once.
+TEST_F(MainScreenTest, ARecordingAQuitSignalEndsIsKeptAndToldAtTheNextStart) {
+    AddHero("Alda");
+    PlatformInstallQuitSignals();
+    keptDEMO[0] = 0;
+    PlatformQueueDialogAnswer({DialogStep::ClickCommand(FourCC("ok  "))});
+    int gamePasses = 0;
+    SetGamePassProc(
+        [](void* user) {
+            if (++*static_cast<int*>(user) == 5)
+                std::raise(SIGTERM);
+        },
+        &gamePasses);
+    RunMain("Alda", [&](int n) {
+        if (n == 3)
+            HeadlessKeyDown(kKeyCodeOption);
+        if (n == 5)
+            ClickMainButton(kDemoButton);
+        return n < 400;
+    });
+    SetGamePassProc(nullptr, nullptr);
+    HeadlessKeyUp(kKeyCodeOption);
+    PlatformForgetQuitSignal();
+    std::signal(SIGTERM, SIG_DFL);
+    std::signal(SIGINT, SIG_DFL);
+    quitAfterGAME = 0;
+    EXPECT_LT(gamePasses, 10);
+    EXPECT_TRUE(std::filesystem::exists(data.Path() + "/gravenhold3/GH3 Demos/New Demo"));
+    EXPECT_EQ(TextOf(keptDEMO), "New Demo");
+    const auto shownWith = [](const std::string& text) {
+        int count = 0;
+        for (const DialogRecord& record : PlatformShownDialogs())
+            for (const DialogItem& item : record.first.items)
+                count += item.text == text;
+        return count;
+    };
+    EXPECT_EQ(shownWith("Save demo as:"), 0);
+
+    const auto toldTimes = [this] {
+        int count = 0;
+        for (const ErrorReport& report : errors.Reports())
+            count += report.text ==
+                     "The demo being recorded when the game was last closed was saved as "
+                     "\"New Demo\".";
+        return count;
+    };
+    EXPECT_EQ(toldTimes(), 0);
+    RunMain("Alda", [](int n) { return n < 3; });
+    RunMain("Alda", [](int n) { return n < 3; });
+    EXPECT_EQ(toldTimes(), 1);
+    EXPECT_EQ(keptDEMO[0], 0);
+}
+
 TEST_F(MainScreenTest, GAndHOpenTheVideoModesOncePerHoldWithAHeroAndAnUnlock) {
     AddHero("Alda");
     struct Row {
