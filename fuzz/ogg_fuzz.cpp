@@ -2,6 +2,13 @@
 // folder: the Ogg test and open, the stream's format checks, decoding to
 // the end in the decoder's blocks, and a rewind. A stream the decoder takes
 // must be one the players play, and its blocks must be whole frames.
+//
+// The seeds are streams that tools/oggenc's ogg_seeds writes. A mutation
+// inside an Ogg page breaks the page's checksum, and a reader skips such a
+// page before the decoder sees it: the mutator sets the checksums of most
+// mutated inputs anew, so the changes reach the stream's headers and
+// packets. The input is what the decoder reads, so a finding replays as it
+// stands.
 #include <unistd.h>
 
 #include <cstddef>
@@ -13,6 +20,7 @@
 
 #include "engine/sound/QN_CompressedSound.h"
 #include "fuzz/FuzzSupport.h"
+#include "tools/oggenc/OggPages.h"
 
 namespace {
 
@@ -44,6 +52,26 @@ bool WriteInput(const uint8_t* data, size_t size) {
 }
 
 } // namespace
+
+// vorbisfile loses the list of serial numbers it made when a later link of
+// a chain has headers it refuses (8 bytes a refused open, inside the
+// library, which the caller cannot free); the leak checker is told to let
+// that one pass.
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:libvorbisfile.so\n";
+}
+
+extern "C" size_t LLVMFuzzerMutate(uint8_t* data, size_t size, size_t maxSize);
+
+// Three mutations in four get whole checksums; the rest keep what the
+// mutation left, so pages with a bad checksum are still tried.
+extern "C" size_t LLVMFuzzerCustomMutator(uint8_t* data, size_t size, size_t maxSize,
+                                          unsigned int seed) {
+    size = LLVMFuzzerMutate(data, size, maxSize);
+    if (seed % 4 != 0)
+        oggpages::SetAllPageChecksums(data, size);
+    return size;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (!WriteInput(data, size))

@@ -126,12 +126,15 @@ void CompressedSound::Dispose() {
     track = AiffSound{};
     mediaPosition = 0;
     kind = kNothing;
+    decoderFailed = false;
 }
 
 int32_t CompressedSound::GetNextBuffer(void* dest, int32_t size) {
     if (kind == kNothing || !dest || size <= 0)
         return 0;
     if (kind == kOggVorbis) {
+        if (decoderFailed)
+            return 0;
         constexpr int32_t kReadSize = 1024;
         char* out = static_cast<char*>(dest);
         int32_t written = 0;
@@ -139,6 +142,10 @@ int32_t CompressedSound::GetNextBuffer(void* dest, int32_t size) {
             int bitstream = 0;
             // 16-bit signed big-endian samples.
             const long got = ov_read(vorbisFile, out + written, kReadSize, 1, 2, 1, &bitstream);
+            // A hole (a lost page) ends this block; any other error ends the
+            // stream for good.
+            if (got < 0 && got != OV_HOLE)
+                decoderFailed = true;
             if (got <= 0)
                 break;
             written += int32_t(got);
@@ -154,6 +161,8 @@ int32_t CompressedSound::GetNextBuffer(void* dest, int32_t size) {
 
 void CompressedSound::Reset() {
     if (kind == kOggVorbis) {
+        if (decoderFailed)
+            return;
         // Lapping blends the new start into what was decoded last; with
         // nothing decoded yet (an empty stream) vorbisfile's lap overruns,
         // so the plain seek serves.

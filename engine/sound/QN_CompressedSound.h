@@ -64,6 +64,11 @@ public:
     // next stream) and its stream information.
     OggVorbis_File* vorbisFile = nullptr;
     const vorbis_info* info = nullptr;
+    // The decoder failed on the stream (a setup header whose codebooks it
+    // could not build): nothing more is decoded and a rewind is not tried.
+    // The system's vorbisfile, asked again, decodes with the books it left
+    // half built and divides by zero.
+    bool decoderFailed = false;
     // The sound-track kind: the file's sound and the next frame to decode.
     AiffSound track = {};
     uint32_t mediaPosition = 0;

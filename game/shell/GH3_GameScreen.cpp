@@ -466,6 +466,10 @@ void GameScreen::Close() {
     HERO.flying = 0;
     ResetHeroColors();
     inMAZE = inLABY = mazeSliceCHANGE = 0;
+    // The fire burns only while a game plays its room: a game closed there
+    // puts it out with the room, so no placement after the game seats the
+    // skull jaw in a boss slot.
+    FPLACE.on = 0;
     DisposeMorgrath();
 }
 

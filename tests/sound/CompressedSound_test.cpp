@@ -4,9 +4,12 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <iterator>
+#include <vector>
 
 #include "tests/sound/AiffFixtures.h"
 #include "tests/sound/MusicFixtures.h"
+#include "tools/oggenc/OggPages.h"
 
 using namespace musictest;
 
@@ -114,6 +117,31 @@ TEST_F(CompressedSoundTest, FilesItCannotReadLeaveNothingOpen) {
     const std::string none;
     EXPECT_EQ(decoder.Load("Good.ogg", &none), 0);
     EXPECT_EQ(decoder.Format(), CompressedSound::kOggVorbis);
+}
+
+// A setup header whose codebook the decoder cannot build fails the first
+// read. vorbisfile, asked again, decodes with the books it left half built
+// and divides by zero: the stream stays ended, rewound or not.
+TEST_F(CompressedSoundTest, AStreamWhoseCodebookCannotBeBuiltEndsForGood) {
+    MakeTone("Books.ogg", 0.25, 2, 22050);
+    const std::string path = musicFoldURL + "/Books.ogg";
+    std::ifstream in(path, std::ios::binary);
+    std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(in),
+                               std::istreambuf_iterator<char>()};
+    in.close();
+    ASSERT_TRUE(oggpages::OverspecifyFirstCodebook(bytes.data(), bytes.size()));
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+
+    CompressedSound decoder;
+    ASSERT_EQ(decoder.Load("Books.ogg", &musicFoldURL), 1) << "the open reads no codebook";
+    std::vector<uint8_t> buffer(16384);
+    for (int pass = 0; pass < 3; ++pass) {
+        SCOPED_TRACE(pass);
+        EXPECT_EQ(decoder.GetNextBuffer(buffer.data(), 16384), 0);
+        EXPECT_EQ(decoder.GetNextBuffer(buffer.data(), 16384), 0);
+        decoder.Reset();
+    }
 }
 
 TEST_F(CompressedSoundTest, AnOggEffectLoadsAsASound) {

@@ -3,6 +3,10 @@
 //
 //   qnmix --render SECONDS --out mix.wav SCRIPT   mixes headless into a WAV file
 //   qnmix --play SCRIPT                            plays through the audio device
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -18,6 +22,7 @@
 #include "engine/core/QN_Prefs.h"
 #include "engine/core/QN_ResourceData.h"
 #include "engine/core/QN_Strings.h"
+#include "engine/platform/QN_AppleEvents.h"
 #include "engine/platform/QN_Clock.h"
 #include "engine/platform/QN_MacRoman.h"
 #include "engine/platform/QN_Platform.h"
@@ -149,6 +154,64 @@ void StopMixer(Mix* mix) {
     mix->sounds.clear();
 }
 
+// The render's file while it is written: a hidden temporary beside the
+// output (".NAME.qnmix~XXXXXX"), renamed over the output only once every
+// frame is in it, so a render stopped part-way leaves an earlier file of
+// that name whole.
+struct RenderFile {
+    std::string temp;
+    std::FILE* file = nullptr;
+};
+
+// The permissions the output keeps: the old file's, else those a plain
+// create gives under the umask.
+mode_t OutputMode(const std::string& outPath) {
+    struct stat old;
+    if (stat(outPath.c_str(), &old) == 0)
+        return old.st_mode & 07777;
+    const mode_t mask = umask(0);
+    umask(mask);
+    return 0666 & ~mask;
+}
+
+bool OpenRenderFile(const std::string& outPath, RenderFile* out) {
+    const size_t slash = outPath.rfind('/');
+    const size_t nameAt = slash == std::string::npos ? 0 : slash + 1;
+    out->temp = outPath.substr(0, nameAt) + "." + outPath.substr(nameAt) + ".qnmix~XXXXXX";
+    const int fd = mkostemp(out->temp.data(), O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    if (fchmod(fd, OutputMode(outPath)) == 0)
+        out->file = fdopen(fd, "wb");
+    if (!out->file) {
+        close(fd);
+        unlink(out->temp.c_str());
+    }
+    return out->file != nullptr;
+}
+
+bool IsFolder(const std::string& path) {
+    struct stat info;
+    return stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
+// Drops the temporary; the output stays as it was.
+void AbandonRenderFile(RenderFile* out) {
+    std::fclose(out->file);
+    unlink(out->temp.c_str());
+}
+
+// Flushes the temporary to the disk and renames it over the output.
+bool CommitRenderFile(RenderFile* out, const std::string& outPath) {
+    bool ok =
+        std::fflush(out->file) == 0 && !std::ferror(out->file) && fsync(fileno(out->file)) == 0;
+    ok = std::fclose(out->file) == 0 && ok;
+    ok = ok && rename(out->temp.c_str(), outPath.c_str()) == 0;
+    if (!ok)
+        unlink(out->temp.c_str());
+    return ok;
+}
+
 void PutLE(std::FILE* f, uint32_t v, int bytes) {
     for (int i = 0; i < bytes; ++i)
         std::fputc(int((v >> (8 * i)) & 0xFF), f);
@@ -158,11 +221,12 @@ int Render(const MixScript& script, double seconds, const std::string& outPath, 
     const int16_t channels = script.stereo ? 2 : 1;
     const int bytesPerSample = script.bits / 8;
     const uint32_t totalFrames = uint32_t(seconds * script.rate);
-    std::FILE* out = std::fopen(outPath.c_str(), "wb");
-    if (!out) {
+    RenderFile render;
+    if (!OpenRenderFile(outPath, &render)) {
         std::fprintf(stderr, "qnmix: cannot write %s\n", outPath.c_str());
         return 1;
     }
+    std::FILE* out = render.file;
     const uint32_t dataBytes = totalFrames * uint32_t(channels * bytesPerSample);
     std::fputs("RIFF", out);
     PutLE(out, 36 + dataBytes, 4);
@@ -182,6 +246,12 @@ int Render(const MixScript& script, double seconds, const std::string& outPath, 
     std::vector<uint8_t> block(kBlock * 4);
     size_t next = 0;
     for (uint32_t done = 0; done < totalFrames;) {
+        if (PlatformQuitSignalled()) {
+            AbandonRenderFile(&render);
+            std::fprintf(stderr, "qnmix: stopped by a signal; %s not written\n", outPath.c_str());
+            // As a shell reports a program a signal ended.
+            return 128 + PlatformQuitSignalNumber();
+        }
         const double now = double(done) / script.rate;
         while (next < script.events.size() && script.events[next].time <= now)
             Apply(script.events[next++], mix);
@@ -199,10 +269,11 @@ int Render(const MixScript& script, double seconds, const std::string& outPath, 
         }
         done += n;
     }
-    const bool ok = std::fclose(out) == 0;
-    if (!ok)
+    if (!CommitRenderFile(&render, outPath)) {
         std::fprintf(stderr, "qnmix: cannot write %s\n", outPath.c_str());
-    return ok ? 0 : 1;
+        return 1;
+    }
+    return 0;
 }
 
 int Play(const MixScript& script, Mix* mix) {
@@ -268,7 +339,16 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "qnmix: %s\n", error.c_str());
         return 2;
     }
+    if (!play && IsFolder(outPath)) {
+        std::fprintf(stderr, "qnmix: cannot write %s: it is a folder\n", outPath.c_str());
+        return 1;
+    }
     PlatformSelectBackend(play ? PlatformBackend::SDL : PlatformBackend::Headless);
+    // SIGINT and SIGTERM stop a render between two blocks, which then
+    // removes its temporary; --play keeps the signals' default, as it
+    // writes nothing.
+    if (!play)
+        PlatformInstallQuitSignals();
     soundsFoldURL = script.soundsFolder;
     Mix mix;
     StartMixer(script, &mix);

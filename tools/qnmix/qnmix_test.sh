@@ -1,8 +1,9 @@
 #!/bin/sh
 # Renders scripts with qnmix and checks the WAV files by their samples: a
 # tone comes out after the two buffers the mixer fills at start, at its
-# level, on both sides; the sample data set's sounds load and play; bad
-# scripts are refused with a message.
+# level, on both sides; the sample data set's sounds load and play; a
+# render stopped part-way leaves an earlier file whole; bad scripts are
+# refused with a message.
 set -eu
 QNMIX=$1
 DATA=$2
@@ -63,6 +64,37 @@ MIX
 [ "$(wc -c <castle.wav)" -eq $((44 + 22050 * 4)) ] || fail "castle.wav size"
 loud=$(od -A n -t d2 -j 44 castle.wav | tr -s ' ' '\n' | grep -c -v -E '^(0|-?[0-9]{1,2})?$' || true)
 [ "$loud" -gt 1000 ] || fail "the castle mix is nearly silent"
+
+# A render replaces its file only when complete: stopped by a signal it
+# leaves the earlier file whole and no temporary; finished, it replaces the
+# file and keeps its permissions; an output that is a folder is refused at
+# once.
+mkdir renders
+cp tone.wav renders/mix.wav
+chmod 640 renders/mix.wav
+"$QNMIX" --render 3600 --out renders/mix.wav tone.mix 2>stopped.txt &
+pid=$!
+tries=0
+until ls -A renders | grep -q '^\.mix\.wav\.qnmix~'; do
+    tries=$((tries + 1))
+    [ $tries -lt 3000 ] || fail "the render never made its temporary"
+    sleep 0.02
+done
+kill -TERM $pid
+set +e
+wait $pid
+code=$?
+set -e
+[ "$code" -eq $((128 + 15)) ] || fail "a render stopped by SIGTERM: status $code"
+grep -q 'not written' stopped.txt || fail "a stopped render said nothing"
+cmp -s tone.wav renders/mix.wav || fail "a stopped render changed the earlier file"
+[ "$(ls -A renders)" = mix.wav ] || fail "a stopped render left $(ls -A renders)"
+"$QNMIX" --render 0.1 --out renders/mix.wav left.mix
+cmp -s left.wav renders/mix.wav || fail "a finished render did not replace the file"
+[ "$(stat -c %a renders/mix.wav)" = 640 ] || fail "the render lost the file's permissions"
+[ "$(ls -A renders)" = mix.wav ] || fail "a finished render left $(ls -A renders)"
+refused --render 1 --out renders tone.mix
+grep -q 'folder' err.txt || fail "a folder as output: $(cat err.txt)"
 
 # Bad scripts and arguments are refused with a message.
 printf 'format 48000 16 stereo\n' >bad.mix

@@ -26,15 +26,20 @@ namespace {
 class DrawersTest : public PlayTest {
 protected:
     // The check runs in the first tick of "Zoo Swings" with every object off.
+    // The training marker is put back as well: clearing the sprites keeps it
+    // on, and a check that turned it on would leave it drawn in every later
+    // game of the process.
     void InRoomCleared(std::function<void()> check) {
         InRoom("Zoo Swings", 1, [&] {
             ClearSprites(0);
             const uint8_t interpolate = fpsInterpolate;
+            const uint8_t marker = trainMARK.on;
             fpsInterpolate = 0;
             check();
             fpsInterpolate = interpolate;
             shadowMode = 0;
             ClearSprites(0);
+            trainMARK.on = marker;
         });
     }
 

@@ -19,6 +19,7 @@
 #include "engine/platform/QN_Window.h"
 #include "engine/sound/QN_Music.h"
 #include "engine/sound/QN_Sounds.h"
+#include "game/model/GH3_FrameIds.h"
 #include "game/model/GH3_GameClock.h"
 #include "game/model/GH3_GameState.h"
 #include "game/model/GH3_HelpSystem.h"
@@ -259,6 +260,23 @@ TEST_F(GameScreenTest, TheLastRoomsStoppersGoWhenTheGameCloses) {
         EXPECT_GT(inRoom, 0);
         EXPECT_EQ(stopLIST.Count(), 0);
     }
+}
+
+// The save room's fire seats the skull jaw in a boss slot while the game
+// plays there; closed there, the game leaves neither the fire lit nor the
+// jaw seated, so objects placed after it find every boss slot free.
+TEST_F(GameScreenTest, AGameClosedByTheFireLeavesItOutAndNoBossSeated) {
+    bool burning = false, jawSeated = false;
+    Play("Ante Room ll", 1, {}, [&] {
+        burning = FPLACE.on;
+        for (const Boss& boss : _BOSS)
+            jawSeated |= boss.on && boss.action == FrameId::skulljawFRAME;
+    });
+    EXPECT_TRUE(burning);
+    EXPECT_TRUE(jawSeated);
+    EXPECT_FALSE(FPLACE.on);
+    for (const Boss& boss : _BOSS)
+        EXPECT_FALSE(boss.on);
 }
 
 // "Entry Hall" has exit markers but no exits in its record: in a game after

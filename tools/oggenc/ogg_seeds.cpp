@@ -1,0 +1,132 @@
+// ogg_seeds: writes the music fuzz target's seeds, small Ogg Vorbis streams
+// made with the project's encoder, each reaching another part of the
+// decoder: mono and stereo at two rates, a stream of headers only, a chain
+// of two streams whose second changes the format, a stream with a lost page,
+// one cut inside its last page and one whose first codebook cannot be built.
+//
+//   ogg_seeds FOLDER     (the committed seeds: fuzz/seeds/ogg_fuzz)
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "tools/oggenc/OggEncoder.h"
+#include "tools/oggenc/OggPages.h"
+
+namespace {
+
+using Bytes = std::vector<uint8_t>;
+
+// Frames of a sine at a third of full level, the right side a fifth higher.
+std::vector<int16_t> Tone(int channels, int32_t rate, double seconds) {
+    const auto frames = size_t(seconds * rate);
+    std::vector<int16_t> samples;
+    for (size_t i = 0; i < frames; ++i)
+        for (int c = 0; c < channels; ++c)
+            samples.push_back(
+                int16_t(10000 * std::sin(2 * M_PI * (440.0 + 220.0 * c) * double(i) / rate)));
+    return samples;
+}
+
+// The stream's bytes, or an empty buffer with the reason on standard error.
+Bytes Encode(int channels, int32_t rate, double seconds, const std::string& scratch) {
+    const std::vector<int16_t> samples = Tone(channels, rate, seconds);
+    std::string error;
+    // The lowest quality keeps the codebooks, most of a short stream, small.
+    if (!EncodeOggVorbis(samples.data(), int64_t(samples.size()) / channels, channels, rate, -0.1f,
+                         scratch, &error)) {
+        std::fprintf(stderr, "ogg_seeds: %s\n", error.c_str());
+        return {};
+    }
+    std::ifstream in(scratch, std::ios::binary);
+    Bytes bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    std::remove(scratch.c_str());
+    return bytes;
+}
+
+// Where each page starts.
+std::vector<size_t> PageStarts(const Bytes& stream) {
+    std::vector<size_t> starts;
+    for (size_t at = 0; at < stream.size();) {
+        const size_t length = oggpages::PageLength(stream.data() + at, stream.size() - at);
+        if (length == 0)
+            break;
+        starts.push_back(at);
+        at += length;
+    }
+    return starts;
+}
+
+// Every page moved to another serial number: a second stream of a chain.
+void Reserial(Bytes* stream, uint8_t low) {
+    for (size_t at : PageStarts(*stream))
+        (*stream)[at + oggpages::kSerialAt] = low;
+    oggpages::SetAllPageChecksums(stream->data(), stream->size());
+}
+
+// The last page numbered as if the one before it had been lost.
+void LosePage(Bytes* stream) {
+    const size_t last = PageStarts(*stream).back();
+    ++(*stream)[last + oggpages::kSequenceAt];
+    oggpages::SetAllPageChecksums(stream->data(), stream->size());
+}
+
+bool Write(const std::string& path, const Bytes& bytes) {
+    std::ofstream out(path, std::ios::binary);
+    out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+    out.close();
+    if (!out) {
+        std::fprintf(stderr, "ogg_seeds: cannot write %s\n", path.c_str());
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 2) {
+        std::fputs("usage: ogg_seeds FOLDER\n", stderr);
+        return 2;
+    }
+    const std::string folder = argv[1];
+    const std::string scratch = folder + "/.ogg_seeds.tmp";
+    const Bytes mono = Encode(1, 8000, 0.3, scratch);
+    const Bytes stereo = Encode(2, 22050, 0.1, scratch);
+    const Bytes headers = Encode(1, 11025, 0, scratch);
+    Bytes second = Encode(2, 11025, 0.1, scratch);
+    if (mono.empty() || stereo.empty() || headers.empty() || second.empty())
+        return 1;
+
+    Bytes chained = mono;
+    Reserial(&second, 0x02);
+    chained.insert(chained.end(), second.begin(), second.end());
+    Bytes lost = mono;
+    LosePage(&lost);
+    Bytes unbuildable = stereo;
+    if (!oggpages::OverspecifyFirstCodebook(unbuildable.data(), unbuildable.size())) {
+        std::fputs("ogg_seeds: the encoder's first codebook has another form\n", stderr);
+        return 1;
+    }
+    const std::vector<size_t> pages = PageStarts(mono);
+    // Cut halfway into the last page.
+    const Bytes cut(mono.begin(), mono.begin() + std::ptrdiff_t((pages.back() + mono.size()) / 2));
+
+    const struct {
+        const char* name;
+        const Bytes& bytes;
+    } seeds[] = {{"mono-8000.ogg", mono},
+                 {"stereo-22050.ogg", stereo},
+                 {"headers-only.ogg", headers},
+                 {"chained.ogg", chained},
+                 {"lost-page.ogg", lost},
+                 {"cut.ogg", cut},
+                 {"unbuildable-codebook.ogg", unbuildable}};
+    for (const auto& seed : seeds)
+        if (!Write(folder + "/" + seed.name, seed.bytes))
+            return 1;
+    return 0;
+}
