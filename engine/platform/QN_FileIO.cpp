@@ -31,6 +31,8 @@ OSErr ErrnoToOSErr(int error) {
         return bdNamErr;
     case ENOMEM:
         return memFullErr;
+    case ELOOP:
+        return linkLoopErr;
     default:
         return ioErr;
     }
@@ -157,13 +159,24 @@ void RemoveStaleTemporaries(const std::string& folder, const std::string& name) 
     closedir(dir);
 }
 
-} // namespace
-
-void SetSaveFlushing(bool flush) {
-    gFlushSaves.store(flush, std::memory_order_relaxed);
+// Puts the temporary in the file's place without replacing an item already
+// there (EEXIST): the rename's no-replace flag, else a hard link, which
+// never replaces either.
+int PlaceNew(const std::string& temp, const std::string& path) {
+    if (renameat2(AT_FDCWD, temp.c_str(), AT_FDCWD, path.c_str(), RENAME_NOREPLACE) == 0)
+        return 0;
+    if (errno != EINVAL && errno != ENOSYS)
+        return errno;
+    if (link(temp.c_str(), path.c_str()) != 0)
+        return errno;
+    unlink(temp.c_str());
+    return 0;
 }
 
-OSErr WriteFileAtomically(const std::string& path, const uint8_t* bytes, size_t size) {
+// The file's bytes into a temporary of its folder, which then takes the
+// file's place: over the old file, or only where there is none.
+OSErr WriteThroughTemporary(const std::string& path, const uint8_t* bytes, size_t size,
+                            bool replace) {
     const size_t slash = path.rfind('/');
     const size_t nameAt = slash == std::string::npos ? 0 : slash + 1;
     const std::string folder = path.substr(0, nameAt);
@@ -184,13 +197,28 @@ OSErr WriteFileAtomically(const std::string& path, const uint8_t* bytes, size_t 
         ok = false;
         error = errno;
     }
-    if (ok && rename(temp.c_str(), path.c_str()) != 0) {
-        ok = false;
-        error = errno;
+    if (ok) {
+        error =
+            replace ? (rename(temp.c_str(), path.c_str()) == 0 ? 0 : errno) : PlaceNew(temp, path);
+        ok = error == 0;
     }
     if (!ok) {
         unlink(temp.c_str());
         return ErrnoToOSErr(error);
     }
     return noErr;
+}
+
+} // namespace
+
+void SetSaveFlushing(bool flush) {
+    gFlushSaves.store(flush, std::memory_order_relaxed);
+}
+
+OSErr WriteFileAtomically(const std::string& path, const uint8_t* bytes, size_t size) {
+    return WriteThroughTemporary(path, bytes, size, true);
+}
+
+OSErr CreateFileAtomically(const std::string& path, const uint8_t* bytes, size_t size) {
+    return WriteThroughTemporary(path, bytes, size, false);
 }

@@ -22,6 +22,10 @@ OSErr ReadWholeFile(const std::string& path, std::vector<uint8_t>& bytes);
 // before this process started) are removed first.
 // The old file's permissions are kept. Errors: dskFulErr, permErr, ioErr.
 OSErr WriteFileAtomically(const std::string& path, const uint8_t* bytes, size_t size);
+// A new file with its whole contents, made as WriteFileAtomically writes, so
+// a crash never leaves it empty or half-written under its name. It never
+// replaces an item already there: dupFNErr then.
+OSErr CreateFileAtomically(const std::string& path, const uint8_t* bytes, size_t size);
 // Whether WriteFileAtomically flushes the temporary file to the disk before
 // the rename: on from the start. Only the fuzz targets turn it off, where a
 // save is scratch data written thousands of times a second; the save stays
