@@ -60,7 +60,10 @@ OSErr CheckFoundItem(const FSSpec& item) {
         return notAFileErr;
     if (info.type == kCustomLevelsType && info.creator == kEditorCreator)
         return noErr;
-    // No type: the reason it cannot be read, when it has one.
+    // A file with a type is another kind of file; one without is asked why
+    // it has none.
+    if (info.type != 0 || info.creator != 0)
+        return kNotCustomLevelsErr;
     const OSErr unreadable = FSCheckContainer(item);
     return unreadable != noErr ? unreadable : kNotCustomLevelsErr;
 }

@@ -82,7 +82,9 @@ grep -qx '# dialog "Error:  The custom levels file .Castle Keep. cannot be read 
     folder.txt || fail "folder slot kept: $(grep '^#' folder.txt | tr '\n' '|')"
 grep -qx '# dialog "Error:  The custom levels file .Castle Keep. could not be opened." OK' \
     folder.txt || fail "folder ride: $(grep '^#' folder.txt | tr '\n' '|')"
-[ "$(grep -c '^# room "Laboratory"' folder.txt)" = 2 ] || fail "back in the Laboratory"
+[ "$(grep -c '^# room' folder.txt)" = 1 ] || fail "left the Laboratory with a folder"
+awk '/^60 act=154 / { split($4, r, "[=,]"); c = (r[3] + r[5]) / 2; ok = c >= 7 * 32 && c < 8 * 32 }
+     END { exit !ok }' folder.txt || fail "back at the door: $(tail -n 2 folder.txt)"
 tail -n 1 folder.txt | grep -qx '# end ticks' || fail "the game goes on"
 rmdir "$LEVELS/Castle Keep"
 # The room's first marker cell holds a piece of no piece set.
@@ -95,7 +97,7 @@ cp keep.full "$LEVELS/Castle Keep"
     >damaged.txt 2>/dev/null
 grep -q '^# dialog "Error:  The level .Tube Landing. in the file .Castle Keep. is damaged." OK$' \
     damaged.txt || fail "damaged room: $(grep '^#' damaged.txt | tr '\n' '|')"
-[ "$(grep -c '^# room "Laboratory"' damaged.txt)" = 2 ] || fail "back from the damaged room"
+[ "$(grep -c '^# room' damaged.txt)" = 1 ] || fail "entered the damaged room"
 awk '/^60 act=154 / { split($4, r, "[=,]"); c = (r[3] + r[5]) / 2; ok = c >= 7 * 32 && c < 8 * 32 }
      END { exit !ok }' damaged.txt || fail "at the slot's door: $(tail -n 2 damaged.txt)"
 tail -n 1 damaged.txt | grep -qx '# end ticks' || fail "the game goes on after the damage"
