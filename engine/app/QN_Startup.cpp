@@ -211,7 +211,9 @@ void Startup() {
     SetUpHomeFile();
     if (!desktopFOLD.isValid) {
         Step("FindDesktopFolder");
-        FindDesktopFolder(&desktopFOLD);
+        // Quietly: a user without a home folder can still play; what puts
+        // a file on the desktop says why it cannot.
+        LocateDesktopFolder(false);
     }
 
     if (homeFILE.isOpen) {

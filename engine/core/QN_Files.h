@@ -284,6 +284,12 @@ uint8_t CheckFileLockedVolume(FileClass* file);
 // volume, its own directory ID and its name; dirID the same ID.
 
 OSErr FindDesktopFolder(FileClass* folder);
+// Fills desktopFOLD when it is not yet filled, as FindDesktopFolder does, but
+// never ends the program: the game needs the desktop only to put a file on
+// it. fnfErr when there is none, after the report "Unable to locate the
+// Desktop folder." whose line names the missing folder and why, when
+// report is set.
+OSErr LocateDesktopFolder(bool report);
 // The user's preferences folder; local gives the same folder here.
 OSErr FindPreferencesFolder(FileClass* folder, uint8_t local);
 // No machine-wide folder is writable here: the user data folder.

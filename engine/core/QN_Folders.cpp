@@ -5,6 +5,8 @@
 
 #include "engine/core/QN_ErrorDialog.h"
 #include "engine/core/QN_Files.h"
+#include "engine/platform/QN_FolderProblems.h"
+#include "engine/platform/QN_MacRoman.h"
 
 namespace {
 
@@ -590,6 +592,25 @@ uint8_t CheckFileLockedVolume(FileClass* file) {
 OSErr FindDesktopFolder(FileClass* folder) {
     return LocateSpecialFolder(folder, PlatformDesktopFolder(), true,
                                "Unable to locate the Desktop folder."_p);
+}
+
+OSErr LocateDesktopFolder(bool report) {
+    if (desktopFOLD.isValid)
+        return noErr;
+    FSSpec own;
+    FSCatalogInfo info;
+    const int32_t id = FolderAtPath(PlatformDesktopFolder(), &own);
+    if (id != 0 && FSGetCatalogInfo(own, &info) == noErr && info.isFolder)
+        return FindDesktopFolder(&desktopFOLD);
+    if (report) {
+        std::string problem = PlatformDesktopFolderProblem();
+        if (problem.empty())
+            problem = "the desktop folder cannot be used";
+        Str255 why;
+        CToPStr(Utf8ToMacRoman(problem).c_str(), why);
+        ErrorDialog("Unable to locate the Desktop folder."_p, why, 0, 0);
+    }
+    return fnfErr;
 }
 
 OSErr FindPreferencesFolder(FileClass* folder, uint8_t) {

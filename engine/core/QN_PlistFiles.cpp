@@ -21,9 +21,11 @@ OSErr PlistTag::LoadFile(FileClass* file) {
 }
 
 OSErr PlistTag::ImportFile() {
+    OSErr err = LocateDesktopFolder(true);
+    if (err != noErr)
+        return err;
     FileClass file;
-    OSErr err =
-        FindFile(&file, "version.plist"_p, &desktopFOLD, kAnyTypeCreator, kAnyTypeCreator, 1);
+    err = FindFile(&file, "version.plist"_p, &desktopFOLD, kAnyTypeCreator, kAnyTypeCreator, 1);
     if (err != noErr) {
         AlertDialog("Couldn't find the specified plist file."_p, ""_p, "OK"_p);
         return err;
@@ -54,8 +56,11 @@ OSErr PlistTag::ExportFile(const char* name) {
     CToPStr(name, fileName);
     AddString(".plist"_p, fileName);
 
+    OSErr err = LocateDesktopFolder(true);
+    if (err != noErr)
+        return err;
     FileClass file;
-    OSErr err = FindFile(&file, fileName, &desktopFOLD, kAnyTypeCreator, FourCC("TEXT"), 1);
+    err = FindFile(&file, fileName, &desktopFOLD, kAnyTypeCreator, FourCC("TEXT"), 1);
     if (err == noErr && !file.isOpen) {
         err = DeleteFile(&file);
         Str255 why;

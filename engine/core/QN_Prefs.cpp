@@ -392,6 +392,45 @@ OSErr FindPrefsFolder(FileClass* folder) {
     return noErr;
 }
 
+namespace {
+
+// The text of a property list without settings, as a new file holds it
+// until its defaults are saved.
+std::vector<uint8_t> EmptyPrefsText() {
+    PrefsTree root;
+    TextBuffer text;
+    root.SaveBuffer(&text);
+    const auto* start = reinterpret_cast<const uint8_t*>(text.Start());
+    return std::vector<uint8_t>(start, start + text.DataSize());
+}
+
+// The new file, holding a property list without settings: it is made whole
+// under its name or not at all, so a start cut short (a full disk, a kill)
+// never leaves an empty or half-written file that a later start would take
+// for the user's damaged one.
+OSErr CreateEmptyPrefsFile(ConstStringPtr fileName) {
+    FSSpec spec;
+    std::string path;
+    OSErr err = FSMakeSpec(prefsFOLD.dirID, fileName, &spec);
+    if (err == noErr)
+        return dupFNErr;
+    if (err == fnfErr)
+        err = FSSpecToPath(spec, &path);
+    if (err != noErr)
+        return err;
+    const std::vector<uint8_t> text = EmptyPrefsText();
+    return WriteNewFileAtomically(path, text.data(), text.size());
+}
+
+// A file the game made whose defaults were never saved (the start that
+// made it was cut short): it is still new.
+bool NeverFilled() {
+    std::vector<uint8_t> bytes;
+    return prefsFILE.ReadDataFork(&bytes) == noErr && bytes == EmptyPrefsText();
+}
+
+} // namespace
+
 void OpenPrefsFile() {
     savesStopped = false;
     readFailureShown = false;
@@ -411,14 +450,20 @@ void OpenPrefsFile() {
     bool created = false;
     if (err == kNotFoundErr) {
         prefsNEW = 1;
-        err = CreateFile(&prefsFILE, fileName, &prefsFOLD, kAnyTypeCreator, kAnyTypeCreator, 0);
+        err = CreateEmptyPrefsFile(fileName);
+        created = err == noErr;
+        // Made by another copy of the program meanwhile: used as it is.
+        if (err == dupFNErr)
+            err = noErr;
         if (err != noErr) {
+            CopyString(fileName, prefsFILE.spec.name);
             if (!IsWriteProtection(err))
-                ReportPrefsFile("Unable to create a new \"^0\" file."_p, err);
+                ReportPrefsFile("Unable to create a new \"^0\" file."_p, err, true);
             return;
         }
-        created = true;
-    } else if (err != noErr) {
+        err = FindFile(&prefsFILE, fileName, &prefsFOLD, kAnyTypeCreator, kAnyTypeCreator, 0);
+    }
+    if (err != noErr) {
         ReportPrefsFile("The file \"^0\" could not be opened."_p, err);
         return;
     }
@@ -430,6 +475,10 @@ void OpenPrefsFile() {
     if (err != noErr) {
         ReportPrefsFile("The file \"^0\" could not be opened."_p, err);
         return;
+    }
+    if (!created && NeverFilled()) {
+        prefsNEW = 1;
+        created = true;
     }
     if (created)
         NewPrefs();

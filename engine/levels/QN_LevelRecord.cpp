@@ -17,6 +17,7 @@
 // sizes or counts cannot be right is reported (never fatally: custom rooms
 // come from outside) and refused.
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "engine/core/QN_ApplInfo.h"
@@ -28,16 +29,39 @@
 #include "engine/core/QN_Strings.h"
 #include "engine/levels/QN_Level.h"
 #include "engine/platform/QN_BigEndian.h"
+#include "engine/platform/QN_FileSystem.h"
+#include "engine/platform/QN_ResourceStore.h"
 
 namespace {
 
 constexpr size_t kHeaderSize = 12;
 constexpr size_t kNameSize = 32;
 
-// Reports a damaged room with the reason as the context line.
+// The name of the file whose record Load_Resource is reading, so that a
+// report names it; empty for a record given in memory.
+Str63 recordFile = {0};
+
+// Names the file a loaded record came from while the record is read.
+class RecordFile {
+public:
+    explicit RecordFile(int32_t homeResFile) {
+        const std::string path = ResFilePath(ResFileRef(homeResFile));
+        if (path.empty() || !FSNameOfDiskName(path.substr(path.rfind('/') + 1), recordFile))
+            recordFile[0] = 0;
+    }
+    ~RecordFile() { recordFile[0] = 0; }
+    RecordFile(const RecordFile&) = delete;
+    RecordFile& operator=(const RecordFile&) = delete;
+};
+
+// Reports a damaged room, and the file it came from when known, with the
+// reason as the context line.
 void ReportDamagedLevel(ConstStringPtr levelName, ConstStringPtr why) {
-    ParamText_(levelName, nullptr, nullptr, nullptr);
-    ErrorDialog("The level \"^0\" is damaged."_p, why, 0, 0);
+    ParamText_(levelName, recordFile, nullptr, nullptr);
+    if (recordFile[0])
+        ErrorDialog("The level \"^0\" in the file \"^1\" is damaged."_p, why, 0, 0);
+    else
+        ErrorDialog("The level \"^0\" is damaged."_p, why, 0, 0);
 }
 
 bool EmptyName(const uint8_t* field) {
@@ -191,6 +215,7 @@ OSErr Level::Load_Resource(short id, uint8_t loadSets, uint8_t init,
     }
     resID = foundID;
     CheckBuiltIn();
+    const RecordFile from(dataPARAMS.homeResFile);
     const size_t size = GetPtrSize(block);
     if (cryptKey[0])
         CryptData(static_cast<char*>(block), long(size), cryptKey);

@@ -32,6 +32,8 @@ OSErr ErrnoToOSErr(int error) {
         return bdNamErr;
     case ENOMEM:
         return memFullErr;
+    case ELOOP:
+        return linkLoopErr;
     default:
         return ioErr;
     }
@@ -170,8 +172,8 @@ void RemoveStaleTemporaries(const std::string& folder, const std::string& name) 
 }
 
 // Puts the temporary in place: over the old file, or, for a new file, only
-// where nothing has taken its name (EEXIST then). A file system that cannot
-// refuse to replace is asked first whether the name is free.
+// where nothing has taken its name (EEXIST then): the rename's no-replace
+// flag, else a hard link, which never replaces either.
 int PutInPlace(const std::string& temp, const std::string& path, bool replace) {
     if (replace)
         return rename(temp.c_str(), path.c_str()) == 0 ? 0 : errno;
@@ -179,10 +181,10 @@ int PutInPlace(const std::string& temp, const std::string& path, bool replace) {
         return 0;
     if (errno != EINVAL && errno != ENOSYS)
         return errno;
-    struct stat info;
-    if (lstat(path.c_str(), &info) == 0)
-        return EEXIST;
-    return rename(temp.c_str(), path.c_str()) == 0 ? 0 : errno;
+    if (link(temp.c_str(), path.c_str()) != 0)
+        return errno;
+    unlink(temp.c_str());
+    return 0;
 }
 
 OSErr WriteWhole(const std::string& path, const uint8_t* bytes, size_t size, bool replace) {

@@ -544,6 +544,10 @@ OSErr FSCheckContainer(const FSSpec& spec) {
         return err;
     int fd = -1;
     err = OpenRegularFile(path, O_RDONLY, &fd);
+    // A link that is there but leads nowhere is not a missing item.
+    struct stat link;
+    if (err == fnfErr && lstat(path.c_str(), &link) == 0 && S_ISLNK(link.st_mode))
+        return brokenLinkErr;
     if (err != noErr)
         return err;
     uint8_t header[26];
@@ -582,6 +586,10 @@ const char* FSReadFailureText(OSErr err) {
         return "it is a folder";
     case notRegularFileErr:
         return "it is not a regular file (a pipe, device or socket)";
+    case brokenLinkErr:
+        return "it is a link to an item that does not exist";
+    case linkLoopErr:
+        return "it is a link that leads round in a loop";
     case permErr:
         return "permission denied";
     case mapReadErr:

@@ -124,7 +124,8 @@ OSErr FSResolveAlias(const FSSpec& item, FSSpec* target);
 OSErr FSGetCatalogInfo(const FSSpec& spec, FSCatalogInfo* info);
 // Why a file without a type cannot be read as a resource file, for the
 // messages that name it. notAFileErr for a folder, notRegularFileErr for a
-// pipe, device or socket, permErr (or the open's error) when it cannot be
+// pipe, device or socket, brokenLinkErr for a link to nothing, linkLoopErr
+// for links in a loop, permErr (or the open's error) when it cannot be
 // read; mapReadErr when it begins as an AppleSingle or AppleDouble file (or
 // is cut short within its magic number) but has no usable Finder
 // information; noErr for any other file. Never waits on a named pipe.
@@ -190,7 +191,8 @@ std::string PlatformPreferencesFolder();
 // heroes, demos and custom levels folders live here.
 std::string PlatformUserDataFolder();
 // The XDG desktop folder (user-dirs.dirs, else ~/Desktop), or the home folder
-// when it does not exist. Not created.
+// when it does not exist; empty when neither exists (or no home folder is
+// known). Not created.
 std::string PlatformDesktopFolder();
 // $TMPDIR, else /tmp.
 std::string PlatformTemporaryFolder();

@@ -96,3 +96,7 @@ constexpr OSErr notAFileErr = -1302; // a folder where a file was expected
 constexpr OSErr errFSNoMoreItems = -1417;
 // Linux's own: a named pipe, device or socket where a file was expected.
 constexpr OSErr notRegularFileErr = -1399;
+// Linux's own: a symbolic link whose target does not exist, and links that
+// lead round in a loop (or too many links in a chain).
+constexpr OSErr brokenLinkErr = -1398;
+constexpr OSErr linkLoopErr = -1397;

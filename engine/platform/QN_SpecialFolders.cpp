@@ -191,7 +191,11 @@ std::string PlatformUserDataFolder() {
     return AppFolder(XdgDataHome());
 }
 
-std::string PlatformDesktopFolder() {
+namespace {
+
+// The desktop folder's path as the user's settings give it, whether or not
+// it exists; empty when no home folder is known.
+std::string ChosenDesktopFolder() {
     const std::string home = HomeFolder();
     if (home.empty())
         return {};
@@ -211,8 +215,39 @@ std::string PlatformDesktopFolder() {
         else if (!value.empty() && value[0] == '/')
             desktop = value;
     }
-    // The user-dirs convention: a desktop that does not exist is the home folder.
-    return IsFolder(desktop) ? WithoutTrailingSlash(desktop) : home;
+    return WithoutTrailingSlash(desktop);
+}
+
+// Why a folder that is not made here cannot be used, as "PATH": why; empty
+// when it can.
+std::string ExistingFolderProblem(const std::string& path) {
+    struct stat info;
+    if (stat(path.c_str(), &info) != 0)
+        return "\"" + path + "\": " + (errno == EACCES ? "permission denied" : "it does not exist");
+    if (!S_ISDIR(info.st_mode))
+        return "\"" + path + "\": it is not a folder";
+    return {};
+}
+
+} // namespace
+
+std::string PlatformDesktopFolder() {
+    const std::string desktop = ChosenDesktopFolder();
+    if (desktop.empty() || IsFolder(desktop))
+        return desktop;
+    // The user-dirs convention: a desktop that does not exist is the home
+    // folder, when that exists.
+    const std::string home = HomeFolder();
+    return IsFolder(home) ? home : std::string();
+}
+
+std::string PlatformDesktopFolderProblem() {
+    const std::string home = HomeFolder();
+    if (home.empty())
+        return "no home folder is known (HOME is not set)";
+    if (PlatformDesktopFolder().empty())
+        return ExistingFolderProblem(home);
+    return {};
 }
 
 std::string PlatformTemporaryFolder() {

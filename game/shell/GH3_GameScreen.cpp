@@ -57,6 +57,7 @@
 #include "game/shell/GH3_LogicTick.h"
 #include "game/shell/GH3_MainScreen.h"
 #include "game/shell/GH3_TickTrace.h"
+#include "game/world/GH3_CustomLevelFiles.h"
 #include "game/world/GH3_Labyrinth.h"
 #include "game/world/GH3_LevelExtra.h"
 #include "game/world/GH3_LevelMusic.h"
@@ -354,6 +355,7 @@ void GameScreen::Initialize() {}
 
 void GameScreen::Open() {
     ResetGameObjects();
+    ForgetCustomLevelsTold();
     logicTICKS = 0;
     DisableAllEvents();
     if (cursorVIS) {

@@ -78,6 +78,8 @@ bool WriteList(MenuRef menu) {
 } // namespace
 
 void ExportLevelList() {
+    if (LocateDesktopFolder(true) != noErr)
+        return;
     MenuRef menu = NewMenu(kListMenu, ""_p);
     PushFile();
     SwitchFile(&gh3LevelsFILE);

@@ -2,16 +2,15 @@
 #include <algorithm>
 
 #include "engine/core/QN_ApplInfo.h"
-#include "engine/core/QN_ErrorDialog.h"
 #include "engine/core/QN_Files.h"
 #include "engine/core/QN_Strings.h"
 #include "engine/levels/QN_Level.h"
-#include "engine/platform/QN_FileSystem.h"
 #include "game/model/GH3_DataFiles.h"
 #include "game/model/GH3_HeroFile.h"
 #include "game/model/GH3_RoomIdentity.h"
 #include "game/model/ObjectModel.h"
 #include "game/world/GH3_BuildCells.h"
+#include "game/world/GH3_CustomLevelFiles.h"
 #include "game/world/GH3_RoomBuild.h"
 #include "game/world/GH3_RoomBuildSteps.h"
 #include "game/world/GH3_Stamps.h"
@@ -19,8 +18,6 @@
 
 namespace {
 
-constexpr OSType kCustomLevelsType = FourCC("CUST");
-constexpr OSType kEditorCreator = FourCC("GH3E");
 constexpr uint16_t kLaboratoryDoor = 18125; // layer 2; the k-th met is slot k
 constexpr uint16_t kHeroStartMarker = 3603;
 constexpr uint16_t kTrophyMarker = 10;
@@ -41,44 +38,6 @@ void ShowPiece(Level* level, char layer, int64_t cell, int dh, int dv, uint16_t 
         SetPiece_Safe(layer, int32_t(cell), short(dh), short(dv), piece, 1);
     else
         SetPiece_Safe_(level, layer, cell, dh, dv, piece, 1);
-}
-
-// Whether the custom levels folder holds a levels file of that name. An
-// item whose information cannot be read is skipped; the first one is told.
-bool CustomLevelsFilePresent(ConstStringPtr name, bool* told) {
-    FolderIterator items;
-    if (!levelsFOLD.isValid || items.Init(&levelsFOLD) != noErr)
-        return false;
-    FSSpec item;
-    while (items.Next(&item) == noErr) {
-        FSCatalogInfo info;
-        if (FSGetCatalogInfo(item, &info) != noErr) {
-            if (!*told)
-                AlertDialog("Couldn't get file information.  A levels file may be corrupted."_p,
-                            "go to custom level"_p, "OK"_p);
-            *told = true;
-            continue;
-        }
-        if (!info.isFolder && info.type == kCustomLevelsType && info.creator == kEditorCreator &&
-            SameName(item.name, name))
-            return true;
-    }
-    return false;
-}
-
-// A slot whose levels file has gone is emptied, with its trophy at this
-// skill.
-void ForgetMissingCustomLevels() {
-    bool told = false;
-    for (int k = 0; k < kCustomLevelSlots; ++k) {
-        Str255 name = {0};
-        heroFILE.CustomLevelsName(int8_t(k), name);
-        if (CustomLevelsFilePresent(name, &told))
-            continue;
-        if (uint32_t(k) < heroFILE.customLevelsName.Size())
-            heroFILE.customLevelsName[uint32_t(k)][0] = 0;
-        heroFILE.customTrophies[SkillIndex()][k] = 0;
-    }
 }
 
 // The 26 orb locations of the current skill: pedestal orbs, the carried
@@ -181,7 +140,7 @@ void UnbuildLayer4(Level* level, int64_t cell) {
 } // namespace
 
 void BuildLaboratory(Level* level) {
-    ForgetMissingCustomLevels();
+    CheckCustomLevelSlots();
     const int slot = heroFILE.customSlot;
     const int skill = SkillIndex();
     int door = 0;

@@ -36,6 +36,7 @@
 #include "game/render/GH3_ClearSprites.h"
 #include "game/render/GH3_Fades.h"
 #include "game/render/GH3_GameTicks.h"
+#include "game/world/GH3_CustomLevelFiles.h"
 #include "game/world/GH3_HedgeMaze.h"
 #include "game/world/GH3_HeroEntry.h"
 #include "game/world/GH3_Labyrinth.h"
@@ -59,8 +60,6 @@ constexpr int16_t kFallForwFrame = 168;
 constexpr int16_t kTeleportFrame = 255;
 constexpr int16_t kTubeMode = 9;
 constexpr int16_t kGameOverMode = 200;
-constexpr OSType kCustomLevelsType = FourCC("CUST");
-constexpr OSType kEditorCreator = FourCC("GH3E");
 constexpr int kSwitchActions = 8;
 constexpr int kSwitchTargets = 9;
 constexpr uint8_t kFullVolume = 255;
@@ -131,12 +130,10 @@ bool CustomRoomReadable(ConstStringPtr name, int16_t id) {
     PopFile();
     if (fits)
         return true;
-    // The loader has already said why a damaged room cannot be read (one
-    // alert for one failure); the game still ends.
-    if (err == kLevelDamagedErr) {
-        gameOVER = 1;
+    // The loader has already said why a damaged room cannot be read, naming
+    // the room and its file (one alert for one failure).
+    if (err == kLevelDamagedErr)
         return false;
-    }
     Str255 message = {0};
     if (lookup[0] == 0 && err != noErr) {
         // No name (the level editor's test run gave none) and no room of
@@ -145,7 +142,6 @@ bool CustomRoomReadable(ConstStringPtr name, int16_t id) {
         AddString(levelsFILE.spec.name, message);
         AddString("\xD3 has no room to start in."_p, message);
         ErrorDialog(message, "No room was named."_p, 0, 0);
-        gameOVER = 1;
         return false;
     }
     CopyString("The room \xD2"_p, message);
@@ -167,29 +163,18 @@ bool CustomRoomReadable(ConstStringPtr name, int16_t id) {
             RefusalLine(levelsFILE.spec, err, why);
         ErrorDialog(message, why, 0, 0);
     }
-    gameOVER = 1;
     return false;
 }
 
 // The custom levels file of that name in the custom levels folder, opened
-// as levelsFILE: 0, or why not (fnfErr when the folder holds no custom
-// levels file of that name).
-OSErr OpenCustomLevels(ConstStringPtr fileName) {
-    FolderIterator folder;
-    OSErr err = levelsFOLD.isValid ? folder.Init(&levelsFOLD) : OSErr(fnfErr);
-    FSSpec item = {0, 0, {0}};
-    bool found = false;
-    while (err == noErr && !found && folder.Next(&item) == noErr) {
-        FSCatalogInfo info = {};
-        found = FSGetCatalogInfo(item, &info) == noErr && !info.isFolder &&
-                info.type == kCustomLevelsType && info.creator == kEditorCreator &&
-                EqualStr(item.name, fileName, true, true);
-    }
-    if (err != noErr || !found)
-        return fnfErr;
+// as levelsFILE: 0, or why not, with item naming what is at fault.
+OSErr OpenCustomLevels(ConstStringPtr fileName, FSSpec* item) {
+    OSErr err = FindCustomLevelsFile(fileName, item);
+    if (err != noErr)
+        return err;
     CloseFile(&levelsFILE);
     levelsFILE.Init();
-    levelsFILE.spec = item;
+    levelsFILE.spec = *item;
     err = OpenFile(&levelsFILE, 0, 0, 0);
     // A resource fork that cannot be read answers -1: damaged.
     return err == -1 ? OSErr(mapReadErr) : err;
@@ -403,11 +388,8 @@ void CopyStatusBarOut() {
     CopyBits(backPMAP, buildPMAP, &bar, &bar, 0, nullptr);
 }
 
-} // namespace
-
-int16_t GoToLevel(ConstStringPtr name, int16_t id, uint8_t custom) {
-    if (custom && !CustomRoomReadable(name, id))
-        return 0;
+// The room entry proper, once a custom room is known to be readable.
+void EnterRoom(ConstStringPtr name, int16_t id, uint8_t custom) {
     const bool petrified = HERO.colorTable == stoneTABLE;
     Str255 leaving = {0};
     mainLEVEL.GetName(leaving);
@@ -461,6 +443,16 @@ int16_t GoToLevel(ConstStringPtr name, int16_t id, uint8_t custom) {
     ZoomFadeIn();
     ResetFPSTimer();
     AutoSwitchActions();
+}
+
+} // namespace
+
+int16_t GoToLevel(ConstStringPtr name, int16_t id, uint8_t custom) {
+    if (custom && !CustomRoomReadable(name, id)) {
+        gameOVER = 1;
+        return 0;
+    }
+    EnterRoom(name, id, custom);
     return 1;
 }
 
@@ -479,29 +471,30 @@ void ForEachRoomRecord(const std::function<void(int16_t id, ConstStringPtr name)
 }
 
 int16_t GoToCustomLevels(ConstStringPtr fileName) {
-    Str255 message = {0};
-    Str255 why = {0};
+    FSSpec item;
     int16_t id = 0;
-    const OSErr err = OpenCustomLevels(fileName);
+    const OSErr err = OpenCustomLevels(fileName, &item);
     if (err == noErr && FirstCustomRoom(&id)) {
+        // A room that cannot be read has been told of; the hero stays.
+        if (!CustomRoomReadable(nullptr, id))
+            return 0;
         heroFILE.info.exitCode = 0;
         heroFILE.info.exitPiece = 0;
         HERO.viaDoor = 0;
-        return GoToLevel(nullptr, id, 1);
+        EnterRoom(nullptr, id, 1);
+        return 1;
     }
-    FSSpec named = levelsFOLD.spec;
-    CopyString(fileName, named.name);
+    Str255 message = {0};
+    Str255 why = {0};
     CopyString("The custom levels file \xD2"_p, message);
     AddString(fileName, message);
     if (err == noErr) {
         AddString("\xD3 has no room to start in."_p, message);
-        RefusalLine(named, "it holds no room", why);
+        RefusalLine(item, "it holds no room", why);
     } else {
         AddString("\xD3 could not be opened."_p, message);
-        if (err == fnfErr)
-            RefusalLine(named, "the custom levels folder has no such file", why);
-        else
-            RefusalLine(named, err, why);
+        CustomLevelsRefusalLine(item, err, why);
+        NoteCustomLevelsTold(fileName, err);
     }
     ErrorDialog(message, why, 0, 0);
     return 0;

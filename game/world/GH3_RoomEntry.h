@@ -35,7 +35,8 @@ void ForEachRoomRecord(const std::function<void(int16_t id, ConstStringPtr name)
 // The first room (the lowest 'levl' id) of the custom levels file of that
 // name in the custom levels folder, opened as levelsFILE, entered as
 // GoToLevel enters a custom room, the hero at the room's start. A file
-// that is missing, cannot be opened or holds no room is said in an alert
-// (not fatal) and no room changes: 0 then, or when GoToLevel answers 0.
+// that is missing, cannot be opened or holds no room, and a first room that
+// cannot be read, are said in an alert naming the file (not fatal): no room
+// changes, the game goes on, and the answer is 0.
 int16_t GoToCustomLevels(ConstStringPtr fileName);
 void CheckScrolling();

@@ -572,6 +572,47 @@ TEST_F(PrefsTest, ASaveOnAFullDiskIsToldOnceAndLeavesTheOldFile) {
     EXPECT_EQ(capture.Reports().size(), 2u);
 }
 
+// The first start makes the file whole under its name or not at all: on a
+// full disk nothing is left, and the next start is a first one. A first
+// start cut short after the file was made (its defaults not yet saved, as
+// a kill or a disk filling up leaves it) leaves a file of no settings, which
+// the next start takes as new, not as the user's damaged file.
+TEST_F(PrefsTest, AFirstStartCutShortLeavesNothingTheNextStartCallsDamaged) {
+    UseGameHooks();
+    {
+        ErrorCapture capture;
+        {
+            FullDisk full;
+            LoadPrefs();
+        }
+        EXPECT_FALSE(prefsFILE.isOpen);
+        ASSERT_TRUE(fs::is_directory(Folder()));
+        EXPECT_TRUE(fs::is_empty(Folder())) << "no empty or temporary file is left";
+        ASSERT_EQ(capture.Reports().size(), 1u);
+        EXPECT_EQ(capture.Reports()[0].text, "Error:  Unable to create a new \"GH3 Prefs\" file.");
+        EXPECT_EQ(capture.Reports()[0].context, "\"GH3 Prefs.plist\": the disk is full");
+    }
+    NewRun();
+    {
+        ErrorCapture capture;
+        {
+            // Room for the new file, none for its defaults.
+            FullDisk full(32);
+            LoadPrefs();
+        }
+        ASSERT_TRUE(fs::exists(PrefsPath()));
+        EXPECT_EQ(FileText().find("<key>"), std::string::npos) << FileText();
+        EXPECT_EQ(capture.Reports().size(), 1u) << "the failed save";
+    }
+    NewRun();
+    ErrorCapture capture;
+    LoadPrefs();
+    EXPECT_TRUE(capture.Reports().empty()) << capture.OnlyText();
+    EXPECT_EQ(prefsNEW, 1);
+    EXPECT_EQ(FileText(), kFirstRun);
+    EXPECT_FALSE(fs::exists(PrefsPath() + ".damaged"));
+}
+
 size_t Occurrences(const std::string& text, const std::string& part) {
     size_t n = 0;
     for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))

@@ -29,6 +29,7 @@
 #include "game/model/GH3_HeroFile.h"
 #include "game/model/GH3_Input.h"
 #include "game/model/ObjectModel.h"
+#include "game/world/GH3_CustomLevelFiles.h"
 #include "game/world/GH3_LevelExtra.h"
 #include "game/world/GH3_RoomBuild.h"
 #include "game/world/GH3_Stoppers.h"
@@ -117,6 +118,9 @@ inline void RoomBuildTest::TearDown() {
     heroFILE.customSlot = -1;
     std::memset(heroFILE.special, 0, sizeof heroFILE.special);
     std::memset(heroFILE.customTrophies, 0, sizeof heroFILE.customTrophies);
+    for (uint32_t k = 0; k < heroFILE.customLevelsName.Size(); ++k)
+        heroFILE.customLevelsName[k][0] = 0;
+    ForgetCustomLevelsTold();
     HERO.flying = 0;
     levelNAME[0] = 0;
     levelNUM = 0;

@@ -10,6 +10,7 @@
 
 #include "engine/platform/QN_AppleSingle.h"
 #include "engine/platform/QN_FileIO.h"
+#include "engine/platform/QN_FolderProblems.h"
 #include "engine/platform/QN_ResourceStore.h"
 #include "tests/support/Pascal.h"
 #include "tests/support/TempFolder.h"
@@ -229,9 +230,10 @@ TEST_F(FileSystemTest, AGarbledContainerHeaderIsNoTypeNotACrash) {
     EXPECT_EQ(info.type, 0u);
 }
 
-// Why a file without a type cannot be read: what cannot be opened, what
-// began as a container and lost its Finder information, and the plain
-// files that are simply not containers. A pipe is never waited on.
+// Why a file without a type cannot be read: what cannot be opened (a link
+// to nothing or in a loop is there, not missing), what began as a
+// container and lost its Finder information, and the plain files that are
+// simply not containers. A pipe is never waited on.
 TEST_F(FileSystemTest, CheckingAContainerSaysWhyItCannotBeRead) {
     ASSERT_EQ(ResCreateFile(work + "/Single", FourCC("DATA"), FourCC("GH3E")), noErr);
     const std::string single = ReadText(work + "/Single");
@@ -244,15 +246,19 @@ TEST_F(FileSystemTest, CheckingAContainerSaysWhyItCannotBeRead) {
     WriteText(work + "/Plain", "plain data");
     fs::create_directory(work + "/Folder");
     ASSERT_EQ(mkfifo((work + "/Pipe").c_str(), 0600), 0);
+    fs::create_symlink(work + "/Single", work + "/Link");
+    fs::create_symlink(work + "/gone", work + "/Dangling");
+    fs::create_symlink(work + "/Loop", work + "/Loop");
     const struct {
         ConstStringPtr name;
         OSErr expected;
     } cases[] = {
-        {"Single"_p, noErr},       {"Plain"_p, noErr},
-        {"Cut"_p, mapReadErr},     {"Magic"_p, mapReadErr},
-        {"Version"_p, mapReadErr}, {"Empty"_p, mapReadErr},
-        {"Folder"_p, notAFileErr}, {"Pipe"_p, notRegularFileErr},
-        {"Nothing"_p, fnfErr},
+        {"Single"_p, noErr},           {"Plain"_p, noErr},
+        {"Cut"_p, mapReadErr},         {"Magic"_p, mapReadErr},
+        {"Version"_p, mapReadErr},     {"Empty"_p, mapReadErr},
+        {"Folder"_p, notAFileErr},     {"Pipe"_p, notRegularFileErr},
+        {"Nothing"_p, fnfErr},         {"Link"_p, noErr},
+        {"Dangling"_p, brokenLinkErr}, {"Loop"_p, linkLoopErr},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(PascalText(c.name));
@@ -406,6 +412,11 @@ TEST_F(FileSystemTest, SpecialFoldersFollowXdgAndAreCreated) {
     WriteText(root + "/home/.config/user-dirs.dirs",
               "# comment\nXDG_DESKTOP_DIR=\"$HOME/Schreibtisch\"\n");
     EXPECT_EQ(PlatformDesktopFolder(), root + "/home/Schreibtisch");
+    EXPECT_EQ(PlatformDesktopFolderProblem(), "");
+    // A home that names no folder gives no desktop, and says why.
+    home.Environment().Set("HOME", root + "/nobody");
+    EXPECT_EQ(PlatformDesktopFolder(), "");
+    EXPECT_EQ(PlatformDesktopFolderProblem(), "\"" + root + "/nobody\": it does not exist");
 
     home.Environment().Set("TMPDIR", work + "/");
     EXPECT_EQ(PlatformTemporaryFolder(), work);

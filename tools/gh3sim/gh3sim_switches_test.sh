@@ -68,6 +68,41 @@ tail -n 2 tube.txt | grep -q '^60 act=154 ' || fail "standing at the room's star
     --png "$PICTURES/tube.png" >/dev/null 2>&1
 [ "$(od -An -tx1 -N4 "$PICTURES/tube.png" | tr -d ' ')" = "89504e47" ] || fail "tube picture"
 
+# A slot whose file is there but cannot be used keeps it: a folder of
+# that name is said on entering the Laboratory, and the ride ends in an
+# alert naming it and why, the hero back at the slot's door and the game
+# going on; so does a bit flipped in the file's room, the alert naming the
+# file.
+cp "$LEVELS/Castle Keep" keep.full
+rm "$LEVELS/Castle Keep"
+mkdir "$LEVELS/Castle Keep"
+"$TOOL" --room "Laboratory" --hero Beginner --heroes "$WORK/heroes" --keys "$TUBE" --ticks 60 \
+    >folder.txt 2>/dev/null
+grep -qx '# dialog "Error:  The custom levels file .Castle Keep. cannot be read now.  Its slot in the Laboratory keeps it, and its trophies." OK' \
+    folder.txt || fail "folder slot kept: $(grep '^#' folder.txt | tr '\n' '|')"
+grep -qx '# dialog "Error:  The custom levels file .Castle Keep. could not be opened." OK' \
+    folder.txt || fail "folder ride: $(grep '^#' folder.txt | tr '\n' '|')"
+[ "$(grep -c '^# room' folder.txt)" = 1 ] || fail "left the Laboratory with a folder"
+awk '/^60 act=154 / { split($4, r, "[=,]"); c = (r[3] + r[5]) / 2; ok = c >= 7 * 32 && c < 8 * 32 }
+     END { exit !ok }' folder.txt || fail "back at the door: $(tail -n 2 folder.txt)"
+tail -n 1 folder.txt | grep -qx '# end ticks' || fail "the game goes on"
+rmdir "$LEVELS/Castle Keep"
+# The room's first marker cell holds a piece of no piece set.
+"$QNRES" extract keep.full levl 300 room.bin
+printf '\377' | dd of=room.bin bs=1 seek=13 conv=notrunc 2>/dev/null
+cp keep.full "$LEVELS/Castle Keep"
+"$QNRES" delete "$LEVELS/Castle Keep" levl 300
+"$QNRES" add "$LEVELS/Castle Keep" levl 300 "Tube Landing" room.bin
+"$TOOL" --room "Laboratory" --hero Beginner --heroes "$WORK/heroes" --keys "$TUBE" --ticks 60 \
+    >damaged.txt 2>/dev/null
+grep -q '^# dialog "Error:  The level .Tube Landing. in the file .Castle Keep. is damaged." OK$' \
+    damaged.txt || fail "damaged room: $(grep '^#' damaged.txt | tr '\n' '|')"
+[ "$(grep -c '^# room' damaged.txt)" = 1 ] || fail "entered the damaged room"
+awk '/^60 act=154 / { split($4, r, "[=,]"); c = (r[3] + r[5]) / 2; ok = c >= 7 * 32 && c < 8 * 32 }
+     END { exit !ok }' damaged.txt || fail "at the slot's door: $(tail -n 2 damaged.txt)"
+tail -n 1 damaged.txt | grep -qx '# end ticks' || fail "the game goes on after the damage"
+cp keep.full "$LEVELS/Castle Keep"
+
 # "Zoo Swings": the blade swings end to end (52 to 128 degrees) while the
 # hero walks onto the plate; its stop request then winds it down: each
 # swing after the step spans no more than the one before, the last ones a

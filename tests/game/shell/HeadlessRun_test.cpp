@@ -27,12 +27,15 @@ struct GameRun {
     std::string errors;
 };
 
-GameRun RunGame(const std::string& root, const std::string& options = "") {
+// The game with the user's folders under root, HOME naming home (root
+// when empty).
+GameRun RunGame(const std::string& root, const std::string& options = "",
+                const std::string& home = "") {
     const std::string errors = root + "/stderr.txt";
     const std::string command = "XDG_CONFIG_HOME='" + root + "/config' XDG_DATA_HOME='" + root +
-                                "/share' HOME='" + root + "' '" + kGameBinary +
-                                "' --headless --data '" + kGameDataDir + "' " + options + " 2>'" +
-                                errors + "'";
+                                "/share' HOME='" + (home.empty() ? root : home) + "' '" +
+                                kGameBinary + "' --headless --data '" + kGameDataDir + "' " +
+                                options + " 2>'" + errors + "'";
     GameRun run;
     const int raw = std::system(command.c_str());
     run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
@@ -88,6 +91,27 @@ TEST(HeadlessRun, ExportsTheRoomListToTheDesktopAndQuits) {
     EXPECT_NE(list.find("\rGreat Hall\r"), std::string::npos) << list;
     ASSERT_FALSE(list.empty());
     EXPECT_EQ(list.back(), '\r');
+}
+
+// Without a home folder (as for the "nobody" account) the game starts and
+// quits as ever; only the export, which puts a file on the desktop, needs
+// one, and it says which folder is missing.
+TEST(HeadlessRun, AMissingHomeFolderMattersOnlyToTheExport) {
+    TempFolder root("gh3-run");
+    ASSERT_FALSE(root.Path().empty());
+    WriteQuickPrefs(root.Path());
+    const std::string home = root.Path() + "/nobody";
+    GameRun run = RunGame(root.Path(), "", home);
+    EXPECT_EQ(run.status, 0) << run.errors;
+    EXPECT_EQ(run.errors.find("Error"), std::string::npos) << run.errors;
+    run = RunGame(root.Path(), "--export-level-list", home);
+    EXPECT_EQ(run.status, 0) << run.errors;
+    EXPECT_NE(run.errors.find("Error:  Unable to locate the Desktop folder.\n    (\"" + home +
+                              "\": it does not exist)"),
+              std::string::npos)
+        << run.errors;
+    EXPECT_EQ(run.errors.find("Level list exported."), std::string::npos) << run.errors;
+    EXPECT_FALSE(std::filesystem::exists(home));
 }
 
 // A copy of the sample data with one thing broken: the message says what

@@ -1,16 +1,50 @@
 // Building a room's objects from its markers.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <sys/stat.h>
 #include <vector>
 
 #include "engine/platform/QN_FileSystem.h"
+#include "engine/platform/QN_ResourceStore.h"
 
+#include "game/world/GH3_CustomLevelFiles.h"
 #include "game/world/GH3_RoomBuild.h"
 #include "tests/game/RoomBuildFixture.h"
 #include "tests/support/Pascal.h"
 #include "tests/support/TempFolder.h"
 
 namespace {
+
+// An empty custom levels folder for one test; the old one is put back.
+class CustomLevelsFolder {
+public:
+    CustomLevelsFolder() : folder_("roombuild"), saved_(levelsFOLD) {
+        EXPECT_FALSE(folder_.Path().empty());
+        EXPECT_EQ(FSSpecFromPath(folder_.Path(), &levelsFOLD.spec), noErr);
+        EXPECT_EQ(levelsFOLD.GetInfo(), noErr);
+        levelsFOLD.isValid = 1;
+    }
+    ~CustomLevelsFolder() { levelsFOLD = saved_; }
+    CustomLevelsFolder(const CustomLevelsFolder&) = delete;
+    CustomLevelsFolder& operator=(const CustomLevelsFolder&) = delete;
+
+    const std::string& Path() const { return folder_.Path(); }
+    // An empty file of the type, by the level editor, its type kept beside it.
+    void Create(const char* name, OSType type) {
+        FSSpec spec;
+        Str255 pname;
+        CToPStr(name, pname);
+        const OSErr made = FSMakeSpec(levelsFOLD.dirID, pname, &spec);
+        ASSERT_TRUE(made == noErr || made == fnfErr) << made;
+        ASSERT_EQ(FSCreateDataFile(spec, type, FourCC("GH3E")), noErr);
+    }
+
+private:
+    TempFolder folder_;
+    FileClass saved_;
+};
 
 class RoomBuildObjectsTest : public RoomBuildTest {
 protected:
@@ -252,6 +286,7 @@ TEST_F(RoomBuildObjectsTest, HomePedestalsShowEmptyWhereTheirOrbWasTaken) {
 }
 
 TEST_F(RoomBuildObjectsTest, TheLaboratoryShowsTrophiesAndWhereTheHeroReturns) {
+    CustomLevelsFolder folder;
     CToPStr("Laboratory", levelNAME);
     heroFILE.skill = 2;
     heroFILE.customSlot = 1;
@@ -265,10 +300,12 @@ TEST_F(RoomBuildObjectsTest, TheLaboratoryShowsTrophiesAndWhereTheHeroReturns) {
     for (int k = 0; k < kCustomLevelSlots; ++k)
         CToPStr("Gone", heroFILE.customLevelsName[uint32_t(k)]);
     Build();
-    // No custom levels file is there: every slot is emptied with its trophy.
+    // No custom levels file is there: every slot is emptied with its trophy,
+    // and each is told.
     for (int k = 0; k < kCustomLevelSlots; ++k)
         EXPECT_EQ(heroFILE.customLevelsName[uint32_t(k)][0], 0);
     EXPECT_EQ(heroFILE.customTrophies[2][0], 0);
+    EXPECT_EQ(ShownTexts().size(), size_t(kCustomLevelSlots));
     EXPECT_EQ(At(8, 9, 2), 0);
     // Slot 1's door at column 4: the start right of it with its stamps.
     EXPECT_EQ(At(8, 5, 0), 3344);
@@ -279,47 +316,94 @@ TEST_F(RoomBuildObjectsTest, TheLaboratoryShowsTrophiesAndWhereTheHeroReturns) {
     EXPECT_EQ(heroFILE.customSlot, -1);
 }
 
-// Slots whose levels file is in the custom levels folder keep their name
-// and trophy; the others are emptied.
-TEST_F(RoomBuildObjectsTest, TheLaboratoryKeepsTheSlotsWhoseFilesAreThere) {
-    TempFolder folder("roombuild");
-    ASSERT_FALSE(folder.Path().empty());
-    const FileClass savedFolder = levelsFOLD;
-    ASSERT_EQ(FSSpecFromPath(folder.Path(), &levelsFOLD.spec), noErr);
-    ASSERT_EQ(levelsFOLD.GetInfo(), noErr);
-    levelsFOLD.isValid = 1;
-    auto create = [&](const char* name, OSType type) {
-        FSSpec spec;
-        Str255 pname;
-        CToPStr(name, pname);
-        const OSErr made = FSMakeSpec(levelsFOLD.dirID, pname, &spec);
-        ASSERT_TRUE(made == noErr || made == fnfErr) << made;
-        ASSERT_EQ(FSCreateDataFile(spec, type, FourCC("GH3E")), noErr);
+// Only a file that is gone from the custom levels folder (none of that
+// name, case counted) empties its slot with its trophy. A slot whose file
+// is there but cannot be used keeps both, and the alert names the file and
+// says why; a usable file is kept without a word.
+TEST_F(RoomBuildObjectsTest, TheLaboratoryEmptiesOnlyTheSlotsWhoseFilesAreGone) {
+    CustomLevelsFolder folder;
+    const std::string at = folder.Path() + "/";
+    folder.Create("Kept", FourCC("CUST"));
+    folder.Create("Wrong Type", FourCC("TEXT"));
+    std::ofstream(at + "Empty").flush();
+    ASSERT_EQ(ResCreateFile(at + "Single", FourCC("CUST"), FourCC("GH3E")), noErr);
+    std::filesystem::copy_file(at + "Single", at + "Cut");
+    std::filesystem::resize_file(at + "Cut", 4);
+    std::filesystem::create_directory(at + "Folder");
+    ASSERT_EQ(mkfifo((at + "Pipe").c_str(), 0600), 0);
+    std::filesystem::create_symlink(at + "nowhere", at + "Dangling");
+    std::filesystem::create_symlink(at + "Loop", at + "Loop");
+    std::filesystem::create_symlink(at + "Single", at + "Link");
+    const std::string gone = "is gone, so its slot in the Laboratory is now empty.";
+    const std::string kept = "cannot be read now.  Its slot in the Laboratory keeps it, and its "
+                             "trophies.";
+    const struct {
+        const char* name;
+        bool keeps;
+        std::string why; // the reason line; empty when nothing is told
+    } cases[] = {
+        {"Kept", true, ""},
+        {"Link", true, ""},
+        {"Gone", false, "\"Gone\": it is not in the \"GH3 Custom Levels\" folder"},
+        {"kept", false, "\"kept\": it is not in the \"GH3 Custom Levels\" folder"},
+        {"Wrong Type", true, "\"Wrong Type\": it is not a custom levels file"},
+        {"Empty", true, "\"Empty\": it is damaged"},
+        {"Cut", true, "\"Cut\": it is damaged"},
+        {"Folder", true, "\"Folder\": it is a folder"},
+        {"Pipe", true, "\"Pipe\": it is not a regular file (a pipe, device or socket)"},
+        {"Dangling", true, "\"Dangling\": it is a link to an item that does not exist"},
+        {"Loop", true, "\"Loop\": it is a link that leads round in a loop"},
     };
-    create("Kept", FourCC("CUST"));
-    create("Wrong Type", FourCC("TEXT"));
     CToPStr("Laboratory", levelNAME);
     heroFILE.skill = 2;
-    const char* names[kCustomLevelSlots] = {"Kept", "Gone", "Wrong Type", "kept"};
-    for (int k = 0; k < kCustomLevelSlots; ++k) {
-        CToPStr(names[k], heroFILE.customLevelsName[uint32_t(k)]);
-        heroFILE.customTrophies[2][k] = 1;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ForgetCustomLevelsTold();
+        CToPStr(c.name, heroFILE.customLevelsName[0]);
+        heroFILE.customTrophies[2][0] = 1;
+        Room({"..........", "..........", "..........", "##########"});
+        Put(2, 7, 2, 18125);
+        Build();
+        EXPECT_EQ(PascalText(heroFILE.customLevelsName[0]), c.keeps ? c.name : "");
+        EXPECT_EQ(heroFILE.customTrophies[2][0], c.keeps ? 1 : 0);
+        EXPECT_EQ(At(8, 7, 1), c.keeps ? 10 : 0); // the trophy on its stand
+        const std::vector<std::string> shown = ShownTexts();
+        if (c.why.empty()) {
+            EXPECT_TRUE(shown.empty()) << shown[0];
+            continue;
+        }
+        ASSERT_EQ(shown.size(), 1u);
+        EXPECT_EQ(shown[0], "Error:  The custom levels file \xD2" + std::string(c.name) + "\xD3 " +
+                                (c.keeps ? kept : gone) + "|" + c.why);
+        // A slot kept is told once in a game; the next game tells it again.
+        if (c.keeps) {
+            Build();
+            EXPECT_EQ(ShownTexts().size(), 1u);
+            ForgetCustomLevelsTold();
+            Build();
+            EXPECT_EQ(ShownTexts().size(), 2u);
+        }
     }
-    Room({"..........", "..........", "..........", "##########"});
-    for (int c : {1, 4, 7})
-        Put(2, c, 2, 18125);
+}
+
+// A custom levels folder that cannot be listed says nothing of the files in
+// it: the slots keep their files and trophies, and the alert names the folder.
+TEST_F(RoomBuildObjectsTest, TheLaboratoryKeepsEverySlotWhenTheFolderCannotBeRead) {
+    const FileClass saved = levelsFOLD;
+    levelsFOLD.Init();
+    CToPStr("Laboratory", levelNAME);
+    heroFILE.skill = 1;
+    CToPStr("Castle Keep", heroFILE.customLevelsName[3]);
+    heroFILE.customTrophies[1][3] = 1;
+    Room({"....", "....", "####"});
     Build();
-    levelsFOLD = savedFolder;
-    EXPECT_EQ(heroFILE.customLevelsName[0][0], 4);
-    for (int k = 1; k < kCustomLevelSlots; ++k) {
-        EXPECT_EQ(heroFILE.customLevelsName[uint32_t(k)][0], 0) << k;
-        EXPECT_EQ(heroFILE.customTrophies[2][k], 0) << k;
-    }
-    // Slot 0's door (the last in cell order) shows its trophy.
-    EXPECT_EQ(At(8, 7, 0), 2835);
-    EXPECT_EQ(At(8, 7, 1), 10);
-    EXPECT_EQ(At(8, 4, 1), 0);
-    EXPECT_TRUE(ShownTexts().empty());
+    levelsFOLD = saved;
+    EXPECT_EQ(PascalText(heroFILE.customLevelsName[3]), "Castle Keep");
+    EXPECT_EQ(heroFILE.customTrophies[1][3], 1);
+    ASSERT_EQ(ShownTexts().size(), 1u);
+    EXPECT_NE(ShownTexts()[0].find("|\"GH3 Custom Levels\": the folder cannot be used"),
+              std::string::npos)
+        << ShownTexts()[0];
 }
 
 TEST_F(RoomBuildObjectsTest, UnbuildFollowsThePackAndTheOpenedPassages) {

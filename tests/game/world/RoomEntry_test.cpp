@@ -752,6 +752,94 @@ TEST_F(RoomEntryTest, ADamagedCustomRoomEndsTheGameWithOneAlert) {
     std::filesystem::remove_all(folder);
 }
 
+// The tube's way into a custom levels file of the custom levels folder:
+// every refusal names the file in the folder with the reason it cannot be
+// used, whatever stands beside the folder under the same name; a damaged
+// first room is one alert naming the room and its file. The game goes on
+// in the room the hero left.
+TEST_F(RoomEntryTest, TheTubeSaysWhyAFileCannotBeUsedAndTheGameGoesOn) {
+    char root[] = "/tmp/roomentry-XXXXXX";
+    ASSERT_NE(mkdtemp(root), nullptr);
+    const std::string folder = std::string(root) + "/GH3 Custom Levels";
+    namespace fs = std::filesystem;
+    fs::create_directory(folder);
+    InGame("Trouble 3", [&] {
+        const FileClass savedFolder = levelsFOLD;
+        ASSERT_EQ(FSSpecFromPath(folder, &levelsFOLD.spec), noErr);
+        ASSERT_EQ(levelsFOLD.GetInfo(), noErr);
+        levelsFOLD.isValid = 1;
+        auto customLevels = [&](const char* name) {
+            const std::string path = folder + "/" + name;
+            WriteTestLevels(path);
+            CloseFile(&levelsFILE);
+            ASSERT_EQ(SetFileTypeCreator(path, FourCC("CUST"), FourCC("GH3E")), noErr);
+        };
+        customLevels("Test Levels");
+        customLevels("Cut");
+        fs::resize_file(folder + "/Cut", fs::file_size(folder + "/Cut") / 2);
+        fs::create_directory(std::string(root) + "/Cut");
+        fs::create_directory(folder + "/Folder");
+        fs::create_symlink(folder + "/nowhere", folder + "/Dangling");
+        ASSERT_EQ(ResCreateFile(folder + "/Wrong", FourCC("TEXT"), FourCC("GH3E")), noErr);
+        // A bit flipped in the one room of "Damaged Keep".
+        customLevels("Damaged Keep");
+        ASSERT_EQ(FSSpecFromPath(folder + "/Damaged Keep", &levelsFILE.spec), noErr);
+        ASSERT_EQ(OpenFile(&levelsFILE, 0, 1, 1), noErr);
+        {
+            Level room;
+            PushFile();
+            SwitchFile(&levelsFILE);
+            room.SetCryptKey(""_p);
+            ASSERT_EQ(room.Load_Resource(0, 0, 1, P("Casino")), noErr);
+            room.SetPiece(8, 3, uint16_t(room.GetPiece(8, 3) ^ 0x4000));
+            ASSERT_EQ(room.Save_Resource(room.resID), noErr);
+            PopFile();
+            room.Dispose();
+        }
+        CloseFile(&levelsFILE);
+
+        const std::string opened = "\xD3 could not be opened.";
+        const struct {
+            const char* name;
+            std::string text;
+            std::string context;
+        } cases[] = {
+            {"Cut", opened, "\"Cut\": it is damaged"},
+            {"Folder", opened, "\"Folder\": it is a folder"},
+            {"Dangling", opened, "\"Dangling\": it is a link to an item that does not exist"},
+            {"Wrong", opened, "\"Wrong\": it is not a custom levels file"},
+            {"Gone", opened, "\"Gone\": it is not in the \"GH3 Custom Levels\" folder"},
+        };
+        for (const auto& c : cases) {
+            SCOPED_TRACE(c.name);
+            ErrorCapture capture;
+            EXPECT_EQ(GoToCustomLevels(P(c.name)), 0);
+            EXPECT_EQ(Name(levelNAME), "Trouble 3");
+            EXPECT_FALSE(gameOVER);
+            ASSERT_EQ(capture.Reports().size(), 1u) << capture.OnlyText();
+            EXPECT_EQ(capture.Reports()[0].text,
+                      "Error:  The custom levels file \xD2" + std::string(c.name) + c.text);
+            EXPECT_EQ(capture.Reports()[0].context, c.context);
+            EXPECT_FALSE(capture.Reports()[0].fatal);
+        }
+        {
+            ErrorCapture capture;
+            EXPECT_EQ(GoToCustomLevels(P("Damaged Keep")), 0);
+            EXPECT_EQ(Name(levelNAME), "Trouble 3");
+            EXPECT_FALSE(gameOVER);
+            ASSERT_EQ(capture.Reports().size(), 1u) << capture.OnlyText();
+            EXPECT_EQ(capture.Reports()[0].text,
+                      "Error:  The level \"Casino\" in the file \"Damaged Keep\" is damaged.");
+        }
+        EXPECT_EQ(GoToCustomLevels(P("Test Levels")), 1);
+        EXPECT_EQ(Name(levelNAME), "Casino");
+        EXPECT_FALSE(mainLEVEL.builtIn);
+        CloseFile(&levelsFILE);
+        levelsFOLD = savedFolder;
+    });
+    fs::remove_all(root);
+}
+
 // A custom room narrower or shorter than the 640 x 440 view: an alert
 // naming the room, the game ends, the current room stays.
 TEST_F(RoomEntryTest, ACustomRoomSmallerThanTheViewIsRefused) {

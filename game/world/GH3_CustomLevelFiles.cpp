@@ -1,0 +1,161 @@
+#include "game/world/GH3_CustomLevelFiles.h"
+
+#include <algorithm>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "engine/core/QN_ErrorDialog.h"
+#include "engine/core/QN_Files.h"
+#include "engine/core/QN_Strings.h"
+#include "game/model/GH3_DataFiles.h"
+#include "game/model/GH3_HeroFile.h"
+
+namespace {
+
+constexpr OSType kCustomLevelsType = FourCC("CUST");
+constexpr OSType kEditorCreator = FourCC("GH3E");
+
+// The problems the player has been told of in this game: the file's name
+// and the reason.
+std::vector<std::pair<std::string, OSErr>>& Told() {
+    static std::vector<std::pair<std::string, OSErr>> told;
+    return told;
+}
+
+std::string NameText(ConstStringPtr name) {
+    return std::string(reinterpret_cast<const char*>(name + 1), name[0]);
+}
+
+bool WasTold(ConstStringPtr name, OSErr err) {
+    const auto& told = Told();
+    return std::find(told.begin(), told.end(), std::make_pair(NameText(name), err)) != told.end();
+}
+
+// A file that can be used again makes its old problems new ones.
+void ForgetTold(ConstStringPtr name) {
+    auto& told = Told();
+    const std::string text = NameText(name);
+    told.erase(std::remove_if(told.begin(), told.end(),
+                              [&](const auto& entry) { return entry.first == text; }),
+               told.end());
+}
+
+// The folder named for the messages: the custom levels folder as an item.
+FSSpec FolderItem() {
+    FSSpec folder = levelsFOLD.spec;
+    if (folder.name[0] == 0)
+        CopyString("GH3 Custom Levels"_p, folder.name);
+    return folder;
+}
+
+// Why an item found under the slot's name is no custom levels file that can
+// be opened.
+OSErr CheckFoundItem(const FSSpec& item) {
+    FSCatalogInfo info = {};
+    const OSErr err = FSGetCatalogInfo(item, &info);
+    if (err != noErr)
+        return err;
+    if (info.isFolder)
+        return notAFileErr;
+    if (info.type == kCustomLevelsType && info.creator == kEditorCreator)
+        return noErr;
+    // A file with a type is another kind of file; one without is asked why
+    // it has none.
+    if (info.type != 0 || info.creator != 0)
+        return kNotCustomLevelsErr;
+    const OSErr unreadable = FSCheckContainer(item);
+    return unreadable != noErr ? unreadable : kNotCustomLevelsErr;
+}
+
+void Report(ConstStringPtr before, ConstStringPtr name, ConstStringPtr after, const FSSpec& item,
+            OSErr err) {
+    Str255 message = {0};
+    CopyString(before, message);
+    AddString(name, message);
+    AddString(after, message);
+    Str255 why = {0};
+    CustomLevelsRefusalLine(item, err, why);
+    ErrorDialog(message, why, 0, 0);
+}
+
+} // namespace
+
+OSErr FindCustomLevelsFile(ConstStringPtr name, FSSpec* item) {
+    *item = FolderItem();
+    if (!levelsFOLD.isValid)
+        return dirNFErr;
+    FolderIterator folder;
+    OSErr err = folder.Init(&levelsFOLD);
+    if (err != noErr)
+        return err;
+    FSSpec found = {0, 0, {0}};
+    while ((err = folder.Next(&found)) == noErr) {
+        if (EqualStr(found.name, name, true, true)) {
+            *item = found;
+            return CheckFoundItem(found);
+        }
+    }
+    // Named for the message that says it is gone.
+    item->parID = levelsFOLD.dirID;
+    CopyString(name, item->name);
+    return err == errFSNoMoreItems ? fnfErr : err;
+}
+
+void CustomLevelsRefusalLine(const FSSpec& item, OSErr err, StringPtr out) {
+    switch (err) {
+    case fnfErr:
+        RefusalLine(item, "it is not in the \"GH3 Custom Levels\" folder", out);
+        break;
+    case kNotCustomLevelsErr:
+        RefusalLine(item, "it is not a custom levels file", out);
+        break;
+    case dirNFErr:
+        RefusalLine(item, "the folder cannot be used", out);
+        break;
+    default:
+        RefusalLine(item, FileErrorReason(err).c_str(), out);
+        break;
+    }
+}
+
+void CheckCustomLevelSlots() {
+    const int skill = std::clamp<int>(heroFILE.SkillLevel(), 0, kSkillLevels - 1);
+    for (int k = 0; k < kCustomLevelSlots; ++k) {
+        Str255 name = {0};
+        heroFILE.CustomLevelsName(int8_t(k), name);
+        if (name[0] == 0) {
+            // No file, so no trophy can stand for one.
+            heroFILE.customTrophies[skill][k] = 0;
+            continue;
+        }
+        FSSpec item;
+        const OSErr err = FindCustomLevelsFile(name, &item);
+        if (err == noErr) {
+            ForgetTold(name);
+        } else if (err == fnfErr) {
+            if (uint32_t(k) < heroFILE.customLevelsName.Size())
+                heroFILE.customLevelsName[uint32_t(k)][0] = 0;
+            heroFILE.customTrophies[skill][k] = 0;
+            if (!WasTold(name, err))
+                Report("The custom levels file \xD2"_p, name,
+                       "\xD3 is gone, so its slot in the Laboratory is now empty."_p, item, err);
+            ForgetTold(name);
+        } else if (!WasTold(name, err)) {
+            NoteCustomLevelsTold(name, err);
+            Report("The custom levels file \xD2"_p, name,
+                   "\xD3 cannot be read now.  Its slot in the Laboratory keeps it, and its "
+                   "trophies."_p,
+                   item, err);
+        }
+    }
+}
+
+void NoteCustomLevelsTold(ConstStringPtr name, OSErr err) {
+    if (!WasTold(name, err))
+        Told().emplace_back(NameText(name), err);
+}
+
+void ForgetCustomLevelsTold() {
+    Told().clear();
+}
