@@ -101,11 +101,11 @@ TEST_F(EffectsTest, ABucketHomeHangsItsPiecesAgainEvenInTheLastCell) {
             EXPECT_FALSE(bucket.on) << cell;
             EXPECT_EQ(levelEXTRA.trapSet, 0) << cell;
             EXPECT_EQ(Room().GetPiece(7, cell), 2956) << cell;
-            if (cell < last)
-                EXPECT_EQ(Room().GetPiece(7, cell + 1), 2957) << cell;
             Room().SetPiece(7, cell, kept[0]);
-            if (cell < last)
+            if (cell < last) {
+                EXPECT_EQ(Room().GetPiece(7, cell + 1), 2957) << cell;
                 Room().SetPiece(7, cell + 1, kept[1]);
+            }
         }
     });
 }

@@ -295,8 +295,9 @@ TEST_F(HeroConfigTest, ANewHeroWithoutAUserDataFolderIsHeldInMemoryAndToldOnce) 
     for (const DialogItem& item : shown[0].first.items)
         if (item.kind == DialogItemKind::StaticText)
             texts += item.text + "|";
-    EXPECT_NE(texts.find("Heroes cannot be saved, so \"arn\" will be lost when Gravenhold 3 quits.|"),
-              std::string::npos)
+    EXPECT_NE(
+        texts.find("Heroes cannot be saved, so \"arn\" will be lost when Gravenhold 3 quits.|"),
+        std::string::npos)
         << texts;
     EXPECT_NE(texts.find("/gravenhold3\": it is a file, not a folder|"), std::string::npos)
         << texts;

@@ -651,7 +651,6 @@ TEST_F(MainScreenTest, WithoutAUserDataFolderAHeroMadeThenPlaysAndComesBack) {
         },
         nullptr);
     PlatformResetDialogScript();
-    PlatformQueueDialogAnswer({DialogStep::ClickTitle("OK")});
     PlatformQueueDialogAnswer({DialogStep::ClickTitle("Quit")});
     prefsNEW = 0;
     bool back = false;
@@ -675,10 +674,12 @@ TEST_F(MainScreenTest, WithoutAUserDataFolderAHeroMadeThenPlaysAndComesBack) {
     SetGamePassProc(nullptr, nullptr);
     HeadlessKeyUp(kKeyCodeReturn);
     EXPECT_TRUE(back) << "the game began and ended";
+    ASSERT_EQ(errors.Reports().size(), 1u);
+    EXPECT_EQ(errors.Reports()[0].text,
+              "Heroes cannot be saved, so \"Holvik\" will be lost when Gravenhold 3 quits.");
     const std::vector<DialogRecord>& shown = PlatformShownDialogs();
-    ASSERT_EQ(shown.size(), 2u);
+    ASSERT_EQ(shown.size(), 1u) << "the quit question";
     EXPECT_FALSE(shown[0].tookDefault);
-    EXPECT_FALSE(shown[1].tookDefault) << "the quit question";
     EXPECT_TRUE(std::filesystem::is_regular_file(folder));
     PlatformResetDialogScript();
 }

@@ -823,11 +823,15 @@ TEST_F(RoomEntryTest, ACentreMarkerCatchesAFlyingArrival) {
 // centre marker over the exit re-centres the start first, parts and all.
 TEST_F(RoomEntryTest, AFlyingStartShiftsWithThePacksParts) {
     InGame("Entry Hall", [] {
+        struct KeptExit {
+            ExitRect exit = chopLeftEXIT;
+            ~KeptExit() { chopLeftEXIT = exit; }
+        } kept;
+        // An exit along the left edge; the marker's cell lies inside it, off
+        // its centre both ways, so the start moves onto the marker's.
+        static_cast<Rect&>(chopLeftEXIT) = Rect{64, 0, 192, 96};
         for (const bool marker : {false, true}) {
-            // The marker's cell holds the exit's top-left corner, so it
-            // overlaps the exit and the centre moves.
-            ASSERT_LT(chopLeftEXIT.left, chopLeftEXIT.right);
-            const long cell = Cell(chopLeftEXIT.left / 32, chopLeftEXIT.top / 32);
+            const long cell = Cell(0, 3);
             const Rect centre = mainLEVEL.GetPieceRect(cell);
             if (marker)
                 mainLEVEL.SetPiece(8, cell, 3086);
@@ -835,6 +839,7 @@ TEST_F(RoomEntryTest, AFlyingStartShiftsWithThePacksParts) {
             heroFILE.info.exitPiece = 2056;
             HERO.rect = chopLeftEXIT;
             HERO.moveDeltaH = HERO.moveDeltaV = 0;
+            heroSTART.moveDeltaH = heroSTART.moveDeltaV = 0;
             EXPECT_FALSE(HeroStartPosition(nullptr));
             mainLEVEL.SetPiece(8, cell, 0);
             ASSERT_GE(heroSTART.parts.Size(), 2);
