@@ -247,8 +247,8 @@ OSErr NewMemoryHero(HeroFile* hero, ConstStringPtr unique, ConstStringPtr why, S
     hero->SaveUntold();
     if (TakeMemoryHeroNotice()) {
         ParamText_(unique, ""_p, ""_p, ""_p);
-        AlertDialog("Heroes cannot be saved, so \"^0\" will be lost when Gravenhold 3 quits."_p, why,
-                    "OK"_p);
+        AlertDialog("Heroes cannot be saved, so \"^0\" will be lost when Gravenhold 3 quits."_p,
+                    why, "OK"_p);
     }
     // The folder's own alert has been told, when it has one: not again.
     FillRoster(false);
