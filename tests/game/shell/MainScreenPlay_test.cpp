@@ -105,6 +105,8 @@ protected:
         heroFILE.Init();
         heroFILE.inMemory = 0;
         ForgetMemoryHeroes();
+        // An answer a dialog never took would answer a later test's.
+        PlatformResetDialogScript();
         prevHERO[0] = 0;
         testRunMODE = 0;
         HeadlessSetFrontmost(true);
