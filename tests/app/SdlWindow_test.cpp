@@ -64,6 +64,8 @@ protected:
         mainPREFS.fullScreen = 0;
         mainDISPLAY.Resize(0);
         gHookEvents.clear();
+        keptBarInit_ = menuBarINIT;
+        keptBar_ = menuBarRECT;
     }
 
     void TearDown() override {
@@ -78,6 +80,10 @@ protected:
         // shaders then show as leaks of an unknown module.
         SelectHeadlessBackendAfterTest();
         APPL = ApplInfo();
+        // The menu bar built over the window's top edge: left standing, a
+        // headless test's click there would count as the menu bar's.
+        menuBarINIT = keptBarInit_;
+        menuBarRECT = keptBar_;
     }
 
     // Runs the event layer for up to two seconds of real time, until the
@@ -102,6 +108,8 @@ protected:
     }
 
     bool selected_ = false;
+    uint8_t keptBarInit_ = 0;
+    Rect keptBar_ = {0, 0, 0, 0};
 };
 
 } // namespace
