@@ -12,8 +12,8 @@
 
 #include "engine/platform/QN_MacTypes.h"
 
-// Whether a hero of that name is held (names compare as hero file names
-// do, case and diacritics ignored).
+// Whether a hero of that name is held (names compare with case and
+// diacritics ignored, so no two held heroes look alike in the roster).
 bool MemoryHeroExists(ConstStringPtr name);
 // Holds a new hero of that name, with no profile text yet; nothing when one
 // of that name is held.
