@@ -4,6 +4,8 @@
 
 #include "engine/app/QN_DialogModel.h"
 #include "engine/core/QN_Strings.h"
+#include "engine/platform/QN_GameWindowState.h"
+#include "engine/platform/QN_Window.h"
 
 // ---- The window record ----------------------------------------------------------------------
 
@@ -129,11 +131,24 @@ void HideWindow(WindowRef window) {
         w->visible = false;
 }
 
-void ShowSheetWindow(WindowRef sheet, WindowRef) {
-    if (DialogWindow* w = DialogOf(sheet)) {
-        w->sheet = true;
-        ShowWindow(sheet);
+void ShowSheetWindow(WindowRef sheet, WindowRef parent) {
+    DialogWindow* w = DialogOf(sheet);
+    if (!w)
+        return;
+    w->sheet = true;
+    // A sheet hangs from its parent's top edge, centred across it, so that
+    // it shows whose it is; a parent that is neither a dialog nor the game
+    // window leaves it where it is.
+    Rect below = {0, 0, 0, 0};
+    if (const DialogWindow* p = DialogOf(parent))
+        below = p->bounds;
+    else if (parent && parent == mainWIND && PlatformWindowIsOpen())
+        below = PlatformWindowBounds();
+    if (below.right > below.left) {
+        const int width = w->bounds.right - w->bounds.left;
+        MoveWindow(sheet, int16_t(below.left + (below.right - below.left - width) / 2), below.top);
     }
+    ShowWindow(sheet);
 }
 
 void HideSheetWindow(WindowRef sheet) {

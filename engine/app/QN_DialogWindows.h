@@ -191,7 +191,8 @@ WindowRef FrontDialogWindow();
 
 void ShowWindow(WindowRef window);
 void HideWindow(WindowRef window);
-// A sheet is shown attached to its parent.
+// A sheet is shown attached to its parent: hung from its top edge, centred
+// across it.
 void ShowSheetWindow(WindowRef sheet, WindowRef parent);
 void HideSheetWindow(WindowRef sheet);
 bool IsWindowVisible(WindowRef window);

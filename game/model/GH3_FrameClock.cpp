@@ -22,6 +22,8 @@ constexpr double kFpsRefreshMs = 500;
 
 // The pictures presented when the last pass measured, or would have.
 uint32_t framesAtLastPass = 0;
+// The last pass met a wait: the time between it and the next pass holds it.
+bool waitedLastPass = false;
 
 } // namespace
 
@@ -57,15 +59,19 @@ void CatchUpLogicSchedule() {
 
 void UpdateFrameRate() {
     // A pass presents one picture at most. More since the last pass, and
-    // the time between the two went to a dialog, a chooser, a held button
-    // or a fade, not to a frame of the loop: measured, it would show a rate
-    // near 0 until the next measure, and under the next dialog. The measure
-    // waits a period more, for the passes to keep their pace again (the
-    // first ones after a wait follow each other at once).
+    // time went to a dialog, a chooser, a held button or a fade, not to a
+    // frame of the loop: measured, it would show a rate near 0 until the
+    // next measure, and under the next dialog. The wait may have come before
+    // this pass read the clock, or after (a help box its logic tick opened),
+    // when it lies between this pass's time and the next's: neither this
+    // pass nor the next measures. The measure then waits a period more, for
+    // the passes to keep their pace again (the first ones after a wait
+    // follow each other at once).
     const uint32_t frames = PlatformPresentedFrames();
     const bool waited = frames - framesAtLastPass > 1;
     framesAtLastPass = frames;
-    if (waited) {
+    if (waited || waitedLastPass) {
+        waitedLastPass = waited;
         fpsTimer = curTimer;
         return;
     }

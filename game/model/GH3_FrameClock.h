@@ -39,6 +39,7 @@ void CatchUpLogicSchedule();
 
 // Every half second: measures the frame rate from this pass and the last
 // into currentFps and fpsSTR; not across a modal wait (more pictures were
-// presented since the last pass than this pass's own), which the next pass
-// measures past.
+// presented since the last pass than this pass's own): neither the pass
+// that meets it nor the next measures, and the measure comes half a second
+// after.
 void UpdateFrameRate();

@@ -1,5 +1,6 @@
 #include "game/model/GH3_HeroFile.h"
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <system_error>
@@ -16,6 +17,7 @@
 #include "engine/platform/QN_Memory.h"
 #include "game/model/GH3_GameState.h"
 #include "game/model/GH3_HeroRecords.h"
+#include "game/model/GH3_MemoryHeroes.h"
 #include "game/model/GH3_Prefs.h"
 #include "game/model/GH3_RoomIdentity.h"
 #include "game/model/GH3_ShellLink.h"
@@ -268,16 +270,25 @@ uint8_t HeroFile::GetKeyString(int8_t slot, StringPtr out, uint8_t brackets) con
 
 // ---- Loading ------------------------------------------------------------------------------
 
-OSErr HeroFile::ReadTree(ConstStringPtr name, PlistTag* tree, bool* present) {
+OSErr HeroFile::ReadTree(ConstStringPtr name, PlistTag* tree, bool* present, bool fromMemory) {
     tree->DeleteChildren();
     *present = false;
     TextBuffer text;
-    const OSErr err = text.LoadData_Name(kHeroDataType, name);
-    if (MissingResource(err))
-        return noErr;
-    if (err != noErr)
-        return err;
-    text.CryptData(optionsCryptKEY);
+    if (fromMemory) {
+        const std::string* stored = MemoryHeroText(spec.name, name);
+        if (!stored)
+            return noErr;
+        text.Init(0);
+        text.WriteData(stored->data(), int32_t(stored->size()));
+        text.SetPos(0);
+    } else {
+        const OSErr err = text.LoadData_Name(kHeroDataType, name);
+        if (MissingResource(err))
+            return noErr;
+        if (err != noErr)
+            return err;
+        text.CryptData(optionsCryptKEY);
+    }
     // Half a tree would pass for a hero who lost his progress, and the next
     // save would write that over the player's file.
     if (tree->LoadBuffer(&text) != 0) {
@@ -290,19 +301,21 @@ OSErr HeroFile::ReadTree(ConstStringPtr name, PlistTag* tree, bool* present) {
 
 OSErr HeroFile::Load(FileClass* file, int8_t forSkill, uint8_t isTemporary) {
     FileClass* source = file ? file : this;
+    const bool fromMemory = !file && inMemory;
     PlistTag data;
     PlistTag prefs;
     bool hasData = false;
     bool hasPrefs = false;
-    OSErr err = CheckProfileSize(source);
+    OSErr err = fromMemory ? noErr : CheckProfileSize(source);
     if (err != noErr)
         return err;
     PushFile();
-    err = SwitchFile(source);
+    if (!fromMemory)
+        err = SwitchFile(source);
     if (err == noErr)
-        err = ReadTree(kHeroDataName, &data, &hasData);
+        err = ReadTree(kHeroDataName, &data, &hasData, fromMemory);
     if (err == noErr)
-        err = ReadTree(kHeroPrefsName, &prefs, &hasPrefs);
+        err = ReadTree(kHeroPrefsName, &prefs, &hasPrefs, fromMemory);
     PopFile();
     // A stored skill outside 0-3 would index the skill tables of play past
     // their ends: the profile is refused as damaged rather than guessed at.
@@ -321,6 +334,7 @@ OSErr HeroFile::Load(FileClass* file, int8_t forSkill, uint8_t isTemporary) {
     if (hasData)
         data.CopyTo(&heroData);
     temporary = isTemporary;
+    inMemory = fromMemory ? 1 : 0;
     // Profiles of old keep their settings in "Hero Data".
     if (hasPrefs)
         ApplyPrefs(&prefs);
@@ -330,7 +344,8 @@ OSErr HeroFile::Load(FileClass* file, int8_t forSkill, uint8_t isTemporary) {
     prefs.DeleteChildren();
 
     ApplyData(forSkill);
-    RefreshInfo(file);
+    if (!fromMemory)
+        RefreshInfo(file);
     CalculateLives();
     CalculateScore(-1, 0);
     // A clock out of range (a damaged or edited profile) is wrapped into it.
@@ -398,24 +413,27 @@ OSErr HeroFile::LoadPrefs(FileClass* file) {
     NewPrefs();
     PlistTag tree;
     bool present = false;
-    OSErr err = CheckProfileSize(file ? file : this);
+    const bool fromMemory = !file && inMemory;
+    OSErr err = fromMemory ? noErr : CheckProfileSize(file ? file : this);
     if (err != noErr) {
         RefreshInfo(file);
         return err;
     }
     PushFile();
-    err = SwitchFile(file ? file : this);
+    if (!fromMemory)
+        err = SwitchFile(file ? file : this);
     if (err == noErr)
-        err = ReadTree(kHeroPrefsName, &tree, &present);
+        err = ReadTree(kHeroPrefsName, &tree, &present, fromMemory);
     if (err == noErr && !present)
-        err = ReadTree(kHeroDataName, &tree, &present);
+        err = ReadTree(kHeroDataName, &tree, &present, fromMemory);
     PopFile();
     if (err == noErr && !present)
         err = resNotFound;
     if (err == noErr)
         ApplyPrefs(&tree);
     tree.DeleteChildren();
-    RefreshInfo(file);
+    if (!fromMemory)
+        RefreshInfo(file);
     return err;
 }
 
@@ -460,6 +478,12 @@ void HeroFile::ApplyPrefs(PlistTag* tree) {
 // ---- Saving -------------------------------------------------------------------------------
 
 OSErr HeroFile::WriteTree(TextBuffer* text, ConstStringPtr name) {
+    if (inMemory) {
+        SetMemoryHeroText(spec.name, name, reinterpret_cast<const char*>(text->Start()),
+                          size_t(std::max<int32_t>(text->DataSize(), 0)));
+        text->Init(0);
+        return noErr;
+    }
     PushFile();
     OSErr err = SwitchFile(this);
     if (err == noErr) {

@@ -222,6 +222,10 @@ public:
     uint8_t videoFlipH = 0; // mirrored
     uint8_t showExitMarker = 1;
     uint8_t temporary = 0; // a copy (a demo's) that is never written
+    // No hero folder could be had: the profile lives in memory for the run
+    // (GH3_MemoryHeroes.h) under spec.name, where Load without a file
+    // reads it and the saves write it. Load from a file clears it.
+    uint8_t inMemory = 0;
     uint8_t powers[kPowers] = {};
     uint8_t armor[kArmorPieces] = {};
     uint16_t weapon = kWeaponNone;
@@ -233,10 +237,15 @@ public:
     int32_t checkpointCell = -1;
     uint16_t* colorTable = nullptr; // the hero sprite's recolouring, owned
 
+    // The hero has a profile to read his progress from: his file, or his
+    // record in memory.
+    bool HasProfile() const { return isOpen || inMemory; }
+
 private:
-    // Reads the text of the named resource of the current file into tree:
-    // 0 (*present tells whether it was there), or kHeroDamagedErr.
-    OSErr ReadTree(ConstStringPtr name, PlistTag* tree, bool* present);
+    // Reads the text of the named resource of the current file (the
+    // profile's memory record with fromMemory) into tree: 0 (*present tells
+    // whether it was there), or kHeroDamagedErr.
+    OSErr ReadTree(ConstStringPtr name, PlistTag* tree, bool* present, bool fromMemory);
     // The settings from a "Hero Prefs" (or "Hero Data") tree.
     void ApplyPrefs(PlistTag* tree);
     // The record from the "Hero Data" tree and the skill asked for.

@@ -87,10 +87,10 @@ void BucketStep(SpriteGH& bucket) {
     --bucket.frameIndex;
     effects::RefitCentred(bucket);
     if (bucket.frameIndex == 0) {
-        if (bucket.cell >= 0 && bucket.cell + 1 < mainLEVEL.NumPieces()) {
-            SetUpdatePiece(7, long(bucket.cell), 2956);
-            SetUpdatePiece(7, long(bucket.cell + 1), 2957);
-        }
+        // A cell outside the room is left alone by SetUpdatePiece, so a
+        // bucket in the room's last cell still hangs its own piece again.
+        SetUpdatePiece(7, long(bucket.cell), 2956);
+        SetUpdatePiece(7, long(bucket.cell + 1), 2957);
         bucket.on = 0;
         levelEXTRA.trapSet = 0;
     }

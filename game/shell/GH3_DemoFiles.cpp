@@ -101,10 +101,10 @@ void TakeHeroCopy() {
     heroCOPY = HeroCopy();
     heroCOPY.taken = true;
     if (!heroFILE.isOpen) {
-        // A temporary hero has no file: his records are made as his file
-        // would hold them, so that the playback starts the same hero (his
-        // skill above all), and nothing failed to be read.
-        if (heroFILE.temporary) {
+        // A temporary hero, or one held in memory, has no file: his records
+        // are made as his file would hold them, so that the playback starts
+        // the same hero (his skill above all), and nothing failed to be read.
+        if (heroFILE.temporary || heroFILE.inMemory) {
             TextBuffer data, prefs;
             HeroDataText(heroFILE, &data);
             HeroPrefsText(heroFILE, &prefs);

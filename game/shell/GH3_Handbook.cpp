@@ -206,7 +206,7 @@ std::string OrbLines(bool quest, int first, int last) {
     for (int i = first; i <= last; ++i) {
         Str255 file = {0};
         Str255 room = {0};
-        if (heroFILE.isOpen) {
+        if (heroFILE.HasProfile()) {
             if (quest)
                 heroFILE.GetQuestOrbLocation(file, room, int16_t(i - 1));
             else
@@ -219,7 +219,7 @@ std::string OrbLines(bool quest, int first, int last) {
 
 std::string TreasureLines() {
     std::string lines;
-    if (!heroFILE.isOpen)
+    if (!heroFILE.HasProfile())
         return lines;
     // The page shows about twenty lines: a damaged profile with thousands
     // of entries is not walked to the end.
@@ -366,7 +366,7 @@ void Handbook::DrawTitle(ConstStringPtr text, int16_t side) {
 }
 
 void Handbook::DrawHint(int16_t index, int16_t slot) {
-    if (!heroFILE.isOpen)
+    if (!heroFILE.HasProfile())
         return;
     Str255 text = {0};
     Str255 room = {0};
@@ -586,7 +586,7 @@ uint8_t ShowHandbook(int16_t openAtSpecial, uint8_t alignMouse) {
     LoadMusicFile(&altMUSIC, "Handbook.ogg");
     if (KeyDown(kOptionKey))
         openAtSpecial = 1;
-    book.lastPage = HandbookLastPage(heroFILE.isOpen ? heroFILE.NumHints() : 0);
+    book.lastPage = HandbookLastPage(heroFILE.HasProfile() ? heroFILE.NumHints() : 0);
     book.page = openAtSpecial ? kLastPicturePage : 0;
 
     BookButtons buttons;

@@ -19,6 +19,7 @@
 #include "engine/sound/QN_MixerChannels.h"
 #include "game/model/GH3_Frames.h"
 #include "game/model/GH3_HeroFile.h"
+#include "game/model/GH3_MemoryHeroes.h"
 #include "game/model/GH3_Prefs.h"
 #include "game/model/GH3_Resources.h"
 #include "game/model/GH3_Sound.h"
@@ -118,45 +119,8 @@ void CloseScanned(HeroFile* hero) {
     CloseFile(hero);
 }
 
-} // namespace
-
-// ---- The folder -------------------------------------------------------------------------------
-
-OSErr GetNewFolder(FileClass* folder, ConstStringPtr name) {
-    ParamText_(name, ""_p, ""_p, ""_p);
-    FileClass home;
-    OSErr err = FindUserDataFolder(&home);
-    if (err != noErr)
-        return err;
-    err = FindFile(folder, name, kAnyTypeCreator, kAnyTypeCreator, home.spec.vRefNum,
-                   FolderID(&home), 0);
-    Str255 why;
-    if (err == kNotFoundErr) {
-        err = CreateFolder(folder, name, home.spec.vRefNum, FolderID(&home));
-        if (err != noErr) {
-            SaveFailureLine(name, err, why);
-            AlertDialog("Couldn't create the \"^0\" folder."_p, why, "OK"_p);
-        }
-        return err;
-    }
-    if (err != noErr) {
-        RefusalLine(folder->spec, err, why);
-        AlertDialog("Couldn't find the \"^0\" folder."_p, why, "OK"_p);
-        return err;
-    }
-    if (!folder->isFolder) {
-        AlertDialog("\"^0\" is not a folder."_p, ""_p, "OK"_p);
-        return dirNFErr;
-    }
-    return noErr;
-}
-
-// ---- The roster ---------------------------------------------------------------------------------
-
-int16_t ScanHeroFiles() {
-    FolderIterator folder;
-    HeroFile hero;
-    PushFile();
+// An empty roster with its look: the title, the artwork and the font.
+void EmptyRoster() {
     heroLIST.Init(0);
     CopyString("Heroes of Merit"_p, heroLIST.title);
     heroLIST.arrowMap = guiPMAP;
@@ -165,6 +129,155 @@ int16_t ScanHeroFiles() {
     heroLIST.font = chanceryFONT;
     heroLIST.details = 1;
     heroLIST.active = 1;
+}
+
+// The heroes held in memory (made while no hero folder could be had) join
+// the roster as the files do.
+void AddMemoryHeroes() {
+    for (int16_t i = 0; i < MemoryHeroCount(); ++i) {
+        HeroFile hero;
+        MemoryHeroName(i, hero.spec.name);
+        hero.inMemory = 1;
+        if (hero.Load(nullptr, -1, 0) != noErr)
+            continue;
+        UnlockVideoModes(&hero);
+        AddEntry(&hero);
+    }
+}
+
+// The roster without the hero just deleted, no hero selected, and the
+// trash's sound.
+void ForgetDeletedHero() {
+    BuildHeroList();
+    heroLIST.selection = -1;
+    SelectHero(-1);
+    const Rect corner = {
+        int16_t(mainRECT.bottom - kTrashSoundInset), int16_t(mainRECT.right - kTrashSoundInset),
+        int16_t(mainRECT.bottom - kTrashSoundInset), int16_t(mainRECT.right - kTrashSoundInset)};
+    PlaySound_GH3(&trashSnd, NextChan(), &corner, 255, 60, 0, 0);
+}
+
+} // namespace
+
+// ---- The folder -------------------------------------------------------------------------------
+
+namespace {
+
+// The named folder of the user data folder, made when absent, told nothing:
+// noErr, or the error with the alert that tells it (none when the user data
+// folder itself is missing, which the start told) and why, naming the folder
+// in the way.
+OSErr SeekNewFolder(FileClass* folder, ConstStringPtr name, ConstStringPtr* message,
+                    StringPtr why) {
+    *message = nullptr;
+    why[0] = 0;
+    FileClass home;
+    OSErr err = FindUserDataFolder(&home);
+    if (err != noErr) {
+        const std::string problem = PlatformUserDataFolderProblem();
+        CToPStr(Utf8ToMacRoman(problem.empty() ? "The user data folder cannot be made or written"
+                                               : problem)
+                    .c_str(),
+                why);
+        return err;
+    }
+    err = FindFile(folder, name, kAnyTypeCreator, kAnyTypeCreator, home.spec.vRefNum,
+                   FolderID(&home), 0);
+    if (err == kNotFoundErr) {
+        err = CreateFolder(folder, name, home.spec.vRefNum, FolderID(&home));
+        if (err != noErr) {
+            SaveFailureLine(name, err, why);
+            *message = "Couldn't create the \"^0\" folder."_p;
+        }
+        return err;
+    }
+    if (err != noErr) {
+        RefusalLine(folder->spec, err, why);
+        *message = "Couldn't find the \"^0\" folder."_p;
+        return err;
+    }
+    if (!folder->isFolder) {
+        CopyString("\""_p, why);
+        AddString(name, why);
+        AddString("\": it is a file, not a folder"_p, why);
+        *message = "\"^0\" is not a folder."_p;
+        return dirNFErr;
+    }
+    return noErr;
+}
+
+// The hero folder, told nothing: noErr, or why heroes cannot be saved.
+OSErr SeekHeroFolder(StringPtr why) {
+    ConstStringPtr message = nullptr;
+    return SeekNewFolder(&heroFOLD, kHeroFolderName, &message, why);
+}
+
+// The roster from the hero folder (when it could be had) and the heroes held
+// in memory, sorted, nothing selected.
+void FillRoster(bool folder) {
+    PushFile();
+    SwitchFile(&homeFILE);
+    if (folder)
+        ScanHeroFiles();
+    else
+        EmptyRoster();
+    AddMemoryHeroes();
+    heroLIST.Sort(1);
+    heroLIST.selection = -1;
+    heroLIST.ScrollToSelection(0);
+    heroLIST.DrawEntries();
+    PopFile();
+}
+
+// A new hero without a hero folder is held in memory for the run; the
+// player is told once, with why and the folder in the way, that he will be
+// lost when the game quits. 0, or dupFNErr after its alert when a hero held
+// has the name.
+OSErr NewMemoryHero(HeroFile* hero, ConstStringPtr unique, ConstStringPtr why, StringPtr outName) {
+    if (MemoryHeroExists(unique)) {
+        ParamText_(unique, ""_p, ""_p, ""_p);
+        Beep();
+        AlertDialog("A hero file named \"^0\" already exists.  Please use a different name."_p,
+                    ""_p, "OK"_p);
+        return dupFNErr;
+    }
+    AddMemoryHero(unique);
+    CopyString(unique, hero->spec.name);
+    hero->inMemory = 1;
+    hero->SaveUntold();
+    if (TakeMemoryHeroNotice()) {
+        ParamText_(unique, ""_p, ""_p, ""_p);
+        AlertDialog("Heroes cannot be saved, so \"^0\" will be lost when Gravenhold 3 quits."_p,
+                    why, "OK"_p);
+    }
+    // The folder's own alert has been told, when it has one: not again.
+    FillRoster(false);
+    if (outName)
+        CopyString(unique, outName);
+    return noErr;
+}
+
+} // namespace
+
+OSErr GetNewFolder(FileClass* folder, ConstStringPtr name) {
+    ParamText_(name, ""_p, ""_p, ""_p);
+    ConstStringPtr message = nullptr;
+    Str255 why;
+    const OSErr err = SeekNewFolder(folder, name, &message, why);
+    if (err == dirNFErr)
+        why[0] = 0; // the message names it
+    if (message)
+        AlertDialog(message, why, "OK"_p);
+    return err;
+}
+
+// ---- The roster ---------------------------------------------------------------------------------
+
+int16_t ScanHeroFiles() {
+    FolderIterator folder;
+    HeroFile hero;
+    PushFile();
+    EmptyRoster();
 
     std::vector<std::string> skipped;
     // Each file left out is named with the reason.
@@ -229,41 +342,29 @@ int16_t ScanHeroFiles() {
 }
 
 void BuildHeroList() {
-    if (GetNewFolder(&heroFOLD, kHeroFolderName) != noErr) {
-        heroLIST.Init(0);
-        return;
-    }
-    PushFile();
-    SwitchFile(&homeFILE);
-    ScanHeroFiles();
-    heroLIST.Sort(1);
-    heroLIST.selection = -1;
-    heroLIST.ScrollToSelection(0);
-    heroLIST.DrawEntries();
-    PopFile();
+    const bool folder = GetNewFolder(&heroFOLD, kHeroFolderName) == noErr;
+    FillRoster(folder);
 }
 
 // ---- New and deleted heroes ---------------------------------------------------------------------
 
 OSErr NewHeroFile(HeroFile* hero, ConstStringPtr name, int8_t, StringPtr outName) {
-    PushFile();
-    OSErr err = GetNewFolder(&heroFOLD, kHeroFolderName);
-    if (err != noErr) {
-        PopFile();
-        return err;
-    }
     // Profile names are short file names: the finders take 31 characters.
     Str31 unique = {0};
     unique[0] = uint8_t(name[0] > 31 ? 31 : name[0]);
     for (int i = 1; i <= unique[0]; ++i)
         unique[i] = name[i];
+    Str255 why;
+    if (SeekHeroFolder(why) != noErr)
+        return NewMemoryHero(hero, unique, why, outName);
+    PushFile();
     const int16_t volume = heroFOLD.spec.vRefNum;
     const int32_t folderID = FolderID(&heroFOLD);
     UniqueFileName(unique, volume, folderID, 0);
 
     // The new profile reaches the folder whole, at its close: a start cut
     // short leaves no empty profile under the name.
-    err = CreateFileForSave(hero, unique, kHeroCreator, kHeroFileType, volume, folderID);
+    OSErr err = CreateFileForSave(hero, unique, kHeroCreator, kHeroFileType, volume, folderID);
     if (err == dupFNErr) {
         ParamText_(unique, ""_p, ""_p, ""_p);
         Beep();
@@ -272,7 +373,6 @@ OSErr NewHeroFile(HeroFile* hero, ConstStringPtr name, int8_t, StringPtr outName
         PopFile();
         return err;
     }
-    Str255 why;
     if (err != noErr) {
         SaveFailureLine(unique, err, why);
         AlertDialog("An error occured while trying to create the new hero file."_p, why, "OK"_p);
@@ -300,9 +400,11 @@ OSErr NewHeroFile(HeroFile* hero, ConstStringPtr name, int8_t, StringPtr outName
 }
 
 OSErr UniqueHeroName(StringPtr name) {
-    const OSErr err = GetNewFolder(&heroFOLD, kHeroFolderName);
-    if (err != noErr)
-        return err;
+    Str255 why;
+    if (SeekHeroFolder(why) != noErr) {
+        UniqueMemoryHeroName(name);
+        return noErr;
+    }
     return UniqueFileName(name, heroFOLD.spec.vRefNum, FolderID(&heroFOLD), 0);
 }
 
@@ -313,6 +415,11 @@ void DeleteHero() {
     dlogPARAMS.SetOKString("Delete"_p);
     if (ConfirmDialog("Are you sure you want to delete the hero \"^0?\""_p, 0) != kCommandOK)
         return;
+    if (heroFILE.inMemory) {
+        RemoveMemoryHero(prevHERO);
+        ForgetDeletedHero();
+        return;
+    }
     CloseFile(&heroFILE);
     const OSErr err = FindFile(&heroFILE, prevHERO, kHeroCreator, kHeroFileType,
                                heroFOLD.spec.vRefNum, FolderID(&heroFOLD), 1);
@@ -324,13 +431,7 @@ void DeleteHero() {
         return;
     }
     MoveToTrash(&heroFILE);
-    BuildHeroList();
-    heroLIST.selection = -1;
-    SelectHero(-1);
-    const Rect corner = {
-        int16_t(mainRECT.bottom - kTrashSoundInset), int16_t(mainRECT.right - kTrashSoundInset),
-        int16_t(mainRECT.bottom - kTrashSoundInset), int16_t(mainRECT.right - kTrashSoundInset)};
-    PlaySound_GH3(&trashSnd, NextChan(), &corner, 255, 60, 0, 0);
+    ForgetDeletedHero();
 }
 
 void NewHero(uint8_t alignMouse) {

@@ -4,7 +4,10 @@
 //
 // Nothing here ends the program: a folder that cannot be had, a profile
 // that cannot be read, created or found is reported with an alert and the
-// roster goes on without it.
+// roster goes on without it. Without a hero folder (no user data folder, or
+// "GH3 Heroes" in the way) a new hero is held in memory for the run
+// (GH3_MemoryHeroes.h) and listed with the files, so a game can still
+// begin; the player is told once that such heroes are lost when he quits.
 //
 // Main thread only.
 #pragma once
@@ -29,12 +32,15 @@ OSErr GetNewFolder(FileClass* folder, ConstStringPtr name);
 // Creates and saves the hero's profile file under a name made unique in the
 // folder, rebuilds the roster and, with outName (a Str255), answers the name
 // used. The record's own skill is saved. A file that was made but cannot be
-// written is removed again. 0, or the error after its alert.
+// written is removed again. Without a hero folder the hero is held in
+// memory instead. 0, or the error after its alert.
 OSErr NewHeroFile(HeroFile* hero, ConstStringPtr name, int8_t skill, StringPtr outName);
-// Makes name (a Str255) unique in the hero folder, as NewHeroFile will:
-// noErr, or the folder's error after its alert.
+// Makes name (a Str255) unique in the hero folder (among the heroes held in
+// memory without one), as NewHeroFile will: noErr, or the error when no
+// free name is found.
 OSErr UniqueHeroName(StringPtr name);
-// After the player confirms, moves the selected hero's file to the trash.
+// After the player confirms, moves the selected hero's file to the trash (a
+// hero held in memory is forgotten).
 void DeleteHero();
 // Starts a new hero in the hero configuration.
 void NewHero(uint8_t alignMouse);

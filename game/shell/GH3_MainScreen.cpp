@@ -47,6 +47,7 @@
 #include "game/model/GH3_GameClock.h"
 #include "game/model/GH3_GameState.h"
 #include "game/model/GH3_HeroFile.h"
+#include "game/model/GH3_MemoryHeroes.h"
 #include "game/model/GH3_PlayState.h"
 #include "game/model/GH3_Prefs.h"
 #include "game/model/GH3_Resources.h"
@@ -792,6 +793,7 @@ namespace {
 // No current hero: nothing of heroFILE's can be saved into a file.
 void NoHero() {
     CloseFile(&heroFILE);
+    heroFILE.inMemory = 0;
     heroLIST.selection = -1;
     prevHERO[0] = 0;
     HERO.colorTable = noheroTABLE;
@@ -849,17 +851,28 @@ void SelectHero(short index) {
     if (index >= heroLIST.Size())
         return;
     CopyString(heroLIST.entryStr[heroLIST.sort[index]], prevHERO);
-    FileClass found;
-    if (!FindHeroFile(prevHERO, &found)) {
-        DropEntry("Unable to locate the file \"^0.\""_p, found.spec, noErr);
-        UpdateSkillButtons();
-        return;
-    }
-    CloseFile(&heroFILE);
-    heroFILE.FileClass::operator=(found);
-    OSErr err = OpenFile(&heroFILE, 0, 1, 0);
-    if (err == noErr)
+    OSErr err = noErr;
+    if (MemoryHeroExists(prevHERO)) {
+        // No file: the profile is read from memory.
+        CloseFile(&heroFILE);
+        heroFILE.Init();
+        CopyString(prevHERO, heroFILE.spec.name);
+        heroFILE.inMemory = 1;
         err = heroFILE.Load(nullptr, -1, 0);
+    } else {
+        FileClass found;
+        if (!FindHeroFile(prevHERO, &found)) {
+            DropEntry("Unable to locate the file \"^0.\""_p, found.spec, noErr);
+            UpdateSkillButtons();
+            return;
+        }
+        CloseFile(&heroFILE);
+        heroFILE.FileClass::operator=(found);
+        heroFILE.inMemory = 0;
+        err = OpenFile(&heroFILE, 0, 1, 0);
+        if (err == noErr)
+            err = heroFILE.Load(nullptr, -1, 0);
+    }
     if (err != noErr) {
         DropEntry("An error occured while trying to open the hero file."_p, heroFILE.spec, err);
         UpdateSkillButtons();
@@ -878,6 +891,8 @@ void SelectHero(short index) {
 
 bool SelectedHeroPresent() {
     FileClass found;
+    if (heroLIST.selection >= 0 && heroFILE.inMemory && MemoryHeroExists(prevHERO))
+        return true;
     if (heroLIST.selection >= 0 && FindHeroFile(prevHERO, &found))
         return true;
     DropEntry("Unable to locate the file \"^0.\""_p, found.spec, noErr);

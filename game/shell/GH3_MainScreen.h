@@ -93,14 +93,15 @@ void DrawMainWater();
 // The hero's shadow pass, then the hero.
 void DrawHero2();
 // Makes the roster entry at display position index the current hero
-// (heroFILE, open for writing, loaded with its stored skill), or none for a
-// negative index: the clock at midnight, "New" on button 0. An entry whose
-// file has gone or cannot be opened or read is reported; the roster is
-// built again and no hero is current, so nothing is saved into another
-// hero's file.
+// (heroFILE, open for writing, loaded with its stored skill; a hero held in
+// memory is read from there), or none for a negative index: the clock at
+// midnight, "New" on button 0. An entry whose file has gone or cannot be
+// opened or read is reported; the roster is built again and no hero is
+// current, so nothing is saved into another hero's file.
 void SelectHero(short index);
-// True while the selected hero's file is still in the hero folder; else the
-// alert, the roster built again and no hero selected.
+// True while the selected hero's file is still in the hero folder (or he is
+// held in memory); else the alert, the roster built again and no hero
+// selected.
 bool SelectedHeroPresent();
 // The skill radios from the current hero, or from mainSkill.
 void UpdateSkillButtons();

@@ -91,10 +91,15 @@ void ReAnchor(SpriteClass& s) {
     CenterRectToFrame(&s.rect, h, short(s.rect.bottom - height / 2), *f);
 }
 
-// Centres the rectangle on a point at the frame's size.
+// Centres the rectangle on a point at the frame's size; the parts that are
+// on follow the body's centre, so a flying pack's arms stay on it.
 void CentreOn(SpriteClass& s, short h, short v) {
-    if (const Frame* f = s.GetFrame(s.frameIndex))
-        CenterRectToFrame(&s.rect, h, v, *f);
+    const Frame* f = s.GetFrame(s.frameIndex);
+    if (!f)
+        return;
+    const Rect was = s.rect;
+    CenterRectToFrame(&s.rect, h, v, *f);
+    OffsetParts(s, short(CentreH(s.rect) - CentreH(was)), short(CentreV(s.rect) - CentreV(was)));
 }
 
 void FaceByRoomCentre(SpriteClass& s) {

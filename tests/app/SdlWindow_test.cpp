@@ -64,6 +64,8 @@ protected:
         mainPREFS.fullScreen = 0;
         mainDISPLAY.Resize(0);
         gHookEvents.clear();
+        keptBarInit_ = menuBarINIT;
+        keptBar_ = menuBarRECT;
     }
 
     void TearDown() override {
@@ -78,6 +80,10 @@ protected:
         // shaders then show as leaks of an unknown module.
         SelectHeadlessBackendAfterTest();
         APPL = ApplInfo();
+        // The menu bar built over the window's top edge: left standing, a
+        // headless test's click there would count as the menu bar's.
+        menuBarINIT = keptBarInit_;
+        menuBarRECT = keptBar_;
     }
 
     // Runs the event layer for up to ten seconds of real time (a busy
@@ -103,6 +109,8 @@ protected:
     }
 
     bool selected_ = false;
+    uint8_t keptBarInit_ = 0;
+    Rect keptBar_ = {0, 0, 0, 0};
 };
 
 } // namespace
@@ -574,10 +582,22 @@ TEST_F(SdlWindow, TheMainPreferencesWithTheAudioSheetAreDrawnOverTheGamePicture)
     ASSERT_EQ(shown.size(), 2u);
     EXPECT_TRUE(shown[1].first.sheet);
     EXPECT_EQ(shown[1].first.title, "Audio Settings");
-    const Coverage coverage = DialogCoverage(pixels, width, height, shown[0].first.bounds);
+    // The sheet hangs from its window's top edge, centred across it.
+    const Rect& prefs = shown[0].first.bounds;
+    const Rect& sheet = shown[1].first.bounds;
+    EXPECT_EQ(sheet.top, prefs.top);
+    EXPECT_LE(std::abs((sheet.left + sheet.right) - (prefs.left + prefs.right)), 1);
+    const Coverage coverage = DialogCoverage(pixels, width, height, prefs);
     EXPECT_GT(coverage.inside, 0.9) << "the window covers its rectangle";
-    // The game picture shows below the window.
+    // The game picture shows below the window, not through it: beside the
+    // sheet, the window under it keeps its own background.
     EXPECT_EQ(pixels[size_t(height - 4) * size_t(width) + 4], 0x0000FFu);
+    const Rect window = PlatformWindowBounds();
+    const uint32_t beside = pixels[size_t(prefs.bottom - window.top - 4) * size_t(width) +
+                                   size_t(prefs.left - window.left + 4)];
+    const uint32_t inside = pixels[size_t(sheet.bottom - window.top - 4) * size_t(width) +
+                                   size_t(sheet.left - window.left + 4)];
+    EXPECT_EQ(beside, inside) << std::hex << beside << " " << inside;
     ForgetHomeFile();
     PlatformSetDataFolder("");
 }
@@ -744,4 +764,45 @@ TEST_F(SdlWindow, AHeldPressDraggedAcrossTheBarChoosesTheItemItIsLetGoOn) {
         PlatformTrackMenuBar(menus, Point{int16_t(bounds.top + 10), int16_t(bounds.left + 30)});
     EXPECT_EQ(chosen >> 16, 201);
     EXPECT_EQ(chosen & 0xFFFF, 1);
+}
+
+// A menu opened by a click stays open; Escape closes it, choosing nothing,
+// and goes nowhere else: the game sees neither it nor the click.
+TEST_F(SdlWindow, EscapeClosesAnOpenMenuAndGoesNowhereElse) {
+    InitGameWindow();
+    EnableAllEvents();
+    FlushToScreen();
+    Settle();
+    std::vector<PlatformMenu> menus(1);
+    menus[0].id = 200;
+    menus[0].title = "AAAAAAAAAAAA";
+    menus[0].items = {{"First", "", true, false, false}};
+    const std::string window = std::string("xdotool search --sync --name '") + kTitle + "' ";
+    ASSERT_EQ(
+        std::system(
+            (window + "windowfocus --sync %1 mousemove --window %1 30 10 mousedown 1").c_str()),
+        0);
+    // Let go at once, the menu stays open; Escape a second later. Should the
+    // menu stay open past it, a click outside ends the tracking, late.
+    std::atomic<bool> tracked{false};
+    std::atomic<bool> clickedOutside{false};
+    std::thread player([&] {
+        std::system("xdotool sleep 0.3 mouseup 1 sleep 1 key Escape");
+        for (int i = 0; i < 30 && !tracked; ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        if (!tracked) {
+            clickedOutside = true;
+            std::system((window + "mousemove --window %1 300 300 click 1").c_str());
+        }
+    });
+    const Rect bounds = PlatformWindowBounds();
+    const int32_t chosen =
+        PlatformTrackMenuBar(menus, Point{int16_t(bounds.top + 10), int16_t(bounds.left + 30)});
+    tracked = true;
+    player.join();
+    EXPECT_EQ(chosen, 0);
+    EXPECT_FALSE(clickedOutside) << "Escape left the menu open";
+    EventRecord event;
+    EXPECT_FALSE(PlatformGetNextEvent(keyDownMask | autoKeyMask | mDownMask, &event))
+        << "an event of the menu's reached the game: " << event.what;
 }

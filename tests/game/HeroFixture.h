@@ -21,6 +21,7 @@
 #include "engine/platform/headless/QN_HeadlessEvents.h"
 #include "game/model/GH3_GameState.h"
 #include "game/model/GH3_HeroFile.h"
+#include "game/model/GH3_MemoryHeroes.h"
 #include "game/model/GH3_Prefs.h"
 #include "game/model/GH3_RoomIdentity.h"
 #include "game/model/GH3_ShellLink.h"
@@ -67,6 +68,8 @@ protected:
     void TearDown() override {
         CloseFile(&heroFILE);
         heroFILE.Init();
+        heroFILE.inMemory = 0;
+        ForgetMemoryHeroes();
         heroLIST.Init(0);
         heroFOLD.Init();
         gamePLAY = 0;

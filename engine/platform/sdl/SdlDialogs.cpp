@@ -416,14 +416,15 @@ void BuildDialogs(void* user) {
     for (size_t f = 0; f < count; ++f) {
         const DialogFrame& frame = *(*pass->frames)[f];
         const bool active = f + 1 == count;
-        const bool titled = !frame.title.empty() && !frame.sheet;
+        const bool titled = !frame.title.empty();
         const float titleHeight = titled ? ImGui::GetFrameHeight() : 0.0f;
         const float width = float(frame.bounds.right - frame.bounds.left);
         const float height = float(frame.bounds.bottom - frame.bounds.top) + titleHeight;
-        // At its place on the screen, kept inside the game window; a sheet
-        // hangs from the window's top edge.
+        // At its place on the screen, kept inside the game window. A window's
+        // title bar lies above its content; a sheet's title bar starts at its
+        // top, where it hangs from its parent, under the parent's title.
         float left = float(frame.bounds.left - window.left);
-        float top = frame.sheet ? 0.0f : float(frame.bounds.top - window.top) - titleHeight;
+        float top = float(frame.bounds.top - window.top) - (frame.sheet ? 0.0f : titleHeight);
         left = std::clamp(left, 0.0f, std::max(0.0f, display.x - width));
         top = std::clamp(top, 0.0f, std::max(0.0f, display.y - height));
 
@@ -436,19 +437,23 @@ void BuildDialogs(void* user) {
             ImGuiWindowFlags_NoResize | ImGuiWindowFlags_NoMove | ImGuiWindowFlags_NoCollapse |
             ImGuiWindowFlags_NoSavedSettings | ImGuiWindowFlags_NoScrollbar |
             ImGuiWindowFlags_NoScrollWithMouse | ImGuiWindowFlags_NoNav |
-            (titled ? 0 : ImGuiWindowFlags_NoTitleBar);
+            (titled ? 0 : ImGuiWindowFlags_NoTitleBar) |
+            // A click on a window under the active one leaves it under.
+            (active ? 0 : ImGuiWindowFlags_NoBringToFrontOnFocus);
         const std::string name = (titled ? MacRomanToUtf8(frame.title) : std::string()) +
                                  "###dialog" + std::to_string(f);
-        ImGui::BeginDisabled(!active);
+        // A window under the active one stays solid, its items dimmed: the
+        // game picture never shows through it.
         if (ImGui::Begin(name.c_str(), nullptr, flags)) {
             const ImVec2 origin = ImGui::GetWindowPos();
             const Placement at{ImVec2(origin.x, origin.y + titleHeight)};
+            ImGui::BeginDisabled(!active);
             for (size_t i = 0; i < frame.items.size(); ++i)
                 if (frame.items[i].visible)
                     DrawItem(at, frame.items[i], i, active ? pass->actions : nullptr);
+            ImGui::EndDisabled();
         }
         ImGui::End();
-        ImGui::EndDisabled();
         ImGui::PopStyleVar();
     }
 }

@@ -3,6 +3,7 @@
 #include <backends/imgui_impl_opengl2.h>
 #include <backends/imgui_impl_sdl.h>
 #include <imgui.h>
+#include <imgui_internal.h>
 
 #include <algorithm>
 #include <cfloat>
@@ -10,6 +11,7 @@
 #include <string>
 
 #include "engine/platform/QN_AppleEvents.h"
+#include "engine/platform/QN_Events.h"
 #include "engine/platform/QN_Fonts.h"
 #include "engine/platform/QN_MacRoman.h"
 #include "engine/platform/QN_PlatformDialogs.h"
@@ -274,8 +276,21 @@ struct MenuTracking {
     bool held = true;    // the press that opened the menu is not let go yet
     int passes = 0;
     bool opened = false;
+    bool escaped = false; // Escape went down since the last pass
     bool done = false;
 };
+
+MenuTracking* gTracking = nullptr;
+
+// The window system's events while a menu is tracked: the frames take
+// them, and an Escape pressed is noted for the next pass. The frames alone
+// would miss an Escape let go within the pass it went down in.
+void TakeTrackingEvent(const SDL_Event* event) {
+    TakeEvent(event);
+    if (gTracking && event->type == SDL_KEYDOWN &&
+        event->key.keysym.scancode == SDL_SCANCODE_ESCAPE)
+        gTracking->escaped = true;
+}
 
 // The press that started the tracking reached the engine, not the frames:
 // the first pass shows the bar under the pointer with the button up, the
@@ -312,12 +327,19 @@ void TrackingInput(void* user) {
 
 void BuildTracking(void* user) {
     auto& tracking = *static_cast<MenuTracking*>(user);
+    // Escape closes the menu, choosing nothing, as a click outside it does.
+    if (tracking.escaped) {
+        ImGui::ClosePopupToLevel(0, true);
+        tracking.done = true;
+    }
     tracking.hovered = 0;
-    BuildMenuBar(*tracking.menus, &tracking.chosen, &tracking.hovered);
+    BuildMenuBar(*tracking.menus, tracking.done ? nullptr : &tracking.chosen, &tracking.hovered);
+    if (tracking.done)
+        return;
     const bool open = ImGui::IsPopupOpen("", ImGuiPopupFlags_AnyPopupId);
     tracking.opened = tracking.opened || open;
     // The press opens the menu in the second pass; once none is open (an
-    // item chosen, a click elsewhere, Escape) the tracking ends.
+    // item chosen, a click elsewhere) the tracking ends.
     constexpr int kPassesToOpen = 4;
     ++tracking.passes;
     tracking.done =
@@ -340,6 +362,8 @@ int32_t SdlImGuiTrackMenuBar(const std::vector<PlatformMenu>& menus, Point where
     ImGui_ImplSDL2_ProcessEvent(&motion);
     MenuTracking tracking;
     tracking.menus = &menus;
+    gTracking = &tracking;
+    SdlSetEventObserver(TakeTrackingEvent);
     auto& state = State();
     state.beforeFrame = TrackingInput;
     state.beforeFrameUser = &tracking;
@@ -349,6 +373,11 @@ int32_t SdlImGuiTrackMenuBar(const std::vector<PlatformMenu>& menus, Point where
     }
     state.beforeFrame = nullptr;
     state.beforeFrameUser = nullptr;
+    gTracking = nullptr;
+    SdlSetEventObserver(TakeEvent);
     SdlImGuiEnd();
+    // What was typed and clicked while the menu was open was the menu's: the
+    // Escape that closed it, or the click outside it, goes nowhere else.
+    PlatformFlushEvents(mDownMask | mUpMask | keyDownMask | keyUpMask | autoKeyMask);
     return tracking.chosen;
 }

@@ -17,6 +17,7 @@
 #include "game/objects/GH3_Traps.h"
 #include "game/objects/GH3_WaterTorches.h"
 #include "game/rooms/GH3_PlaceCommon.h"
+#include "game/world/GH3_LevelExtra.h"
 #include "game/world/GH3_RoomReset.h"
 #include "tests/game/objects/EffectsFixture.h"
 
@@ -79,6 +80,33 @@ TEST_F(EffectsTest, TheTrapDoorChangesOnce) {
         MoveTrapDoor();
         EXPECT_EQ(Room().GetPiece(3, last), 1576);
         Room().SetPiece(3, last, kept);
+    });
+}
+
+// A bucket tilting home hangs its two pieces again; in the room's last cell
+// it hangs its own, the cell to its right lying outside the room.
+TEST_F(EffectsTest, ABucketHomeHangsItsPiecesAgainEvenInTheLastCell) {
+    InEffects([] {
+        const int32_t last = Room().NumPieces() - 1;
+        for (const int32_t cell : {4 * Room().sizeX + 6, last}) {
+            const uint16_t kept[2] = {Room().GetPiece(7, cell),
+                                      cell < last ? Room().GetPiece(7, cell + 1) : uint16_t(0)};
+            SpriteGH& bucket = Trap(30, FrameId::bucketFRAME, 200, 160);
+            bucket.frameIndex = 1;
+            bucket.animDir = -1;
+            bucket.cell = cell;
+            WATER.on = 0;
+            levelEXTRA.trapSet = 1;
+            MoveTraps();
+            EXPECT_FALSE(bucket.on) << cell;
+            EXPECT_EQ(levelEXTRA.trapSet, 0) << cell;
+            EXPECT_EQ(Room().GetPiece(7, cell), 2956) << cell;
+            Room().SetPiece(7, cell, kept[0]);
+            if (cell < last) {
+                EXPECT_EQ(Room().GetPiece(7, cell + 1), 2957) << cell;
+                Room().SetPiece(7, cell + 1, kept[1]);
+            }
+        }
     });
 }
 

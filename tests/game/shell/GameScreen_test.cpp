@@ -10,6 +10,7 @@
 #include "engine/app/QN_Dialogs.h"
 #include "engine/app/QN_Events.h"
 #include "engine/graphics/QN_PixMaps.h"
+#include "engine/graphics/QN_Present.h"
 #include "engine/levels/QN_Level.h"
 #include "engine/platform/QN_AppleEvents.h"
 #include "engine/platform/QN_Events.h"
@@ -453,6 +454,28 @@ TEST_F(GameScreenTest, TheFrameRateIsMeasuredEveryHalfSecondAndKeptWhenNoTimePas
             CloseScreen();
     });
     EXPECT_EQ(currentFps, 42);
+}
+
+// A modal wait inside a pass, after the pass read the clock (a help box its
+// logic tick opens, which presents pictures of its own), is measured neither
+// by that pass nor by the next: the rate shown after it, and under a box
+// that follows, is the passes' own, never the wait's "0 fps".
+TEST_F(GameScreenTest, AWaitInsideAPassIsNotMeasuredAsAFrame) {
+    std::vector<int32_t> shown;
+    Play(
+        "Trouble 3", 40, [&shown] { shown.push_back(currentFps); },
+        [this] {
+            if (passes != 20)
+                return;
+            for (int i = 0; i < 3; ++i) {
+                FlushToScreen();
+                Clock().Advance(1000000);
+            }
+        });
+    ASSERT_EQ(shown.size(), 40u);
+    for (size_t pass = 15; pass < shown.size(); ++pass)
+        EXPECT_EQ(shown[pass], 15) << "before pass " << pass + 1;
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(fpsSTR + 1), fpsSTR[0]), "15 fps");
 }
 
 struct Frame {

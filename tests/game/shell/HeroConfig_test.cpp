@@ -7,6 +7,7 @@
 #include <cstring>
 #include <deque>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <set>
 #include <string>
@@ -21,6 +22,7 @@
 #include "engine/platform/headless/QN_HeadlessEvents.h"
 #include "game/model/GH3_Frames.h"
 #include "game/model/GH3_HeroColors.h"
+#include "game/model/GH3_MemoryHeroes.h"
 #include "game/model/GH3_Resources.h"
 #include "game/model/ObjectModel.h"
 #include "game/shell/GH3_HeroConfig.h"
@@ -81,6 +83,8 @@ protected:
         current_ = nullptr;
         CloseFile(&heroFILE);
         heroFILE.Init();
+        heroFILE.inMemory = 0;
+        ForgetMemoryHeroes();
         prevHERO[0] = 0;
         BuildHeroList();
         PlatformResetDialogScript();
@@ -261,6 +265,43 @@ TEST_F(HeroConfigTest, ANewHeroIsNamedAndSavedByReturnTwice) {
     EXPECT_GE(heroLIST.selection, 0);
     EXPECT_TRUE(heroFILE.isOpen);
     EXPECT_EQ(HERO.colorTable, heroFILE.colorTable);
+}
+
+// Without a user data folder (a file stands in its place) the panel still
+// takes the name and makes the hero, held in memory for the run and
+// selected; the player is told once why he will be lost, naming the folder.
+TEST_F(HeroConfigTest, ANewHeroWithoutAUserDataFolderIsHeldInMemoryAndToldOnce) {
+    const std::string folder = data.Path() + "/gravenhold3";
+    fs::remove_all(folder);
+    std::ofstream(folder) << "in the way";
+    BuildHeroList();
+    PlatformResetDialogScript();
+    for (const char* name : {"arn", "bo"}) {
+        steps = {Key(name[0]), Key(name[1]), Code(kKeyCodeReturn), Code(kKeyCodeReturn)};
+        if (name[2])
+            steps.insert(steps.begin() + 2, Key(name[2]));
+        NewHero(0);
+        EXPECT_TRUE(steps.empty()) << name;
+        EXPECT_EQ(PascalText(prevHERO), name);
+        EXPECT_GE(heroLIST.selection, 0) << name;
+        EXPECT_TRUE(heroFILE.inMemory) << name;
+        EXPECT_EQ(HERO.colorTable, heroFILE.colorTable) << name;
+    }
+    EXPECT_EQ(heroLIST.Size(), 2);
+    EXPECT_EQ(PascalText(heroLIST.title), "Heroes of Merit");
+    const std::vector<DialogRecord>& shown = PlatformShownDialogs();
+    ASSERT_EQ(shown.size(), 1u);
+    std::string texts;
+    for (const DialogItem& item : shown[0].first.items)
+        if (item.kind == DialogItemKind::StaticText)
+            texts += item.text + "|";
+    EXPECT_NE(
+        texts.find("Heroes cannot be saved, so \"arn\" will be lost when Gravenhold 3 quits.|"),
+        std::string::npos)
+        << texts;
+    EXPECT_NE(texts.find("/gravenhold3\": it is a file, not a folder|"), std::string::npos)
+        << texts;
+    EXPECT_TRUE(fs::is_regular_file(folder));
 }
 
 TEST_F(HeroConfigTest, ThePanelsBoxesButtonsAndCheckBoxLieApartOnThePanel) {

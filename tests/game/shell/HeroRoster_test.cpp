@@ -278,17 +278,58 @@ TEST_F(HeroProfileTest, AnEntryWhoseFileHasGoneIsDropped) {
     EXPECT_NE(heroFILE.Save(), noErr); // nothing to write into
 }
 
-TEST_F(HeroProfileTest, AHeroesFolderThatIsAFileRefusesHeroes) {
+// Without a hero folder ("GH3 Heroes" is a file in the way) a new hero is
+// held in memory for the run: listed under the roster's title, selected,
+// saved and read back there, told once with the folder in the way, and
+// forgotten when deleted; nothing is written on disk.
+TEST_F(HeroProfileTest, WithoutAHeroFolderNewHeroesAreHeldInMemory) {
     fs::create_directories(home.Root() + "/share/gravenhold3");
     std::ofstream(HeroFolder()) << "in the way";
     BuildHeroList();
     EXPECT_EQ(heroLIST.Size(), 0);
-    HeroFile hero;
-    hero.New(1);
-    EXPECT_NE(NewHeroFile(&hero, "Holvik"_p, 1, nullptr), noErr);
+    EXPECT_EQ(PascalText(heroLIST.title), "Heroes of Merit");
+    HeroFile first;
+    first.New(2);
+    Str255 used = {0};
+    ASSERT_EQ(NewHeroFile(&first, "Holvik"_p, 1, used), noErr);
+    EXPECT_EQ(PascalText(used), "Holvik");
+    // A second hero's name is made unique among those held, as the folder
+    // would make it.
+    Str255 name;
+    CopyString("holvik"_p, name);
+    EXPECT_EQ(UniqueHeroName(name), noErr);
+    EXPECT_EQ(PascalText(name), "holvik copy");
+    HeroFile second;
+    second.New(1);
+    ASSERT_EQ(NewHeroFile(&second, name, 1, used), noErr);
+    EXPECT_EQ(RosterNames(), (std::vector<std::string>{"Holvik", "holvik copy"}));
+    // The folder's alert when the roster was first built; the heroes' once.
+    EXPECT_EQ(AlertTexts(),
+              (std::vector<std::string>{
+                  "\"GH3 Heroes\" is not a folder.",
+                  "Heroes cannot be saved, so \"Holvik\" will be lost when Gravenhold 3 quits."}));
     ASSERT_EQ(errors.Reports().size(), 2u);
-    for (const ErrorReport& r : errors.Reports())
-        EXPECT_EQ(r.text, "\"GH3 Heroes\" is not a folder.");
+    EXPECT_EQ(errors.Reports()[1].context, "\"GH3 Heroes\": it is a file, not a folder");
+
+    heroLIST.SelectEntryString("Holvik"_p, 1);
+    SelectHero(heroLIST.selection);
+    EXPECT_TRUE(heroFILE.inMemory);
+    EXPECT_FALSE(heroFILE.isOpen);
+    EXPECT_EQ(heroFILE.SkillLevel(), 2);
+    EXPECT_TRUE(SelectedHeroPresent());
+    heroFILE.info.rocks = 12;
+    EXPECT_EQ(heroFILE.Save(), noErr);
+    heroFILE.info.rocks = 0;
+    EXPECT_EQ(heroFILE.Restore(), noErr);
+    EXPECT_EQ(heroFILE.info.rocks, 12);
+    EXPECT_TRUE(fs::is_regular_file(HeroFolder()));
+
+    PlatformQueueDialogAnswer({DialogStep::Press(kKeyCodeReturn)});
+    DeleteHero();
+    EXPECT_EQ(RosterNames(), (std::vector<std::string>{"holvik copy"}));
+    EXPECT_EQ(heroLIST.selection, -1);
+    EXPECT_FALSE(heroFILE.inMemory);
+    EXPECT_EQ(errors.Reports().size(), 3u) << "the folder's alert, at the rebuild";
 }
 
 TEST_F(HeroProfileTest, ARescanLeavesTheCurrentHeroOpen) {

@@ -30,6 +30,7 @@
 #include "game/model/GH3_DataFiles.h"
 #include "game/model/GH3_GameState.h"
 #include "game/model/GH3_HelpSystem.h"
+#include "game/model/GH3_MemoryHeroes.h"
 #include "game/model/GH3_Resources.h"
 #include "game/model/ObjectModel.h"
 #include "game/shell/GH3_AppHooks.h"
@@ -102,6 +103,10 @@ protected:
         SetMainPassProc(nullptr, nullptr);
         CloseFile(&heroFILE);
         heroFILE.Init();
+        heroFILE.inMemory = 0;
+        ForgetMemoryHeroes();
+        // An answer a dialog never took would answer a later test's.
+        PlatformResetDialogScript();
         prevHERO[0] = 0;
         testRunMODE = 0;
         HeadlessSetFrontmost(true);
@@ -673,6 +678,67 @@ TEST_F(MainScreenTest, TrainingWithoutAHeroMakesOneAndWalksOff) {
     EXPECT_EQ(panelPasses, 4);
     EXPECT_EQ(walk, 2);
     EXPECT_TRUE(std::filesystem::exists(data.Path() + "/gravenhold3/GH3 Heroes/Holvik"));
+}
+
+// Without a user data folder (a file stands in its place) a game can begin:
+// New makes a hero held in memory (told once), Play walks him into the
+// castle, the game asks its quit question as for any saved hero, and back
+// from it the main screen selects him again from memory.
+TEST_F(MainScreenTest, WithoutAUserDataFolderAHeroMadeThenPlaysAndComesBack) {
+    const std::string folder = data.Path() + "/gravenhold3";
+    std::filesystem::remove_all(folder);
+    std::ofstream(folder) << "in the way";
+    static int panelPasses = 0;
+    static int gamePasses = 0;
+    panelPasses = gamePasses = 0;
+    SetModalWaitProc(
+        [](ModalStage stage, const char*, void*) {
+            if (stage != ModalStage::AwaitPress)
+                return;
+            if (++panelPasses % 2 == 1)
+                HeadlessKeyDown(kKeyCodeReturn);
+            else
+                HeadlessKeyUp(kKeyCodeReturn);
+        },
+        nullptr);
+    SetGamePassProc(
+        [](void*) {
+            if (++gamePasses == 20)
+                gameQUIT = 1;
+        },
+        nullptr);
+    PlatformResetDialogScript();
+    PlatformQueueDialogAnswer({DialogStep::ClickTitle("Quit")});
+    prefsNEW = 0;
+    bool back = false;
+    RunMain("", [&](int n) {
+        if (n == 3)
+            ClickMainButton(kPlayButton); // "New": no hero yet
+        if (n == 6) {
+            EXPECT_TRUE(heroFILE.inMemory);
+            ClickMainButton(kPlayButton);
+        }
+        if (gamePasses < 20)
+            return true;
+        back = true;
+        EXPECT_EQ(TextOf(prevHERO), "Holvik");
+        EXPECT_GE(heroLIST.selection, 0);
+        EXPECT_TRUE(heroFILE.inMemory);
+        EXPECT_EQ(ButtonText(kPlayButton), "Play");
+        return false;
+    });
+    SetModalWaitProc(nullptr, nullptr);
+    SetGamePassProc(nullptr, nullptr);
+    HeadlessKeyUp(kKeyCodeReturn);
+    EXPECT_TRUE(back) << "the game began and ended";
+    ASSERT_EQ(errors.Reports().size(), 1u);
+    EXPECT_EQ(errors.Reports()[0].text,
+              "Heroes cannot be saved, so \"Holvik\" will be lost when Gravenhold 3 quits.");
+    const std::vector<DialogRecord>& shown = PlatformShownDialogs();
+    ASSERT_EQ(shown.size(), 1u) << "the quit question";
+    EXPECT_FALSE(shown[0].tookDefault);
+    EXPECT_TRUE(std::filesystem::is_regular_file(folder));
+    PlatformResetDialogScript();
 }
 
 // A quit signal in training ends the program within a second, whether it

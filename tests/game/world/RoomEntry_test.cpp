@@ -907,22 +907,44 @@ TEST_F(RoomEntryTest, ACentreMarkerCatchesAFlyingArrival) {
 }
 
 // A flying arrival by the left pack exit: the start moves 8 pixels on in
-// its facing with the pack's parts, and the move shows in its deltas.
+// its facing with the pack's parts, and the move shows in its deltas; a
+// centre marker over the exit re-centres the start first, parts and all.
 TEST_F(RoomEntryTest, AFlyingStartShiftsWithThePacksParts) {
     InGame("Entry Hall", [] {
-        HERO.action = 44; // flying with the pack
-        heroFILE.info.exitPiece = 2056;
-        HERO.rect = chopLeftEXIT;
-        HERO.moveDeltaH = HERO.moveDeltaV = 0;
-        EXPECT_FALSE(HeroStartPosition(nullptr));
-        ASSERT_GE(heroSTART.parts.Size(), 2);
-        const int8_t f = heroSTART.facing;
-        ASSERT_NE(f, 0);
-        EXPECT_EQ(heroSTART.moveDeltaH, 8 * f);
-        const Rect shifted[2] = {heroSTART.parts[0].rect, heroSTART.parts[1].rect};
-        AlignChopperParts_Fly(&heroSTART); // where the parts belong on the moved body
-        for (int n = 0; n < 2; ++n)
-            EXPECT_EQ(std::memcmp(&shifted[n], &heroSTART.parts[n].rect, sizeof(Rect)), 0) << n;
+        struct KeptExit {
+            ExitRect exit = chopLeftEXIT;
+            ~KeptExit() { chopLeftEXIT = exit; }
+        } kept;
+        // An exit along the left edge; the marker's cell lies inside it, off
+        // its centre both ways, so the start moves onto the marker's.
+        static_cast<Rect&>(chopLeftEXIT) = Rect{64, 0, 192, 96};
+        for (const bool marker : {false, true}) {
+            const long cell = Cell(0, 3);
+            const Rect centre = mainLEVEL.GetPieceRect(cell);
+            if (marker)
+                mainLEVEL.SetPiece(8, cell, 3086);
+            HERO.action = 44; // flying with the pack
+            heroFILE.info.exitPiece = 2056;
+            HERO.rect = chopLeftEXIT;
+            HERO.moveDeltaH = HERO.moveDeltaV = 0;
+            heroSTART.moveDeltaH = heroSTART.moveDeltaV = 0;
+            EXPECT_FALSE(HeroStartPosition(nullptr));
+            mainLEVEL.SetPiece(8, cell, 0);
+            ASSERT_GE(heroSTART.parts.Size(), 2);
+            const int8_t f = heroSTART.facing;
+            ASSERT_NE(f, 0);
+            EXPECT_EQ(heroSTART.moveDeltaH, 8 * f) << marker;
+            if (marker) {
+                const Rect& r = heroSTART.rect;
+                EXPECT_EQ((r.left + r.right) / 2, (centre.left + centre.right) / 2 + 8 * f);
+                EXPECT_EQ((r.top + r.bottom) / 2, (centre.top + centre.bottom) / 2);
+            }
+            const Rect shifted[2] = {heroSTART.parts[0].rect, heroSTART.parts[1].rect};
+            AlignChopperParts_Fly(&heroSTART); // where the parts belong on the moved body
+            for (int n = 0; n < 2; ++n)
+                EXPECT_EQ(std::memcmp(&shifted[n], &heroSTART.parts[n].rect, sizeof(Rect)), 0)
+                    << marker << " part " << n;
+        }
     });
 }
 
