@@ -244,6 +244,11 @@ void ClimbOutOfWater() {
     HERO.flipH = HERO.facing == -1 ? 1 : 0;
     HERO.footH = h;
     HERO.landed = 1;
+    // A hero who fell to his death rather than sank comes back as one who
+    // sank, alive again: he climbs out by himself and shakes the water off,
+    // which ends the water's tint, and the lessons go on.
+    HERO.alive = 1;
+    HERO.sunk = 1;
     helpSYST.delay = GameSecs(30);
     TraceCall("HeroHealth");
     HeroHealth(100);

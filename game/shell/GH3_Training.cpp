@@ -29,6 +29,9 @@ constexpr uint8_t kLessonRocks = 10;
 constexpr int16_t kBoxMarkerH = 416;
 constexpr int16_t kBoxMarkerV = 208;
 constexpr int32_t kFirstRunCell = 185;
+// The head of the yard's stairs down to the river: its marker stands over
+// the few pixels where the down control takes the stairs.
+constexpr int32_t kYardStairsHead = 185;
 
 struct LessonMarker {
     int32_t cell; // 0: none
@@ -114,7 +117,7 @@ const Lesson kLessons[kLastLesson + 1] = {
     {"You've got it!  Now head down the stairs to the river and let's hitch a ride on one of "
      "those logs.",
      20,
-     {240, 8, -16},
+     {kYardStairsHead, 2, 0},
      {&H::allowStairs},
      {}},
     {"All you really need to do here is jump onto one log and ride it across.  When you reach "
@@ -135,12 +138,14 @@ const Lesson kLessons[kLastLesson + 1] = {
      {82, 0, 0},
      {&H::allowLadders},
      {}},
+    // The ladders stay on through the two rope lessons: a hero who misses a
+    // rope is back on the ground and climbs the tree's ladder to try again.
     {"Stand near the edge of the platform and press the @6 key to grab the rope.  Right as the "
      "two ropes swing together, jump again to grab the next one.",
      20,
      {96, 0, 0},
      {},
-     {&H::allowLadders}},
+     {}},
     {"Good job.  Now turn around and go back to the other side.  Watch the ropes carefully!  The "
      "timing is different because the rope on this side reaches the center a little later.",
      20,

@@ -279,6 +279,43 @@ bool DrawPiece(Canvas& c, int x0, int y0, const PieceSpec& p, uint16_t global, i
             c.Set(x0 + x, y0 + y, y < crest ? kWhite : foam ? Shade(base, 60) : base);
             c.SetAlpha(x0 + x, y0 + y, y < crest ? 0 : foam ? 28 : 20);
         });
+    } else if (d == "falls") {
+        // Water pouring over the edge of a fall: the fourth number 0 draws
+        // the lip, whose surface bends down to the cell's right edge, 1 the
+        // sheet of water falling below it.
+        const bool lip = n.size() < 4 || n[3] == 0;
+        each([&](int x, int y) {
+            const int crest = lip ? 3 + x * x / 36 : 0;
+            const bool foam = y >= crest && y < crest + 2;
+            const bool streak = Scatter(x / 3, 0) % 3 == 0;
+            c.Set(x0 + x, y0 + y,
+                  y < crest ? kWhite
+                  : foam    ? Shade(base, 60)
+                            : Shade(base, streak ? 40 : 0));
+            c.SetAlpha(x0 + x, y0 + y, y < crest ? 0 : foam ? 28 : 20);
+        });
+    } else if (d == "door") {
+        // A door a cell wide standing across the border of two cells, each
+        // piece holding one half of it and leaving its other half clear.
+        // The fourth number is the part: 0 the door's left half (in the
+        // cell's right half), 1 its right half (in the left half), 2 that
+        // half with the handle; 3 and 4 the open doorway's halves, dark.
+        const int part = n.size() >= 4 ? n[3] : 0;
+        const bool rightHalf = part == 0 || part == 3;
+        Box(c, x0, y0, x0 + kCell, y0 + kCell, kWhite);
+        each([&](int x, int y) {
+            if ((x >= kCell / 2) != rightHalf)
+                return;
+            const int fromEdge = rightHalf ? x - kCell / 2 : kCell / 2 - 1 - x;
+            RGB pixel = Shade(base, int(Scatter(x, y) % 9) - 4);
+            if (part < 3 && fromEdge < 2)
+                pixel = Shade(base, -50);
+            else if (part < 3 && x % 5 == 4)
+                pixel = Shade(base, -25);
+            c.Set(x0 + x, y0 + y, pixel);
+        });
+        if (part == 2)
+            Disc(c, x0 + 10, y0 + 12, 2, RGB{220, 190, 70});
     } else if (d == "marker") {
         Box(c, x0, y0, x0 + kCell, y0 + kCell, kWhite);
         for (int i = 1; i < 31; ++i) {
@@ -516,7 +553,7 @@ bool FinishSet(const std::string& path, KitSet& s) {
                 return false;
             }
             alpha = alpha || p.alpha >= 0 || p.drawing == "window" || p.drawing == "moss" ||
-                    p.drawing == "water";
+                    p.drawing == "water" || p.drawing == "falls";
         }
     s.picture = canvas.ColourPNG();
     if (alpha)
