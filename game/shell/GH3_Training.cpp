@@ -29,6 +29,9 @@ constexpr uint8_t kLessonRocks = 10;
 constexpr int16_t kBoxMarkerH = 416;
 constexpr int16_t kBoxMarkerV = 208;
 constexpr int32_t kFirstRunCell = 185;
+// The house's doorway, in the yard and in the cellar: its marker stands
+// over the middle of the places where the up control takes the hero in.
+constexpr int32_t kDoorwayCell = 190;
 // The head of the yard's stairs down to the river: its marker stands over
 // the few pixels where the down control takes the stairs.
 constexpr int32_t kYardStairsHead = 185;
@@ -73,7 +76,7 @@ const Lesson kLessons[kLastLesson + 1] = {
     {"Good!  You will encounter a lot of doors that need to be opened first before you can enter "
      "them.  Now position yourself in front of the door and press the @2 key to go inside.",
      20,
-     {189, 16, -16},
+     {kDoorwayCell, -8, -16},
      {&H::allowDoors, &H::allowUp},
      {&H::allowPickup}},
     {"OK, see the stairs leading down to the basement?  Move over to the head of the stairs and "
@@ -104,7 +107,7 @@ const Lesson kLessons[kLastLesson + 1] = {
     {"Good.  These rocks will come in handy for target practice.  Let's go back outside now. Go "
      "back up to the door, and press the @2 key to leave.",
      20,
-     {189, 16, -16},
+     {kDoorwayCell, -8, -16},
      {&H::allowDoors, &H::allowStairs, &H::allowUp},
      {}},
     {"Now let's learn how to jump.  A basic jump is done by pressing the @6 key.  For long "

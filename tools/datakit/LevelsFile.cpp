@@ -295,18 +295,19 @@ bool DrawPiece(Canvas& c, int x0, int y0, const PieceSpec& p, uint16_t global, i
             c.SetAlpha(x0 + x, y0 + y, y < crest ? 0 : foam ? 28 : 20);
         });
     } else if (d == "door") {
-        // A door a cell wide standing across the border of two cells, each
-        // piece holding one half of it and leaving its other half clear.
-        // The fourth number is the part: 0 the door's left half (in the
-        // cell's right half), 1 its right half (in the left half), 2 that
-        // half with the handle; 3 and 4 the open doorway's halves, dark.
+        // A door a cell and a half wide that stands from the middle of one
+        // cell across the next, and its open doorway. The fourth number is
+        // the part: 0 the door's left part (in the cell's right half), 1 its
+        // right part (the whole cell), 2 that part with the handle; 3, 4 and
+        // 5 the dark doorway in the cell's right half, left half or all of it.
         const int part = n.size() >= 4 ? n[3] : 0;
-        const bool rightHalf = part == 0 || part == 3;
+        const int from = part == 0 || part == 3 ? kCell / 2 : 0;
+        const int to = part == 4 ? kCell / 2 : kCell;
         Box(c, x0, y0, x0 + kCell, y0 + kCell, kWhite);
         each([&](int x, int y) {
-            if ((x >= kCell / 2) != rightHalf)
+            if (x < from || x >= to)
                 return;
-            const int fromEdge = rightHalf ? x - kCell / 2 : kCell / 2 - 1 - x;
+            const int fromEdge = part == 0 ? x - from : kCell - 1 - x;
             RGB pixel = Shade(base, int(Scatter(x, y) % 9) - 4);
             if (part < 3 && fromEdge < 2)
                 pixel = Shade(base, -50);
@@ -315,7 +316,7 @@ bool DrawPiece(Canvas& c, int x0, int y0, const PieceSpec& p, uint16_t global, i
             c.Set(x0 + x, y0 + y, pixel);
         });
         if (part == 2)
-            Disc(c, x0 + 10, y0 + 12, 2, RGB{220, 190, 70});
+            Disc(c, x0 + 25, y0 + 12, 2, RGB{220, 190, 70});
     } else if (d == "marker") {
         Box(c, x0, y0, x0 + kCell, y0 + kCell, kWhite);
         for (int i = 1; i < 31; ++i) {

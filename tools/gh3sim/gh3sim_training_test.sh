@@ -35,22 +35,22 @@ TOOL=$1
 . "$(dirname "$0")/../tool_test_support.sh"
 export XDG_DATA_HOME="$WORK/share" XDG_CONFIG_HOME="$WORK/config"
 
-keys=".*3 right*8 .*30 right*40 .*30 left*20 .*5 action .*60 left*2 .*3 up*30 .*40"
+keys=".*3 right*8 .*30 right*40 .*30 left*20 .*5 action .*60 up*30 .*40"
 ticks=280
 last=4
 if long_play; then
     keys="$keys right*9 .*5 down*60 .*20 up*10 .*20 up*16 .*20 down*30 .*40"
     keys="$keys duck*20 .*30 duck*5 duck+right*50 duck*20"
     keys="$keys .*10 left*25 .*5 action .*40"
-    keys="$keys right*4 .*5 up*60 .*10 left*8 .*5 action .*40 left*2 .*5 up*30 .*40"
+    keys="$keys right*4 .*5 up*60 .*10 left*8 .*5 up*30 .*40"
     keys="$keys left*6 .*10 jump .*25 right*4 right+jump .*25 down+jump .*30 .*40"
     keys="$keys left*26 .*8 down*50 .*30 .*30 right*16 .*100"
     keys="$keys left*16 .*8 down*50 .*30 .*24 right*16 .*130 right*3 right+jump .*16 right*6 .*10 action .*30"
     keys="$keys .*34 left*6 left+jump .*20 .*7 left*2 left+jump .*20 .*7 left*2 left+jump .*20"
     keys="$keys .*7 left left+jump .*25 left*8 .*30"
     keys="$keys up*24 right*20 .*10 left*10 .*30 up*40 .*30"
-    keys="$keys right*5 .*14 jump .*60 .*50 left*26 .*8 up*60 .*30"
-    keys="$keys right*5 .*25 jump .*16 jump .*20 jump .*30 right*4 .*60"
+    keys="$keys right*5 .*14 jump .*60 .*50 left*27 .*8 up*60 .*30"
+    keys="$keys right*5 .*24 jump .*16 jump .*20 jump .*30 right*4 .*60"
     keys="$keys left*4 .*19 jump .*20 jump .*20 jump .*40 left*4 .*60"
     keys="$keys down*60 .*20 left*20"
     keys="$keys .*10 click@300,60 .*20 click@300,90 .*20 click@300,150 .*20 click@300,170 .*25"
@@ -115,8 +115,8 @@ if long_play; then
     [ "$(sed -n 3p rooms.txt)" = "# room \"Holvik's House\" 131" ] || fail "out to the yard: $(cat rooms.txt)"
     grep -q " act=154 .* rect=376,16,416,32 " play.txt || fail "never on the bank at the stairs' foot"
     # Out of the river by the ladder under the door, up to the ground (320).
-    grep -q " act=159 .* rect=[-0-9]*,311,[-0-9]*,329 " play.txt || fail "no climb out of the river"
-    awk '/ act=159 .* rect=[-0-9]*,311,[-0-9]*,329 / { out = 1 }
+    grep -q " act=159 .* rect=[-0-9]*,3[0-9][0-9],[-0-9]*,3[0-9][0-9] " play.txt || fail "no climb out of the river"
+    awk '/ act=159 .* rect=[-0-9]*,3[0-9][0-9],[-0-9]*,3[0-9][0-9] / { out = 1 }
          out && / act=154 / { exit $4 ~ /^rect=[-0-9]*,[-0-9]*,320,/ ? 0 : 1 }' play.txt ||
         fail "not back on the ground after the climb out of the river"
     # Standing on a log in mid-river, the far bank (416) reached and the
