@@ -211,6 +211,15 @@ bool DrawPiece(Canvas& c, int x0, int y0, const PieceSpec& p, uint16_t global, i
                 pixel = Shade(earth, -30);
             c.Set(x0 + x, y0 + y, pixel);
         });
+    } else if (d == "tufts") {
+        // Blades of grass in the cell's bottom rows, the rest clear: drawn
+        // in front, the tips of what stands or floats at the cell's foot
+        // hide in them.
+        each([&](int x, int y) {
+            const int height = 4 + int(Scatter(x, 7) % 5);
+            c.Set(x0 + x, y0 + y,
+                  y >= kCell - height ? RGB{60, uint8_t(150 + Scatter(x, y) % 30), 50} : kWhite);
+        });
     } else if (d == "plank") {
         Box(c, x0, y0, x0 + kCell, y0 + kCell, kWhite);
         each([&](int x, int y) {
@@ -273,8 +282,11 @@ bool DrawPiece(Canvas& c, int x0, int y0, const PieceSpec& p, uint16_t global, i
             c.SetAlpha(x0 + x, y0 + y, moss ? 24 : 0);
         });
     } else if (d == "water") {
+        // A fourth number 1 draws deep water, with no surface.
+        const bool deep = n.size() >= 4 && n[3] == 1;
         each([&](int x, int y) {
-            const int crest = 3 + int(std::lround(2 * std::sin((x + column * 5) * 0.4)));
+            const int crest =
+                deep ? -2 : 3 + int(std::lround(2 * std::sin((x + column * 5) * 0.4)));
             const bool foam = y >= crest && y < crest + 2;
             c.Set(x0 + x, y0 + y, y < crest ? kWhite : foam ? Shade(base, 60) : base);
             c.SetAlpha(x0 + x, y0 + y, y < crest ? 0 : foam ? 28 : 20);

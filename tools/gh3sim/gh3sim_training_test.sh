@@ -11,9 +11,10 @@
 # the river's bank (10). Walking off the bank into the river between two
 # logs, the hero sinks and climbs back out where he came into the yard,
 # onto the ground. Down at the bank again he walks onto a log coming out
-# from under the bank, rides it across the river (11), leaps off onto the
-# far bank before the log tips over the fall and takes the elixir (12), and
-# hops back from log to log to the stairs' foot (13). Up the stairs and the
+# from under the bank and rides it across the river (11); as it tips over
+# the fall under the far bank, it throws him onto the bank, where he takes
+# the elixir (12); he hops back from log to log against the stream to the
+# near bank (13). Up the stairs and the
 # ladder to the tree platform (14), he jumps from its edge at the wrong
 # moment, misses the rope and falls to his death; he comes back climbing
 # out of the river by the door, by himself and alive, climbs the tree's
@@ -44,13 +45,13 @@ if long_play; then
     keys="$keys .*10 left*25 .*5 action .*40"
     keys="$keys right*4 .*5 up*60 .*10 left*8 .*5 up*30 .*40"
     keys="$keys left*6 .*10 jump .*25 right*4 right+jump .*25 down+jump .*30 .*40"
-    keys="$keys left*26 .*8 down*50 .*30 .*30 right*16 .*100"
-    keys="$keys left*16 .*8 down*50 .*30 .*24 right*16 .*130 right*3 right+jump .*16 right*6 .*10 action .*30"
-    keys="$keys .*34 left*6 left+jump .*20 .*7 left*2 left+jump .*20 .*7 left*2 left+jump .*20"
-    keys="$keys .*7 left left+jump .*25 left*8 .*30"
-    keys="$keys up*24 right*20 .*10 left*10 .*30 up*40 .*30"
+    keys="$keys left*26 .*8 down*50 .*30 .*36 right*16 .*100"
+    keys="$keys left*16 .*8 down*50 .*30 .*18 right*16 .*215 right*7 .*5 action .*30"
+    keys="$keys .*43 left left+jump .*20 .*4 left left+jump .*20 .*1 left left+jump .*20"
+    keys="$keys .*1 left left+jump .*20 .*1 left+jump .*20"
+    keys="$keys right*2 .*5 up*60 .*10 left*10 .*10 up*40 .*30"
     keys="$keys right*5 .*14 jump .*60 .*50 left*27 .*8 up*60 .*30"
-    keys="$keys right*5 .*24 jump .*16 jump .*20 jump .*30 right*4 .*60"
+    keys="$keys right*5 .*34 jump .*16 jump .*20 jump .*30 right*4 .*60"
     keys="$keys left*4 .*19 jump .*20 jump .*20 jump .*40 left*4 .*60"
     keys="$keys down*60 .*20 left*20"
     keys="$keys .*10 click@300,60 .*20 click@300,90 .*20 click@300,150 .*20 click@300,170 .*25"
@@ -93,10 +94,10 @@ for text in "Let's start with running." "That's fine.  Now let's go inside your 
 done
 grep -q "^$ticks act=[0-9]* .* health=[1-9]" play.txt || fail "alive at the end: $(grep "^$ticks " play.txt)"
 # The river's logs: every floating log lies over the river, from under the
-# near bank's front (64) to short of the far bank (512); logs tip over the
-# fall, and one that has dropped below the room (480) is gone a tick later.
+# near bank's front (64) to its tip over the fall under the far bank's front
+# (520); one that has dropped below the room (480) is gone a tick later.
 "$TOOL" --room "Holvik's House" --ticks 400 --objects-each >logs.txt 2>/dev/null
-awk '$1 == "obj" && $2 == "_LIFT" && (($5 == 270 && ($14 < 64 || $16 > 512)) || $13 > 504) {
+awk '$1 == "obj" && $2 == "_LIFT" && (($5 == 270 && ($14 < 64 || $16 > 520)) || $13 > 504) {
          print; exit 1 }' logs.txt >stray.txt || fail "a log off the river: $(cat stray.txt)"
 grep -q '^obj _LIFT [0-9]* action 271 ' logs.txt || fail "no log tipped over the fall"
 # Until he turns to the door he stays on the ground (bottom 320): running
@@ -121,7 +122,7 @@ if long_play; then
         fail "not back on the ground after the climb out of the river"
     # Standing on a log in mid-river, the far bank (416) reached and the
     # near bank (left of 128) again after the hops back.
-    grep -q " act=154 .* rect=40[0-9],4[0-9][0-9],44[0-9]," play.txt || fail "never rode a log"
+    grep -q " act=154 .* rect=3[67][0-9],4[0-9][0-9],41[0-9]," play.txt || fail "never rode a log"
     grep -q " act=154 .* rect=376,5[0-9][0-9],416," play.txt || fail "never on the far bank"
     sed -n '/^# dialog "These elixir/,/^# dialog "You made it/p' play.txt >back.txt
     awk -F'[ =,]' '$2 == "act" && $3 == 154 && $7 == 376 && $9 == 416 && $10 <= 128 { on = 1 }
