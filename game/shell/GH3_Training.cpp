@@ -32,6 +32,9 @@ constexpr int32_t kFirstRunCell = 185;
 // The house's doorway, in the yard and in the cellar: its marker stands
 // over the middle of the places where the up control takes the hero in.
 constexpr int32_t kDoorwayCell = 190;
+// The elixir on the far bank: its marker stands right over it, where the
+// action key picks it up.
+constexpr int32_t kElixirCell = 258;
 // The head of the yard's stairs down to the river: its marker stands over
 // the few pixels where the down control takes the stairs.
 constexpr int32_t kYardStairsHead = 185;
@@ -126,7 +129,7 @@ const Lesson kLessons[kLastLesson + 1] = {
     {"All you really need to do here is jump onto one log and ride it across.  When you reach "
      "the other side, jump off and pick up that bottle of elixir using the @4 key. ",
      30,
-     {258, 16, -48},
+     {kElixirCell, 0, -16},
      {&H::allowPickup},
      {}},
     {"These elixir bottles will protect you from one bat or rat bite, so pick them up often!  "
