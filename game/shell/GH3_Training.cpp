@@ -35,8 +35,10 @@ constexpr int32_t kDoorwayCell = 190;
 // The elixir on the far bank: its marker stands right over it, where the
 // action key picks it up.
 constexpr int32_t kElixirCell = 258;
-// The head of the yard's stairs down to the river: its marker stands over
-// the few pixels where the down control takes the stairs.
+// The heads of the cellar's stairs and of the yard's stairs down to the
+// river: their markers stand over the middle of the places where the down
+// control takes the stairs.
+constexpr int32_t kCellarStairsHead = 192;
 constexpr int32_t kYardStairsHead = 185;
 
 struct LessonMarker {
@@ -85,7 +87,7 @@ const Lesson kLessons[kLastLesson + 1] = {
     {"OK, see the stairs leading down to the basement?  Move over to the head of the stairs and "
      "practice using the @3 key to descend and the @2 key to ascend.",
      20,
-     {192, 0, 0},
+     {kCellarStairsHead, -8, 0},
      {&H::allowStairs},
      {&H::allowDoors}},
     {"Great!  Here's another useful move:  Press and hold the @5 key to duck to the floor.  This "
@@ -123,7 +125,7 @@ const Lesson kLessons[kLastLesson + 1] = {
     {"You've got it!  Now head down the stairs to the river and let's hitch a ride on one of "
      "those logs.",
      20,
-     {kYardStairsHead, 2, 0},
+     {kYardStairsHead, -8, 0},
      {&H::allowStairs},
      {}},
     {"All you really need to do here is jump onto one log and ride it across.  When you reach "

@@ -90,7 +90,7 @@ TEST_F(TrainingTest, EachLessonShowsItsTextSwitchesItsControlsAndPlacesItsMarker
          {&H::allowStairs},
          {&H::allowDoors},
          192,
-         0,
+         -8,
          0,
          20},
         {5,
@@ -126,7 +126,7 @@ TEST_F(TrainingTest, EachLessonShowsItsTextSwitchesItsControlsAndPlacesItsMarker
          0,
          0,
          30},
-        {10, "head down the stairs to the river", {&H::allowStairs}, {}, 185, 2, 0, 20},
+        {10, "head down the stairs to the river", {&H::allowStairs}, {}, 185, -8, 0, 20},
         {17,
          "click the mouse button to throw a rock.",
          {&H::allowAim, &H::allowCrawl},
@@ -223,7 +223,7 @@ bool TakesTheStairsDown() {
     return HERO.action == FrameId::downstairFRAME;
 }
 
-TEST_F(TrainingTest, TheDoorAndStairsLessonsMarkersStandOverTheFewPixelsWhereTheirMovesWork) {
+TEST_F(TrainingTest, TheDoorAndStairsLessonsMarkersPointAtTheMiddleOfWhereTheirMovesWork) {
     struct Case {
         const char* room;
         int8_t stage;
@@ -248,14 +248,14 @@ TEST_F(TrainingTest, TheDoorAndStairsLessonsMarkersStandOverTheFewPixelsWhereThe
                 while (DOOR.on)
                     AnimateDoor();
             }
-            // Every place the move works lies under the marker's arrow, and
-            // the arrow points at the middle of them.
+            // The arrow points at the middle of the places where the move
+            // works, and a hero standing right under it makes the move.
             const Window w = MoveWindow(320, c.starts);
+            const int middle = (marker.left + marker.right) / 2;
             ASSERT_GE(w.first, 0) << c.room << " " << int(c.stage);
-            EXPECT_GE(w.first, marker.left) << c.room << " " << int(c.stage);
-            EXPECT_LT(w.last, marker.right) << c.room << " " << int(c.stage);
-            EXPECT_NEAR((w.first + w.last) / 2, (marker.left + marker.right) / 2, 4)
-                << c.room << " " << int(c.stage);
+            EXPECT_NEAR((w.first + w.last) / 2, middle, 4) << c.room << " " << int(c.stage);
+            EXPECT_LE(w.first, middle - 8) << c.room << " " << int(c.stage);
+            EXPECT_GE(w.last, middle + 8) << c.room << " " << int(c.stage);
             helpSYST.EnableAll();
             helpSYST.EndTraining();
         });
