@@ -89,6 +89,11 @@ constexpr uint16_t kOpenFire = 9065;
 const unsigned char* const kQuitQuestion =
     "Are you sure you want to quit without saving?  To auto-save your progress, you must "
     "return to the Ante Room ll."_p;
+// Training saves nothing and has no save room to go back to: its question
+// says what quitting it costs.
+const unsigned char* const kTrainingQuitQuestion =
+    "Are you sure you want to quit the training?  It starts again from the first lesson "
+    "next time."_p;
 
 void ConfirmQuit(int16_t recorder) {
     // The window's close or a quit signal asks to quit the program, not only
@@ -105,7 +110,7 @@ void ConfirmQuit(int16_t recorder) {
         gameOVER = 1;
     } else {
         TraceCall("HelpBox");
-        if (HelpBox(kQuitQuestion, 0, 0, 0) == 0)
+        if (HelpBox(helpSYST.active ? kTrainingQuitQuestion : kQuitQuestion, 0, 0, 0) == 0)
             gameOVER = 1;
         // The time the question stood open is not caught up.
         ResetFPSTimer();
@@ -244,6 +249,11 @@ void ClimbOutOfWater() {
     HERO.flipH = HERO.facing == -1 ? 1 : 0;
     HERO.footH = h;
     HERO.landed = 1;
+    // A hero who fell to his death rather than sank comes back as one who
+    // sank, alive again: he climbs out by himself and shakes the water off,
+    // which ends the water's tint, and the lessons go on.
+    HERO.alive = 1;
+    HERO.sunk = 1;
     helpSYST.delay = GameSecs(30);
     TraceCall("HeroHealth");
     HeroHealth(100);

@@ -29,6 +29,17 @@ constexpr uint8_t kLessonRocks = 10;
 constexpr int16_t kBoxMarkerH = 416;
 constexpr int16_t kBoxMarkerV = 208;
 constexpr int32_t kFirstRunCell = 185;
+// The house's doorway, in the yard and in the cellar: its marker stands
+// over the middle of the places where the up control takes the hero in.
+constexpr int32_t kDoorwayCell = 190;
+// The elixir on the far bank: its marker stands right over it, where the
+// action key picks it up.
+constexpr int32_t kElixirCell = 258;
+// The heads of the cellar's stairs and of the yard's stairs down to the
+// river: their markers stand over the middle of the places where the down
+// control takes the stairs.
+constexpr int32_t kCellarStairsHead = 192;
+constexpr int32_t kYardStairsHead = 185;
 
 struct LessonMarker {
     int32_t cell; // 0: none
@@ -70,13 +81,13 @@ const Lesson kLessons[kLastLesson + 1] = {
     {"Good!  You will encounter a lot of doors that need to be opened first before you can enter "
      "them.  Now position yourself in front of the door and press the @2 key to go inside.",
      20,
-     {189, 16, -16},
+     {kDoorwayCell, -8, -16},
      {&H::allowDoors, &H::allowUp},
      {&H::allowPickup}},
     {"OK, see the stairs leading down to the basement?  Move over to the head of the stairs and "
      "practice using the @3 key to descend and the @2 key to ascend.",
      20,
-     {192, 0, 0},
+     {kCellarStairsHead, -8, 0},
      {&H::allowStairs},
      {&H::allowDoors}},
     {"Great!  Here's another useful move:  Press and hold the @5 key to duck to the floor.  This "
@@ -101,7 +112,7 @@ const Lesson kLessons[kLastLesson + 1] = {
     {"Good.  These rocks will come in handy for target practice.  Let's go back outside now. Go "
      "back up to the door, and press the @2 key to leave.",
      20,
-     {189, 16, -16},
+     {kDoorwayCell, -8, -16},
      {&H::allowDoors, &H::allowStairs, &H::allowUp},
      {}},
     {"Now let's learn how to jump.  A basic jump is done by pressing the @6 key.  For long "
@@ -114,13 +125,13 @@ const Lesson kLessons[kLastLesson + 1] = {
     {"You've got it!  Now head down the stairs to the river and let's hitch a ride on one of "
      "those logs.",
      20,
-     {240, 8, -16},
+     {kYardStairsHead, -8, 0},
      {&H::allowStairs},
      {}},
     {"All you really need to do here is jump onto one log and ride it across.  When you reach "
      "the other side, jump off and pick up that bottle of elixir using the @4 key. ",
      30,
-     {258, 16, -48},
+     {kElixirCell, 0, -16},
      {&H::allowPickup},
      {}},
     {"These elixir bottles will protect you from one bat or rat bite, so pick them up often!  "
@@ -135,12 +146,14 @@ const Lesson kLessons[kLastLesson + 1] = {
      {82, 0, 0},
      {&H::allowLadders},
      {}},
+    // The ladders stay on through the two rope lessons: a hero who misses a
+    // rope is back on the ground and climbs the tree's ladder to try again.
     {"Stand near the edge of the platform and press the @6 key to grab the rope.  Right as the "
      "two ropes swing together, jump again to grab the next one.",
      20,
      {96, 0, 0},
      {},
-     {&H::allowLadders}},
+     {}},
     {"Good job.  Now turn around and go back to the other side.  Watch the ropes carefully!  The "
      "timing is different because the rope on this side reaches the center a little later.",
      20,

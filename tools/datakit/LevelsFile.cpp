@@ -211,6 +211,15 @@ bool DrawPiece(Canvas& c, int x0, int y0, const PieceSpec& p, uint16_t global, i
                 pixel = Shade(earth, -30);
             c.Set(x0 + x, y0 + y, pixel);
         });
+    } else if (d == "tufts") {
+        // Blades of grass in the cell's bottom rows, the rest clear: drawn
+        // in front, the tips of what stands or floats at the cell's foot
+        // hide in them.
+        each([&](int x, int y) {
+            const int height = 4 + int(Scatter(x, 7) % 5);
+            c.Set(x0 + x, y0 + y,
+                  y >= kCell - height ? RGB{60, uint8_t(150 + Scatter(x, y) % 30), 50} : kWhite);
+        });
     } else if (d == "plank") {
         Box(c, x0, y0, x0 + kCell, y0 + kCell, kWhite);
         each([&](int x, int y) {
@@ -273,12 +282,53 @@ bool DrawPiece(Canvas& c, int x0, int y0, const PieceSpec& p, uint16_t global, i
             c.SetAlpha(x0 + x, y0 + y, moss ? 24 : 0);
         });
     } else if (d == "water") {
+        // A fourth number 1 draws deep water, with no surface.
+        const bool deep = n.size() >= 4 && n[3] == 1;
         each([&](int x, int y) {
-            const int crest = 3 + int(std::lround(2 * std::sin((x + column * 5) * 0.4)));
+            const int crest =
+                deep ? -2 : 3 + int(std::lround(2 * std::sin((x + column * 5) * 0.4)));
             const bool foam = y >= crest && y < crest + 2;
             c.Set(x0 + x, y0 + y, y < crest ? kWhite : foam ? Shade(base, 60) : base);
             c.SetAlpha(x0 + x, y0 + y, y < crest ? 0 : foam ? 28 : 20);
         });
+    } else if (d == "falls") {
+        // Water pouring over the edge of a fall: the fourth number 0 draws
+        // the lip, whose surface bends down to the cell's right edge, 1 the
+        // sheet of water falling below it.
+        const bool lip = n.size() < 4 || n[3] == 0;
+        each([&](int x, int y) {
+            const int crest = lip ? 3 + x * x / 36 : 0;
+            const bool foam = y >= crest && y < crest + 2;
+            const bool streak = Scatter(x / 3, 0) % 3 == 0;
+            c.Set(x0 + x, y0 + y,
+                  y < crest ? kWhite
+                  : foam    ? Shade(base, 60)
+                            : Shade(base, streak ? 40 : 0));
+            c.SetAlpha(x0 + x, y0 + y, y < crest ? 0 : foam ? 28 : 20);
+        });
+    } else if (d == "door") {
+        // A door a cell and a half wide that stands from the middle of one
+        // cell across the next, and its open doorway. The fourth number is
+        // the part: 0 the door's left part (in the cell's right half), 1 its
+        // right part (the whole cell), 2 that part with the handle; 3, 4 and
+        // 5 the dark doorway in the cell's right half, left half or all of it.
+        const int part = n.size() >= 4 ? n[3] : 0;
+        const int from = part == 0 || part == 3 ? kCell / 2 : 0;
+        const int to = part == 4 ? kCell / 2 : kCell;
+        Box(c, x0, y0, x0 + kCell, y0 + kCell, kWhite);
+        each([&](int x, int y) {
+            if (x < from || x >= to)
+                return;
+            const int fromEdge = part == 0 ? x - from : kCell - 1 - x;
+            RGB pixel = Shade(base, int(Scatter(x, y) % 9) - 4);
+            if (part < 3 && fromEdge < 2)
+                pixel = Shade(base, -50);
+            else if (part < 3 && x % 5 == 4)
+                pixel = Shade(base, -25);
+            c.Set(x0 + x, y0 + y, pixel);
+        });
+        if (part == 2)
+            Disc(c, x0 + 25, y0 + 12, 2, RGB{220, 190, 70});
     } else if (d == "marker") {
         Box(c, x0, y0, x0 + kCell, y0 + kCell, kWhite);
         for (int i = 1; i < 31; ++i) {
@@ -516,7 +566,7 @@ bool FinishSet(const std::string& path, KitSet& s) {
                 return false;
             }
             alpha = alpha || p.alpha >= 0 || p.drawing == "window" || p.drawing == "moss" ||
-                    p.drawing == "water";
+                    p.drawing == "water" || p.drawing == "falls";
         }
     s.picture = canvas.ColourPNG();
     if (alpha)

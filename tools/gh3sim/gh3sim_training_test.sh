@@ -8,16 +8,23 @@
 # The whole length goes on: the cellar stairs down and up (4), ducking (5),
 # crawling under the table (6), the bag of rocks (7), up the stairs and out
 # by the door into the yard (8), the three jumps (9) and the stairs down to
-# the river's bank (10). Walking off the bank into the river, the hero
-# sinks and climbs back out where he came into the yard, onto the ground.
-# Down at the bank again he walks onto a passing log, rides it across the
-# river (11), jumps off onto the far bank and takes the elixir (12), and
-# rides a log the other way back to the stairs' foot (13). Up the stairs
-# and the ladder to the tree platform (14), he jumps from its edge onto the
-# left swinging rope, leaps to the right one as they swing together and
-# off it onto the far platform and its marker (15); the same way back
-# (16); down the ladder and out by the yard's left side into the vulture
-# field (17). There he stones the vultures, takes the shovel across the gap
+# the river's bank (10). Walking off the bank into the river between two
+# logs, the hero sinks and climbs back out where he came into the yard,
+# onto the ground. Down at the bank again he walks onto a log coming out
+# from under the bank and rides it across the river (11); as it tips over
+# the fall under the far bank, it throws him onto the bank, where he takes
+# the elixir (12); he hops back from log to log against the stream to the
+# near bank (13). Up the stairs and the
+# ladder to the tree platform (14), he jumps from its edge at the wrong
+# moment, misses the rope and falls to his death; he comes back climbing
+# out of the river by the door, by himself and alive, climbs the tree's
+# ladder again and this time catches the left swinging rope, leaps to the
+# right one as they swing together and off it onto the far platform and
+# its marker (15); the same way back (16); down the ladder and out by the
+# yard's left side into the vulture field (17). The river's logs are
+# watched in a game of their own: each comes out from under the near bank
+# and floats right, over the river only, until it tips over the fall
+# before the far bank and drops out of the room. There he stones the vultures, takes the shovel across the gap
 # (18), tries its moves (19), fetches the bomb from the hollow (20) and
 # sets it at the wall (21), fells the henchman (22), throws a bomb from a
 # duck (23), pulls the wall switch (24), climbs the rope to the roof for the
@@ -29,20 +36,22 @@ TOOL=$1
 . "$(dirname "$0")/../tool_test_support.sh"
 export XDG_DATA_HOME="$WORK/share" XDG_CONFIG_HOME="$WORK/config"
 
-keys=".*3 right*8 .*30 right*40 .*30 left*22 .*5 action .*60 right*2 .*3 up*30 .*40"
+keys=".*3 right*8 .*30 right*40 .*30 left*20 .*5 action .*60 up*30 .*40"
 ticks=280
 last=4
 if long_play; then
     keys="$keys right*9 .*5 down*60 .*20 up*10 .*20 up*16 .*20 down*30 .*40"
     keys="$keys duck*20 .*30 duck*5 duck+right*50 duck*20"
     keys="$keys .*10 left*25 .*5 action .*40"
-    keys="$keys right*4 .*5 up*60 .*10 left*8 .*5 action .*40 left*2 .*5 up*30 .*40"
+    keys="$keys right*4 .*5 up*60 .*10 left*8 .*5 up*30 .*40"
     keys="$keys left*6 .*10 jump .*25 right*4 right+jump .*25 down+jump .*30 .*40"
-    keys="$keys left*26 .*8 down*50 .*30 right*10 .*20 right*4 .*150"
-    keys="$keys left*16 .*8 down*50 .*30 .*28 right*20 .*172 right+jump right*8 .*20 action .*30"
-    keys="$keys .*8 left*20 .*222 left+jump left*8 .*40 right*2 .*30 left .*20 right .*30"
-    keys="$keys up*24 right*20 .*10 left*10 .*30 up*40 .*30"
-    keys="$keys right*5 .*8 jump .*16 jump .*20 jump .*30 right*4 .*60"
+    keys="$keys left*26 .*8 down*50 .*30 .*36 right*16 .*100"
+    keys="$keys left*16 .*8 down*50 .*30 .*18 right*16 .*215 right*7 .*5 action .*30"
+    keys="$keys .*43 left left+jump .*20 .*4 left left+jump .*20 .*1 left left+jump .*20"
+    keys="$keys .*1 left left+jump .*20 .*1 left+jump .*20"
+    keys="$keys right*2 .*5 up*60 .*10 left*10 .*10 up*40 .*30"
+    keys="$keys right*5 .*14 jump .*60 .*50 left*27 .*8 up*60 .*30"
+    keys="$keys right*5 .*34 jump .*16 jump .*20 jump .*30 right*4 .*60"
     keys="$keys left*4 .*19 jump .*20 jump .*20 jump .*40 left*4 .*60"
     keys="$keys down*60 .*20 left*20"
     keys="$keys .*10 click@300,60 .*20 click@300,90 .*20 click@300,150 .*20 click@300,170 .*25"
@@ -60,7 +69,7 @@ if long_play; then
     keys="$keys left*12 .*3 action .*40"
     keys="$keys right*10 .*3 jump .*10 up*30 .*3 left .*3 jump .*20 action .*30"
     keys="$keys warp .*60"
-    ticks=3720
+    ticks=3800
     last=26
 fi
 "$TOOL" --training --keys "$keys" --ticks $ticks >play.txt 2>/dev/null
@@ -84,6 +93,13 @@ for text in "Let's start with running." "That's fine.  Now let's go inside your 
     n=$((n + 1))
 done
 grep -q "^$ticks act=[0-9]* .* health=[1-9]" play.txt || fail "alive at the end: $(grep "^$ticks " play.txt)"
+# The river's logs: every floating log lies over the river, from under the
+# near bank's front (64) to its tip over the fall under the far bank's front
+# (520); one that has dropped below the room (480) is gone a tick later.
+"$TOOL" --room "Holvik's House" --ticks 400 --objects-each >logs.txt 2>/dev/null
+awk '$1 == "obj" && $2 == "_LIFT" && (($5 == 270 && ($14 < 64 || $16 > 520)) || $13 > 504) {
+         print; exit 1 }' logs.txt >stray.txt || fail "a log off the river: $(cat stray.txt)"
+grep -q '^obj _LIFT [0-9]* action 271 ' logs.txt || fail "no log tipped over the fall"
 # Until he turns to the door he stays on the ground (bottom 320): running
 # over the stairs' head neither stops nor drops him.
 awk '$2 == "act=190" { exit } $1 ~ /^[0-9]+$/ && $4 !~ /^rect=[-0-9]*,[-0-9]*,320,/ { print; exit 1 }' \
@@ -100,15 +116,17 @@ if long_play; then
     [ "$(sed -n 3p rooms.txt)" = "# room \"Holvik's House\" 131" ] || fail "out to the yard: $(cat rooms.txt)"
     grep -q " act=154 .* rect=376,16,416,32 " play.txt || fail "never on the bank at the stairs' foot"
     # Out of the river by the ladder under the door, up to the ground (320).
-    grep -q " act=159 .* rect=[-0-9]*,311,[-0-9]*,329 " play.txt || fail "no climb out of the river"
-    grep -q "^1325 act=154 .* rect=[-0-9]*,[-0-9]*,320,.* health=" play.txt ||
-        fail "back on the ground: $(grep "^1325 " play.txt)"
+    grep -q " act=159 .* rect=[-0-9]*,3[0-9][0-9],[-0-9]*,3[0-9][0-9] " play.txt || fail "no climb out of the river"
+    awk '/ act=159 .* rect=[-0-9]*,3[0-9][0-9],[-0-9]*,3[0-9][0-9] / { out = 1 }
+         out && / act=154 / { exit $4 ~ /^rect=[-0-9]*,[-0-9]*,320,/ ? 0 : 1 }' play.txt ||
+        fail "not back on the ground after the climb out of the river"
     # Standing on a log in mid-river, the far bank (416) reached and the
-    # near bank again at the end.
-    grep -q " act=154 .* rect=40[0-9],4[0-9][0-9],44[0-9]," play.txt || fail "never rode a log"
+    # near bank (left of 128) again after the hops back.
+    grep -q " act=154 .* rect=3[67][0-9],4[0-9][0-9],41[0-9]," play.txt || fail "never rode a log"
     grep -q " act=154 .* rect=376,5[0-9][0-9],416," play.txt || fail "never on the far bank"
-    grep -q "^2128 act=154 .* rect=376,[0-9]*,416,[0-9]* .*health=" play.txt ||
-        fail "back on the near bank: $(grep "^2128 " play.txt)"
+    sed -n '/^# dialog "These elixir/,/^# dialog "You made it/p' play.txt >back.txt
+    awk -F'[ =,]' '$2 == "act" && $3 == 154 && $7 == 376 && $9 == 416 && $10 <= 128 { on = 1 }
+                   END { exit on ? 0 : 1 }' back.txt || fail "never back on the near bank"
     # Off the ladder's top onto the tree platform (160) at the ladder, on
     # each rope in turn and on the far platform; then out to the left.
     grep -q " act=160 " play.txt || fail "never climbed off the ladder's top"
@@ -116,6 +134,13 @@ if long_play; then
     grep -q " act=173 .* rect=[-0-9]*,1[0-9][0-9],[-0-9]*," play.txt || fail "never on the left rope"
     grep -q " act=173 .* rect=[-0-9]*,4[0-9][0-9],[-0-9]*," play.txt || fail "never on the right rope"
     grep -q " act=154 .* rect=[-0-9]*,5[0-9][0-9],160," play.txt || fail "never on the far platform"
+    # The first jump for the rope misses: the hero falls to his death, comes
+    # back and climbs the tree's ladder again (the ladders stay on), and the
+    # next jump catches the rope.
+    sed -n '/^# dialog "Stand near the edge/,/^# dialog "Good job/p' play.txt >ropes.txt
+    awk '/ health=0/ { dead = 1 } dead && / act=159 .* rect=[-0-9]*,71,/ { climbed = 1 }
+         climbed && / act=173 / { caught = 1 } END { exit caught ? 0 : 1 }' ropes.txt ||
+        fail "no miss, climb back up the tree and catch in the rope lesson"
     [ "$(sed -n 4p rooms.txt)" = "# room \"Vulture Field\" 158" ] || fail "out to the left: $(cat rooms.txt)"
     # In the field: the shovel taken from its rack (18), swung, blocked and
     # ducked with (19); down the stairs into the hollow for the bomb (20)

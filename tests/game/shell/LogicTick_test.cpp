@@ -9,6 +9,7 @@
 #include "engine/platform/QN_FileSystem.h"
 #include "engine/sound/QN_Sounds.h"
 #include "game/hero/GH3_HeroHarm.h"
+#include "game/model/GH3_HelpSystem.h"
 #include "game/model/GH3_RoomIdentity.h"
 #include "game/model/GH3_Sound.h"
 #include "game/model/ObjectModel.h"
@@ -51,6 +52,7 @@ struct QuitCase {
     const char* answer; // the button clicked when asked
     bool asked;
     bool ends;
+    bool training = false;
 };
 
 TEST_F(LogicTickTest, QuittingAsksOnlyASavedHeroOutsideTheSaveRooms) {
@@ -63,11 +65,14 @@ TEST_F(LogicTickTest, QuittingAsksOnlyASavedHeroOutsideTheSaveRooms) {
         {"save room 172", "Trouble 3", false, 172, false, false, "Quit", false, true},
         {"custom room 129", "Ante Room ll", false, 0, true, false, "Cancel", true, false},
         {"recording", "Trouble 3", false, 0, false, true, "Cancel", false, true},
+        {"training", "Holvik's House", false, 0, false, false, "Cancel", true, false, true},
     };
     for (const QuitCase& c : cases) {
         SCOPED_TRACE(c.name);
         SetUp();
         heroFILE.temporary = c.temporary ? 1 : 0;
+        if (c.training)
+            helpSYST.StartTraining();
         PlatformQueueDialogAnswer({DialogStep::ClickTitle(c.answer)});
         // A recording's quit saves it first: its name dialog (cancelled
         // here) asks in a folder of the test's own.
@@ -79,6 +84,10 @@ TEST_F(LogicTickTest, QuittingAsksOnlyASavedHeroOutsideTheSaveRooms) {
             mainDEMO.Record();
         }
         Play(c.room, 10, [this, &c] {
+            // No lesson's box before the question (the room's entry shows
+            // the lesson at once).
+            if (passes == 1 && c.training)
+                helpSYST.delay = 1000;
             if (passes == 2) {
                 if (c.levelNum) {
                     // Entering "Trouble 3" asked for a save, which a save
@@ -95,15 +104,22 @@ TEST_F(LogicTickTest, QuittingAsksOnlyASavedHeroOutsideTheSaveRooms) {
             mainDEMO.Stop();
             mainDEMO.Reset();
         }
+        const bool trained = helpSYST.active != 0;
+        helpSYST.EnableAll();
+        helpSYST.EndTraining();
+        EXPECT_EQ(trained, c.training);
         EXPECT_EQ(PlatformShownDialogs().size(), c.asked || c.recording ? 1u : 0u);
         EXPECT_EQ(Called("HelpBox"), c.asked);
         EXPECT_EQ(ticks.size() < 10, c.ends);
         EXPECT_EQ(gameQUIT, 0);
         if (c.asked) {
             const DialogFrame& frame = PlatformShownDialogs()[0].first;
+            // Training has its own question: it saves nothing and has no
+            // save room to go back to.
+            const char* asks = c.training ? "quit the training?" : "quit without saving?";
             bool question = false;
             for (const DialogItem& item : frame.items)
-                question = question || item.text.find("quit without saving?") != std::string::npos;
+                question = question || item.text.find(asks) != std::string::npos;
             EXPECT_TRUE(question);
         }
     }

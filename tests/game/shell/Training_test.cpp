@@ -1,15 +1,24 @@
 // The training lessons and their marker: each lesson's text, controls and
 // marker; the reminders; the counted lessons; the marker's bob, touch and
-// fade; a hero reset bringing the lesson back.
+// fade; a hero reset bringing the lesson back; the door and stairs lessons'
+// markers over the places where their moves work; the ladders kept on
+// through the rope lessons; a hero who fell to his death coming back.
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "engine/levels/QN_Level.h"
 #include "engine/platform/QN_PlatformDialogs.h"
+#include "game/hero/GH3_ActionKeyObjects.h"
+#include "game/hero/GH3_HeroDoors.h"
 #include "game/hero/GH3_HeroState.h"
+#include "game/hero/GH3_Stairs.h"
+#include "game/mechanisms/GH3_Doors.h"
 #include "game/model/GH3_FrameIds.h"
 #include "game/model/GH3_HelpSystem.h"
 #include "game/model/GH3_PlayState.h"
+#include "game/model/GH3_Resources.h"
+#include "game/model/GH3_SpriteMoves.h"
 #include "game/model/ObjectModel.h"
 #include "game/objects/GH3_Markers.h"
 #include "game/render/GH3_GameTicks.h"
@@ -72,8 +81,8 @@ TEST_F(TrainingTest, EachLessonShowsItsTextSwitchesItsControlsAndPlacesItsMarker
          "press the [W] key to go inside.",
          {&H::allowDoors, &H::allowUp},
          {&H::allowPickup},
-         189,
-         16,
+         190,
+         -8,
          -16,
          20},
         {4,
@@ -81,7 +90,7 @@ TEST_F(TrainingTest, EachLessonShowsItsTextSwitchesItsControlsAndPlacesItsMarker
          {&H::allowStairs},
          {&H::allowDoors},
          192,
-         0,
+         -8,
          0,
          20},
         {5,
@@ -105,8 +114,8 @@ TEST_F(TrainingTest, EachLessonShowsItsTextSwitchesItsControlsAndPlacesItsMarker
          "press the [W] key to leave.",
          {&H::allowDoors, &H::allowStairs, &H::allowUp},
          {},
-         189,
-         16,
+         190,
+         -8,
          -16,
          20},
         {9,
@@ -117,6 +126,7 @@ TEST_F(TrainingTest, EachLessonShowsItsTextSwitchesItsControlsAndPlacesItsMarker
          0,
          0,
          30},
+        {10, "head down the stairs to the river", {&H::allowStairs}, {}, 185, -8, 0, 20},
         {17,
          "click the mouse button to throw a rock.",
          {&H::allowAim, &H::allowCrawl},
@@ -164,6 +174,133 @@ TEST_F(TrainingTest, EachLessonShowsItsTextSwitchesItsControlsAndPlacesItsMarker
         EXPECT_EQ(helpSYST.stage, 1);
         EXPECT_EQ(helpSYST.delay, GameSecs(0.5f));
     });
+}
+
+TEST_F(TrainingTest, TheRopeLessonsKeepTheLaddersOnForAHeroWhoFellToClimbBack) {
+    InHouse([&] {
+        helpSYST.EnableAll();
+        for (int8_t stage : {13, 14, 15}) {
+            ShowLesson(stage);
+            EXPECT_EQ(helpSYST.allowLadders, 1) << int(stage);
+        }
+    });
+}
+
+// The hero's centres, standing on the floor at bottom, at which a move
+// starts; empty when it starts nowhere from 0 to 639.
+struct Window {
+    int first = -1, last = -1;
+};
+
+Window MoveWindow(short bottom, bool (*starts)()) {
+    Window w;
+    for (short left = -8; left < 632; ++left) {
+        HeroStand();
+        HERO.rect = Rect{short(bottom - 40), left, bottom, short(left + 16)};
+        HERO.action = FrameId::standFRAME;
+        HERO.nextAction = 0;
+        DOOR.on = 0;
+        if (!starts())
+            continue;
+        if (w.first < 0)
+            w.first = left + 8;
+        w.last = left + 8;
+    }
+    return w;
+}
+
+bool OpensTheDoor() {
+    return DoorsAndLocks(19) && HERO.nextAction == FrameId::opendoorFRAME;
+}
+
+bool GoesThroughTheDoorway() {
+    HeroUpThroughDoors();
+    return HERO.nextAction == FrameId::enterdoorFRAME;
+}
+
+bool TakesTheStairsDown() {
+    CheckStairsDown();
+    return HERO.action == FrameId::downstairFRAME;
+}
+
+TEST_F(TrainingTest, TheDoorAndStairsLessonsMarkersPointAtTheMiddleOfWhereTheirMovesWork) {
+    struct Case {
+        const char* room;
+        int8_t stage;
+        int32_t openDoor; // the door's cell opened first, or -1
+        bool (*starts)();
+    };
+    const Case cases[] = {
+        {"Holvik's House", 2, -1, OpensTheDoor},
+        {"Holvik's House", 3, 170, GoesThroughTheDoorway},
+        {"Holvik's House", 10, -1, TakesTheStairsDown},
+        {"Holvik's Cellar", 4, -1, TakesTheStairsDown},
+        {"Holvik's Cellar", 8, -1, GoesThroughTheDoorway},
+    };
+    for (const Case& c : cases) {
+        InRoom(c.room, 1, [&] {
+            helpSYST.StartTraining();
+            helpSYST.EnableAll();
+            ShowLesson(c.stage);
+            const Rect marker = trainMARK.rect;
+            if (c.openDoor >= 0) {
+                OpenDoor(c.openDoor, 0);
+                while (DOOR.on)
+                    AnimateDoor();
+            }
+            // The arrow points at the middle of the places where the move
+            // works, and a hero standing right under it makes the move.
+            const Window w = MoveWindow(320, c.starts);
+            const int middle = (marker.left + marker.right) / 2;
+            ASSERT_GE(w.first, 0) << c.room << " " << int(c.stage);
+            EXPECT_NEAR((w.first + w.last) / 2, middle, 4) << c.room << " " << int(c.stage);
+            EXPECT_LE(w.first, middle - 8) << c.room << " " << int(c.stage);
+            EXPECT_GE(w.last, middle + 8) << c.room << " " << int(c.stage);
+            helpSYST.EnableAll();
+            helpSYST.EndTraining();
+        });
+    }
+}
+
+TEST_F(TrainingTest, AHeroWhoFellToHisDeathComesBackAliveClimbsOutAndShakesTheWaterOff) {
+    using namespace FrameId;
+    std::vector<int16_t> actions;
+    bool wetAtTheEnd = true;
+    helpSYST.StartTraining();
+    Play("Holvik's House", 150, {}, [&] {
+        if (logicTICKS == 2) {
+            // The first rope lesson, the controls it leaves on; he came into
+            // the yard by the house's door, where the ladder out of the
+            // river comes up.
+            helpSYST.EnableAll();
+            helpSYST.stage = 14;
+            helpSYST.delay = GameSecs(20);
+            OffsetSprite(HERO, short(312 - HERO.rect.left), 0);
+            heroSTART.SetTo(HERO);
+        }
+        if (logicTICKS == 3) {
+            // A fall that ends his life, not in water.
+            HERO.headFlag = 1;
+            HERO.alive = 0;
+            HERO.health = 0;
+            HERO.deathCount = 1;
+        }
+        if (logicTICKS > 3 && (actions.empty() || actions.back() != HERO.action))
+            actions.push_back(HERO.action);
+        // The water's tint: his colours, or the tint fading off him.
+        wetAtTheEnd = HERO.colorTable == waterTABLE || HERO.fadeCount != 0;
+    });
+    const bool alive = HERO.alive != 0;
+    const bool lessonsRun = helpSYST.active && helpSYST.delay < GameSecs(30);
+    auto seen = [&](int16_t action) {
+        return std::find(actions.begin(), actions.end(), action) != actions.end();
+    };
+    EXPECT_TRUE(seen(climbFRAME));
+    EXPECT_TRUE(seen(shakeFRAME));
+    EXPECT_EQ(actions.back(), standFRAME);
+    EXPECT_TRUE(alive);
+    EXPECT_TRUE(lessonsRun);
+    EXPECT_FALSE(wetAtTheEnd);
 }
 
 TEST_F(TrainingTest, AnUnfinishedLessonComesBackAfterItsReminderLessonsOneAndThreeATickLater) {
