@@ -45,13 +45,17 @@ done
 # (column 7). The ride's picture, the hero rising in the tube under the
 # slot's name, is kept.
 TUBE="right*28 .*4 up*3"
+# Standing at tick 60 with his middle in the slot door's column.
+at_slot_door() {
+    awk '/^60 act=154 / { split($4, r, "[=,]"); c = (r[3] + r[5]) / 2; ok = c >= 7 * 32 && c < 8 * 32 }
+         END { exit !ok }' "$1"
+}
 "$TOOL" --room "Laboratory" --hero Beginner --heroes "$WORK/heroes" --keys "$TUBE" --ticks 60 \
     >empty.txt 2>/dev/null
 grep -qx '# dialog "Error:  The custom levels file .Castle Keep. has no room to start in." OK' \
     empty.txt || fail "empty custom levels: $(grep '^#' empty.txt | tr '\n' '|')"
 [ "$(grep -c '^# room' empty.txt)" = 1 ] || fail "left the Laboratory"
-awk '/^60 act=154 / { split($4, r, "[=,]"); c = (r[3] + r[5]) / 2; ok = c >= 7 * 32 && c < 8 * 32 }
-     END { exit !ok }' empty.txt || fail "back at the slot's door: $(tail -n 2 empty.txt)"
+at_slot_door empty.txt || fail "back at the slot's door: $(tail -n 2 empty.txt)"
 # "Zoo Small" of the built-in levels, stored as custom rooms are (no key),
 # becomes the file's one room, "Tube Landing".
 "$QNRES" extract "$(dirname "$TOOL")/data/GH3 Levels" levl 222 small.enc
@@ -98,8 +102,7 @@ cp keep.full "$LEVELS/Castle Keep"
 grep -q '^# dialog "Error:  The level .Tube Landing. in the file .Castle Keep. is damaged." OK$' \
     damaged.txt || fail "damaged room: $(grep '^#' damaged.txt | tr '\n' '|')"
 [ "$(grep -c '^# room' damaged.txt)" = 1 ] || fail "entered the damaged room"
-awk '/^60 act=154 / { split($4, r, "[=,]"); c = (r[3] + r[5]) / 2; ok = c >= 7 * 32 && c < 8 * 32 }
-     END { exit !ok }' damaged.txt || fail "at the slot's door: $(tail -n 2 damaged.txt)"
+at_slot_door damaged.txt || fail "at the slot's door: $(tail -n 2 damaged.txt)"
 tail -n 1 damaged.txt | grep -qx '# end ticks' || fail "the game goes on after the damage"
 cp keep.full "$LEVELS/Castle Keep"
 
