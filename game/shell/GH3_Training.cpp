@@ -87,7 +87,7 @@ const Lesson kLessons[kLastLesson + 1] = {
     {"OK, see the stairs leading down to the basement?  Move over to the head of the stairs and "
      "practice using the @3 key to descend and the @2 key to ascend.",
      20,
-     {kCellarStairsHead, -8, 0},
+     {kCellarStairsHead, -16, 0},
      {&H::allowStairs},
      {&H::allowDoors}},
     {"Great!  Here's another useful move:  Press and hold the @5 key to duck to the floor.  This "
@@ -125,7 +125,7 @@ const Lesson kLessons[kLastLesson + 1] = {
     {"You've got it!  Now head down the stairs to the river and let's hitch a ride on one of "
      "those logs.",
      20,
-     {kYardStairsHead, -8, 0},
+     {kYardStairsHead, -16, 0},
      {&H::allowStairs},
      {}},
     {"All you really need to do here is jump onto one log and ride it across.  When you reach "

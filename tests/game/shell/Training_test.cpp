@@ -90,7 +90,7 @@ TEST_F(TrainingTest, EachLessonShowsItsTextSwitchesItsControlsAndPlacesItsMarker
          {&H::allowStairs},
          {&H::allowDoors},
          192,
-         -8,
+         -16,
          0,
          20},
         {5,
@@ -126,7 +126,7 @@ TEST_F(TrainingTest, EachLessonShowsItsTextSwitchesItsControlsAndPlacesItsMarker
          0,
          0,
          30},
-        {10, "head down the stairs to the river", {&H::allowStairs}, {}, 185, -8, 0, 20},
+        {10, "head down the stairs to the river", {&H::allowStairs}, {}, 185, -16, 0, 20},
         {17,
          "click the mouse button to throw a rock.",
          {&H::allowAim, &H::allowCrawl},
@@ -229,13 +229,14 @@ TEST_F(TrainingTest, TheDoorAndStairsLessonsMarkersPointAtTheMiddleOfWhereTheirM
         int8_t stage;
         int32_t openDoor; // the door's cell opened first, or -1
         bool (*starts)();
+        int headLeft; // the left edge of the stairs' two head blocks, or -1
     };
     const Case cases[] = {
-        {"Holvik's House", 2, -1, OpensTheDoor},
-        {"Holvik's House", 3, 170, GoesThroughTheDoorway},
-        {"Holvik's House", 10, -1, TakesTheStairsDown},
-        {"Holvik's Cellar", 4, -1, TakesTheStairsDown},
-        {"Holvik's Cellar", 8, -1, GoesThroughTheDoorway},
+        {"Holvik's House", 2, -1, OpensTheDoor, -1},
+        {"Holvik's House", 3, 170, GoesThroughTheDoorway, -1},
+        {"Holvik's House", 10, -1, TakesTheStairsDown, 128},
+        {"Holvik's Cellar", 4, -1, TakesTheStairsDown, 352},
+        {"Holvik's Cellar", 8, -1, GoesThroughTheDoorway, -1},
     };
     for (const Case& c : cases) {
         InRoom(c.room, 1, [&] {
@@ -256,6 +257,12 @@ TEST_F(TrainingTest, TheDoorAndStairsLessonsMarkersPointAtTheMiddleOfWhereTheirM
             EXPECT_NEAR((w.first + w.last) / 2, middle, 4) << c.room << " " << int(c.stage);
             EXPECT_LE(w.first, middle - 8) << c.room << " " << int(c.stage);
             EXPECT_GE(w.last, middle + 8) << c.room << " " << int(c.stage);
+            if (c.headLeft >= 0) {
+                // A hero whose middle stands over either head block, up to
+                // a few pixels from its outer edges, takes the stairs.
+                EXPECT_LE(w.first, c.headLeft + 4) << c.room << " " << int(c.stage);
+                EXPECT_GE(w.last, c.headLeft + 64 - 4) << c.room << " " << int(c.stage);
+            }
             helpSYST.EnableAll();
             helpSYST.EndTraining();
         });
