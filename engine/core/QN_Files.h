@@ -267,6 +267,9 @@ int32_t StripCopyCount(StringPtr name, uint8_t numbered);
 // the buffer is shortened before its suffix. noErr, or dupFNErr when no free
 // name was found. A null name is fatal.
 OSErr UniqueFileName(PStrDest name, int16_t vRefNum, int32_t dirID, uint8_t numbered);
+// The same rule for names that stand for files but are kept elsewhere: the
+// name changes until taken answers false for it.
+OSErr UniqueName(PStrDest name, uint8_t numbered, bool (*taken)(ConstStringPtr name));
 OSErr LockFileName(FileClass* file, uint8_t flag);
 
 // ---- Locks ------------------------------------------------------------------------------

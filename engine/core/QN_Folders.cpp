@@ -541,16 +541,31 @@ int32_t StripCopyCount(StringPtr name, uint8_t numbered) {
     return static_cast<int32_t>(value);
 }
 
+namespace {
+
+// Appends copy suffixes to the name while taken answers true for it.
+template <class Taken> OSErr AppendUntilFree(PStrDest name, uint8_t numbered, Taken taken) {
+    for (int attempt = 0; taken(name.text); ++attempt) {
+        if (attempt == kMaxNameAttempts || !AppendCopySuffix(name, numbered))
+            return dupFNErr;
+    }
+    return noErr;
+}
+
+} // namespace
+
 OSErr UniqueFileName(PStrDest name, int16_t vRefNum, int32_t dirID, uint8_t numbered) {
     if (!name.text) {
         ErrorDialog("The file name is nil."_p, "UniqueFileName()"_p, 0, 1);
         return paramErr;
     }
-    for (int attempt = 0; FileNameExists(name.text, vRefNum, dirID); ++attempt) {
-        if (attempt == kMaxNameAttempts || !AppendCopySuffix(name, numbered))
-            return dupFNErr;
-    }
-    return noErr;
+    return AppendUntilFree(name, numbered, [&](ConstStringPtr candidate) {
+        return FileNameExists(candidate, vRefNum, dirID) != 0;
+    });
+}
+
+OSErr UniqueName(PStrDest name, uint8_t numbered, bool (*taken)(ConstStringPtr name)) {
+    return AppendUntilFree(name, numbered, taken);
 }
 
 OSErr LockFileName(FileClass*, uint8_t) {

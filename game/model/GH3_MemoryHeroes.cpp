@@ -1,15 +1,11 @@
 #include "game/model/GH3_MemoryHeroes.h"
 
 #include <algorithm>
-#include <cstring>
 #include <vector>
 
 #include "engine/core/QN_Strings.h"
 
 namespace {
-
-// A file name's longest: a held hero's name stands for one.
-constexpr size_t kMostNameLength = 31;
 
 struct MemoryHero {
     Str255 name = {0};
@@ -26,9 +22,13 @@ std::vector<MemoryHero>& Heroes() {
 
 bool gNoticeTaken = false;
 
+bool Named(const MemoryHero& hero, ConstStringPtr name) {
+    return EqualStr(hero.name, name, false, false);
+}
+
 MemoryHero* Find(ConstStringPtr name) {
     for (MemoryHero& hero : Heroes())
-        if (EqualStr(hero.name, name, false, false))
+        if (Named(hero, name))
             return &hero;
     return nullptr;
 }
@@ -54,9 +54,7 @@ void AddMemoryHero(ConstStringPtr name) {
 void RemoveMemoryHero(ConstStringPtr name) {
     auto& heroes = Heroes();
     heroes.erase(std::remove_if(heroes.begin(), heroes.end(),
-                                [name](const MemoryHero& hero) {
-                                    return EqualStr(hero.name, name, false, false);
-                                }),
+                                [name](const MemoryHero& hero) { return Named(hero, name); }),
                  heroes.end());
 }
 
@@ -68,17 +66,6 @@ void MemoryHeroName(int16_t index, StringPtr name) {
     name[0] = 0;
     if (index >= 0 && index < MemoryHeroCount())
         CopyString(Heroes()[size_t(index)].name, name);
-}
-
-void UniqueMemoryHeroName(StringPtr name) {
-    const std::string base(reinterpret_cast<const char*>(name + 1), name[0]);
-    for (int n = 1; MemoryHeroExists(name); ++n) {
-        const std::string suffix = n == 1 ? " copy" : " copy " + std::to_string(n);
-        const std::string made =
-            base.substr(0, std::min(base.size(), kMostNameLength - suffix.size())) + suffix;
-        name[0] = uint8_t(made.size());
-        std::memcpy(name + 1, made.data(), made.size());
-    }
 }
 
 const std::string* MemoryHeroText(ConstStringPtr hero, ConstStringPtr tree) {

@@ -22,10 +22,6 @@ void RemoveMemoryHero(ConstStringPtr name);
 // The heroes held, in the order they were made.
 int16_t MemoryHeroCount();
 void MemoryHeroName(int16_t index, StringPtr name);
-// Makes name (a Str255) one that no held hero has, as a file name is made
-// unique in a folder: " copy", then " copy 2", " copy 3" ..., the whole
-// kept within 31 characters.
-void UniqueMemoryHeroName(StringPtr name);
 
 // The unscrambled property-list text stored as the hero's tree ("Hero
 // Data", else "Hero Prefs"); null when the hero or the tree is not held.

@@ -145,6 +145,14 @@ void AddMemoryHeroes() {
     }
 }
 
+// A new hero's name that another hero has: told with a beep.
+void TellHeroNameTaken(ConstStringPtr name) {
+    ParamText_(name, ""_p, ""_p, ""_p);
+    Beep();
+    AlertDialog("A hero file named \"^0\" already exists.  Please use a different name."_p, ""_p,
+                "OK"_p);
+}
+
 // The roster without the hero just deleted, no hero selected, and the
 // trash's sound.
 void ForgetDeletedHero() {
@@ -235,10 +243,7 @@ void FillRoster(bool folder) {
 // has the name.
 OSErr NewMemoryHero(HeroFile* hero, ConstStringPtr unique, ConstStringPtr why, StringPtr outName) {
     if (MemoryHeroExists(unique)) {
-        ParamText_(unique, ""_p, ""_p, ""_p);
-        Beep();
-        AlertDialog("A hero file named \"^0\" already exists.  Please use a different name."_p,
-                    ""_p, "OK"_p);
+        TellHeroNameTaken(unique);
         return dupFNErr;
     }
     AddMemoryHero(unique);
@@ -366,10 +371,7 @@ OSErr NewHeroFile(HeroFile* hero, ConstStringPtr name, int8_t, StringPtr outName
     // short leaves no empty profile under the name.
     OSErr err = CreateFileForSave(hero, unique, kHeroCreator, kHeroFileType, volume, folderID);
     if (err == dupFNErr) {
-        ParamText_(unique, ""_p, ""_p, ""_p);
-        Beep();
-        AlertDialog("A hero file named \"^0\" already exists.  Please use a different name."_p,
-                    ""_p, "OK"_p);
+        TellHeroNameTaken(unique);
         PopFile();
         return err;
     }
@@ -401,10 +403,8 @@ OSErr NewHeroFile(HeroFile* hero, ConstStringPtr name, int8_t, StringPtr outName
 
 OSErr UniqueHeroName(StringPtr name) {
     Str255 why;
-    if (SeekHeroFolder(why) != noErr) {
-        UniqueMemoryHeroName(name);
-        return noErr;
-    }
+    if (SeekHeroFolder(why) != noErr)
+        return UniqueName(name, 0, MemoryHeroExists);
     return UniqueFileName(name, heroFOLD.spec.vRefNum, FolderID(&heroFOLD), 0);
 }
 
