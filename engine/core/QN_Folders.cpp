@@ -159,16 +159,14 @@ void MarkOpenFolder(FileClass* folder, int32_t dirID) {
     folder->isAlias = 0;
 }
 
-// Fills a special folder in the location form, or reports its failure.
-OSErr LocateSpecialFolder(FileClass* folder, const std::string& path, bool valid,
-                          ConstStringPtr failure) {
+// Fills a special folder in the location form from the path, telling
+// nothing: fnfErr when no folder is there.
+OSErr FillSpecialFolder(FileClass* folder, const std::string& path, bool valid) {
     FSSpec own;
     FSCatalogInfo info;
     const int32_t id = FolderAtPath(path, &own);
-    if (!folder || id == 0 || FSGetCatalogInfo(own, &info) != noErr || !info.isFolder) {
-        ErrorDialog(failure, ""_p, 0, 1);
+    if (!folder || id == 0 || FSGetCatalogInfo(own, &info) != noErr || !info.isFolder)
         return fnfErr;
-    }
     folder->spec.vRefNum = own.vRefNum;
     folder->spec.parID = id;
     CopyName(own.name, folder->spec.name);
@@ -176,6 +174,15 @@ OSErr LocateSpecialFolder(FileClass* folder, const std::string& path, bool valid
     if (valid)
         folder->isValid = 1;
     return noErr;
+}
+
+// The same, reporting a failure (ErrorDialog's fatal form).
+OSErr LocateSpecialFolder(FileClass* folder, const std::string& path, bool valid,
+                          ConstStringPtr failure) {
+    const OSErr err = FillSpecialFolder(folder, path, valid);
+    if (err != noErr)
+        ErrorDialog(failure, ""_p, 0, 1);
+    return err;
 }
 
 // Fills a folder in the item form: spec names it within its parent.
@@ -610,13 +617,9 @@ OSErr FindDesktopFolder(FileClass* folder) {
 }
 
 OSErr LocateDesktopFolder(bool report) {
-    if (desktopFOLD.isValid)
+    if (desktopFOLD.isValid ||
+        FillSpecialFolder(&desktopFOLD, PlatformDesktopFolder(), true) == noErr)
         return noErr;
-    FSSpec own;
-    FSCatalogInfo info;
-    const int32_t id = FolderAtPath(PlatformDesktopFolder(), &own);
-    if (id != 0 && FSGetCatalogInfo(own, &info) == noErr && info.isFolder)
-        return FindDesktopFolder(&desktopFOLD);
     if (report) {
         std::string problem = PlatformDesktopFolderProblem();
         if (problem.empty())
