@@ -201,13 +201,19 @@ void PruneSalvaged(PlistTag* node, int depth) {
 
 // The size of the file in bytes; fsDataTooBigErr past kMaxPrefsFileSize. A
 // size that cannot be learnt is left to the read.
-OSErr CheckPrefsSize() {
+// The prefs file's size in bytes; false when it cannot be asked.
+bool PrefsFileSize(uintmax_t* size) {
     std::string path;
     if (FSSpecToPath(prefsFILE.spec, &path) != noErr)
-        return noErr;
+        return false;
     std::error_code error;
-    const uintmax_t size = std::filesystem::file_size(path, error);
-    return !error && size > kMaxPrefsFileSize ? fsDataTooBigErr : noErr;
+    *size = std::filesystem::file_size(path, error);
+    return !error;
+}
+
+OSErr CheckPrefsSize() {
+    uintmax_t size = 0;
+    return PrefsFileSize(&size) && size > kMaxPrefsFileSize ? fsDataTooBigErr : noErr;
 }
 
 bool IsDamage(OSErr err) {
@@ -425,8 +431,14 @@ OSErr CreateEmptyPrefsFile(ConstStringPtr fileName) {
 // A file the game made whose defaults were never saved (the start that
 // made it was cut short): it is still new.
 bool NeverFilled() {
+    // Only a file of the empty list's size is read: the user's file, of any
+    // size, is read once, by the load.
+    const std::vector<uint8_t> empty = EmptyPrefsText();
+    uintmax_t size = 0;
+    if (!PrefsFileSize(&size) || size != empty.size())
+        return false;
     std::vector<uint8_t> bytes;
-    return prefsFILE.ReadDataFork(&bytes) == noErr && bytes == EmptyPrefsText();
+    return prefsFILE.ReadDataFork(&bytes) == noErr && bytes == empty;
 }
 
 } // namespace
