@@ -87,8 +87,7 @@ grep -qx '# dialog "Error:  The custom levels file .Castle Keep. cannot be read 
 grep -qx '# dialog "Error:  The custom levels file .Castle Keep. could not be opened." OK' \
     folder.txt || fail "folder ride: $(grep '^#' folder.txt | tr '\n' '|')"
 [ "$(grep -c '^# room' folder.txt)" = 1 ] || fail "left the Laboratory with a folder"
-awk '/^60 act=154 / { split($4, r, "[=,]"); c = (r[3] + r[5]) / 2; ok = c >= 7 * 32 && c < 8 * 32 }
-     END { exit !ok }' folder.txt || fail "back at the door: $(tail -n 2 folder.txt)"
+at_slot_door folder.txt || fail "back at the door: $(tail -n 2 folder.txt)"
 tail -n 1 folder.txt | grep -qx '# end ticks' || fail "the game goes on"
 rmdir "$LEVELS/Castle Keep"
 # The room's first marker cell holds a piece of no piece set.

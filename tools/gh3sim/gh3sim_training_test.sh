@@ -14,22 +14,22 @@
 # from under the bank and rides it across the river (11); as it tips over
 # the fall under the far bank, it throws him onto the bank, where he takes
 # the elixir (12); he hops back from log to log against the stream to the
-# near bank (13). Up the stairs and the
-# ladder to the tree platform (14), he jumps from its edge at the wrong
-# moment, misses the rope and falls to his death; he comes back climbing
-# out of the river by the door, by himself and alive, climbs the tree's
-# ladder again and this time catches the left swinging rope, leaps to the
-# right one as they swing together and off it onto the far platform and
-# its marker (15); the same way back (16); down the ladder and out by the
-# yard's left side into the vulture field (17). The river's logs are
-# watched in a game of their own: each comes out from under the near bank
-# and floats right, over the river only, until it tips over the fall
-# before the far bank and drops out of the room. There he stones the vultures, takes the shovel across the gap
-# (18), tries its moves (19), fetches the bomb from the hollow (20) and
+# near bank (13). Up the stairs and the ladder to the tree platform (14),
+# he jumps from its edge at the wrong moment, misses the rope and falls to
+# his death; he comes back climbing out of the river by the door, by
+# himself and alive, climbs the tree's ladder again and this time catches
+# the left swinging rope, leaps to the right one as they swing together
+# and off it onto the far platform and its marker (15); the same way back
+# (16); down the ladder and out by the yard's left side into the vulture
+# field (17). There he stones the vultures, takes the shovel across the
+# gap (18), tries its moves (19), fetches the bomb from the hollow (20) and
 # sets it at the wall (21), fells the henchman (22), throws a bomb from a
 # duck (23), pulls the wall switch (24), climbs the rope to the roof for the
 # teleport potion (25) and drinks it, landing in the castle's first room
-# ("Trouble 3", 26).
+# ("Trouble 3", 26). The river's logs are watched in a game of their own:
+# each comes out from under the near bank and floats right, over the river
+# only, until it tips over the fall before the far bank and drops out of
+# the room.
 #   gh3sim_training_test.sh GH3SIM
 set -eu
 TOOL=$1
