@@ -1,7 +1,8 @@
 // Ogg pages in a byte buffer, for the code that changes pages after they are
 // written (the fuzz seeds' tool, the music fuzz target's mutator, the sound
-// tests): a page's length and its checksum, and a damaged codebook. A page the checksum does not
-// match is skipped by every reader, so whatever changes a page must set it anew.
+// tests): a page's length and its checksum, and a damaged codebook. A page
+// the checksum does not match is skipped by every reader, so whatever
+// changes a page must set it anew.
 #pragma once
 
 #include <algorithm>
