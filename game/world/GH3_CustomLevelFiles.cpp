@@ -17,8 +17,7 @@ constexpr OSType kCustomLevelsType = FourCC("CUST");
 constexpr OSType kEditorCreator = FourCC("GH3E");
 
 // The problems the player has been told of in this game: the file's name
-// and the reason. The folder's are kept under the empty name, which no
-// slot's file has.
+// and the reason.
 std::vector<std::pair<std::string, OSErr>>& Told() {
     static std::vector<std::pair<std::string, OSErr>> told;
     return told;
@@ -28,9 +27,21 @@ std::string NameText(ConstStringPtr name) {
     return std::string(reinterpret_cast<const char*>(name + 1), name[0]);
 }
 
+// The folder's problems are kept under the empty name, which no slot's file
+// has.
+constexpr const char* kFolderKey = "";
+
 bool WasTold(const std::string& key, OSErr err) {
     const auto& told = Told();
     return std::find(told.begin(), told.end(), std::make_pair(key, err)) != told.end();
+}
+
+// Records the problem as told: false when it had been told already.
+bool NoteTold(const std::string& key, OSErr err) {
+    if (WasTold(key, err))
+        return false;
+    Told().emplace_back(key, err);
+    return true;
 }
 
 // A file or folder that can be used again makes its old problems new ones.
@@ -55,11 +66,6 @@ bool IsFolderItem(const FSSpec& item) {
     const FSSpec folder = FolderItem();
     return item.vRefNum == folder.vRefNum && item.parID == folder.parID &&
            EqualStr(item.name, folder.name, true, true);
-}
-
-// The key under which a problem is told: the folder's, or the file's.
-std::string ToldKey(ConstStringPtr name, const FSSpec& item) {
-    return IsFolderItem(item) ? std::string() : NameText(name);
 }
 
 // Why the folder could not be listed, from the listing's error and what is
@@ -131,9 +137,8 @@ void FolderRefusalLine(const FSSpec& folder, OSErr err, StringPtr out) {
 // A folder that cannot be listed says nothing of the files in it: every
 // slot keeps its file and trophies, and the folder is told once in a game.
 void TellFolderProblem(const FSSpec& folder, OSErr err) {
-    if (WasTold(std::string(), err))
+    if (!NoteTold(kFolderKey, err))
         return;
-    Told().emplace_back(std::string(), err);
     Str255 why = {0};
     FolderRefusalLine(folder, err, why);
     ErrorDialog("The custom levels folder cannot be used now.  The slots in the Laboratory keep "
@@ -198,7 +203,7 @@ void CheckCustomLevelSlots() {
             TellFolderProblem(item, err);
             continue;
         }
-        ForgetTold(std::string());
+        ForgetTold(kFolderKey);
         if (err == noErr) {
             ForgetTold(NameText(name));
         } else if (err == fnfErr) {
@@ -209,8 +214,7 @@ void CheckCustomLevelSlots() {
                 Report("The custom levels file \xD2"_p, name,
                        "\xD3 is gone, so its slot in the Laboratory is now empty."_p, item, err);
             ForgetTold(NameText(name));
-        } else if (!WasTold(NameText(name), err)) {
-            NoteCustomLevelsTold(name, item, err);
+        } else if (NoteTold(NameText(name), err)) {
             Report("The custom levels file \xD2"_p, name,
                    "\xD3 cannot be read now.  Its slot in the Laboratory keeps it, and its "
                    "trophies."_p,
@@ -220,9 +224,7 @@ void CheckCustomLevelSlots() {
 }
 
 void NoteCustomLevelsTold(ConstStringPtr name, const FSSpec& item, OSErr err) {
-    const std::string key = ToldKey(name, item);
-    if (!WasTold(key, err))
-        Told().emplace_back(key, err);
+    NoteTold(IsFolderItem(item) ? kFolderKey : NameText(name), err);
 }
 
 void ForgetCustomLevelsTold() {
