@@ -27,17 +27,28 @@ std::string NameText(ConstStringPtr name) {
     return std::string(reinterpret_cast<const char*>(name + 1), name[0]);
 }
 
-bool WasTold(ConstStringPtr name, OSErr err) {
+// The folder's problems are kept under the empty name, which no slot's file
+// has.
+constexpr const char* kFolderKey = "";
+
+bool WasTold(const std::string& key, OSErr err) {
     const auto& told = Told();
-    return std::find(told.begin(), told.end(), std::make_pair(NameText(name), err)) != told.end();
+    return std::find(told.begin(), told.end(), std::make_pair(key, err)) != told.end();
 }
 
-// A file that can be used again makes its old problems new ones.
-void ForgetTold(ConstStringPtr name) {
+// Records the problem as told: false when it had been told already.
+bool NoteTold(const std::string& key, OSErr err) {
+    if (WasTold(key, err))
+        return false;
+    Told().emplace_back(key, err);
+    return true;
+}
+
+// A file or folder that can be used again makes its old problems new ones.
+void ForgetTold(const std::string& key) {
     auto& told = Told();
-    const std::string text = NameText(name);
     told.erase(std::remove_if(told.begin(), told.end(),
-                              [&](const auto& entry) { return entry.first == text; }),
+                              [&](const auto& entry) { return entry.first == key; }),
                told.end());
 }
 
@@ -47,6 +58,31 @@ FSSpec FolderItem() {
     if (folder.name[0] == 0)
         CopyString("GH3 Custom Levels"_p, folder.name);
     return folder;
+}
+
+// Whether an answer of FindCustomLevelsFile is about the folder: its item
+// is the folder itself, never one of the files in it.
+bool IsFolderItem(const FSSpec& item) {
+    const FSSpec folder = FolderItem();
+    return item.vRefNum == folder.vRefNum && item.parID == folder.parID &&
+           EqualStr(item.name, folder.name, true, true);
+}
+
+// Why the folder could not be listed, from the listing's error and what is
+// at the folder's place now. Never fnfErr: that answer says a file is gone
+// from a folder that is there, and empties its slot.
+OSErr FolderProblem(OSErr listing) {
+    FSCatalogInfo info = {};
+    const OSErr err = FSGetCatalogInfo(FolderItem(), &info);
+    if (err == fnfErr || err == dirNFErr)
+        return kLevelsFolderGoneErr;
+    if (err != noErr)
+        return err;
+    if (!info.isFolder)
+        return kLevelsFolderNotAFolderErr;
+    // A folder is there, but not the one listed (it went away while looked
+    // at), or it cannot be read.
+    return listing == fnfErr || listing == dirNFErr ? kLevelsFolderGoneErr : listing;
 }
 
 // Why an item found under the slot's name is no custom levels file that can
@@ -79,6 +115,37 @@ void Report(ConstStringPtr before, ConstStringPtr name, ConstStringPtr after, co
     ErrorDialog(message, why, 0, 0);
 }
 
+// The reason line when the folder itself is at fault.
+void FolderRefusalLine(const FSSpec& folder, OSErr err, StringPtr out) {
+    switch (err) {
+    case dirNFErr:
+        RefusalLine(folder, "the folder cannot be used", out);
+        break;
+    case kLevelsFolderGoneErr:
+        RefusalLine(folder, "the folder is not there", out);
+        break;
+    case kLevelsFolderNotAFolderErr:
+        RefusalLine(folder, "it is not a folder", out);
+        break;
+    default:
+        RefusalLine(folder, ("the folder cannot be read (" + FileErrorReason(err) + ")").c_str(),
+                    out);
+        break;
+    }
+}
+
+// A folder that cannot be listed says nothing of the files in it: every
+// slot keeps its file and trophies, and the folder is told once in a game.
+void TellFolderProblem(const FSSpec& folder, OSErr err) {
+    if (!NoteTold(kFolderKey, err))
+        return;
+    Str255 why = {0};
+    FolderRefusalLine(folder, err, why);
+    ErrorDialog("The custom levels folder cannot be used now.  The slots in the Laboratory keep "
+                "their files, and their trophies."_p,
+                why, 0, 0);
+}
+
 } // namespace
 
 OSErr FindCustomLevelsFile(ConstStringPtr name, FSSpec* item) {
@@ -88,7 +155,7 @@ OSErr FindCustomLevelsFile(ConstStringPtr name, FSSpec* item) {
     FolderIterator folder;
     OSErr err = folder.Init(&levelsFOLD);
     if (err != noErr)
-        return err;
+        return FolderProblem(err);
     FSSpec found = {0, 0, {0}};
     while ((err = folder.Next(&found)) == noErr) {
         if (EqualStr(found.name, name, true, true)) {
@@ -103,15 +170,16 @@ OSErr FindCustomLevelsFile(ConstStringPtr name, FSSpec* item) {
 }
 
 void CustomLevelsRefusalLine(const FSSpec& item, OSErr err, StringPtr out) {
+    if (IsFolderItem(item)) {
+        FolderRefusalLine(item, err, out);
+        return;
+    }
     switch (err) {
     case fnfErr:
         RefusalLine(item, "it is not in the \"GH3 Custom Levels\" folder", out);
         break;
     case kNotCustomLevelsErr:
         RefusalLine(item, "it is not a custom levels file", out);
-        break;
-    case dirNFErr:
-        RefusalLine(item, "the folder cannot be used", out);
         break;
     default:
         RefusalLine(item, FileErrorReason(err).c_str(), out);
@@ -131,18 +199,22 @@ void CheckCustomLevelSlots() {
         }
         FSSpec item;
         const OSErr err = FindCustomLevelsFile(name, &item);
+        if (err != noErr && IsFolderItem(item)) {
+            TellFolderProblem(item, err);
+            continue;
+        }
+        ForgetTold(kFolderKey);
         if (err == noErr) {
-            ForgetTold(name);
+            ForgetTold(NameText(name));
         } else if (err == fnfErr) {
             if (uint32_t(k) < heroFILE.customLevelsName.Size())
                 heroFILE.customLevelsName[uint32_t(k)][0] = 0;
             heroFILE.customTrophies[skill][k] = 0;
-            if (!WasTold(name, err))
+            if (!WasTold(NameText(name), err))
                 Report("The custom levels file \xD2"_p, name,
                        "\xD3 is gone, so its slot in the Laboratory is now empty."_p, item, err);
-            ForgetTold(name);
-        } else if (!WasTold(name, err)) {
-            NoteCustomLevelsTold(name, err);
+            ForgetTold(NameText(name));
+        } else if (NoteTold(NameText(name), err)) {
             Report("The custom levels file \xD2"_p, name,
                    "\xD3 cannot be read now.  Its slot in the Laboratory keeps it, and its "
                    "trophies."_p,
@@ -151,9 +223,8 @@ void CheckCustomLevelSlots() {
     }
 }
 
-void NoteCustomLevelsTold(ConstStringPtr name, OSErr err) {
-    if (!WasTold(name, err))
-        Told().emplace_back(NameText(name), err);
+void NoteCustomLevelsTold(ConstStringPtr name, const FSSpec& item, OSErr err) {
+    NoteTold(IsFolderItem(item) ? kFolderKey : NameText(name), err);
 }
 
 void ForgetCustomLevelsTold() {

@@ -494,7 +494,7 @@ int16_t GoToCustomLevels(ConstStringPtr fileName) {
     } else {
         AddString("\xD3 could not be opened."_p, message);
         CustomLevelsRefusalLine(item, err, why);
-        NoteCustomLevelsTold(fileName, err);
+        NoteCustomLevelsTold(fileName, item, err);
     }
     ErrorDialog(message, why, 0, 0);
     return 0;

@@ -1,14 +1,20 @@
 // Building a room's objects from its markers.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <optional>
+#include <string>
 #include <sys/stat.h>
+#include <unistd.h>
 #include <vector>
 
+#include "engine/core/QN_TextBuffer.h"
 #include "engine/platform/QN_FileSystem.h"
 #include "engine/platform/QN_ResourceStore.h"
 
+#include "game/model/GH3_HeroRecords.h"
 #include "game/world/GH3_CustomLevelFiles.h"
 #include "game/world/GH3_RoomBuild.h"
 #include "tests/game/RoomBuildFixture.h"
@@ -17,20 +23,30 @@
 
 namespace {
 
-// An empty custom levels folder for one test; the old one is put back.
+// An empty custom levels folder, "GH3 Custom Levels" in a scratch folder of
+// its own, for one test; the old one is put back.
 class CustomLevelsFolder {
 public:
-    CustomLevelsFolder() : folder_("roombuild"), saved_(levelsFOLD) {
+    CustomLevelsFolder()
+        : folder_("roombuild"), path_(folder_.Path() + "/GH3 Custom Levels"), saved_(levelsFOLD) {
         EXPECT_FALSE(folder_.Path().empty());
-        EXPECT_EQ(FSSpecFromPath(folder_.Path(), &levelsFOLD.spec), noErr);
+        EXPECT_TRUE(std::filesystem::create_directory(path_));
+        EXPECT_EQ(FSSpecFromPath(path_, &levelsFOLD.spec), noErr);
         EXPECT_EQ(levelsFOLD.GetInfo(), noErr);
         levelsFOLD.isValid = 1;
     }
-    ~CustomLevelsFolder() { levelsFOLD = saved_; }
+    ~CustomLevelsFolder() {
+        levelsFOLD = saved_;
+        // Readable again, so that the scratch folder can be removed.
+        std::error_code ignored;
+        std::filesystem::permissions(path_, std::filesystem::perms::owner_all, ignored);
+    }
     CustomLevelsFolder(const CustomLevelsFolder&) = delete;
     CustomLevelsFolder& operator=(const CustomLevelsFolder&) = delete;
 
-    const std::string& Path() const { return folder_.Path(); }
+    const std::string& Path() const { return path_; }
+    // Where the folder goes when it is renamed.
+    std::string Beside(const char* name) const { return folder_.Path() + "/" + name; }
     // An empty file of the type, by the level editor, its type kept beside it.
     void Create(const char* name, OSType type) {
         FSSpec spec;
@@ -43,8 +59,49 @@ public:
 
 private:
     TempFolder folder_;
+    std::string path_;
     FileClass saved_;
 };
+
+// Permissions hold for the rest of the scope, also for a test run as root:
+// the effective user is then another, which root's rights do not follow.
+class WithoutRootRights {
+public:
+    WithoutRootRights() : wasRoot_(geteuid() == 0) {
+        if (wasRoot_) {
+            EXPECT_EQ(seteuid(65534), 0);
+        }
+    }
+    ~WithoutRootRights() {
+        if (wasRoot_) {
+            EXPECT_EQ(seteuid(0), 0);
+        }
+    }
+    WithoutRootRights(const WithoutRootRights&) = delete;
+    WithoutRootRights& operator=(const WithoutRootRights&) = delete;
+
+private:
+    bool wasRoot_;
+};
+
+// A slot as the next prefs save writes it: its file's name, then its
+// trophy at the skill, "true" or "false".
+std::string SavedSlot(int slot, const char* skill) {
+    TextBuffer text;
+    HeroPrefsText(heroFILE, &text);
+    const std::string prefs(text.Start(), size_t(text.DataSize()));
+    auto after = [&](const std::string& key, const char* open, const char* close) {
+        const std::string tag = "<key>" + key + "</key>";
+        const size_t at = prefs.find(tag);
+        if (at == std::string::npos)
+            return "(no " + key + ")";
+        const size_t from = prefs.find(open, at + tag.size()) + std::strlen(open);
+        return prefs.substr(from, prefs.find(close, from) - from);
+    };
+    const std::string n = std::to_string(slot);
+    return after("Custom Levels " + n, "<string>", "</string>") + " " +
+           after(std::string(skill) + " Trophy " + n, "<", "/>");
+}
 
 class RoomBuildObjectsTest : public RoomBuildTest {
 protected:
@@ -386,24 +443,107 @@ TEST_F(RoomBuildObjectsTest, TheLaboratoryEmptiesOnlyTheSlotsWhoseFilesAreGone) 
     }
 }
 
-// A custom levels folder that cannot be listed says nothing of the files in
-// it: the slots keep their files and trophies, and the alert names the folder.
-TEST_F(RoomBuildObjectsTest, TheLaboratoryKeepsEverySlotWhenTheFolderCannotBeRead) {
-    const FileClass saved = levelsFOLD;
-    levelsFOLD.Init();
+// Only a file gone from a folder that is there empties its slot. A folder
+// that cannot be listed (not there, renamed, a file in its place, unreadable,
+// never set up) says nothing of the files in it: every slot keeps its file
+// and its trophies, also in what the next prefs save writes, and one alert
+// names the folder and says why, once in a game.
+TEST_F(RoomBuildObjectsTest, TheLaboratoryEmptiesASlotOnlyWhenItsFileIsGoneFromTheFolder) {
+    enum class Folder { There, Removed, Renamed, AFile, Unreadable, NotSetUp };
+    const struct {
+        Folder state;
+        const char* why; // the folder's reason line; null while it can be listed
+    } folders[] = {
+        {Folder::There, nullptr},
+        {Folder::Removed, "\"GH3 Custom Levels\": the folder is not there"},
+        {Folder::Renamed, "\"GH3 Custom Levels\": the folder is not there"},
+        {Folder::AFile, "\"GH3 Custom Levels\": it is not a folder"},
+        {Folder::Unreadable,
+         "\"GH3 Custom Levels\": the folder cannot be read (permission denied)"},
+        {Folder::NotSetUp, "\"GH3 Custom Levels\": the folder cannot be used"},
+    };
+    enum class File { There, Gone, Damaged };
+    const struct {
+        File state;
+        std::string told; // while the folder can be listed; empty: nothing
+    } files[] = {
+        {File::There, ""},
+        {File::Gone, "Error:  The custom levels file \xD2"
+                     "Castle Keep\xD3 is gone, so its slot in "
+                     "the Laboratory is now empty.|\"Castle Keep\": it is not in the \"GH3 Custom "
+                     "Levels\" folder"},
+        {File::Damaged, "Error:  The custom levels file \xD2"
+                        "Castle Keep\xD3 cannot be read now.  Its "
+                        "slot in the Laboratory keeps it, and its trophies.|\"Castle Keep\": it is "
+                        "damaged"},
+    };
     CToPStr("Laboratory", levelNAME);
-    heroFILE.skill = 1;
-    CToPStr("Castle Keep", heroFILE.customLevelsName[3]);
-    heroFILE.customTrophies[1][3] = 1;
-    Room({"....", "....", "####"});
-    Build();
-    levelsFOLD = saved;
-    EXPECT_EQ(PascalText(heroFILE.customLevelsName[3]), "Castle Keep");
-    EXPECT_EQ(heroFILE.customTrophies[1][3], 1);
-    ASSERT_EQ(ShownTexts().size(), 1u);
-    EXPECT_NE(ShownTexts()[0].find("|\"GH3 Custom Levels\": the folder cannot be used"),
-              std::string::npos)
-        << ShownTexts()[0];
+    heroFILE.skill = 2;
+    for (const auto& f : folders) {
+        for (const auto& c : files) {
+            SCOPED_TRACE(testing::Message()
+                         << "folder " << int(f.state) << ", file " << int(c.state));
+            CustomLevelsFolder folder;
+            const std::string at = folder.Path() + "/";
+            // Slot 3's file is always there: a folder that cannot be listed
+            // keeps it too, without a second alert.
+            folder.Create("Keep", FourCC("CUST"));
+            if (c.state == File::There)
+                folder.Create("Castle Keep", FourCC("CUST"));
+            else if (c.state == File::Damaged) {
+                // Cut short within its header.
+                ASSERT_EQ(ResCreateFile(at + "Castle Keep", FourCC("CUST"), FourCC("GH3E")), noErr);
+                std::filesystem::resize_file(at + "Castle Keep", 4);
+            }
+            namespace fs = std::filesystem;
+            switch (f.state) {
+            case Folder::There:
+                break;
+            case Folder::Removed:
+                fs::remove_all(folder.Path());
+                break;
+            case Folder::Renamed:
+                fs::rename(folder.Path(), folder.Beside("Old Levels"));
+                break;
+            case Folder::AFile:
+                fs::rename(folder.Path(), folder.Beside("Old Levels"));
+                std::ofstream(folder.Path()) << "a file";
+                break;
+            case Folder::Unreadable:
+                fs::permissions(folder.Path(), fs::perms::none);
+                break;
+            case Folder::NotSetUp:
+                levelsFOLD.Init();
+                break;
+            }
+            ForgetCustomLevelsTold();
+            CToPStr("Castle Keep", heroFILE.customLevelsName[0]);
+            CToPStr("Keep", heroFILE.customLevelsName[3]);
+            heroFILE.customTrophies[2][0] = heroFILE.customTrophies[2][3] = 1;
+            heroFILE.customTrophies[1][0] = 1;
+            Room({"....", "....", "####"});
+            {
+                std::optional<WithoutRootRights> asAPlayer;
+                if (f.state == Folder::Unreadable)
+                    asAPlayer.emplace();
+                Build();
+                Build(); // the Laboratory entered again in the same game
+            }
+            const bool emptied = !f.why && c.state == File::Gone;
+            EXPECT_EQ(SavedSlot(0, "Intermediate"), emptied ? " false" : "Castle Keep true");
+            // Only the trophy at the skill played goes with the file.
+            EXPECT_EQ(SavedSlot(0, "Beginner"), emptied ? " true" : "Castle Keep true");
+            EXPECT_EQ(SavedSlot(3, "Intermediate"), "Keep true");
+            const std::string told =
+                f.why ? "Error:  The custom levels folder cannot be used now.  The slots in the "
+                        "Laboratory keep their files, and their trophies.|" +
+                            std::string(f.why)
+                      : c.told;
+            const std::vector<std::string> shown = ShownTexts();
+            EXPECT_EQ(shown,
+                      told.empty() ? std::vector<std::string>{} : std::vector<std::string>{told});
+        }
+    }
 }
 
 TEST_F(RoomBuildObjectsTest, UnbuildFollowsThePackAndTheOpenedPassages) {

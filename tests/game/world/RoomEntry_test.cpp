@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <set>
 #include <string>
@@ -35,6 +36,7 @@
 #include "game/model/GH3_Resources.h"
 #include "game/model/ObjectModel.h"
 #include "game/render/GH3_Composition.h"
+#include "game/world/GH3_CustomLevelFiles.h"
 #include "game/world/GH3_HeroEntry.h"
 #include "game/world/GH3_LevelExtra.h"
 #include "game/world/GH3_LevelMusic.h"
@@ -835,6 +837,62 @@ TEST_F(RoomEntryTest, TheTubeSaysWhyAFileCannotBeUsedAndTheGameGoesOn) {
         EXPECT_EQ(Name(levelNAME), "Casino");
         EXPECT_FALSE(mainLEVEL.builtIn);
         CloseFile(&levelsFILE);
+        levelsFOLD = savedFolder;
+    });
+    fs::remove_all(root);
+}
+
+// A custom levels folder that cannot be listed says nothing of the file the
+// tube asks for: the alert names the folder and why, and the Laboratory the
+// hero comes back to keeps the slot and its trophy without a second alert.
+TEST_F(RoomEntryTest, TheTubeNamesTheFolderWhenItCannotBeListed) {
+    char root[] = "/tmp/roomentry-XXXXXX";
+    ASSERT_NE(mkdtemp(root), nullptr);
+    const std::string folder = std::string(root) + "/GH3 Custom Levels";
+    const std::string moved = std::string(root) + "/Old Levels";
+    namespace fs = std::filesystem;
+    InGame("Trouble 3", [&] {
+        const FileClass savedFolder = levelsFOLD;
+        const struct {
+            const char* state;
+            const char* why;
+        } cases[] = {
+            {"removed", "\"GH3 Custom Levels\": the folder is not there"},
+            {"renamed", "\"GH3 Custom Levels\": the folder is not there"},
+            {"a file", "\"GH3 Custom Levels\": it is not a folder"},
+        };
+        const int skill = heroFILE.SkillLevel();
+        for (const auto& c : cases) {
+            SCOPED_TRACE(c.state);
+            fs::remove_all(folder);
+            fs::remove_all(moved);
+            fs::create_directory(folder);
+            ASSERT_EQ(ResCreateFile(folder + "/Castle Keep", FourCC("CUST"), FourCC("GH3E")),
+                      noErr);
+            ASSERT_EQ(FSSpecFromPath(folder, &levelsFOLD.spec), noErr);
+            ASSERT_EQ(levelsFOLD.GetInfo(), noErr);
+            levelsFOLD.isValid = 1;
+            CopyString(P("Castle Keep"), heroFILE.customLevelsName[2]);
+            heroFILE.customTrophies[skill][2] = 1;
+            ForgetCustomLevelsTold();
+            if (std::string(c.state) == "removed")
+                fs::remove_all(folder);
+            else
+                fs::rename(folder, moved);
+            if (std::string(c.state) == "a file")
+                std::ofstream(folder) << "a file";
+
+            ErrorCapture capture;
+            EXPECT_EQ(GoToCustomLevels(P("Castle Keep")), 0);
+            GoToLevel(P("Laboratory"), 0, 0);
+            EXPECT_EQ(Name(levelNAME), "Laboratory");
+            ASSERT_EQ(capture.Reports().size(), 1u) << capture.OnlyText();
+            EXPECT_EQ(capture.Reports()[0].text, "Error:  The custom levels file \xD2"
+                                                 "Castle Keep\xD3 could not be opened.");
+            EXPECT_EQ(capture.Reports()[0].context, c.why);
+            EXPECT_EQ(Name(heroFILE.customLevelsName[2]), "Castle Keep");
+            EXPECT_EQ(heroFILE.customTrophies[skill][2], 1);
+        }
         levelsFOLD = savedFolder;
     });
     fs::remove_all(root);
