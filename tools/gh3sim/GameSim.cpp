@@ -1086,13 +1086,17 @@ bool ParseKeyScript(const std::string& script, KeyScript* keys, std::string* err
 }
 
 bool ParseSimArgs(int argc, char** argv, SimOptions* o, std::string* error) {
-    bool hasSkill = false;
+    // --help anywhere asks for the usage, as in the other tools: never the
+    // value of an option before it, nor refused for a mistake elsewhere.
     for (int i = 1; i < argc; ++i) {
-        const std::string arg = argv[i];
-        if (arg == "--help" || arg == "-h") {
+        if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) {
             o->help = true;
             return true;
         }
+    }
+    bool hasSkill = false;
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
         const bool takesValue = arg != "--trace" && arg != "--view" && arg != "--objects" &&
                                 arg != "--main" && arg != "--draw" && arg != "--training" &&
                                 arg != "--clock" && arg != "--ending" && arg != "--defeat" &&
