@@ -36,6 +36,7 @@
 #include "engine/platform/headless/QN_HeadlessEvents.h"
 #include "game/bosses/GH3_Morgrath.h"
 #include "game/ending/GH3_Story.h"
+#include "game/hero/GH3_HeroMainScreen.h"
 #include "game/mechanisms/GH3_DayNight.h"
 #include "game/model/GH3_DataFiles.h"
 #include "game/model/GH3_GameClock.h"
@@ -1388,6 +1389,7 @@ int RunSimSession(Session& s) {
     // every control; or as its training entrance starts the lessons.
     helpSYST.EnableAll();
     helpSYST.EndTraining();
+    mainScreenMode = options.training ? kToTraining : kToCastle;
     if (options.training)
         helpSYST.StartTraining();
     if (!options.record.empty()) {
