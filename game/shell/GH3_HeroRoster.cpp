@@ -413,7 +413,7 @@ void DeleteHero() {
         return;
     ParamText_(prevHERO, ""_p, ""_p, ""_p);
     dlogPARAMS.SetOKString("Delete"_p);
-    if (ConfirmDialog("Are you sure you want to delete the hero \"^0?\""_p, 0) != kCommandOK)
+    if (ConfirmDialog("Are you sure you want to delete the hero \"^0\"?"_p, 0) != kCommandOK)
         return;
     if (heroFILE.inMemory) {
         RemoveMemoryHero(prevHERO);

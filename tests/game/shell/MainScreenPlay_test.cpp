@@ -318,7 +318,7 @@ TEST_F(MainScreenTest, MainMenusCarriesOutItsTable) {
         {129, 2, false, nullptr, false},
         {129, 2, true, nullptr, true},
         {129, 3, false, nullptr, false},
-        {129, 3, true, "Are you sure you want to delete the hero \"Alda?\"", false},
+        {129, 3, true, "Are you sure you want to delete the hero \"Alda\"?", false},
         {130, 8, false, "Play in full screen", false},
         {132, 1, false, "Game pads:", false},
         {130, 1, false, nullptr, false},
