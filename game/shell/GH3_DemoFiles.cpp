@@ -235,7 +235,7 @@ void RefuseDemo(ConstStringPtr message, ConstStringPtr second) {
 } // namespace
 
 void OpenDemoFolder() {
-    if (GetNewFolder(&demoFOLD, kDemoFolderName) != noErr) {
+    if (GetNewFolderTellingOnce(&demoFOLD, kDemoFolderName) != noErr) {
         demoFOLD.Init();
         return;
     }
