@@ -245,6 +245,17 @@ void OpenDemoFolder() {
     }
 }
 
+bool DemoFolderToList() {
+    if (demoFOLD.isFolder)
+        return true;
+    Str255 why;
+    if (SeekUserFolder(&demoFOLD, kDemoFolderName, why) == noErr)
+        return true;
+    demoFOLD.Init();
+    AlertDialog("The demos cannot be listed: there is no \"GH3 Demos\" folder."_p, why, "OK"_p);
+    return false;
+}
+
 OSErr UseDemoFolder(const FSSpec& folder) {
     demoFOLD.Init();
     demoFOLD.spec = folder;

@@ -61,6 +61,10 @@ extern uint8_t demoCUSTOM;
 // it each of the data folder's sample demos it lacks (an item of that name,
 // the user's, stays as it is).
 void OpenDemoFolder();
+// Whether demoFOLD is a folder the Demos list can show (one made since the
+// screen opened is taken); without one the player is told why, naming the
+// folder in the way.
+bool DemoFolderToList();
 // Points demoFOLD at a folder of the caller's (gh3sim's --demos).
 OSErr UseDemoFolder(const FSSpec& folder);
 // Asks "Save demo as:" until a new file of that name is made in the demo
