@@ -26,8 +26,6 @@ using namespace FrameId;
 constexpr uint8_t kNote = 60;
 // restFlag, the walk the player chose.
 constexpr uint8_t kStand = 0;
-constexpr uint8_t kToCastle = 1;
-constexpr uint8_t kToTraining = 2;
 constexpr int8_t kRestStep = 2;
 constexpr int16_t kShiftHold = 20;
 // The drawbridge's last frame: the gate is open.
@@ -221,14 +219,14 @@ void EnterCastle() {
     OffsetSprite(HERO, kNudge, 0);
     HERO.fadeLevel = kFullBright;
     HERO.stepVolume = kFullVolume;
-    HERO.restFlag = 1;
+    HERO.restFlag = kToCastle;
     HERO.index = 0;
     HERO.homeH = int32_t(HERO.rect.left + (HERO.rect.right - HERO.rect.left) / 2) * 256;
     HERO.homeV = int32_t(HERO.rect.top + (HERO.rect.bottom - HERO.rect.top) / 2) * 256;
     HERO.sizeScale = kFullScale;
     FitToFirstFrame(HERO);
     OffsetSprite(HERO, -kNudge, 0);
-    mainScreenMode = 1;
+    mainScreenMode = kToCastle;
 }
 
 void EnterTraining() {
@@ -238,8 +236,8 @@ void EnterTraining() {
     OffsetSprite(HERO, kNudge, 0);
     HERO.fadeLevel = kFullBright;
     HERO.stepVolume = kFullVolume;
-    HERO.restFlag = 2;
+    HERO.restFlag = kToTraining;
     FitToFirstFrame(HERO);
     OffsetSprite(HERO, -kNudge, 0);
-    mainScreenMode = 2;
+    mainScreenMode = kToTraining;
 }

@@ -10,7 +10,15 @@
 
 class Hero;
 
-// The main screen's walk: 1 into the castle, 2 to training.
+// The main screen's walks: the hero's walk target (restFlag) and
+// mainScreenMode.
+constexpr uint8_t kToCastle = 1;
+constexpr uint8_t kToTraining = 2;
+
+// The walk that opened the game screen (0 none: a demo, a test run). It
+// holds until the main screen opens again, so it tells a game in the
+// training ground from one in the castle; a teleport or a zap that lands
+// the hero in the castle makes a training game the castle's.
 extern uint8_t mainScreenMode;
 
 // The hero starts the run-in (frame set 233) where he stands.

@@ -241,6 +241,9 @@ void Close(const ChooserKind& kind) {
 } // namespace
 
 uint8_t ChooseDemo(uint8_t* usedPad, Str31& outName) {
+    // Without a demo folder the list would stand empty and say nothing.
+    if (!DemoFolderToList())
+        return 0;
     GH3List& list = demoLIST;
     EventRecord record = {};
     PushEventRecord();

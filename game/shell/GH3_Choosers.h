@@ -18,7 +18,8 @@ extern GH3List levelsLIST;
 // Lists the demos of the demo folder; a choice copies its name (cut to 31
 // characters) to outName and opens the demo file. 1 when the chosen demo
 // was opened. *usedPad becomes 1 when the pad chose or left, 0 when the
-// mouse or the keys did.
+// mouse or the keys did. Without a demo folder no list opens: an alert
+// says why.
 uint8_t ChooseDemo(uint8_t* usedPad, Str31& outName);
 // Lists the custom levels files; a choice becomes the hero's file of that
 // slot (0 to 3), clears the slot's trophies on every skill and takes its

@@ -235,7 +235,7 @@ void RefuseDemo(ConstStringPtr message, ConstStringPtr second) {
 } // namespace
 
 void OpenDemoFolder() {
-    if (GetNewFolder(&demoFOLD, kDemoFolderName) != noErr) {
+    if (GetNewFolderTellingOnce(&demoFOLD, kDemoFolderName) != noErr) {
         demoFOLD.Init();
         return;
     }
@@ -243,6 +243,17 @@ void OpenDemoFolder() {
         samplesCOPIED = 1;
         CopySampleDemos();
     }
+}
+
+bool DemoFolderToList() {
+    if (demoFOLD.isFolder)
+        return true;
+    Str255 why;
+    if (SeekUserFolder(&demoFOLD, kDemoFolderName, why) == noErr)
+        return true;
+    demoFOLD.Init();
+    AlertDialog("The demos cannot be listed: there is no \"GH3 Demos\" folder."_p, why, "OK"_p);
+    return false;
 }
 
 OSErr UseDemoFolder(const FSSpec& folder) {

@@ -56,11 +56,15 @@ extern FileClass demoFILE;
 // levelsFILE): the game screen enters it from there.
 extern uint8_t demoCUSTOM;
 
-// Finds or makes "GH3 Demos" (an alert when it cannot) as demoFOLD, and at
-// the first opening of a start that finds it, copies into it each of the
-// data folder's sample demos it lacks (an item of that name, the user's,
-// stays as it is).
+// Finds or makes "GH3 Demos" (an alert, once a run, when it cannot) as
+// demoFOLD, and at the first opening of a start that finds it, copies into
+// it each of the data folder's sample demos it lacks (an item of that name,
+// the user's, stays as it is).
 void OpenDemoFolder();
+// Whether demoFOLD is a folder the Demos list can show (one made since the
+// screen opened is taken); without one the player is told why, naming the
+// folder in the way.
+bool DemoFolderToList();
 // Points demoFOLD at a folder of the caller's (gh3sim's --demos).
 OSErr UseDemoFolder(const FSSpec& folder);
 // Asks "Save demo as:" until a new file of that name is made in the demo

@@ -1,6 +1,7 @@
 #include "game/shell/GH3_HeroRoster.h"
 
 #include <algorithm>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -216,9 +217,11 @@ OSErr SeekNewFolder(FileClass* folder, ConstStringPtr name, ConstStringPtr* mess
 
 // The hero folder, told nothing: noErr, or why heroes cannot be saved.
 OSErr SeekHeroFolder(StringPtr why) {
-    ConstStringPtr message = nullptr;
-    return SeekNewFolder(&heroFOLD, kHeroFolderName, &message, why);
+    return SeekUserFolder(&heroFOLD, kHeroFolderName, why);
 }
+
+// The names of the folders whose trouble the player has been told this run.
+std::set<std::string> toldFolders;
 
 // The roster from the hero folder (when it could be had) and the heroes held
 // in memory, sorted, nothing selected.
@@ -274,6 +277,27 @@ OSErr GetNewFolder(FileClass* folder, ConstStringPtr name) {
     if (message)
         AlertDialog(message, why, "OK"_p);
     return err;
+}
+
+OSErr GetNewFolderTellingOnce(FileClass* folder, ConstStringPtr name) {
+    const std::string key(reinterpret_cast<const char*>(name + 1), name[0]);
+    if (toldFolders.count(key) != 0) {
+        Str255 why;
+        return SeekUserFolder(folder, name, why);
+    }
+    const OSErr err = GetNewFolder(folder, name);
+    if (err != noErr)
+        toldFolders.insert(key);
+    return err;
+}
+
+OSErr SeekUserFolder(FileClass* folder, ConstStringPtr name, StringPtr why) {
+    ConstStringPtr message = nullptr;
+    return SeekNewFolder(folder, name, &message, why);
+}
+
+void ForgetToldFolders() {
+    toldFolders.clear();
 }
 
 // ---- The roster ---------------------------------------------------------------------------------
@@ -347,7 +371,7 @@ int16_t ScanHeroFiles() {
 }
 
 void BuildHeroList() {
-    const bool folder = GetNewFolder(&heroFOLD, kHeroFolderName) == noErr;
+    const bool folder = GetNewFolderTellingOnce(&heroFOLD, kHeroFolderName) == noErr;
     FillRoster(folder);
 }
 
@@ -413,7 +437,7 @@ void DeleteHero() {
         return;
     ParamText_(prevHERO, ""_p, ""_p, ""_p);
     dlogPARAMS.SetOKString("Delete"_p);
-    if (ConfirmDialog("Are you sure you want to delete the hero \"^0?\""_p, 0) != kCommandOK)
+    if (ConfirmDialog("Are you sure you want to delete the hero \"^0\"?"_p, 0) != kCommandOK)
         return;
     if (heroFILE.inMemory) {
         RemoveMemoryHero(prevHERO);

@@ -29,6 +29,14 @@ int16_t ScanHeroFiles();
 // The named folder of the user's data folder, made when absent. An alert
 // and the error when it cannot be had or is not a folder.
 OSErr GetNewFolder(FileClass* folder, ConstStringPtr name);
+// As GetNewFolder, but a folder's trouble is told once a run: the main
+// screen looks its folders up at every opening, after every game and demo.
+OSErr GetNewFolderTellingOnce(FileClass* folder, ConstStringPtr name);
+// As GetNewFolder, told nothing: noErr, or the error and why in words (a
+// Str255), naming the folder in the way.
+OSErr SeekUserFolder(FileClass* folder, ConstStringPtr name, StringPtr why);
+// Forgets whose trouble was told (tests).
+void ForgetToldFolders();
 // Creates and saves the hero's profile file under a name made unique in the
 // folder, rebuilds the roster and, with outName (a Str255), answers the name
 // used. The record's own skill is saved. A file that was made but cannot be

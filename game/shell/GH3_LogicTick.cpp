@@ -24,6 +24,7 @@
 #include "game/hero/GH3_AnimateHero.h"
 #include "game/hero/GH3_HealthCountdown.h"
 #include "game/hero/GH3_HeroActions.h"
+#include "game/hero/GH3_HeroMainScreen.h"
 #include "game/hero/GH3_HeroState.h"
 #include "game/hero/GH3_MoveHero.h"
 #include "game/hero/GH3_SideExits.h"
@@ -95,6 +96,13 @@ const unsigned char* const kTrainingQuitQuestion =
     "Are you sure you want to quit the training?  It starts again from the first lesson "
     "next time."_p;
 
+// The game is the training from the main screen's walk to the training
+// ground until a teleport or a zap lands the hero in the castle. Skipping
+// the help screens ends the lessons (helpSYST.active), not the training.
+bool InTraining() {
+    return mainScreenMode == kToTraining;
+}
+
 void ConfirmQuit(int16_t recorder) {
     // The window's close or a quit signal asks to quit the program, not only
     // the game; a signal is not asked about.
@@ -110,7 +118,7 @@ void ConfirmQuit(int16_t recorder) {
         gameOVER = 1;
     } else {
         TraceCall("HelpBox");
-        if (HelpBox(helpSYST.active ? kTrainingQuitQuestion : kQuitQuestion, 0, 0, 0) == 0)
+        if (HelpBox(InTraining() ? kTrainingQuitQuestion : kQuitQuestion, 0, 0, 0) == 0)
             gameOVER = 1;
         // The time the question stood open is not caught up.
         ResetFPSTimer();
@@ -180,6 +188,10 @@ void MoveVirtualMouse() {
 }
 
 void TravelAfterZap() {
+    // Landed in the castle, the hero plays on there: a training game is a
+    // castle game from here.
+    if (mainScreenMode == kToTraining)
+        mainScreenMode = kToCastle;
     const bool demoComplete = heroFILE.special[kDemoComplete] != 0;
     TraceCall("GoToLevel");
     GoToLevel(demoComplete ? "Ante Room ll"_p : "Trouble 3"_p, 0, 0);

@@ -56,6 +56,7 @@ protected:
         heroLIST.Init(0);
         heroLIST.sortMode = 0;
         heroFOLD.Init();
+        ForgetToldFolders();
         // The profile's announcements come in the shell's help box; the box
         // needs the game's pictures, so here its texts are caught as alerts.
         LinkShell();
@@ -70,6 +71,7 @@ protected:
         heroFILE.Init();
         heroFILE.inMemory = 0;
         ForgetMemoryHeroes();
+        ForgetToldFolders();
         heroLIST.Init(0);
         heroFOLD.Init();
         gamePLAY = 0;

@@ -36,6 +36,7 @@
 #include "engine/platform/headless/QN_HeadlessEvents.h"
 #include "game/bosses/GH3_Morgrath.h"
 #include "game/ending/GH3_Story.h"
+#include "game/hero/GH3_HeroMainScreen.h"
 #include "game/mechanisms/GH3_DayNight.h"
 #include "game/model/GH3_DataFiles.h"
 #include "game/model/GH3_GameClock.h"
@@ -1086,13 +1087,17 @@ bool ParseKeyScript(const std::string& script, KeyScript* keys, std::string* err
 }
 
 bool ParseSimArgs(int argc, char** argv, SimOptions* o, std::string* error) {
-    bool hasSkill = false;
+    // --help anywhere asks for the usage, as in the other tools: never the
+    // value of an option before it, nor refused for a mistake elsewhere.
     for (int i = 1; i < argc; ++i) {
-        const std::string arg = argv[i];
-        if (arg == "--help" || arg == "-h") {
+        if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) {
             o->help = true;
             return true;
         }
+    }
+    bool hasSkill = false;
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
         const bool takesValue = arg != "--trace" && arg != "--view" && arg != "--objects" &&
                                 arg != "--main" && arg != "--draw" && arg != "--training" &&
                                 arg != "--clock" && arg != "--ending" && arg != "--defeat" &&
@@ -1384,6 +1389,7 @@ int RunSimSession(Session& s) {
     // every control; or as its training entrance starts the lessons.
     helpSYST.EnableAll();
     helpSYST.EndTraining();
+    mainScreenMode = options.training ? kToTraining : kToCastle;
     if (options.training)
         helpSYST.StartTraining();
     if (!options.record.empty()) {

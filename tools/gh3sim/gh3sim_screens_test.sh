@@ -1,9 +1,9 @@
 #!/bin/sh
 # Plays gh3sim's screens and their edges: the game over and its modal wait,
-# the exit statuses of bad options, keys, rooms and heroes, recordings and
-# demos, training, the fatal reports of a missing sprite sheet or mask
-# picture, the enemies on the move and the end screen. gh3sim_test.sh plays
-# the rooms and the main screen.
+# the exit statuses of bad options, keys, rooms and heroes, --help anywhere
+# on the line, recordings and demos, training, the fatal reports of a
+# missing sprite sheet or mask picture, the enemies on the move and the end
+# screen. gh3sim_test.sh plays the rooms and the main screen.
 set -eu
 TOOL=$1
 HEROES=$2
@@ -48,6 +48,13 @@ grep -A1 '^# modal end GameOver$' out.txt | tail -1 | grep -q '^1222 act=' ||
 [ "$(status --room "Trouble 3" --from "Holvik's House" --exit 1800)" -eq 2 ] || fail bad marker
 [ "$(status --room "Trouble 3" --from "Holvik's House" --exit 2057)" -eq 2 ] || fail no marker
 [ "$(status --room "Trouble 3" --hero Nobody)" -eq 1 ] || fail missing hero
+# --help anywhere is the usage on standard output and status 0: never an
+# option's value, nor refused for a mistake elsewhere on the line.
+for args in "--data --help" "--room --help" "--bogus 1 --help"; do
+    # shellcheck disable=SC2086
+    "$TOOL" $args >help.txt 2>help.err || fail "gh3sim $args: status $?"
+    grep -q '^usage' help.txt && [ ! -s help.err ] || fail "gh3sim $args: no usage"
+done
 [ "$(status --room "Trouble 3" --hero Garbage)" -eq 1 ] || fail unreadable hero
 grep -q 'cannot be read' err.txt || fail unreadable hero message
 # A killed save's temporary is no hero to play, whatever it holds.

@@ -5,6 +5,7 @@
 // one cut inside its last page and one whose first codebook cannot be built.
 //
 //   ogg_seeds FOLDER     (the committed seeds: fuzz/seeds/ogg_fuzz)
+//   ogg_seeds --help
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -13,12 +14,15 @@
 #include <string>
 #include <vector>
 
+#include "tools/ToolHelp.h"
 #include "tools/oggenc/OggEncoder.h"
 #include "tools/oggenc/OggPages.h"
 
 namespace {
 
 using Bytes = std::vector<uint8_t>;
+
+constexpr const char* kUsage = "usage: ogg_seeds FOLDER\n";
 
 // Frames of a sine at a third of full level, the right side a fifth higher.
 std::vector<int16_t> Tone(int channels, int32_t rate, double seconds) {
@@ -88,8 +92,10 @@ bool Write(const std::string& path, const Bytes& bytes) {
 } // namespace
 
 int main(int argc, char** argv) {
+    if (tools::PrintHelp(argc, argv, kUsage))
+        return 0;
     if (argc != 2) {
-        std::fputs("usage: ogg_seeds FOLDER\n", stderr);
+        std::fputs(kUsage, stderr);
         return 2;
     }
     const std::string folder = argv[1];

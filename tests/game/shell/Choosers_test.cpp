@@ -6,6 +6,7 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <string>
 #include <vector>
@@ -24,6 +25,7 @@
 #include "game/model/ObjectModel.h"
 #include "game/shell/GH3_Choosers.h"
 #include "tests/game/PlayFixture.h"
+#include "tests/support/ErrorCapture.h"
 #include "tests/support/Pascal.h"
 #include "tests/support/TempFolder.h"
 
@@ -192,6 +194,40 @@ TEST_F(ChooserTest, APadPressInAnEmptyDemoListOpensNothing) {
     EXPECT_EQ(PascalText(name), "Kept");
     EXPECT_EQ(demoLIST.count, 0);
     EXPECT_FALSE(demoFILE.isOpen);
+}
+
+// Without a demo folder (the user data folder or "GH3 Demos" a file in the
+// way) no empty list opens: an alert says why, naming the item in the way.
+TEST_F(ChooserTest, WithoutADemoFolderTheDemoListSaysWhyInstead) {
+    struct Case {
+        const char* inTheWay; // under the scratch data folder
+        const char* why;      // after the data folder's path, when it starts with '/'
+    } cases[] = {
+        {"gravenhold3", "/gravenhold3\": it is a file, not a folder"},
+        {"gravenhold3/GH3 Demos", "\"GH3 Demos\": it is a file, not a folder"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.inTheWay);
+        TempFolder data("gh3-no-demos");
+        EnvironmentOverride env;
+        env.Set("XDG_DATA_HOME", data.Path());
+        std::filesystem::create_directories(data.Path() + "/gravenhold3");
+        std::filesystem::remove(data.Path() + "/" + c.inTheWay);
+        std::ofstream(data.Path() + "/" + c.inTheWay) << "in the way";
+        demoFOLD.Init(); // as the main screen's opening leaves it
+        ErrorCapture errors;
+        passes = 0;
+        OnFirstPass([this] { Press(kEscapeCode); });
+        Str31 name = {0};
+        uint8_t pad = 0;
+        EXPECT_EQ(ChooseDemo(&pad, name), 0);
+        EXPECT_EQ(passes, 0) << "no list opened";
+        ASSERT_EQ(errors.Reports().size(), 1u);
+        EXPECT_EQ(errors.Reports()[0].text,
+                  "The demos cannot be listed: there is no \"GH3 Demos\" folder.");
+        const std::string why = c.why[0] == '/' ? "\"" + data.Path() + c.why : c.why;
+        EXPECT_EQ(errors.Reports()[0].context, why);
+    }
 }
 
 TEST_F(ChooserTest, TheSlotsFifteenthFileOpensInTheLastRowAndEscapeKeepsIt) {

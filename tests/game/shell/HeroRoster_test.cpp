@@ -329,7 +329,7 @@ TEST_F(HeroProfileTest, WithoutAHeroFolderNewHeroesAreHeldInMemory) {
     EXPECT_EQ(RosterNames(), (std::vector<std::string>{"holvik copy"}));
     EXPECT_EQ(heroLIST.selection, -1);
     EXPECT_FALSE(heroFILE.inMemory);
-    EXPECT_EQ(errors.Reports().size(), 3u) << "the folder's alert, at the rebuild";
+    EXPECT_EQ(errors.Reports().size(), 2u) << "the folder's alert again, at the rebuild";
 }
 
 TEST_F(HeroProfileTest, ARescanLeavesTheCurrentHeroOpen) {

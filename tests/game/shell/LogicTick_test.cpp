@@ -9,6 +9,7 @@
 #include "engine/platform/QN_FileSystem.h"
 #include "engine/sound/QN_Sounds.h"
 #include "game/hero/GH3_HeroHarm.h"
+#include "game/hero/GH3_HeroMainScreen.h"
 #include "game/model/GH3_HelpSystem.h"
 #include "game/model/GH3_RoomIdentity.h"
 #include "game/model/GH3_Sound.h"
@@ -52,7 +53,9 @@ struct QuitCase {
     const char* answer; // the button clicked when asked
     bool asked;
     bool ends;
-    bool training = false;
+    bool training = false;   // the main screen's walk to the training ground began it
+    bool skipped = false;    // its first box is closed with "Skip Help Screens"
+    bool teleported = false; // the hero lands in the castle before the quit
 };
 
 TEST_F(LogicTickTest, QuittingAsksOnlyASavedHeroOutsideTheSaveRooms) {
@@ -66,13 +69,21 @@ TEST_F(LogicTickTest, QuittingAsksOnlyASavedHeroOutsideTheSaveRooms) {
         {"custom room 129", "Ante Room ll", false, 0, true, false, "Cancel", true, false},
         {"recording", "Trouble 3", false, 0, false, true, "Cancel", false, true},
         {"training", "Holvik's House", false, 0, false, false, "Cancel", true, false, true},
+        {"training, help screens skipped", "Holvik's House", false, 0, false, false, "Cancel", true,
+         false, true, true},
+        {"training, then teleported", "Holvik's House", false, 0, false, false, "Cancel", true,
+         false, true, false, true},
     };
     for (const QuitCase& c : cases) {
         SCOPED_TRACE(c.name);
         SetUp();
         heroFILE.temporary = c.temporary ? 1 : 0;
+        mainScreenMode = c.training ? kToTraining : kToCastle;
         if (c.training)
             helpSYST.StartTraining();
+        if (c.skipped)
+            PlatformQueueDialogAnswer(
+                {DialogStep::ClickTitle("Skip Help Screens"), DialogStep::ClickTitle("Continue")});
         PlatformQueueDialogAnswer({DialogStep::ClickTitle(c.answer)});
         // A recording's quit saves it first: its name dialog (cancelled
         // here) asks in a folder of the test's own.
@@ -85,10 +96,18 @@ TEST_F(LogicTickTest, QuittingAsksOnlyASavedHeroOutsideTheSaveRooms) {
         }
         Play(c.room, 10, [this, &c] {
             // No lesson's box before the question (the room's entry shows
-            // the lesson at once).
-            if (passes == 1 && c.training)
+            // the lesson at once), unless it is the one skipped.
+            if (passes == 1 && c.training && !c.skipped)
                 helpSYST.delay = 1000;
-            if (passes == 2) {
+            // The teleport ends the lessons and hides the hero; his death
+            // count lands him in the castle ("Trouble 3") on the next tick.
+            if (passes == 2 && c.teleported) {
+                helpSYST.EndTraining();
+                HERO.alive = 0;
+                HERO.deathCount = 1;
+                HERO.action = 255;
+            }
+            if (passes == (c.teleported ? 4u : 2u)) {
                 if (c.levelNum) {
                     // Entering "Trouble 3" asked for a save, which a save
                     // room would now make; the fixture's hero has no file.
@@ -104,19 +123,23 @@ TEST_F(LogicTickTest, QuittingAsksOnlyASavedHeroOutsideTheSaveRooms) {
             mainDEMO.Stop();
             mainDEMO.Reset();
         }
-        const bool trained = helpSYST.active != 0;
+        const bool lessons = helpSYST.active != 0;
         helpSYST.EnableAll();
         helpSYST.EndTraining();
-        EXPECT_EQ(trained, c.training);
-        EXPECT_EQ(PlatformShownDialogs().size(), c.asked || c.recording ? 1u : 0u);
+        mainScreenMode = 0;
+        EXPECT_EQ(lessons, c.training && !c.skipped && !c.teleported);
+        EXPECT_EQ(PlatformShownDialogs().size(),
+                  (c.asked || c.recording ? 1u : 0u) + (c.skipped ? 1u : 0u));
         EXPECT_EQ(Called("HelpBox"), c.asked);
         EXPECT_EQ(ticks.size() < 10, c.ends);
         EXPECT_EQ(gameQUIT, 0);
         if (c.asked) {
-            const DialogFrame& frame = PlatformShownDialogs()[0].first;
-            // Training has its own question: it saves nothing and has no
-            // save room to go back to.
-            const char* asks = c.training ? "quit the training?" : "quit without saving?";
+            const DialogFrame& frame = PlatformShownDialogs().back().first;
+            // Training has its own question, skipped help screens or not:
+            // it saves nothing and has no save room to go back to. Landed
+            // in the castle, the hero is asked the castle's.
+            const char* asks =
+                c.training && !c.teleported ? "quit the training?" : "quit without saving?";
             bool question = false;
             for (const DialogItem& item : frame.items)
                 question = question || item.text.find(asks) != std::string::npos;

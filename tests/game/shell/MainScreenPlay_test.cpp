@@ -87,6 +87,7 @@ protected:
         ASSERT_FALSE(data.Path().empty());
         env.Set("XDG_DATA_HOME", data.Path());
         ASSERT_EQ(SetupCustomLevelsFolder(), noErr);
+        ForgetToldFolders();
         CloseFile(&heroFILE);
         heroFILE.Init();
         prevHERO[0] = 0;
@@ -105,6 +106,7 @@ protected:
         heroFILE.Init();
         heroFILE.inMemory = 0;
         ForgetMemoryHeroes();
+        ForgetToldFolders();
         // An answer a dialog never took would answer a later test's.
         PlatformResetDialogScript();
         prevHERO[0] = 0;
@@ -318,7 +320,7 @@ TEST_F(MainScreenTest, MainMenusCarriesOutItsTable) {
         {129, 2, false, nullptr, false},
         {129, 2, true, nullptr, true},
         {129, 3, false, nullptr, false},
-        {129, 3, true, "Are you sure you want to delete the hero \"Alda?\"", false},
+        {129, 3, true, "Are you sure you want to delete the hero \"Alda\"?", false},
         {130, 8, false, "Play in full screen", false},
         {132, 1, false, "Game pads:", false},
         {130, 1, false, nullptr, false},
@@ -739,6 +741,25 @@ TEST_F(MainScreenTest, WithoutAUserDataFolderAHeroMadeThenPlaysAndComesBack) {
     EXPECT_FALSE(shown[0].tookDefault);
     EXPECT_TRUE(std::filesystem::is_regular_file(folder));
     PlatformResetDialogScript();
+}
+
+// "GH3 Heroes" and "GH3 Demos" files in the way are told at the first
+// opening of the main screen only, though every opening looks for the
+// folders again (after each game and demo).
+TEST_F(MainScreenTest, FoldersInTheWayAreToldOnceARun) {
+    const std::string folder = data.Path() + "/gravenhold3";
+    std::ofstream(folder + "/GH3 Heroes") << "in the way";
+    std::ofstream(folder + "/GH3 Demos") << "in the way";
+    prefsNEW = 0;
+    for (int opening = 1; opening <= 3; ++opening)
+        RunMain("", [](int n) { return n < 3; });
+    std::vector<std::string> told;
+    for (const ErrorReport& report : errors.Reports())
+        told.push_back(report.text);
+    EXPECT_EQ(told, (std::vector<std::string>{"\"GH3 Heroes\" is not a folder.",
+                                              "\"GH3 Demos\" is not a folder."}));
+    EXPECT_TRUE(std::filesystem::is_regular_file(folder + "/GH3 Heroes"));
+    EXPECT_TRUE(std::filesystem::is_regular_file(folder + "/GH3 Demos"));
 }
 
 // A quit signal in training ends the program within a second, whether it
