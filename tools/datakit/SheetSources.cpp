@@ -170,20 +170,18 @@ bool ParseFrameSize(const std::string& word, const SheetArray& array, SheetArray
 
 // A frame's lean, lean=I:DEG or lean=I:DEG:FROM.
 bool ParseLean(const std::string& word, const SheetArray& array, SheetArray::Lean& lean) {
-    std::vector<std::string> parts;
-    for (size_t start = 5; start <= word.size();) {
-        const size_t colon = std::min(word.find(':', start), word.size());
-        parts.push_back(word.substr(start, colon - start));
-        start = colon + 1;
-    }
-    int from = 0;
-    if (parts.size() < 2 || parts.size() > 3 ||
-        !ParseInt(parts[0], 0, array.count - 1, lean.index) ||
-        !ParseInt(parts[1], -180, 180, lean.degrees) ||
-        (parts.size() == 3 && !ParseInt(parts[2], -180, 180, from)))
+    std::string numbers = word.substr(5);
+    std::replace(numbers.begin(), numbers.end(), ':', ',');
+    std::vector<int> n;
+    if (!ParseNumbers(numbers, 2, n) && !ParseNumbers(numbers, 3, n))
         return false;
-    if (parts.size() == 3)
-        lean.from = from;
+    auto degrees = [](int d) { return d >= -180 && d <= 180; };
+    if (n[0] < 0 || n[0] >= array.count || !degrees(n[1]) || (n.size() == 3 && !degrees(n[2])))
+        return false;
+    lean.index = n[0];
+    lean.degrees = n[1];
+    if (n.size() == 3)
+        lean.from = n[2];
     return true;
 }
 
