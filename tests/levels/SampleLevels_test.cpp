@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 #include "engine/core/QN_ApplInfo.h"
@@ -13,6 +14,7 @@
 #include "tests/support/ErrorCapture.h"
 #include "tests/support/HomeFile.h"
 #include "tests/support/Pascal.h"
+#include "tests/support/SharedPieces.h"
 
 namespace {
 
@@ -86,6 +88,25 @@ TEST_F(SampleLevels, EveryRoomLoadsWithItsSetsAndSky) {
             EXPECT_NE(level.pset[uint32_t(s)], nullptr);
         EXPECT_TRUE(level.PieceSetsReady());
     }
+    EXPECT_TRUE(capture.Reports().empty()) << capture.OnlyText();
+}
+
+TEST_F(SampleLevels, NoTwoSetsOfARoomDefineOnePiece) {
+    level.loadPicts = 0;
+    SwitchFile(&file);
+    const int16_t count = ResCount(kLevelType);
+    ASSERT_GT(count, 0);
+    std::string shared;
+    for (int16_t i = 1; i <= count; ++i) {
+        int16_t id = 0;
+        OSType type = 0;
+        Str255 name = {0};
+        ResGetInfo(ResGetIndexed(kLevelType, i), &id, &type, name);
+        SwitchFile(&file);
+        ASSERT_EQ(level.Load_Resource(id, 1, 1, nullptr), noErr) << PascalText(name);
+        shared += SharedPieces(level, PascalToUtf8(name));
+    }
+    EXPECT_EQ(shared, "");
     EXPECT_TRUE(capture.Reports().empty()) << capture.OnlyText();
 }
 

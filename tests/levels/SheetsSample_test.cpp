@@ -3,7 +3,10 @@
 // the game re-colours by, and the hero's frame geometry.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <set>
+#include <vector>
 
 #include "tests/levels/SampleSheets.h"
 
@@ -30,11 +33,12 @@ bool WearsHeroColours(int set) {
            in("shockFRAME", "burnFRAME");
 }
 
-// The hero's states, not the arm and leg parts nor the rock in his hand.
+// The hero's states, not the arm and leg parts nor the rock in his hand
+// (the throwing arm, throwemptyFRAME, is part 0, never a state of his).
 bool IsHeroState(int set) {
-    static const std::set<std::string> parts = {"armaimFRAME",   "armstillFRAME",
-                                                "rockFRAME",     "throwrockFRAME",
-                                                "legshangFRAME", "legsdangleFRAME"};
+    static const std::set<std::string> parts = {
+        "armaimFRAME",   "armstillFRAME",   "rockFRAME",      "throwrockFRAME",
+        "legshangFRAME", "legsdangleFRAME", "throwemptyFRAME"};
     auto in = [&](const char* first, const char* last) {
         return set >= FrameSetNumber(first) && set <= FrameSetNumber(last);
     };
@@ -51,6 +55,34 @@ bool InHueWindow(uint16_t pixel) {
     const bool boots = degrees <= 8;
     const bool hair = degrees >= 40 && degrees <= 56;
     return saturation > 0 && (shirt || pants || boots || hair);
+}
+
+// How far a held figure (a weapon on its grip, align point 0) leans: the
+// mean horizontal offset from the grip of its farthest pixels (the head),
+// in pixels, positive toward the front (the frame's right).
+double Lean(const DecodedPicture& picture, const Frame& frame) {
+    const Rect& r = frame.frameRect;
+    const Point grip = frame.AlignPoint(0);
+    struct Pixel {
+        double h, distance;
+    };
+    std::vector<Pixel> drawn;
+    double farthest = 0;
+    for (int v = r.top; v < r.bottom; ++v)
+        for (int h = r.left; h < r.right; ++h)
+            if (Pixel555(picture, h, v) != kKey555) {
+                const double dh = h + 0.5 - grip.h, dv = v + 0.5 - grip.v;
+                drawn.push_back({dh, std::sqrt(dh * dh + dv * dv)});
+                farthest = std::max(farthest, drawn.back().distance);
+            }
+    double sum = 0;
+    int count = 0;
+    for (const Pixel& p : drawn)
+        if (p.distance >= 0.9 * farthest) {
+            sum += p.h;
+            ++count;
+        }
+    return count ? sum / count : 0;
 }
 
 } // namespace
@@ -224,4 +256,70 @@ TEST_F(SampleFrameTable, TheShovelManHoldsHisShovelAtHisBodysFront) {
             EXPECT_EQ(frame.AlignPoint(4).h, frame.HotRect(0).right) << array << "[" << i << "]";
         }
     }
+}
+
+// A swing is seen by its weapon: upright at rest, leaning back while it is
+// raised (the frames 3, 4 and the hero's 8) and forward from the blow on
+// (5, 9 and the sword's 12, then 6, 7); the morning star whirls back (3)
+// and forward (5, 6). Frames that all looked alike made a swing look like
+// standing.
+TEST_F(SampleFrameTable, TheWeaponsLeanThroughTheirSwings) {
+    struct Weapon {
+        const char* array;
+        int rest;
+        std::vector<int> back, front;
+    } weapons[] = {
+        {"maceFRAME", 2, {3, 4, 8}, {5, 6, 7, 9}},
+        {"shovelFRAME", 2, {3, 4, 8}, {5, 6, 7, 9}},
+        {"hammerFRAME", 2, {3, 4, 8}, {5, 6, 7, 9}},
+        {"swordFRAME", 2, {3, 4, 8}, {5, 6, 7, 9, 12}},
+        {"mstarFRAME", 1, {3}, {5, 6}},
+    };
+    constexpr double kUpright = 1.5;
+    for (const Weapon& w : weapons) {
+        SCOPED_TRACE(w.array);
+        const int set = FrameSetNumber(w.array);
+        const DecodedPicture* picture = GraphicsPicture(LayoutOfSet(set)->name);
+        ASSERT_NE(picture, nullptr);
+        EXPECT_LE(std::abs(Lean(*picture, FrameOf(set, w.rest))), kUpright);
+        for (int i : w.back)
+            EXPECT_LT(Lean(*picture, FrameOf(set, i)), -kUpright) << "frame " << i;
+        for (int i : w.front)
+            EXPECT_GT(Lean(*picture, FrameOf(set, i)), kUpright) << "frame " << i;
+    }
+}
+
+// The hero raises his weapon hand over his head as the swing starts and
+// brings it down in front, below where the blow strikes.
+TEST_F(SampleFrameTable, TheHerosSwingRaisesTheWeaponHand) {
+    const int set = FrameSetNumber("weapswingFRAME");
+    const Point blow = FrameOf(set, 2).AlignPoint(4);
+    for (int i : {0, 1}) {
+        const Frame& frame = FrameOf(set, i);
+        EXPECT_LT(frame.AlignPoint(4).v, frame.HotRect(0).top) << i;
+    }
+    for (int i : {3, 4})
+        EXPECT_GT(FrameOf(set, i).AlignPoint(4).v - FrameOf(set, i).frameRect.top,
+                  blow.v - FrameOf(set, 2).frameRect.top)
+            << i;
+}
+
+// A thrown rock is large enough to follow in flight: light within a dark
+// edge, so that it shows against the sky and the walls alike.
+TEST_F(SampleFrameTable, AThrownRockShows) {
+    const Frame& rock = FrameOf(FrameSetNumber("rockFRAME"), 0);
+    const Rect& r = rock.frameRect;
+    EXPECT_GE(r.right - r.left, 8);
+    EXPECT_GE(r.bottom - r.top, 8);
+    const DecodedPicture* picture = GraphicsPicture("Hero Animations");
+    ASSERT_NE(picture, nullptr);
+    int dark = 0, light = 0;
+    for (int v = r.top; v < r.bottom; ++v)
+        for (int h = r.left; h < r.right; ++h) {
+            const uint16_t pixel = Pixel555(*picture, h, v);
+            dark += pixel == 0;
+            light += pixel != kKey555 && ((pixel >> 10) & 31) + ((pixel >> 5) & 31) >= 40;
+        }
+    EXPECT_GT(dark, 0);
+    EXPECT_GE(light, 16);
 }

@@ -5,8 +5,12 @@
 // figures use only black and his four clothing colours, the henchmen's
 // their three cloth shades.
 #include <algorithm>
+#include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <iterator>
+#include <numbers>
+#include <optional>
 
 #include "tools/datakit/Sheets.h"
 
@@ -108,20 +112,75 @@ void DrawHeroBody(SheetCanvas& canvas, const Rect& box, const HeroColours& c) {
     }
 }
 
-// An arm, the legs or the rock: the parts drawn beside the body.
-void DrawHeroPart(SheetCanvas& canvas, const PlacedFrame& frame, const HeroColours& c) {
+// Align point `index` of the placed frame (sheet coordinates), if it has one.
+std::optional<Point> FindAlign(const PlacedFrame& frame, int index) {
+    for (const AlignPoint& a : frame.geometry.align)
+        if (a.index == index)
+            return a.point;
+    return std::nullopt;
+}
+
+// Align point `index` of the placed frame, its top-left corner when it has
+// none.
+Point AlignOf(const PlacedFrame& frame, int index) {
+    return FindAlign(frame, index).value_or(Point{frame.box.top, frame.box.left});
+}
+
+// An arm from the shoulder to the hand: a sleeve three pixels thick,
+// outlined, and the hand at its end.
+void DrawArm(SheetCanvas& canvas, Point shoulder, Point hand, const HeroColours& c) {
+    const int steps = std::max(std::abs(hand.h - shoulder.h), std::abs(hand.v - shoulder.v));
+    for (int pass = 0; pass < 2; ++pass)
+        for (int s = 0; s <= steps; ++s) {
+            const int h = shoulder.h + (steps ? (hand.h - shoulder.h) * s / steps : 0);
+            const int v = shoulder.v + (steps ? (hand.v - shoulder.v) * s / steps : 0);
+            if (pass == 0)
+                canvas.Fill(MakeRect(v - 2, h - 2, v + 3, h + 3), kBlack);
+            else
+                canvas.Fill(MakeRect(v - 1, h - 1, v + 2, h + 2), c.shirt);
+        }
+    OvalPart(canvas, MakeRect(hand.v - 2, hand.h - 2, hand.v + 3, hand.h + 3), c.hair);
+}
+
+// An arm, the legs or the rock: the parts drawn beside the body. True for
+// the parts drawn as what they show, which carry no label: the rock and
+// the arm that reaches to its hand.
+bool DrawHeroPart(SheetCanvas& canvas, const PlacedFrame& frame, const HeroColours& c) {
     const Rect& box = frame.box;
+    if (frame.arrayName == "rockFRAME") {
+        // Light within a dark edge, so that it shows against the sky and
+        // the walls alike while it flies.
+        OvalPart(canvas, box, c.hair);
+        canvas.Fill(MakeRect(box.bottom - 3, box.right - 3, box.bottom - 2, box.right - 2),
+                    c.boots);
+        return true;
+    }
+    if (const std::optional<Point> reach = FindAlign(frame, 4)) {
+        // The throwing arm, from the shoulder, where it joins the body, to
+        // the hand.
+        DrawArm(canvas, AlignOf(frame, 0), *reach, c);
+        return true;
+    }
     if (frame.arrayName.rfind("legs", 0) == 0) {
         const int boots = std::max(2, Height(box) / 5);
         Part(canvas, MakeRect(box.top, box.left, box.bottom - boots + 1, box.right), c.pants);
         Part(canvas, MakeRect(box.bottom - boots, box.left, box.bottom, box.right), c.boots);
-    } else if (frame.arrayName == "rockFRAME") {
-        OvalPart(canvas, box, c.boots);
     } else {
         const int hand = std::max(3, Height(box));
         Part(canvas, MakeRect(box.top, box.left, box.bottom, box.right - hand + 1), c.shirt);
         OvalPart(canvas, MakeRect(box.top, box.right - hand, box.bottom, box.right), c.hair);
     }
+    return false;
+}
+
+// The hero's arm raising his weapon: from his shoulder, at the front of
+// his shirt below the head (he faces right on the sheet), to the weapon
+// hand (align point 4).
+void DrawWeaponArm(SheetCanvas& canvas, const PlacedFrame& frame, const HeroColours& c) {
+    const Rect& box = frame.box;
+    const Point shoulder{int16_t(box.top + std::max(5, Height(box) / 5) + 2),
+                         int16_t(box.left + Width(box) * 2 / 3)};
+    DrawArm(canvas, shoulder, AlignOf(frame, 4), c);
 }
 
 void DrawHenchman(SheetCanvas& canvas, const Rect& box) {
@@ -205,14 +264,8 @@ constexpr uint32_t kSteel = 0xC0C8D0;
 constexpr uint32_t kBrass = 0xC89830;
 constexpr uint32_t kWax = 0xF4ECD0;
 constexpr uint32_t kHandle = 0x7A4A22;
-
-// Align point `index` of the placed frame (sheet coordinates).
-Point AlignOf(const PlacedFrame& frame, int index) {
-    for (const AlignPoint& a : frame.geometry.align)
-        if (a.index == index)
-            return a.point;
-    return Point{frame.box.top, frame.box.left};
-}
+// The trail a swung weapon's head leaves.
+constexpr uint32_t kSweep = 0xC8D8E8;
 
 // The lower half of the outlined oval that fills disc.
 void LowerHalfOval(SheetCanvas& canvas, const Rect& disc, uint32_t rgb) {
@@ -286,27 +339,147 @@ void DrawCatapultBowl(SheetCanvas& canvas, const PlacedFrame& frame) {
     canvas.Fill(MakeRect(b.top, b.left, b.top + 2, b.right), kBlack);
 }
 
-// A hand weapon standing on its grip (point 0, the bottom middle): a handle
-// up the middle and the weapon's head at the top.
-void DrawHandWeapon(SheetCanvas& canvas, const PlacedFrame& frame, const std::string& kind) {
-    const Rect& b = frame.box;
-    const Point grip = AlignOf(frame, 0);
-    const int w = b.right - b.left, h = b.bottom - b.top;
-    const int neck = b.top + h * 2 / 5;
+// A hand weapon standing on its grip, the middle of the bottom edge of a
+// w x h picture: a handle up the middle and the weapon's head at the top.
+SheetCanvas UprightWeapon(int w, int h, const std::string& kind) {
+    SheetCanvas c(w, h);
+    const int grip = w / 2;
+    const int neck = h * 2 / 5;
     if (kind == "swordFRAME") {
-        Part(canvas, MakeRect(b.top + 1, grip.h - 2, neck + 6, grip.h + 2), kSteel);
-        Part(canvas, MakeRect(neck + 6, grip.h - 7, neck + 9, grip.h + 7), kBrass);
-        Part(canvas, MakeRect(neck + 9, grip.h - 1, b.bottom, grip.h + 2), kHandle);
-        return;
+        Part(c, MakeRect(1, grip - 2, neck + 6, grip + 2), kSteel);
+        Part(c, MakeRect(neck + 6, grip - 7, neck + 9, grip + 7), kBrass);
+        Part(c, MakeRect(neck + 9, grip - 1, h, grip + 2), kHandle);
+        return c;
     }
-    Part(canvas, MakeRect(neck, grip.h - 1, b.bottom, grip.h + 2), kHandle);
-    if (kind == "maceFRAME") {
-        OvalPart(canvas, MakeRect(b.top, grip.h - w / 4, neck + 2, grip.h + w / 4), kIron);
-    } else if (kind == "hammerFRAME") {
-        Part(canvas, MakeRect(b.top + 2, b.left + 3, neck + 2, b.right - 3), kIron);
-    } else { // the shovel
-        OvalPart(canvas, MakeRect(b.top, grip.h - w / 4, neck + 4, grip.h + w / 4), kSteel);
+    Part(c, MakeRect(neck, grip - 1, h, grip + 2), kHandle);
+    if (kind == "maceFRAME")
+        OvalPart(c, MakeRect(0, grip - w / 4, neck + 2, grip + w / 4), kIron);
+    else if (kind == "hammerFRAME")
+        Part(c, MakeRect(2, 3, neck + 2, w - 3), kIron);
+    else // the shovel
+        OvalPart(c, MakeRect(0, grip - w / 4, neck + 4, grip + w / 4), kSteel);
+    return c;
+}
+
+// The morning star standing on its grip, the middle of the bottom edge of
+// a w x h picture: a short handle, the chain and the ball on top, its four
+// spikes a pixel past its edge.
+SheetCanvas UprightMorningStar(int w, int h) {
+    SheetCanvas c(w, h);
+    const int grip = w / 2;
+    const int radius = std::max(3, w / 6);
+    const int handle = std::max(4, h / 3);
+    Part(c, MakeRect(h - handle, grip - 1, h, grip + 2), kHandle);
+    for (int v = radius * 2 + 1; v < h - handle; v += 3)
+        c.Fill(MakeRect(v, grip, v + 2, grip + 1), kIron);
+    const Rect ball = MakeRect(1, grip - radius, 2 * radius + 2, grip + radius + 1);
+    c.Fill(MakeRect(0, grip, ball.bottom + 1, grip + 1), kBlack);
+    c.Fill(MakeRect(radius + 1, ball.left - 1, radius + 2, ball.right + 1), kBlack);
+    OvalPart(c, ball, kIron);
+    return c;
+}
+
+// A vector turned `degrees` clockwise on the picture (v grows downward):
+// a lean of 0 points straight up, a positive one toward the front (the
+// picture's right).
+struct Vector {
+    double h, v;
+};
+Vector Turn(Vector p, double degrees) {
+    const double radians = degrees * std::numbers::pi / 180.0;
+    return {p.h * std::cos(radians) - p.v * std::sin(radians),
+            p.h * std::sin(radians) + p.v * std::cos(radians)};
+}
+
+// Where the centre of the upright figure's pixel (h, v) lands when the
+// figure is turned about its grip (the middle of its bottom edge) and put
+// with the grip on `at`.
+Vector Turned(const SheetCanvas& figure, int h, int v, double degrees, Point at) {
+    const Vector p = Turn({h + 0.5 - figure.width() / 2, v + 0.5 - figure.height()}, degrees);
+    return {at.h + p.h, at.v + p.v};
+}
+
+// Whether the turned figure stays inside box. The butt of the grip, within
+// 3 pixels of it, may pass the frame's bottom edge: the hand covers it,
+// and painting cuts it at the edge.
+bool TurnedFits(const SheetCanvas& figure, double degrees, Point at, const Rect& box) {
+    constexpr double kButt = 3;
+    for (int v = 0; v < figure.height(); ++v)
+        for (int h = 0; h < figure.width(); ++h) {
+            if (figure.At(h, v) == kKeyWhite)
+                continue;
+            const Vector p = Turned(figure, h, v, degrees, at);
+            const double dh = h + 0.5 - figure.width() / 2, dv = v + 0.5 - figure.height();
+            if (dh * dh + dv * dv <= kButt * kButt)
+                continue;
+            if (p.h < box.left || p.v < box.top || p.h >= box.right || p.v >= box.bottom)
+                return false;
+        }
+    return true;
+}
+
+// Paints every pixel of box that the turned figure covers, each taken from
+// the figure turned back, so that the turned figure has no holes.
+void PaintTurned(SheetCanvas& canvas, const SheetCanvas& figure, double degrees, Point at,
+                 const Rect& box) {
+    for (int v = box.top; v < box.bottom; ++v)
+        for (int h = box.left; h < box.right; ++h) {
+            const Vector p = Turn({h + 0.5 - at.h, v + 0.5 - at.v}, -degrees);
+            const int fh = int(std::floor(figure.width() / 2 + p.h));
+            const int fv = int(std::floor(figure.height() + p.v));
+            if (fh >= 0 && fv >= 0 && fh < figure.width() && fv < figure.height() &&
+                figure.At(fh, fv) != kKeyWhite)
+                canvas.Set(h, v, figure.At(fh, fv));
+        }
+}
+
+// The path the head came along in a swing: dots on the arc from the lean
+// it swings from to a little short of where it is now.
+void DrawSweep(SheetCanvas& canvas, const Rect& box, Point at, double from, double to,
+               double radius) {
+    constexpr double kStep = 7, kGapAtHead = 12;
+    const double dir = to > from ? 1 : -1;
+    for (double a = from; (to - a) * dir > kGapAtHead; a += kStep * dir) {
+        const Vector p = Turn({0, -radius}, a);
+        const int h = at.h + int(std::lround(p.h)), v = at.v + int(std::lround(p.v));
+        if (h >= box.left && v >= box.top && h + 2 <= box.right && v + 2 <= box.bottom)
+            canvas.Fill(MakeRect(v, h, v + 2, h + 2), kSweep);
     }
+}
+
+bool IsHandWeapon(const std::string& name) {
+    return name == "maceFRAME" || name == "shovelFRAME" || name == "hammerFRAME" ||
+           name == "swordFRAME";
+}
+
+// The figures drawn about a grip that a frame may lean: the hand weapons
+// and the morning star.
+bool Leans(const std::string& name) {
+    return IsHandWeapon(name) || name == "mstarFRAME";
+}
+
+// The frame's figure upright, `length` pixels tall: a hand weapon or the
+// morning star.
+SheetCanvas UprightFigure(const PlacedFrame& frame, int length) {
+    if (frame.arrayName == "mstarFRAME")
+        return UprightMorningStar(frame.figureWidth, length);
+    return UprightWeapon(frame.figureWidth, length, frame.arrayName);
+}
+
+// The frame's figure put with its grip on the frame's align point 0 and
+// turned by the frame's lean. The morning star's chain gives: at a lean
+// its frame cannot hold at full length, its ball swings in closer.
+void DrawLeaning(SheetCanvas& canvas, const PlacedFrame& frame) {
+    const Point at = AlignOf(frame, 0);
+    const double degrees = frame.lean.degrees;
+    int length = frame.figureHeight;
+    SheetCanvas figure = UprightFigure(frame, length);
+    while (frame.arrayName == "mstarFRAME" && length > frame.figureHeight / 3 &&
+           !TurnedFits(figure, degrees, at, frame.box))
+        figure = UprightFigure(frame, --length);
+    PaintTurned(canvas, figure, degrees, at, frame.box);
+    if (frame.lean.from)
+        DrawSweep(canvas, frame.box, at, *frame.lean.from, degrees, length * 0.8);
 }
 
 // The swinging rope, the blade, the chandelier, the catapult and the hand
@@ -324,9 +497,8 @@ bool DrawPropFrame(SheetCanvas& canvas, const PlacedFrame& frame) {
         DrawCatapultArm(canvas, frame);
     else if (name == "catabowlFRAME")
         DrawCatapultBowl(canvas, frame);
-    else if (name == "maceFRAME" || name == "shovelFRAME" || name == "hammerFRAME" ||
-             name == "swordFRAME")
-        DrawHandWeapon(canvas, frame, name);
+    else if (Leans(name))
+        DrawLeaning(canvas, frame);
     else
         return false;
     return true;
@@ -366,18 +538,22 @@ void DrawFrame(SheetCanvas& canvas, const SheetSet& set, const SheetSource& shee
         DrawMarkerArrow(canvas, frame);
         return;
     }
-    if (frame.hero && frame.part)
-        DrawHeroPart(canvas, frame, set.colours);
-    else if (frame.hero)
+    if (frame.hero && frame.part) {
+        if (DrawHeroPart(canvas, frame, set.colours))
+            return;
+    } else if (frame.hero) {
         DrawHeroBody(canvas, box, set.colours);
-    else if (sheet.hench)
+        if (frame.arm)
+            DrawWeaponArm(canvas, frame, set.colours);
+    } else if (sheet.hench) {
         DrawHenchman(canvas, box);
-    else if (sheet.hero)
+    } else if (sheet.hero) {
         OvalPart(canvas, box, set.colours.pants);
-    else if (Width(box) < 8 || Height(box) < 8)
+    } else if (Width(box) < 8 || Height(box) < 8) {
         Part(canvas, box, kArrayColours[arrayNumber % std::size(kArrayColours)]);
-    else
+    } else {
         OvalPart(canvas, box, kArrayColours[arrayNumber % std::size(kArrayColours)]);
+    }
     LabelFrame(canvas, frame);
 }
 
@@ -598,6 +774,28 @@ void DrawWholePicture(SheetCanvas& canvas, const SheetSet& set, const SheetSourc
 }
 
 } // namespace
+
+bool CheckLeaningFrames(const SheetSet& set) {
+    for (const PlacedSheet& sheet : set.placed)
+        for (const PlacedFrame& frame : sheet.frames) {
+            if (frame.lean.degrees == 0 && !frame.lean.from)
+                continue;
+            const std::string name = frame.arrayName + "[" + std::to_string(frame.index) + "]";
+            const char* fault = nullptr;
+            if (!Leans(frame.arrayName))
+                fault = "only the hand weapons and the morning star lean";
+            else if (IsHandWeapon(frame.arrayName) &&
+                     !TurnedFits(UprightFigure(frame, frame.figureHeight), frame.lean.degrees,
+                                 AlignOf(frame, 0), frame.box))
+                fault = "leans out of its frame";
+            if (fault) {
+                std::fprintf(stderr, "%s:%d: %s %s\n", set.layoutsPath.c_str(), frame.line,
+                             name.c_str(), fault);
+                return false;
+            }
+        }
+    return true;
+}
 
 SheetCanvas DrawSheet(const SheetSet& set, const PlacedSheet& sheet) {
     const SheetSource& source = *sheet.source;

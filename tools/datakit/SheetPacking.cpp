@@ -170,7 +170,13 @@ bool PlaceSheet(const SheetSet& set, PlacedSheet& sheet) {
             frame.arrayName = array.name;
             frame.index = i;
             frame.hero = array.hero;
+            frame.arm = array.arm;
             frame.line = array.line;
+            frame.figureWidth = array.width;
+            frame.figureHeight = array.height;
+            for (const SheetArray::Lean& lean : array.leans)
+                if (lean.index == i)
+                    frame.lean = lean;
             const HeroFrame* hero =
                 array.hero ? &set.heroFrames.at(array.name + "[" + std::to_string(i) + "]")
                            : nullptr;
@@ -258,5 +264,5 @@ bool PlaceSheetFrames(SheetSet& set) {
     for (const PlacedSheet& sheet : set.placed)
         if (!CheckSheet(set, sheet))
             return false;
-    return true;
+    return CheckLeaningFrames(set);
 }

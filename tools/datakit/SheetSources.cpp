@@ -168,10 +168,64 @@ bool ParseFrameSize(const std::string& word, const SheetArray& array, SheetArray
            ParseInt(word.substr(x + 1), 1, kMaxSheetSide, size.height);
 }
 
+// A frame's lean, lean=I:DEG or lean=I:DEG:FROM.
+bool ParseLean(const std::string& word, const SheetArray& array, SheetArray::Lean& lean) {
+    std::string numbers = word.substr(5);
+    std::replace(numbers.begin(), numbers.end(), ':', ',');
+    std::vector<int> n;
+    if (!ParseNumbers(numbers, 2, n) && !ParseNumbers(numbers, 3, n))
+        return false;
+    auto degrees = [](int d) { return d >= -180 && d <= 180; };
+    if (n[0] < 0 || n[0] >= array.count || !degrees(n[1]) || (n.size() == 3 && !degrees(n[2])))
+        return false;
+    lean.index = n[0];
+    lean.degrees = n[1];
+    if (n.size() == 3)
+        lean.from = n[2];
+    return true;
+}
+
+// The words that close an array's line: its frames' own sizes and leans,
+// its hot rectangle and its own align points, in any order.
+bool ParseArrayOptions(const std::string& path, const SourceLine& line, size_t next, size_t& end,
+                       SheetArray& array) {
+    for (; end > next; --end) {
+        const std::string& word = line.words[end - 1];
+        if (word.rfind("lean=", 0) == 0) {
+            SheetArray::Lean lean;
+            if (!ParseLean(word, array, lean))
+                return SourceError(path, line,
+                                   "a frame's lean is lean=I:DEG[:FROM], I below COUNT and the "
+                                   "degrees -180 to 180");
+            array.leans.push_back(lean);
+        } else if (word.rfind("hot=", 0) == 0) {
+            Rect hot;
+            if (array.hot || !ParseRect(word.substr(4), hot) || hot.top < 0 || hot.left < 0 ||
+                hot.bottom > array.height || hot.right > array.width)
+                return SourceError(path, line, "the hot rectangle is hot=T,L,B,R inside the frame");
+            array.hot = hot;
+        } else if (word.find(':') != std::string::npos) {
+            AlignPoint align;
+            if (!ParseAlign(word, align) || !Within(align.point, array.width, array.height) ||
+                (align.point.v == 0 && align.point.h == 0))
+                return SourceError(path, line, "an align point is N:V,H inside the frame");
+            array.align.push_back(align);
+        } else if (word.find('=') != std::string::npos) {
+            SheetArray::Size size;
+            if (!ParseFrameSize(word, array, size))
+                return SourceError(path, line, "a frame's own size is I=WxH, I below COUNT");
+            array.sizes.push_back(size);
+        } else {
+            break;
+        }
+    }
+    return true;
+}
+
 bool ParseArray(const std::string& path, const SourceLine& line, SheetArray& array) {
     const char* usage =
-        "expected: array NAME COUNT WIDTH HEIGHT|hero [ROWSxCOLUMNS] [I=WxH]... [hot=T,L,B,R] "
-        "[N:V,H]...";
+        "expected: array NAME COUNT WIDTH HEIGHT [ROWSxCOLUMNS] [I=WxH]... [lean=I:DEG[:FROM]]... "
+        "[hot=T,L,B,R] [N:V,H]... or array NAME COUNT hero [ROWSxCOLUMNS] [arm]";
     array.line = line.number;
     if (line.words.size() < 4)
         return SourceError(path, line, usage);
@@ -189,33 +243,13 @@ bool ParseArray(const std::string& path, const SourceLine& line, SheetArray& arr
     } else {
         next = 5;
     }
-    // Frames of their own size and the array's own align points close the line.
     size_t end = line.words.size();
-    while (!array.hero && end > next && line.words[end - 1].find(':') != std::string::npos) {
-        AlignPoint align;
-        if (!ParseAlign(line.words[end - 1], align) ||
-            !Within(align.point, array.width, array.height) ||
-            (align.point.v == 0 && align.point.h == 0))
-            return SourceError(path, line, "an align point is N:V,H inside the frame");
-        array.align.push_back(align);
+    if (array.hero && end > next && line.words[end - 1] == "arm") {
+        array.arm = true;
         --end;
     }
-    while (!array.hero && end > next && line.words[end - 1].find('=') != std::string::npos) {
-        if (line.words[end - 1].rfind("hot=", 0) == 0) {
-            Rect hot;
-            if (array.hot || !ParseRect(line.words[end - 1].substr(4), hot) || hot.top < 0 ||
-                hot.left < 0 || hot.bottom > array.height || hot.right > array.width)
-                return SourceError(path, line, "the hot rectangle is hot=T,L,B,R inside the frame");
-            array.hot = hot;
-            --end;
-            continue;
-        }
-        SheetArray::Size size;
-        if (!ParseFrameSize(line.words[end - 1], array, size))
-            return SourceError(path, line, "a frame's own size is I=WxH, I below COUNT");
-        array.sizes.push_back(size);
-        --end;
-    }
+    if (!array.hero && !ParseArrayOptions(path, line, next, end, array))
+        return false;
     if (end > next + 1)
         return SourceError(path, line, usage);
     if (end == next + 1 && !ParseShape(line.words[next], array.count, array.rows, array.columns))

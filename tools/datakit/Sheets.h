@@ -64,6 +64,19 @@ struct SheetArray {
     // The hot rectangle 0 every frame of the array takes in place of the
     // usual inset body (hot=T,L,B,R, in the frame's own coordinates).
     std::optional<Rect> hot;
+    // Frames whose figure leans from upright about its align point 0
+    // (lean=I:DEG[:FROM]): DEG degrees toward the front (the right edge),
+    // negative toward the back; FROM, where given, is the lean it swings
+    // from, whose path the figure's head leaves a trail along.
+    struct Lean {
+        int index = 0;
+        int degrees = 0;
+        std::optional<int> from;
+    };
+    std::vector<Lean> leans;
+    // The hero's figures raise an arm from the shoulder to the weapon hand
+    // (align point 4): the arrays of his attacks.
+    bool arm = false;
     // The size of frame i: its own, else the array's.
     void SizeOf(int i, int& w, int& h) const {
         w = width;
@@ -125,6 +138,12 @@ struct PlacedFrame {
     FrameGeometry geometry;
     bool hero = false;
     bool part = false;
+    bool arm = false;
+    // The figure's size upright (its array's; a frame of its own size may
+    // be larger, to hold it leaning) and its lean.
+    int figureWidth = 0;
+    int figureHeight = 0;
+    SheetArray::Lean lean;
     int line = 0; // the array's line in the sources
 };
 
@@ -182,6 +201,10 @@ bool ReadSheetSources(const KitContext& kit, SheetSet& set);
 // Places every frame of every sheet, clear of the kept rectangles and the
 // borrowed frames, and checks the result. False after a report.
 bool PlaceSheetFrames(SheetSet& set);
+// Checks the leaning frames once placed: only the hand weapons and the
+// morning star lean, and a hand weapon's frame holds it whole at its lean.
+// False after "path:line: message".
+bool CheckLeaningFrames(const SheetSet& set);
 
 // The sheet's picture and its companions.
 SheetCanvas DrawSheet(const SheetSet& set, const PlacedSheet& sheet);

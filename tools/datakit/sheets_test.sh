@@ -53,6 +53,13 @@ broken 's/^\(array endshipFRAME 1 336 476\) 0:372,230/\1 0:480,230/' \
 broken 's/^array logfloatFRAME 1 64 16 hot=2,0,14,64/array logfloatFRAME 1 64 16 hot=2,0,14,65/' \
     'layouts.txt:[0-9]*: the hot rectangle is hot=T,L,B,R inside the frame'
 
+# A hand weapon's frame must hold it whole at its lean, and a lean names a
+# frame of its array.
+broken 's/^\(array shovelFRAME 17 28 28 .*\) lean=5:18:-18/\1 lean=5:60:-18/' \
+    'layouts.txt:[0-9]*: shovelFRAME\[5\] leans out of its frame'
+broken 's/^\(array shovelFRAME 17 28 28 .*\) lean=5:18:-18/\1 lean=17:18/' \
+    "layouts.txt:[0-9]*: a frame's lean is lean=I:DEG"
+
 # The handbook's pages: a picture no sheet holds, a page whose text runs
 # past its foot and a missing page are refused, naming the line.
 broken_handbook() {

@@ -27,7 +27,7 @@ grep -q 'at 300, 0' render.txt || fail render position
 
 "$QNLEVELS" check "$LEVELS" >check.txt
 grep -q '^0 errors$' check.txt || fail check
-[ "$(grep -c ': ok$' check.txt)" -eq 188 ] || fail check count
+[ "$(grep -c ': ok$' check.txt)" -eq 191 ] || fail check count
 
 # A room cut short is reported, and the check fails.
 cp "$LEVELS" Levels

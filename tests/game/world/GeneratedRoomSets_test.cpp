@@ -1,6 +1,6 @@
 // The sample data's piece sets of the generated rooms: every piece a
 // generator writes is owned by exactly one of the room's sets, on the layer
-// the generator relies on.
+// the generator relies on, and no two of the sets define one piece.
 #include <gtest/gtest.h>
 
 #include <map>
@@ -9,6 +9,7 @@
 #include "engine/levels/QN_Level.h"
 #include "engine/levels/QN_PieceSet.h"
 #include "tests/game/PlayFixture.h"
+#include "tests/support/SharedPieces.h"
 
 extern Level mainLEVEL;
 
@@ -104,6 +105,7 @@ TEST_F(GeneratedRoomSetsTest, EachPieceHasOneSetOnItsLayer) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.room);
         InRoom(c.room, 0, [&] {
+            EXPECT_EQ(SharedPieces(mainLEVEL, c.room), "");
             for (uint16_t piece : c.pieces) {
                 const std::vector<int> layers = OwnerLayers(piece);
                 ASSERT_EQ(layers.size(), 1u) << "piece " << piece;

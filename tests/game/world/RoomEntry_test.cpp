@@ -489,10 +489,15 @@ TEST_F(RoomEntryTest, TheRoomLoopsTakeTheirTurns) {
         GoToLevel(P("Mill Race"), 0, 0);
         // The waterfall wins over the river, the fountain over the engine,
         // and the last loop loaded is the one the room starts.
-        EXPECT_NE(riverSND.data, nullptr);
+        EXPECT_EQ(Utf(riverSND.name), "loops/Waterfall.aiff");
         EXPECT_NE(engineSND.data, nullptr);
         EXPECT_NE(ambientSND.data, nullptr);
         EXPECT_EQ(loopSND[0], &ambientSND);
+        // The yard's river ends at the edge of a fall, which has no loop of
+        // its own: the yard sounds of its river.
+        GoToLevel(P("Holvik's House"), 0, 0);
+        EXPECT_EQ(Utf(riverSND.name), "loops/River.aiff");
+        EXPECT_EQ(loopSND[0], &riverSND);
         GoToLevel(P("Great Hall"), 0, 0);
         EXPECT_EQ(riverSND.data, nullptr);
         EXPECT_EQ(engineSND.data, nullptr);
