@@ -205,16 +205,6 @@ TEST_F(FilesTest, AFileMadeForASaveIsWrittenAtItsCloseAndDiscardedWithoutADelete
     }
 }
 
-// The answers the folder stand-in gives: 0 lets the system's call run.
-int gFolderAccessError = 0;
-
-int FolderAccessOrFail(const char* path, int mode) {
-    if (gFolderAccessError == 0)
-        return access(path, mode);
-    errno = gFolderAccessError;
-    return -1;
-}
-
 // Why a save failed, from the system's error, in words: a read-only disk is
 // called so, and a refusal its folder explains (missing, or one the user
 // may not write) names the folder, not a file that was never made.
@@ -239,24 +229,22 @@ TEST_F(FilesTest, ASavesFailureIsToldInWordsNamingARefusingFolder) {
         {ENAMETOOLONG, 0, "its name cannot be used for a file"},
         {ENOMEM, 0, "there is not enough memory"},
     };
-    SaveCalls calls = SystemSaveCalls();
-    calls.access = FolderAccessOrFail;
-    const SaveCallsOverride standIns(calls);
+    const FailingSaveCalls failing;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.reason);
-        gFolderAccessError = c.folderError;
+        FailingSaveCalls::access = c.folderError;
         EXPECT_EQ(SaveFailureReason(data + "/Rec", ErrnoToOSErr(c.saveError)), c.reason);
     }
     // The game's line names the folder by its name.
     FSSpec spec;
     FSMakeSpec(FSDirIDForPath(data), "Rec"_p, &spec);
     Str255 line;
-    gFolderAccessError = EACCES;
+    FailingSaveCalls::access = EACCES;
     SaveFailureLine(spec, permErr, line);
     EXPECT_EQ(PascalText(line), "the folder \"data\" cannot be written (permission denied)");
     SaveFailureLine(spec, wPrErr, line);
     EXPECT_EQ(PascalText(line), "\"Rec\": the disk is read-only");
-    gFolderAccessError = 0;
+    FailingSaveCalls::access = 0;
     SaveFailureLine(spec, permErr, line);
     EXPECT_EQ(PascalText(line), "\"Rec\": permission denied");
 }

@@ -45,24 +45,6 @@ size_t EntriesOf(const std::string& folder) {
     return size_t(std::distance(fs::directory_iterator(folder), fs::directory_iterator()));
 }
 
-// The errors the stand-ins below answer with; 0 lets the system's call run.
-int gRenameNoReplaceError = 0;
-int gLinkError = 0;
-
-int RenameNoReplaceOrFail(const char* from, const char* to) {
-    if (gRenameNoReplaceError == 0)
-        return SystemSaveCalls().renameNoReplace(from, to);
-    errno = gRenameNoReplaceError;
-    return -1;
-}
-
-int LinkOrFail(const char* from, const char* to) {
-    if (gLinkError == 0)
-        return link(from, to);
-    errno = gLinkError;
-    return -1;
-}
-
 // Another program that takes the name in the moment before the rename.
 int TakeNameThenRename(const char* from, const char* to) {
     std::ofstream(to) << "theirs";
@@ -212,17 +194,14 @@ TEST_F(FileIOTest, ANewFileIsMadeWhereTheNoReplaceRenameOrHardLinksAreMissing) {
         {ENOSYS, EOPNOTSUPP, noErr}, {EOPNOTSUPP, ENOSYS, noErr}, {EACCES, 0, permErr},
         {EINVAL, EACCES, permErr},   {EINVAL, ENOSPC, dskFulErr}, {EROFS, 0, wPrErr},
     };
-    SaveCalls calls = SystemSaveCalls();
-    calls.renameNoReplace = RenameNoReplaceOrFail;
-    calls.link = LinkOrFail;
-    const SaveCallsOverride standIns(calls);
+    const FailingSaveCalls failing;
     const std::string bytes = "new";
     const auto* data = reinterpret_cast<const uint8_t*>(bytes.data());
     std::ofstream(Path("Taken")) << "mine";
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.renameError << " " << c.linkError);
-        gRenameNoReplaceError = c.renameError;
-        gLinkError = c.linkError;
+        FailingSaveCalls::renameNoReplace = c.renameError;
+        FailingSaveCalls::link = c.linkError;
         EXPECT_EQ(WriteNewFileAtomically(Path("Demo"), data, bytes.size()), c.expected);
         EXPECT_EQ(fs::exists(Path("Demo")), c.expected == noErr);
         if (c.expected == noErr) {
@@ -234,7 +213,6 @@ TEST_F(FileIOTest, ANewFileIsMadeWhereTheNoReplaceRenameOrHardLinksAreMissing) {
         EXPECT_EQ(EntriesOf(folder.Path()), c.expected == noErr ? 2u : 1u);
         fs::remove(Path("Demo"));
     }
-    gRenameNoReplaceError = gLinkError = 0;
 }
 
 // Two saves race for one name: the one that loses it at the rename leaves
