@@ -445,10 +445,8 @@ std::string FolderRefusal(const std::string& folder, const std::string& shown, O
     const OSErr refusal = CheckSaveFolder(folder);
     if (refusal == noErr)
         return {};
-    const std::string named = "the folder \"" + shown + "\" ";
-    if (refusal == dirNFErr)
-        return named + "does not exist";
-    return named + "cannot be written (" + FileErrorReason(refusal) + ")";
+    return "the folder \"" + shown +
+           "\": " + (refusal == dirNFErr ? "it does not exist" : FileErrorReason(refusal));
 }
 
 } // namespace

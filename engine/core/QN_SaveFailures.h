@@ -12,8 +12,8 @@
 void SaveFailureLine(ConstStringPtr name, OSErr err, StringPtr out);
 // The same line for a save of the file the spec names: when its folder is
 // what refused it (missing, or not writable), the line names the folder and
-// why instead (the folder "GH3 Heroes" cannot be written (permission
-// denied)), as the file it names may never have existed.
+// why instead (the folder "GH3 Heroes": permission denied), as the file may
+// never have existed.
 void SaveFailureLine(const FSSpec& spec, OSErr err, StringPtr out);
 // Why a save of the file at the path (UTF-8) failed, in words, a refusing
 // folder named by its path: for the tools' messages.

@@ -583,7 +583,7 @@ TEST_F(PrefsTest, ASaveRefusedByTheDiskOrTheFolderNamesTheCause) {
         const char* line;
     } cases[] = {
         {EROFS, "\"GH3 Prefs.plist\": the disk is read-only"},
-        {EACCES, "the folder \"gravenhold3\" cannot be written (permission denied)"},
+        {EACCES, "the folder \"gravenhold3\": permission denied"},
     };
     for (const auto& c : cases) {
         ErrorCapture capture;

@@ -209,7 +209,7 @@ TEST_F(FilesTest, AFileMadeForASaveIsWrittenAtItsCloseAndDiscardedWithoutADelete
 // called so, and a refusal its folder explains (missing, or one the user
 // may not write) names the folder, not a file that was never made.
 TEST_F(FilesTest, ASavesFailureIsToldInWordsNamingARefusingFolder) {
-    const std::string unwritable = "the folder \"" + data + "\" cannot be written (";
+    const std::string folder = "the folder \"" + data + "\": ";
     const struct {
         int saveError;
         int folderError;
@@ -217,10 +217,10 @@ TEST_F(FilesTest, ASavesFailureIsToldInWordsNamingARefusingFolder) {
     } cases[] = {
         {EROFS, 0, "the disk is read-only"},
         {EACCES, 0, "permission denied"},
-        {EACCES, EACCES, unwritable + "permission denied)"},
-        {EPERM, EPERM, unwritable + "permission denied)"},
-        {EACCES, EROFS, unwritable + "the disk is read-only)"},
-        {ENOENT, ENOENT, "the folder \"" + data + "\" does not exist"},
+        {EACCES, EACCES, folder + "permission denied"},
+        {EPERM, EPERM, folder + "permission denied"},
+        {EACCES, EROFS, folder + "the disk is read-only"},
+        {ENOENT, ENOENT, folder + "it does not exist"},
         {ENOSPC, EACCES, "the disk is full"},
         {EDQUOT, 0, "the disk is full"},
         {EFBIG, 0, "the disk is full"},
@@ -241,7 +241,7 @@ TEST_F(FilesTest, ASavesFailureIsToldInWordsNamingARefusingFolder) {
     Str255 line;
     FailingSaveCalls::access = EACCES;
     SaveFailureLine(spec, permErr, line);
-    EXPECT_EQ(PascalText(line), "the folder \"data\" cannot be written (permission denied)");
+    EXPECT_EQ(PascalText(line), "the folder \"data\": permission denied");
     SaveFailureLine(spec, wPrErr, line);
     EXPECT_EQ(PascalText(line), "\"Rec\": the disk is read-only");
     FailingSaveCalls::access = 0;

@@ -120,7 +120,7 @@ cmp -s left.wav renders/mix.wav || fail "the render after a killed one did not r
 # folder, a full disk (the file-size limit, its signal ignored as a disk
 # gives none), a folder the user may not write (the superuser may).
 refused --render 1 --out nowhere/mix.wav tone.mix
-grep -qx 'qnmix: cannot write nowhere/mix.wav: the folder "nowhere" does not exist' err.txt ||
+grep -qx 'qnmix: cannot write nowhere/mix.wav: the folder "nowhere": it does not exist' err.txt ||
     fail "a missing folder: $(cat err.txt)"
 if (trap '' XFSZ && ulimit -f 1 && "$QNMIX" --render 1 --out renders/mix.wav tone.mix) 2>err.txt; then
     fail "a render onto a full disk succeeded"
@@ -133,7 +133,7 @@ mkdir locked
 chmod 555 locked
 if [ ! -w locked ]; then
     refused --render 1 --out locked/mix.wav tone.mix
-    grep -qx 'qnmix: cannot write locked/mix.wav: the folder "locked" cannot be written (permission denied)' err.txt ||
+    grep -qx 'qnmix: cannot write locked/mix.wav: the folder "locked": permission denied' err.txt ||
         fail "an unwritable folder: $(cat err.txt)"
 fi
 chmod 755 locked

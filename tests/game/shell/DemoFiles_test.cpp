@@ -302,7 +302,7 @@ TEST_F(DemoFilesTest, ARefusedDemoNamesTheCauseAndOneIsSavedWithoutHardLinks) {
         {EROFS, EROFS, "An error occured while trying to create the new demo file.",
          "\"Rec\": the disk is read-only"},
         {EACCES, EACCES, "An error occured while trying to create the new demo file.",
-         "the folder \"" + folder + "\" cannot be written (permission denied)"},
+         "the folder \"" + folder + "\": permission denied"},
         {EROFS, 0, "The demo could not be saved.", "\"Rec\": the disk is read-only"},
     };
     const FailingSaveCalls failing;

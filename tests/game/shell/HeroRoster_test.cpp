@@ -198,8 +198,8 @@ TEST_F(HeroProfileTest, ARefusedHeroNamesTheCauseAndOneIsMadeWithoutHardLinks) {
         std::string resaved;
     } cases[] = {
         {EROFS, "\"Holvik\": the disk is read-only", "\"Saved\": the disk is read-only"},
-        {EACCES, "the folder \"GH3 Heroes\" cannot be written (permission denied)",
-         "the folder \"GH3 Heroes\" cannot be written (permission denied)"},
+        {EACCES, "the folder \"GH3 Heroes\": permission denied",
+         "the folder \"GH3 Heroes\": permission denied"},
     };
     const FailingSaveCalls failing;
     for (const auto& c : cases) {
