@@ -748,6 +748,19 @@ TEST_F(DemoFolderTest, EveryStartCopiesTheSampleDemosTheFolderLacksAndKeepsTheUs
     OpenDemoFolder();
     EXPECT_TRUE(fs::is_symlink(folder + "/Classic Demo"));
     EXPECT_FALSE(fs::exists(folder + "/nowhere"));
+
+    // Made by another program while the sample is copied, it stays too.
+    fs::remove(folder + "/Classic Demo");
+    SaveCalls calls = SystemSaveCalls();
+    calls.renameNoReplace = TakeNameThenRename;
+    const SaveCallsOverride standIns(calls);
+    gNamesToTake = 1;
+    ErrorCapture capture;
+    samplesCOPIED = 0;
+    OpenDemoFolder();
+    EXPECT_EQ(ReadBytes(folder + "/Classic Demo"), "theirs");
+    EXPECT_TRUE(capture.Reports().empty());
+    EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 1);
 }
 
 // On a full disk the first start makes the folders but no copy: no empty
