@@ -336,18 +336,26 @@ OSErr OpenFile(FileClass* file, uint8_t dataFork, uint8_t writable, uint8_t noRe
     return noErr;
 }
 
+namespace {
+
+// The spec and path of a name of the folder that no item has: dupFNErr
+// when one has it.
+OSErr FreeItemPath(int32_t dirID, ConstStringPtr name, FSSpec* spec, std::string* path) {
+    const OSErr err = FSMakeSpec(dirID, name, spec);
+    if (err == noErr)
+        return dupFNErr;
+    return err == fnfErr ? FSSpecToPath(*spec, path) : err;
+}
+
+} // namespace
+
 OSErr CreateFileForSave(FileClass* file, ConstStringPtr name, OSType creator, OSType type, int16_t,
                         int32_t dirID) {
     if (!file || !name)
         return paramErr;
     FSSpec spec;
-    OSErr err = FSMakeSpec(dirID, name, &spec);
-    if (err == noErr)
-        return dupFNErr;
-    if (err != fnfErr)
-        return err;
     std::string path;
-    err = FSSpecToPath(spec, &path);
+    OSErr err = FreeItemPath(dirID, name, &spec, &path);
     ResFileRef ref = kNoResFile;
     if (err == noErr)
         err = ResOpenNewFile(path, type, creator, &ref);
@@ -366,13 +374,8 @@ OSErr RenameFileForSave(FileClass* file, ConstStringPtr name) {
     if (!file || !name || !file->isOpen || file->isDataFork)
         return paramErr;
     FSSpec spec;
-    OSErr err = FSMakeSpec(file->spec.parID, name, &spec);
-    if (err == noErr)
-        return dupFNErr;
-    if (err != fnfErr)
-        return err;
     std::string path;
-    err = FSSpecToPath(spec, &path);
+    OSErr err = FreeItemPath(file->spec.parID, name, &spec, &path);
     if (err == noErr)
         err = ResRenameNewFile(file->refNum, path);
     if (err == noErr)

@@ -66,6 +66,16 @@ MIX
 loud=$(od -A n -t d2 -j 44 castle.wav | tr -s ' ' '\n' | grep -c -v -E '^(0|-?[0-9]{1,2})?$' || true)
 [ "$loud" -gt 1000 ] || fail "the castle mix is nearly silent"
 
+# Waits for the render under way to make its temporary in "renders".
+await_temporary() {
+    tries=0
+    until ls -A renders | grep -q '^\.mix\.wav\.qn-save~'; do
+        tries=$((tries + 1))
+        [ $tries -lt 3000 ] || fail "the render never made its temporary"
+        sleep 0.02
+    done
+}
+
 # A render replaces its file only when complete: stopped by a signal it
 # leaves the earlier file whole and no temporary; finished, it replaces the
 # file and keeps its permissions; an output that is a folder is refused at
@@ -75,12 +85,7 @@ cp tone.wav renders/mix.wav
 chmod 640 renders/mix.wav
 "$QNMIX" --render 3600 --out renders/mix.wav tone.mix 2>stopped.txt &
 pid=$!
-tries=0
-until ls -A renders | grep -q '^\.mix\.wav\.qn-save~'; do
-    tries=$((tries + 1))
-    [ $tries -lt 3000 ] || fail "the render never made its temporary"
-    sleep 0.02
-done
+await_temporary
 kill -TERM $pid
 set +e
 wait $pid
@@ -101,12 +106,7 @@ grep -q 'folder' err.txt || fail "a folder as output: $(cat err.txt)"
 # far); the next render of that output, started later, removes it.
 "$QNMIX" --render 3600 --out renders/mix.wav tone.mix 2>/dev/null &
 pid=$!
-tries=0
-until ls -A renders | grep -q '^\.mix\.wav\.qn-save~'; do
-    tries=$((tries + 1))
-    [ $tries -lt 3000 ] || fail "the render never made its temporary"
-    sleep 0.02
-done
+await_temporary
 kill -KILL $pid
 wait $pid || true
 [ "$(ls -A renders | wc -l)" -eq 2 ] || fail "a killed render left $(ls -A renders)"
