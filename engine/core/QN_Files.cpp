@@ -5,6 +5,7 @@
 #include "engine/core/QN_ApplInfo.h"
 #include "engine/core/QN_ErrorDialog.h"
 #include "engine/core/QN_SaveFailures.h"
+#include "engine/platform/QN_FileIO.h"
 #include "engine/platform/QN_MacRoman.h"
 #include "engine/platform/QN_ResourceDiscard.h"
 #include "engine/platform/QN_ResourceStore.h"
@@ -335,18 +336,26 @@ OSErr OpenFile(FileClass* file, uint8_t dataFork, uint8_t writable, uint8_t noRe
     return noErr;
 }
 
+namespace {
+
+// The spec and path of a name of the folder that no item has: dupFNErr
+// when one has it.
+OSErr FreeItemPath(int32_t dirID, ConstStringPtr name, FSSpec* spec, std::string* path) {
+    const OSErr err = FSMakeSpec(dirID, name, spec);
+    if (err == noErr)
+        return dupFNErr;
+    return err == fnfErr ? FSSpecToPath(*spec, path) : err;
+}
+
+} // namespace
+
 OSErr CreateFileForSave(FileClass* file, ConstStringPtr name, OSType creator, OSType type, int16_t,
                         int32_t dirID) {
     if (!file || !name)
         return paramErr;
     FSSpec spec;
-    OSErr err = FSMakeSpec(dirID, name, &spec);
-    if (err == noErr)
-        return dupFNErr;
-    if (err != fnfErr)
-        return err;
     std::string path;
-    err = FSSpecToPath(spec, &path);
+    OSErr err = FreeItemPath(dirID, name, &spec, &path);
     ResFileRef ref = kNoResFile;
     if (err == noErr)
         err = ResOpenNewFile(path, type, creator, &ref);
@@ -359,6 +368,19 @@ OSErr CreateFileForSave(FileClass* file, ConstStringPtr name, OSType creator, OS
     file->refNum = ref;
     ListOpenFile(file, false);
     return noErr;
+}
+
+OSErr RenameFileForSave(FileClass* file, ConstStringPtr name) {
+    if (!file || !name || !file->isOpen || file->isDataFork)
+        return paramErr;
+    FSSpec spec;
+    std::string path;
+    OSErr err = FreeItemPath(file->spec.parID, name, &spec, &path);
+    if (err == noErr)
+        err = ResRenameNewFile(file->refNum, path);
+    if (err == noErr)
+        file->spec = spec;
+    return err;
 }
 
 void HoldFileWrites(FileClass* file) {
@@ -385,9 +407,10 @@ std::string FileErrorReason(OSErr err) {
         return "it is far larger than such a file can be";
     case wrPermErr:
     case fLckdErr:
+        return "permission denied";
     case vLckdErr:
     case wPrErr:
-        return "permission denied";
+        return "the disk is read-only";
     case dskFulErr:
         return "the disk is full";
     case dirFulErr:
@@ -410,13 +433,59 @@ std::string FileErrorReason(OSErr err) {
     }
 }
 
+namespace {
+
+std::string SaveFailureText(OSErr err) {
+    return err == ioErr ? "the disk could not write it" : FileErrorReason(err);
+}
+
+// Why the folder refused a save that failed with err, naming it as shown:
+// empty when the folder takes files, and for failures a folder cannot
+// cause (a full or read-only disk, a name taken).
+std::string FolderRefusal(const std::string& folder, const std::string& shown, OSErr err) {
+    if (err != permErr && err != fnfErr && err != dirNFErr)
+        return {};
+    const OSErr refusal = CheckSaveFolder(folder);
+    if (refusal == noErr)
+        return {};
+    return "the folder \"" + shown +
+           "\": " + (refusal == dirNFErr ? "it does not exist" : FileErrorReason(refusal));
+}
+
+} // namespace
+
 void SaveFailureLine(ConstStringPtr name, OSErr err, StringPtr out) {
     std::string line = "\"";
     if (name)
         line.append(reinterpret_cast<const char*>(name + 1), name[0]);
     line += "\": ";
-    line += err == ioErr ? "the disk could not write it" : FileErrorReason(err);
+    line += SaveFailureText(err);
     CToPStr(line.c_str(), out);
+}
+
+void SaveFailureLine(const FSSpec& spec, OSErr err, StringPtr out) {
+    std::string folder;
+    FSSpec folderSpec;
+    // A folder that is gone is still named: its spec is filled all the same.
+    const OSErr seen = FSMakeSpec(spec.parID, ""_p, &folderSpec);
+    if (FSPathForDirID(spec.parID, &folder) && (seen == noErr || seen == fnfErr)) {
+        const std::string shown(reinterpret_cast<const char*>(folderSpec.name + 1),
+                                folderSpec.name[0]);
+        const std::string refusal = FolderRefusal(folder, shown, err);
+        if (!refusal.empty()) {
+            CToPStr(refusal.c_str(), out);
+            return;
+        }
+    }
+    SaveFailureLine(spec.name, err, out);
+}
+
+std::string SaveFailureReason(const std::string& path, OSErr err) {
+    const size_t slash = path.rfind('/');
+    const std::string folder = slash == std::string::npos ? "." : path.substr(0, slash + 1);
+    const std::string shown = slash == std::string::npos ? "." : path.substr(0, slash ? slash : 1);
+    const std::string refusal = FolderRefusal(folder, shown, err);
+    return refusal.empty() ? SaveFailureText(err) : refusal;
 }
 
 void RefusalLine(const FSSpec& spec, OSErr err, StringPtr out) {

@@ -141,6 +141,10 @@ OSErr OpenFile(FileClass* file, uint8_t dataFork, uint8_t writable, uint8_t noRe
 // it unwritten.
 OSErr CreateFileForSave(FileClass* file, ConstStringPtr name, OSType creator, OSType type,
                         int16_t vRefNum, int32_t dirID);
+// Gives a file CreateFileForSave made, that has not reached the disk yet,
+// another name in its folder, under which its close writes it: dupFNErr
+// when that name is taken, paramErr for a file already on disk.
+OSErr RenameFileForSave(FileClass* file, ConstStringPtr name);
 // Between these two an open resource file's changes stay in memory, and
 // WriteHeldFile writes them as one whole-file replacement: a save of several
 // resources is one step on disk. WriteHeldFile answers the write's error.
@@ -251,6 +255,8 @@ OSErr FindNewFile(FileClass* file, ConstStringPtr name, OSType creator, OSType t
                   int16_t vRefNum, int32_t dirID, uint8_t flag, uint8_t* created = nullptr);
 OSErr FindNewFile(FileClass* file, ConstStringPtr name, FileClass* folder, OSType creator,
                   OSType type, uint8_t flag, uint8_t* created = nullptr);
+// A new folder of that name; a folder another program made under the name
+// meanwhile is taken as made. dupFNErr when a file has the name.
 OSErr CreateFolder(FileClass* folder, ConstStringPtr name, int16_t vRefNum, int32_t dirID);
 OSErr FindNewFolder(FileClass* folder, ConstStringPtr name, FileClass* parent);
 OSErr FindNewFolder(FileClass* folder, ConstStringPtr name, int16_t vRefNum, int32_t dirID);

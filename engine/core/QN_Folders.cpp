@@ -438,10 +438,16 @@ OSErr CreateFolder(FileClass* folder, ConstStringPtr name, int16_t, int32_t dirI
         return paramErr;
     FSSpec spec;
     OSErr err = NewItemSpec(dirID, name, &spec);
-    if (err != noErr)
-        return err;
     int32_t newID = 0;
-    err = FSCreateFolder(spec, &newID);
+    if (err == noErr)
+        err = FSCreateFolder(spec, &newID);
+    // Another program (another copy of the game starting) may make it
+    // between a caller's look and this: a folder is what was asked for.
+    FSCatalogInfo made;
+    if (err == dupFNErr && FSGetCatalogInfo(spec, &made) == noErr && made.isFolder) {
+        err = noErr;
+        newID = made.dirID;
+    }
     if (err != noErr)
         return err;
     folder->spec = spec;

@@ -103,7 +103,7 @@ bool IsDamage(OSErr err);
 void ReportPrefsFile(ConstStringPtr message, OSErr err, bool saving = false) {
     Str255 why;
     if (saving)
-        SaveFailureLine(prefsFILE.spec.name, err, why);
+        SaveFailureLine(prefsFILE.spec, err, why);
     else
         RefusalLine(prefsFILE.spec, IsDamage(err) ? mapReadErr : err, why);
     ErrorDialogWhenSeen(message, why, APPL.prefsName);
@@ -468,6 +468,7 @@ void OpenPrefsFile() {
         if (err == dupFNErr)
             err = noErr;
         if (err != noErr) {
+            prefsFILE.spec = FSSpec{prefsFOLD.spec.vRefNum, prefsFOLD.dirID, {0}};
             CopyString(fileName, prefsFILE.spec.name);
             if (!IsWriteProtection(err))
                 ReportPrefsFile("Unable to create a new \"^0\" file."_p, err, true);

@@ -89,6 +89,16 @@ namespace {
 
 std::atomic<bool> gFlushSaves{true};
 
+int MakeTemporary(char* pathTemplate) {
+    return mkostemp(pathTemplate, O_CLOEXEC);
+}
+
+int RenameNoReplace(const char* from, const char* to) {
+    return renameat2(AT_FDCWD, from, AT_FDCWD, to, RENAME_NOREPLACE);
+}
+
+SaveCalls gCalls = SystemSaveCalls();
+
 bool WriteAll(int fd, const uint8_t* bytes, size_t size) {
     while (size > 0) {
         ssize_t n = write(fd, bytes, size);
@@ -110,6 +120,9 @@ bool WriteAll(int fd, const uint8_t* bytes, size_t size) {
 constexpr char kTemporaryMarker[] = ".qn-save~";
 constexpr size_t kMarkerLength = sizeof kTemporaryMarker - 1;
 constexpr size_t kTemporaryLetters = 6;
+// Temporaries made for one save before it gives up: each lost one was taken
+// by another program's clean-up in the moment before its lock.
+constexpr int kTemporaryAttempts = 8;
 
 // When this process started: a temporary older than that is what a killed
 // save left; a newer one may be the save in progress of another copy of the
@@ -171,64 +184,172 @@ void RemoveStaleTemporaries(const std::string& folder, const std::string& name) 
     closedir(dir);
 }
 
-// Puts the temporary in place: over the old file, or, for a new file, only
-// where nothing has taken its name (EEXIST then): the rename's no-replace
-// flag, else a hard link, which never replaces either.
-int PutInPlace(const std::string& temp, const std::string& path, bool replace) {
-    if (replace)
-        return rename(temp.c_str(), path.c_str()) == 0 ? 0 : errno;
-    if (renameat2(AT_FDCWD, temp.c_str(), AT_FDCWD, path.c_str(), RENAME_NOREPLACE) == 0)
-        return 0;
-    if (errno != EINVAL && errno != ENOSYS)
-        return errno;
-    if (link(temp.c_str(), path.c_str()) != 0)
-        return errno;
-    unlink(temp.c_str());
-    return 0;
+// Whether the path still names the open file.
+bool StillNamed(int fd, const std::string& path) {
+    struct stat open, named;
+    return fstat(fd, &open) == 0 && lstat(path.c_str(), &named) == 0 &&
+           open.st_dev == named.st_dev && open.st_ino == named.st_ino;
 }
 
-OSErr WriteWhole(const std::string& path, const uint8_t* bytes, size_t size, bool replace) {
+// Makes the save's temporary, locked: its descriptor, or -1 with errno set.
+// A clean-up by another copy of the program removes only temporaries it
+// finds unlocked, and older than its start: one made here can be taken in
+// the moment before its lock when this process stalls that long. It is then
+// made again, under a new name; once locked (a file system without locks
+// aside) it is the save's until its end.
+int MakeLockedTemporary(const std::string& prefix, std::string* temp) {
+    for (int attempt = 0; attempt < kTemporaryAttempts; ++attempt) {
+        *temp = prefix + std::string(kTemporaryLetters, 'X');
+        const int fd = gCalls.makeTemporary(temp->data());
+        if (fd < 0)
+            return -1;
+        // A lock held already is a clean-up's, which removes the file.
+        const bool lost =
+            (flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK) || !StillNamed(fd, *temp);
+        if (!lost)
+            return fd;
+        close(fd);
+    }
+    errno = EAGAIN;
+    return -1;
+}
+
+// The file system offers no rename that keeps an item of the new name.
+bool NoReplaceRenameMissing(int error) {
+    return error == EINVAL || error == ENOSYS || error == EOPNOTSUPP;
+}
+
+// The file system makes no hard links.
+bool HardLinksMissing(int error) {
+    return error == EPERM || error == EOPNOTSUPP || error == ENOSYS;
+}
+
+// Puts a new file's temporary in place only where nothing has taken its
+// name (EEXIST then): the rename's no-replace flag, else a hard link, which
+// never replaces either. Answers 0 or the errno.
+int PutNewFileInPlace(const char* temp, const char* path) {
+    if (gCalls.renameNoReplace(temp, path) == 0)
+        return 0;
+    if (!NoReplaceRenameMissing(errno))
+        return errno;
+    if (gCalls.link(temp, path) == 0) {
+        unlink(temp);
+        return 0;
+    }
+    if (!HardLinksMissing(errno))
+        return errno;
+    // A file system with neither (some FUSE and shared-folder ones) can only
+    // rename over: the name is checked first. An item another program makes
+    // under it between the check and the rename is replaced; nothing
+    // narrower exists on such a file system, and without this no new file
+    // could be made there at all.
+    struct stat item;
+    if (lstat(path, &item) == 0)
+        return EEXIST;
+    if (errno != ENOENT)
+        return errno;
+    return gCalls.rename(temp, path) == 0 ? 0 : errno;
+}
+
+} // namespace
+
+OSErr CheckSaveFolder(const std::string& folder) {
+    if (gCalls.access(folder.empty() ? "." : folder.c_str(), W_OK | X_OK) == 0)
+        return noErr;
+    return errno == ENOENT || errno == ENOTDIR ? dirNFErr : ErrnoToOSErr(errno);
+}
+
+SaveCalls SystemSaveCalls() {
+    return SaveCalls{MakeTemporary, RenameNoReplace, link, rename, access};
+}
+
+void SetSaveCalls(const SaveCalls& calls) {
+    gCalls = calls;
+}
+
+FileSave::~FileSave() {
+    Abandon();
+}
+
+OSErr FileSave::Begin(const std::string& path, bool replace) {
+    Abandon();
     const size_t slash = path.rfind('/');
     const size_t nameAt = slash == std::string::npos ? 0 : slash + 1;
     const std::string folder = path.substr(0, nameAt);
     const std::string name = path.substr(nameAt);
     RemoveStaleTemporaries(folder, name);
-    std::string temp = folder + TemporaryPrefix(name) + std::string(kTemporaryLetters, 'X');
-    int fd = mkostemp(temp.data(), O_CLOEXEC);
+    const int fd = MakeLockedTemporary(folder + TemporaryPrefix(name), &temp_);
     if (fd < 0)
         return ErrnoToOSErr(errno);
+    fd_ = fd;
+    path_ = path;
+    replace_ = replace;
     // The lock is held by a second descriptor of the same open file until
-    // the temporary is in place, so the close below, which can report a
+    // the temporary is in place, so the close in Finish, which can report a
     // failed write, does not let it go.
-    flock(fd, LOCK_EX | LOCK_NB);
-    const int held = fcntl(fd, F_DUPFD_CLOEXEC, 0);
+    held_ = fcntl(fd_, F_DUPFD_CLOEXEC, 0);
     mode_t mode = 0644;
     struct stat old;
     if (replace && stat(path.c_str(), &old) == 0)
         mode = old.st_mode & 07777;
-    const bool flush = gFlushSaves.load(std::memory_order_relaxed);
-    bool ok = fchmod(fd, mode) == 0 && WriteAll(fd, bytes, size) && (!flush || fsync(fd) == 0);
-    int error = ok ? 0 : errno;
-    if (close(fd) != 0 && ok) {
-        ok = false;
-        error = errno;
+    if (fchmod(fd_, mode) != 0) {
+        const int error = errno;
+        Abandon();
+        return ErrnoToOSErr(error);
     }
-    if (ok) {
-        error = PutInPlace(temp, path, replace);
-        ok = error == 0;
-    }
-    if (!ok)
-        unlink(temp.c_str());
-    if (held >= 0)
-        close(held);
-    return ok ? noErr : ErrnoToOSErr(error);
+    return noErr;
 }
 
-} // namespace
+OSErr FileSave::Write(const uint8_t* bytes, size_t size) {
+    if (fd_ < 0)
+        return paramErr;
+    return WriteAll(fd_, bytes, size) ? noErr : ErrnoToOSErr(errno);
+}
+
+OSErr FileSave::Finish() {
+    if (fd_ < 0)
+        return paramErr;
+    const bool flush = gFlushSaves.load(std::memory_order_relaxed);
+    int error = flush && fsync(fd_) != 0 ? errno : 0;
+    if (close(fd_) != 0 && error == 0)
+        error = errno;
+    fd_ = -1;
+    if (error == 0)
+        error = replace_ ? (gCalls.rename(temp_.c_str(), path_.c_str()) == 0 ? 0 : errno)
+                         : PutNewFileInPlace(temp_.c_str(), path_.c_str());
+    if (error == 0)
+        temp_.clear();
+    Abandon();
+    return error == 0 ? noErr : ErrnoToOSErr(error);
+}
+
+void FileSave::Abandon() {
+    if (fd_ >= 0)
+        close(fd_);
+    if (!temp_.empty())
+        unlink(temp_.c_str());
+    if (held_ >= 0)
+        close(held_);
+    fd_ = held_ = -1;
+    temp_.clear();
+    path_.clear();
+}
 
 void SetSaveFlushing(bool flush) {
     gFlushSaves.store(flush, std::memory_order_relaxed);
 }
+
+namespace {
+
+OSErr WriteWhole(const std::string& path, const uint8_t* bytes, size_t size, bool replace) {
+    FileSave save;
+    OSErr err = save.Begin(path, replace);
+    if (err == noErr)
+        err = save.Write(bytes, size);
+    return err == noErr ? save.Finish() : err;
+}
+
+} // namespace
 
 OSErr WriteFileAtomically(const std::string& path, const uint8_t* bytes, size_t size) {
     return WriteWhole(path, bytes, size, true);

@@ -21,11 +21,62 @@ OSErr ReadWholeFile(const std::string& path, std::vector<uint8_t>& bytes);
 // file .NAME.qn-save~XXXXXX, locked while the save holds it; the stale ones
 // killed saves left (written before this process started, held by no save)
 // are removed first. The old file's permissions are kept. Errors:
-// dskFulErr, permErr, ioErr.
+// dskFulErr, permErr, wPrErr (a read-only disk), fnfErr (its folder is
+// missing), ioErr.
 OSErr WriteFileAtomically(const std::string& path, const uint8_t* bytes, size_t size);
 // The same for a file that must be new: it is put in place only where no
-// item has the name, never over one (dupFNErr).
+// item has the name, never over one (dupFNErr). A file system that offers
+// neither a rename that keeps the new name's item nor hard links has the
+// name checked just before a plain rename.
 OSErr WriteNewFileAtomically(const std::string& path, const uint8_t* bytes, size_t size);
+// Whether a save can make files in the folder (a path; empty for the
+// working folder): noErr, dirNFErr when it does not exist, permErr when the
+// user may not write in it, wPrErr when its disk is read-only.
+OSErr CheckSaveFolder(const std::string& folder);
+// A save written in parts, for a file too large to hold in memory (a
+// render): Begin makes the locked temporary as the saves above do (the
+// stale ones of that file removed first), Write adds to it, and Finish
+// flushes it and puts it in place, over the old file (replace) or only as a
+// new one. A save that fails, is abandoned or is destroyed unfinished
+// removes its temporary and leaves the file as it was. The errors are the
+// saves' above; paramErr for a save not begun.
+class FileSave {
+public:
+    FileSave() = default;
+    ~FileSave();
+    FileSave(const FileSave&) = delete;
+    FileSave& operator=(const FileSave&) = delete;
+
+    OSErr Begin(const std::string& path, bool replace);
+    OSErr Write(const uint8_t* bytes, size_t size);
+    OSErr Finish();
+    void Abandon();
+
+private:
+    std::string path_;
+    std::string temp_;
+    int fd_ = -1;
+    // A second descriptor of the temporary that holds its lock until it is
+    // in place, whatever the close of the first reports.
+    int held_ = -1;
+    bool replace_ = true;
+};
+// The system calls a save makes its temporary with and puts it in place by,
+// and the one that asks whether a folder takes files, each answering as the
+// call does (errno set on failure): mkostemp with O_CLOEXEC, renameat2 with
+// RENAME_NOREPLACE, link, rename and access. Tests stand in for them to play
+// a file system that lacks one, a folder the user may not write, or another
+// program at work in the folder; SetSaveCalls(SystemSaveCalls()) puts them
+// back.
+struct SaveCalls {
+    int (*makeTemporary)(char* pathTemplate);
+    int (*renameNoReplace)(const char* from, const char* to);
+    int (*link)(const char* from, const char* to);
+    int (*rename)(const char* from, const char* to);
+    int (*access)(const char* path, int mode);
+};
+SaveCalls SystemSaveCalls();
+void SetSaveCalls(const SaveCalls& calls);
 // Whether a file name (as on disk) has the form of a save's temporary:
 // listings leave such files out, so none is ever chosen, opened or saved
 // into, and a temporary a killed save left stays one.

@@ -802,8 +802,14 @@ OSErr FSWriteOpenFork(int16_t refNum, const uint8_t* bytes, size_t size) {
     auto fork = OpenForks().find(refNum);
     if (fork == OpenForks().end())
         return fnOpnErr;
-    if (!fork->second.writable)
-        return wrPermErr;
+    if (!fork->second.writable) {
+        // A fork opened for reading only because its disk is read-only
+        // says so.
+        bool locked = false;
+        return FSGetVolumeLock(FSVolumeForPath(fork->second.path), &locked) == noErr && locked
+                   ? wPrErr
+                   : wrPermErr;
+    }
     return FSWriteDataFork(fork->second.path, bytes, size);
 }
 

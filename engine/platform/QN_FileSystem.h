@@ -169,7 +169,7 @@ OSErr FSWriteDataFork(const std::string& path, const uint8_t* bytes, size_t size
 OSErr FSOpenDataFork(const FSSpec& spec, bool writable, int16_t* refNum);
 OSErr FSCloseDataFork(int16_t refNum);
 // fnOpnErr for a reference that is not open; wrPermErr when writing a fork
-// opened read-only.
+// opened read-only, wPrErr when its disk is read-only.
 OSErr FSReadOpenFork(int16_t refNum, std::vector<uint8_t>* bytes);
 OSErr FSWriteOpenFork(int16_t refNum, const uint8_t* bytes, size_t size);
 

@@ -284,27 +284,39 @@ OSErr ResCreateFile(const std::string& utf8Path, OSType type, OSType creator) {
     return Answer(WriteFileAtomically(utf8Path, bytes.data(), bytes.size()));
 }
 
-OSErr ResOpenNewFile(const std::string& utf8Path, OSType type, OSType creator, ResFileRef* outRef) {
-    *outRef = kNoResFile;
+namespace {
+
+// Where a new file, not on disk yet, is to be written: noErr, or dupFNErr
+// when the path is taken, or why its folder cannot take it (a folder the
+// file could never be written into refuses it now, as a file made at once
+// on disk would be refused).
+OSErr PlaceNewFile(OpenResFile* file, const std::string& utf8Path) {
     struct stat info;
     if (lstat(utf8Path.c_str(), &info) == 0)
-        return Answer(dupFNErr);
+        return dupFNErr;
     if (errno != ENOENT)
-        return Answer(ErrnoToOSErr(errno));
+        return errno == ENOTDIR ? dirNFErr : ErrnoToOSErr(errno);
     const std::filesystem::path p(utf8Path);
     const std::string folder = p.has_parent_path() ? p.parent_path().string() : ".";
-    // A folder the file could never be written into refuses it now, as a
-    // file made at once on disk would be refused.
-    if (access(folder.c_str(), W_OK | X_OK) != 0)
-        return Answer(ErrnoToOSErr(errno));
-    const ResFileRef ref = FreeRef();
-    if (ref == kNoResFile)
-        return Answer(tmfoErr);
-    auto file = std::make_unique<OpenResFile>();
-    file->ref = ref;
+    if (const OSErr err = CheckSaveFolder(folder); err != noErr)
+        return err;
     file->path = utf8Path;
     file->identity = (std::filesystem::path(Identity(folder)) / p.filename()).string();
     file->writePath = file->identity;
+    return noErr;
+}
+
+} // namespace
+
+OSErr ResOpenNewFile(const std::string& utf8Path, OSType type, OSType creator, ResFileRef* outRef) {
+    *outRef = kNoResFile;
+    auto file = std::make_unique<OpenResFile>();
+    if (const OSErr err = PlaceNewFile(file.get(), utf8Path); err != noErr)
+        return Answer(err);
+    const ResFileRef ref = FreeRef();
+    if (ref == kNoResFile)
+        return Answer(tmfoErr);
+    file->ref = ref;
     file->inContainer = true;
     file->kind = AppleContainer::AppleSingle;
     file->parts.hasFinderInfo = true;
@@ -316,6 +328,15 @@ OSErr ResOpenNewFile(const std::string& utf8Path, OSType type, OSType creator, R
     gCurrent = ref;
     *outRef = ref;
     return Answer(noErr);
+}
+
+OSErr ResRenameNewFile(ResFileRef ref, const std::string& utf8Path) {
+    OpenResFile* file = FindFile(ref);
+    if (!file)
+        return Answer(resFNotFound);
+    if (!file->unwritten)
+        return Answer(paramErr);
+    return Answer(PlaceNewFile(file, utf8Path));
 }
 
 OSErr ResCloseFile(ResFileRef ref) {

@@ -44,9 +44,13 @@ OSErr ResCreateFile(const std::string& utf8Path, OSType type, OSType creator);
 // closed: updates write nothing, and the close writes it whole, in one step,
 // so that a save cut short leaves no part of it under its name. dupFNErr
 // when the path exists, now or (at the close) when something took it
-// meanwhile: the close never writes over it. permErr or fnfErr when its
-// folder cannot take it.
+// meanwhile: the close never writes over it. dirNFErr, permErr or wPrErr
+// when its folder cannot take it.
 OSErr ResOpenNewFile(const std::string& utf8Path, OSType type, OSType creator, ResFileRef* outRef);
+// Moves a file ResOpenNewFile made, not written yet, to another path, which
+// its close then writes: the errors of ResOpenNewFile for that path
+// (dupFNErr when it is taken), paramErr for a file already on disk.
+OSErr ResRenameNewFile(ResFileRef ref, const std::string& utf8Path);
 // Writes pending changes and closes the file. When the current file closes,
 // the newest remaining file becomes current. When the write fails the error
 // is answered and the file stays open with its changes.

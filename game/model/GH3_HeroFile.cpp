@@ -508,7 +508,7 @@ OSErr HeroFile::WriteTree(TextBuffer* text, ConstStringPtr name) {
 OSErr HeroFile::TellSaveFailure(OSErr err) {
     if (err != noErr) {
         Str255 why;
-        SaveFailureLine(spec.name, err, why);
+        SaveFailureLine(spec, err, why);
         AlertDialog("Couldn't save hero file."_p, why, "OK"_p);
     }
     return err;

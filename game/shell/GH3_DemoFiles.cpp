@@ -164,6 +164,17 @@ void ReadVersionByte(PlistTag* version, const char* key, uint8_t* out) {
         *out = uint8_t(value);
 }
 
+int32_t DemoFolderID() {
+    return demoFOLD.dirID ? demoFOLD.dirID : GetSubDirectory(&demoFOLD);
+}
+
+// The line that says why a save of the demo of that name failed.
+void DemoSaveFailureLine(ConstStringPtr name, OSErr err, StringPtr line) {
+    FSSpec spec = {demoFOLD.spec.vRefNum, DemoFolderID(), {0}};
+    CopyString(name, spec.name);
+    SaveFailureLine(spec, err, line);
+}
+
 // The data folder's sample demos that the demo folder lacks, once a
 // start: a start that could not copy one (a full disk, the program ended
 // part-way) does not lose it for good. Each is written whole or not at
@@ -186,13 +197,14 @@ void CopySampleDemos() {
             continue;
         std::vector<uint8_t> bytes;
         OSErr err = ReadWholeFile(entry.path().string(), bytes);
+        // An item that took the name since the look above is the user's too.
         if (err == noErr)
-            err = WriteFileAtomically(copy.string(), bytes.data(), bytes.size());
-        if (err != noErr) {
-            Str255 name;
-            CToPStr(Utf8ToMacRoman(entry.path().filename().string()).c_str(), name);
+            err = WriteNewFileAtomically(copy.string(), bytes.data(), bytes.size());
+        if (err != noErr && err != dupFNErr) {
+            FSSpec spec = {0, DemoFolderID(), {0}};
+            CToPStr(Utf8ToMacRoman(entry.path().filename().string()).c_str(), spec.name);
             Str255 line;
-            SaveFailureLine(name, err, line);
+            SaveFailureLine(spec, err, line);
             AlertDialog("The demo could not be saved."_p, line, "OK"_p);
         }
     }
@@ -278,26 +290,51 @@ bool FindDemoFolderAgain() {
 // built in memory and reaches the folder whole, in one step, when it is
 // closed: a save cut short leaves no part of it.
 OSErr CreateDemoFile(FileClass* file, ConstStringPtr name) {
-    const int32_t folder = demoFOLD.dirID ? demoFOLD.dirID : GetSubDirectory(&demoFOLD);
     return CreateFileForSave(file, name, APPL.creator, kDemoFileType, demoFOLD.spec.vRefNum,
-                             folder);
+                             DemoFolderID());
+}
+
+// Closes the new demo file, which writes it. Its name was free when the
+// file was made, but another program may have taken it since (two copies
+// of the game that one logout ends both keep "New Demo"): the demo then
+// takes the first free of base, "base 2", "base 3"…, and the player is told
+// which.
+OSErr CloseDemoFile(FileClass* file, ConstStringPtr base) {
+    Str63 asked;
+    CopyString(file->spec.name, asked);
+    OSErr err = CloseFile(file);
+    for (int attempt = 0; err == dupFNErr && attempt < kNameAttempts; ++attempt) {
+        Str255 name;
+        CopyString(base, name);
+        FreeDemoName(name);
+        err = RenameFileForSave(file, name);
+        if (err == noErr)
+            err = CloseFile(file);
+    }
+    if (err == noErr && !EqualStr(asked, file->spec.name, true, true)) {
+        ParamText_(asked, file->spec.name, ""_p, ""_p);
+        AlertDialog("The demo was saved as \"^1\": another demo took the name \"^0\" meanwhile."_p,
+                    ""_p, "OK"_p);
+    }
+    return err;
 }
 
 // The stopped recording and its information into the new file, which is
-// then closed (its write); a demo that cannot be saved whole is told and
-// leaves no file behind. True when it was saved.
-bool WriteDemo(FileClass* file) {
+// then closed (its write, under a name numbered from base when its own was
+// taken meanwhile); a demo that cannot be saved whole is told and leaves no
+// file behind. True when it was saved, under the name the file then holds.
+bool WriteDemo(FileClass* file, ConstStringPtr base) {
     const OSErr err = mainDEMO.Save(""_p);
     const OSErr infoErr = err == noErr ? SaveDemoInfo() : noErr;
     // The file is written out as it closes: a failure there is a failed
     // save too.
-    const OSErr closeErr = err == noErr && infoErr == noErr ? CloseFile(file) : noErr;
+    const OSErr closeErr = err == noErr && infoErr == noErr ? CloseDemoFile(file, base) : noErr;
     const OSErr told = err != noErr ? err : closeErr;
     if (err != noErr || infoErr != noErr || closeErr != noErr)
         DiscardNewFile(file);
     if (told != noErr) {
         Str255 why;
-        SaveFailureLine(file->spec.name, told, why);
+        SaveFailureLine(file->spec, told, why);
         AlertDialog("The demo could not be saved."_p, why, "OK"_p);
     }
     return err == noErr && infoErr == noErr && closeErr == noErr;
@@ -340,7 +377,7 @@ uint8_t NewDemoFile(FileClass* file) {
         }
         if (err != noErr) {
             Str255 why;
-            SaveFailureLine(name, err, why);
+            DemoSaveFailureLine(name, err, why);
             AlertDialog("An error occured while trying to create the new demo file."_p, why,
                         "OK"_p);
             break;
@@ -388,8 +425,11 @@ uint8_t SaveDemo() {
     PushFile();
     FileClass file;
     const uint8_t made = NewDemoFile(&file);
-    if (made)
-        WriteDemo(&file);
+    if (made) {
+        Str63 typed;
+        CopyString(file.spec.name, typed);
+        WriteDemo(&file, typed);
+    }
     PopFile();
     return made;
 }
@@ -408,10 +448,12 @@ uint8_t SaveDemoAs(StringPtr name) {
     const OSErr err = CreateDemoFile(&file, name);
     if (err != noErr) {
         Str255 why;
-        SaveFailureLine(name, err, why);
+        DemoSaveFailureLine(name, err, why);
         AlertDialog("An error occured while trying to create the new demo file."_p, why, "OK"_p);
     }
-    const bool saved = err == noErr && WriteDemo(&file);
+    const bool saved = err == noErr && WriteDemo(&file, safe);
+    if (saved)
+        CopyString(file.spec.name, name);
     PopFile();
     return saved ? 1 : 0;
 }
@@ -451,7 +493,7 @@ OSErr SaveDemoInfo() {
     heroCOPY = HeroCopy();
     if (err != noErr) {
         Str255 why;
-        SaveFailureLine(GetCurFile()->spec.name, err, why);
+        SaveFailureLine(GetCurFile()->spec, err, why);
         AlertDialog("The demo could not be saved."_p, why, "OK"_p);
     }
     return err;

@@ -79,16 +79,18 @@ uint8_t NewDemoFile(FileClass* file);
 // cannot be asked about is left as it is, for the name dialog to refuse.
 void FreeDemoName(StringPtr name);
 // The application's SaveDemo hook: the finished recording into a new demo
-// file, named in the name dialog. True when a file was made. With a quit
-// signal pending, which ends any dialog, the recording is kept as
-// SaveDemoAs keeps it, under the first free "New Demo", "New Demo 2"…, and
-// keptDEMO names it for the next start to tell.
+// file, named in the name dialog. True when a file was made. A name that
+// another program takes between the dialog and the file's write gives the
+// first free "NAME 2", "NAME 3"…, which an alert tells. With a quit signal
+// pending, which ends any dialog, the recording is kept as SaveDemoAs
+// keeps it, under the first free "New Demo", "New Demo 2"…, and keptDEMO
+// names it for the next start to tell.
 uint8_t SaveDemo();
 // The stopped recording into a new demo file under name (a Str255) without
 // a dialog: its nearest spelling a file can have, cut to 31 characters, or
-// the first free numbered one when that is taken; name receives the name
-// used. 1 when the demo was saved whole; a failure is told (an alert) and
-// leaves no file.
+// the first free numbered one when that is taken, then or at the file's
+// write; name receives the name used. 1 when the demo was saved whole; a
+// failure is told (an alert) and leaves no file.
 uint8_t SaveDemoAs(StringPtr name);
 // 'demx' 128 and the hero's two resources into the current resource file;
 // a failure is told here and answered.

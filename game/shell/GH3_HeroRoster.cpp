@@ -195,7 +195,9 @@ OSErr SeekNewFolder(FileClass* folder, ConstStringPtr name, ConstStringPtr* mess
     if (err == kNotFoundErr) {
         err = CreateFolder(folder, name, home.spec.vRefNum, FolderID(&home));
         if (err != noErr) {
-            SaveFailureLine(name, err, why);
+            FSSpec made = {home.spec.vRefNum, FolderID(&home), {0}};
+            CopyString(name, made.name);
+            SaveFailureLine(made, err, why);
             *message = "Couldn't create the \"^0\" folder."_p;
         }
         return err;
@@ -390,6 +392,8 @@ OSErr NewHeroFile(HeroFile* hero, ConstStringPtr name, int8_t, StringPtr outName
     const int16_t volume = heroFOLD.spec.vRefNum;
     const int32_t folderID = FolderID(&heroFOLD);
     UniqueFileName(unique, volume, folderID, 0);
+    FSSpec spec = {volume, folderID, {0}};
+    CopyString(unique, spec.name);
 
     // The new profile reaches the folder whole, at its close: a start cut
     // short leaves no empty profile under the name.
@@ -400,7 +404,7 @@ OSErr NewHeroFile(HeroFile* hero, ConstStringPtr name, int8_t, StringPtr outName
         return err;
     }
     if (err != noErr) {
-        SaveFailureLine(unique, err, why);
+        SaveFailureLine(spec, err, why);
         AlertDialog("An error occured while trying to create the new hero file."_p, why, "OK"_p);
         PopFile();
         return err;
@@ -413,7 +417,7 @@ OSErr NewHeroFile(HeroFile* hero, ConstStringPtr name, int8_t, StringPtr outName
         err = CloseFile(hero);
     if (err != noErr) {
         DiscardNewFile(hero);
-        SaveFailureLine(unique, err, why);
+        SaveFailureLine(spec, err, why);
         AlertDialog("An error occured while trying to save the new hero file."_p, why, "OK"_p);
         PopFile();
         return err;

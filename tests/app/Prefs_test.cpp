@@ -19,6 +19,7 @@
 #include "tests/support/ErrorCapture.h"
 #include "tests/support/FullDisk.h"
 #include "tests/support/RenameWatch.h"
+#include "tests/support/SaveCallsOverride.h"
 #include "tests/support/TempFolder.h"
 
 namespace fs = std::filesystem;
@@ -570,6 +571,32 @@ TEST_F(PrefsTest, ASaveOnAFullDiskIsToldOnceAndLeavesTheOldFile) {
         SavePrefs();
     }
     EXPECT_EQ(capture.Reports().size(), 2u);
+}
+
+// A save refused by the disk or the folder names the cause: a read-only
+// disk is called so, and a folder the user may not write is named.
+TEST_F(PrefsTest, ASaveRefusedByTheDiskOrTheFolderNamesTheCause) {
+    LoadPrefs();
+    SavePrefs();
+    const struct {
+        int error;
+        const char* line;
+    } cases[] = {
+        {EROFS, "\"GH3 Prefs.plist\": the disk is read-only"},
+        {EACCES, "the folder \"gravenhold3\": permission denied"},
+    };
+    for (const auto& c : cases) {
+        ErrorCapture capture;
+        monitorMODE = monitorMODE == 2 ? 1 : 2;
+        {
+            const FailingSaveCalls failing;
+            FailingSaveCalls::makeTemporary = FailingSaveCalls::access = c.error;
+            SavePrefs();
+        }
+        ASSERT_EQ(capture.Reports().size(), 1u) << c.line;
+        EXPECT_EQ(capture.Reports()[0].context, c.line);
+        SavePrefs();
+    }
 }
 
 // The first start makes the file whole under its name or not at all: on a

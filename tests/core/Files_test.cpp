@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
@@ -16,6 +17,7 @@
 #include "tests/support/ErrorCapture.h"
 #include "tests/support/HomeFile.h"
 #include "tests/support/Pascal.h"
+#include "tests/support/SaveCallsOverride.h"
 #include "tests/support/TempFolder.h"
 
 namespace fs = std::filesystem;
@@ -182,12 +184,69 @@ TEST_F(FilesTest, AFileMadeForASaveIsWrittenAtItsCloseAndDiscardedWithoutADelete
     ASSERT_EQ(CreateFileForSave(&b, "Taken"_p, kCreator, kData, 0, folder), noErr);
     std::ofstream(data + "/Taken") << "mine";
     EXPECT_EQ(CloseFile(&b), dupFNErr);
+    // Still open, it can take another name for its close.
+    EXPECT_EQ(RenameFileForSave(&b, "Saved"_p), dupFNErr);
+    ASSERT_EQ(RenameFileForSave(&b, "Taken 2"_p), noErr);
+    EXPECT_EQ(PascalText(b.spec.name), "Taken 2");
+    ASSERT_EQ(CloseFile(&b), noErr);
+    EXPECT_TRUE(fs::exists(data + "/Taken 2"));
+    EXPECT_EQ(RenameFileForSave(&a, "Other"_p), paramErr);
+
+    ASSERT_EQ(CreateFileForSave(&b, "Dropped"_p, kCreator, kData, 0, folder), noErr);
+    std::ofstream(data + "/Dropped") << "mine";
+    EXPECT_EQ(CloseFile(&b), dupFNErr);
     EXPECT_EQ(DiscardNewFile(&b), noErr);
     EXPECT_FALSE(b.isOpen);
-    std::ifstream in(data + "/Taken");
-    std::string kept;
-    in >> kept;
-    EXPECT_EQ(kept, "mine");
+    for (const char* name : {"/Taken", "/Dropped"}) {
+        std::ifstream in(data + name);
+        std::string kept;
+        in >> kept;
+        EXPECT_EQ(kept, "mine");
+    }
+}
+
+// Why a save failed, from the system's error, in words: a read-only disk is
+// called so, and a refusal its folder explains (missing, or one the user
+// may not write) names the folder, not a file that was never made.
+TEST_F(FilesTest, ASavesFailureIsToldInWordsNamingARefusingFolder) {
+    const std::string folder = "the folder \"" + data + "\": ";
+    const struct {
+        int saveError;
+        int folderError;
+        std::string reason;
+    } cases[] = {
+        {EROFS, 0, "the disk is read-only"},
+        {EACCES, 0, "permission denied"},
+        {EACCES, EACCES, folder + "permission denied"},
+        {EPERM, EPERM, folder + "permission denied"},
+        {EACCES, EROFS, folder + "the disk is read-only"},
+        {ENOENT, ENOENT, folder + "it does not exist"},
+        {ENOSPC, EACCES, "the disk is full"},
+        {EDQUOT, 0, "the disk is full"},
+        {EFBIG, 0, "the disk is full"},
+        {EIO, 0, "the disk could not write it"},
+        {EEXIST, EACCES, "a file or folder of that name already exists"},
+        {ENAMETOOLONG, 0, "its name cannot be used for a file"},
+        {ENOMEM, 0, "there is not enough memory"},
+    };
+    const FailingSaveCalls failing;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.reason);
+        FailingSaveCalls::access = c.folderError;
+        EXPECT_EQ(SaveFailureReason(data + "/Rec", ErrnoToOSErr(c.saveError)), c.reason);
+    }
+    // The game's line names the folder by its name.
+    FSSpec spec;
+    FSMakeSpec(FSDirIDForPath(data), "Rec"_p, &spec);
+    Str255 line;
+    FailingSaveCalls::access = EACCES;
+    SaveFailureLine(spec, permErr, line);
+    EXPECT_EQ(PascalText(line), "the folder \"data\": permission denied");
+    SaveFailureLine(spec, wPrErr, line);
+    EXPECT_EQ(PascalText(line), "\"Rec\": the disk is read-only");
+    FailingSaveCalls::access = 0;
+    SaveFailureLine(spec, permErr, line);
+    EXPECT_EQ(PascalText(line), "\"Rec\": permission denied");
 }
 
 TEST_F(FilesTest, TheFileStackHolds128Entries) {

@@ -141,6 +141,18 @@ TEST_F(FoldersTest, LongAndUnsafeNamesAreErrorsNotFatal) {
     EXPECT_EQ(std::distance(fs::directory_iterator(work), fs::directory_iterator()), 2);
 }
 
+// Another program (another copy of the game starting) may make the folder
+// between the look for it and its making: a folder of the name is what was
+// asked for, a file of the name is not.
+TEST_F(FoldersTest, CreateFolderTakesAFolderMadeMeanwhile) {
+    fs::create_directory(work + "/Heroes");
+    ASSERT_EQ(CreateFolder(&file, "Heroes"_p, volume, workID), noErr);
+    EXPECT_TRUE(file.isFolder);
+    EXPECT_EQ(file.dirID, FSDirIDForPath(work + "/Heroes"));
+    std::ofstream(work + "/Plain") << "x";
+    EXPECT_EQ(CreateFolder(&other, "Plain"_p, volume, workID), dupFNErr);
+}
+
 TEST_F(FoldersTest, FindNewFileCreatesOnlyWhenMissing) {
     uint8_t created = 9;
     ASSERT_EQ(FindNewFile(&file, "Hero"_p, kCreator, FourCC("HERO"), volume, workID, 0, &created),

@@ -10,6 +10,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "tests/support/SaveCallsOverride.h"
 #include "tests/support/TempFolder.h"
 
 namespace fs = std::filesystem;
@@ -38,6 +39,39 @@ protected:
 
 std::string Text(const std::vector<uint8_t>& bytes) {
     return std::string(bytes.begin(), bytes.end());
+}
+
+size_t EntriesOf(const std::string& folder) {
+    return size_t(std::distance(fs::directory_iterator(folder), fs::directory_iterator()));
+}
+
+// Another program that takes the name in the moment before the rename.
+int TakeNameThenRename(const char* from, const char* to) {
+    std::ofstream(to) << "theirs";
+    return SystemSaveCalls().renameNoReplace(from, to);
+}
+
+// A clean-up by another copy of the program at work in the moment between
+// a temporary's making and its lock: the first temporary is removed, the
+// second held (the clean-up removes it once it lets go); the third is left
+// alone.
+int gTemporariesMade = 0;
+int gCleanupHold = -1;
+std::string gCleanupHeld;
+
+int MakeTemporaryUnderACleanup(char* pathTemplate) {
+    const int fd = SystemSaveCalls().makeTemporary(pathTemplate);
+    if (fd < 0)
+        return fd;
+    ++gTemporariesMade;
+    if (gTemporariesMade == 1) {
+        unlink(pathTemplate);
+    } else if (gTemporariesMade == 2) {
+        gCleanupHeld = pathTemplate;
+        gCleanupHold = open(pathTemplate, O_RDONLY | O_CLOEXEC);
+        flock(gCleanupHold, LOCK_EX);
+    }
+    return fd;
 }
 
 TEST_F(FileIOTest, OnlyRegularFilesAreReadAndPipesNeverWait) {
@@ -144,6 +178,102 @@ TEST_F(FileIOTest, ASaveWithoutTheFlushIsStillATemporaryRenamedOverTheOldFile) {
     ASSERT_EQ(ReadWholeFile(Path("Hero"), bytes), noErr);
     EXPECT_EQ(Text(bytes), "new");
     EXPECT_EQ(std::distance(fs::directory_iterator(folder.Path()), fs::directory_iterator()), 1);
+}
+
+// Where the file system offers neither the rename that keeps an item of
+// the new name nor hard links, a new file is still made: its name is
+// checked, then the temporary renamed to it. Other failures of the two
+// calls are the save's, and each case leaves no temporary.
+TEST_F(FileIOTest, ANewFileIsMadeWhereTheNoReplaceRenameOrHardLinksAreMissing) {
+    const struct {
+        int renameError;
+        int linkError;
+        OSErr expected;
+    } cases[] = {
+        {EINVAL, 0, noErr},          {ENOSYS, 0, noErr},          {EINVAL, EPERM, noErr},
+        {ENOSYS, EOPNOTSUPP, noErr}, {EOPNOTSUPP, ENOSYS, noErr}, {EACCES, 0, permErr},
+        {EINVAL, EACCES, permErr},   {EINVAL, ENOSPC, dskFulErr}, {EROFS, 0, wPrErr},
+    };
+    const FailingSaveCalls failing;
+    const std::string bytes = "new";
+    const auto* data = reinterpret_cast<const uint8_t*>(bytes.data());
+    std::ofstream(Path("Taken")) << "mine";
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.renameError << " " << c.linkError);
+        FailingSaveCalls::renameNoReplace = c.renameError;
+        FailingSaveCalls::link = c.linkError;
+        EXPECT_EQ(WriteNewFileAtomically(Path("Demo"), data, bytes.size()), c.expected);
+        EXPECT_EQ(fs::exists(Path("Demo")), c.expected == noErr);
+        if (c.expected == noErr) {
+            EXPECT_EQ(ReadBytesOf("Demo"), "new");
+        }
+        EXPECT_EQ(WriteNewFileAtomically(Path("Taken"), data, bytes.size()),
+                  c.expected == noErr ? dupFNErr : c.expected);
+        EXPECT_EQ(ReadBytesOf("Taken"), "mine");
+        EXPECT_EQ(EntriesOf(folder.Path()), c.expected == noErr ? 2u : 1u);
+        fs::remove(Path("Demo"));
+    }
+}
+
+// Two saves race for one name: the one that loses it at the rename leaves
+// the other's file as it is, and no temporary.
+TEST_F(FileIOTest, ANameTakenJustBeforeTheRenameIsRefused) {
+    SaveCalls calls = SystemSaveCalls();
+    calls.renameNoReplace = TakeNameThenRename;
+    const SaveCallsOverride standIns(calls);
+    const std::string bytes = "ours";
+    EXPECT_EQ(WriteNewFileAtomically(Path("Rec"), reinterpret_cast<const uint8_t*>(bytes.data()),
+                                     bytes.size()),
+              dupFNErr);
+    EXPECT_EQ(ReadBytesOf("Rec"), "theirs");
+    EXPECT_EQ(EntriesOf(folder.Path()), 1u);
+}
+
+// A temporary that another program's clean-up takes before the save locks
+// it is made again: the save does not fail for it.
+TEST_F(FileIOTest, ATemporaryTakenBeforeItsLockIsMadeAgain) {
+    SaveCalls calls = SystemSaveCalls();
+    calls.makeTemporary = MakeTemporaryUnderACleanup;
+    gTemporariesMade = 0;
+    {
+        const SaveCallsOverride standIns(calls);
+        EXPECT_EQ(Write("Saver", "saved"), noErr);
+    }
+    EXPECT_EQ(gTemporariesMade, 3);
+    EXPECT_EQ(ReadBytesOf("Saver"), "saved");
+    // The clean-up finishes with the one it held.
+    ASSERT_GE(gCleanupHold, 0);
+    unlink(gCleanupHeld.c_str());
+    close(gCleanupHold);
+    gCleanupHold = -1;
+    EXPECT_EQ(EntriesOf(folder.Path()), 1u);
+}
+
+// A save written in parts reaches the file only when finished; abandoned,
+// failed or dropped, it leaves the old file and no temporary.
+TEST_F(FileIOTest, ASaveInPartsReplacesTheFileOnlyWhenFinished) {
+    ASSERT_EQ(Write("Mix", "old"), noErr);
+    const auto part = [](const char* text) { return reinterpret_cast<const uint8_t*>(text); };
+    {
+        FileSave save;
+        ASSERT_EQ(save.Begin(Path("Mix"), true), noErr);
+        ASSERT_EQ(save.Write(part("ne"), 2), noErr);
+        EXPECT_EQ(EntriesOf(folder.Path()), 2u);
+        save.Abandon();
+        EXPECT_EQ(save.Finish(), paramErr);
+        ASSERT_EQ(save.Begin(Path("Mix"), true), noErr);
+        ASSERT_EQ(save.Write(part("ne"), 2), noErr);
+    }
+    EXPECT_EQ(ReadBytesOf("Mix"), "old");
+    EXPECT_EQ(EntriesOf(folder.Path()), 1u);
+    FileSave save;
+    ASSERT_EQ(save.Begin(Path("Mix"), true), noErr);
+    ASSERT_EQ(save.Write(part("ne"), 2), noErr);
+    ASSERT_EQ(save.Write(part("w"), 1), noErr);
+    ASSERT_EQ(save.Finish(), noErr);
+    EXPECT_EQ(ReadBytesOf("Mix"), "new");
+    EXPECT_EQ(EntriesOf(folder.Path()), 1u);
+    EXPECT_EQ(save.Begin(Path("missing/Mix"), true), fnfErr);
 }
 
 } // namespace

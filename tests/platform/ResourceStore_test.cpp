@@ -417,7 +417,8 @@ TEST_F(ResourceStoreTest, AFailedWriteKeepsTheFileOpenWithItsChanges) {
 
 // A new file for a save is held in memory: updates write nothing, and the
 // close puts it in place whole, in one rename. Dropped, it leaves nothing;
-// and its close never writes over an item that took its name meanwhile.
+// its close never writes over an item that took its name meanwhile, and
+// the file, still open, can be given another name to be written under.
 TEST_F(ResourceStoreTest, ANewFileReachesTheDiskWholeAtItsCloseAlone) {
     RenameWatch watch(dir);
     ResFileRef ref = kNoResFile;
@@ -441,7 +442,7 @@ TEST_F(ResourceStoreTest, ANewFileReachesTheDiskWholeAtItsCloseAlone) {
     ResCloseFile(ResCurrentFile());
 
     EXPECT_EQ(ResOpenNewFile(Path("Demo"), FourCC("DEMO"), FourCC("GH3!"), &ref), dupFNErr);
-    EXPECT_EQ(ResOpenNewFile(Path("none/Demo"), FourCC("DEMO"), FourCC("GH3!"), &ref), fnfErr);
+    EXPECT_EQ(ResOpenNewFile(Path("none/Demo"), FourCC("DEMO"), FourCC("GH3!"), &ref), dirNFErr);
 
     ASSERT_EQ(ResOpenNewFile(Path("Dropped"), FourCC("DEMO"), FourCC("GH3!"), &ref), noErr);
     ASSERT_EQ(ResAdd(kData, 128, nullptr, "x", 1, nullptr), noErr);
@@ -449,11 +450,19 @@ TEST_F(ResourceStoreTest, ANewFileReachesTheDiskWholeAtItsCloseAlone) {
     EXPECT_FALSE(std::filesystem::exists(Path("Dropped")));
 
     ASSERT_EQ(ResOpenNewFile(Path("Taken"), FourCC("DEMO"), FourCC("GH3!"), &ref), noErr);
+    ASSERT_EQ(ResAdd(kData, 128, nullptr, "x", 1, nullptr), noErr);
     Write(Path("Taken"), V("mine"));
     EXPECT_EQ(ResCloseFile(ref), dupFNErr);
     EXPECT_TRUE(ResFileIsOpen(ref));
     EXPECT_EQ(Read(Path("Taken")), V("mine"));
-    ResDiscardFile(ref);
+    EXPECT_EQ(ResRenameNewFile(ref, Path("Demo")), dupFNErr);
+    ASSERT_EQ(ResRenameNewFile(ref, Path("Taken 2")), noErr);
+    ASSERT_EQ(ResCloseFile(ref), noErr);
+    EXPECT_EQ(Read(Path("Taken")), V("mine"));
+    Open("Taken 2");
+    EXPECT_EQ(Data(ResGet(kData, 128, false)), V("x"));
+    EXPECT_EQ(ResRenameNewFile(ResCurrentFile(), Path("Taken 3")), paramErr);
+    ResCloseFile(ResCurrentFile());
 }
 
 // Held writes: a save of several resources replaces the file once, at the

@@ -3,9 +3,7 @@
 //
 //   qnmix --render SECONDS --out mix.wav SCRIPT   mixes headless into a WAV file
 //   qnmix --play SCRIPT                            plays through the audio device
-#include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
@@ -21,9 +19,11 @@
 #include "engine/app/QN_Startup.h"
 #include "engine/core/QN_Prefs.h"
 #include "engine/core/QN_ResourceData.h"
+#include "engine/core/QN_SaveFailures.h"
 #include "engine/core/QN_Strings.h"
 #include "engine/platform/QN_AppleEvents.h"
 #include "engine/platform/QN_Clock.h"
+#include "engine/platform/QN_FileIO.h"
 #include "engine/platform/QN_MacRoman.h"
 #include "engine/platform/QN_Platform.h"
 #include "engine/platform/QN_ResourceStore.h"
@@ -154,100 +154,61 @@ void StopMixer(Mix* mix) {
     mix->sounds.clear();
 }
 
-// The render's file while it is written: a hidden temporary beside the
-// output (".NAME.qnmix~XXXXXX"), renamed over the output only once every
-// frame is in it, so a render stopped part-way leaves an earlier file of
-// that name whole.
-struct RenderFile {
-    std::string temp;
-    std::FILE* file = nullptr;
-};
-
-// The permissions the output keeps: the old file's, else those a plain
-// create gives under the umask.
-mode_t OutputMode(const std::string& outPath) {
-    struct stat old;
-    if (stat(outPath.c_str(), &old) == 0)
-        return old.st_mode & 07777;
-    const mode_t mask = umask(0);
-    umask(mask);
-    return 0666 & ~mask;
-}
-
-bool OpenRenderFile(const std::string& outPath, RenderFile* out) {
-    const size_t slash = outPath.rfind('/');
-    const size_t nameAt = slash == std::string::npos ? 0 : slash + 1;
-    out->temp = outPath.substr(0, nameAt) + "." + outPath.substr(nameAt) + ".qnmix~XXXXXX";
-    const int fd = mkostemp(out->temp.data(), O_CLOEXEC);
-    if (fd < 0)
-        return false;
-    if (fchmod(fd, OutputMode(outPath)) == 0)
-        out->file = fdopen(fd, "wb");
-    if (!out->file) {
-        close(fd);
-        unlink(out->temp.c_str());
-    }
-    return out->file != nullptr;
-}
-
 bool IsFolder(const std::string& path) {
     struct stat info;
     return stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
 }
 
-// Drops the temporary; the output stays as it was.
-void AbandonRenderFile(RenderFile* out) {
-    std::fclose(out->file);
-    unlink(out->temp.c_str());
-}
-
-// Flushes the temporary to the disk and renames it over the output.
-bool CommitRenderFile(RenderFile* out, const std::string& outPath) {
-    bool ok =
-        std::fflush(out->file) == 0 && !std::ferror(out->file) && fsync(fileno(out->file)) == 0;
-    ok = std::fclose(out->file) == 0 && ok;
-    ok = ok && rename(out->temp.c_str(), outPath.c_str()) == 0;
-    if (!ok)
-        unlink(out->temp.c_str());
-    return ok;
-}
-
-void PutLE(std::FILE* f, uint32_t v, int bytes) {
+void PutLE(std::vector<uint8_t>* out, uint32_t v, int bytes) {
     for (int i = 0; i < bytes; ++i)
-        std::fputc(int((v >> (8 * i)) & 0xFF), f);
+        out->push_back(uint8_t((v >> (8 * i)) & 0xFF));
 }
 
+void PutText(std::vector<uint8_t>* out, const char* text) {
+    out->insert(out->end(), text, text + std::strlen(text));
+}
+
+int RefuseOutput(const std::string& outPath, OSErr err) {
+    std::fprintf(stderr, "qnmix: cannot write %s: %s\n", outPath.c_str(),
+                 SaveFailureReason(outPath, err).c_str());
+    return 1;
+}
+
+// The render goes to a hidden temporary beside the output, renamed over it
+// only once every frame is in it: a render stopped part-way leaves an
+// earlier file of that name whole, and the next render of that output
+// removes the temporary a killed one left.
 int Render(const MixScript& script, double seconds, const std::string& outPath, Mix* mix) {
     const int16_t channels = script.stereo ? 2 : 1;
     const int bytesPerSample = script.bits / 8;
     const uint32_t totalFrames = uint32_t(seconds * script.rate);
-    RenderFile render;
-    if (!OpenRenderFile(outPath, &render)) {
-        std::fprintf(stderr, "qnmix: cannot write %s\n", outPath.c_str());
-        return 1;
-    }
-    std::FILE* out = render.file;
+    FileSave render;
+    if (const OSErr err = render.Begin(outPath, true); err != noErr)
+        return RefuseOutput(outPath, err);
     const uint32_t dataBytes = totalFrames * uint32_t(channels * bytesPerSample);
-    std::fputs("RIFF", out);
-    PutLE(out, 36 + dataBytes, 4);
-    std::fputs("WAVEfmt ", out);
-    PutLE(out, 16, 4);
-    PutLE(out, 1, 2); // PCM
-    PutLE(out, uint32_t(channels), 2);
-    PutLE(out, script.rate, 4);
-    PutLE(out, script.rate * uint32_t(channels * bytesPerSample), 4);
-    PutLE(out, uint32_t(channels * bytesPerSample), 2);
-    PutLE(out, script.bits, 2);
-    std::fputs("data", out);
-    PutLE(out, dataBytes, 4);
+    std::vector<uint8_t> out;
+    PutText(&out, "RIFF");
+    PutLE(&out, 36 + dataBytes, 4);
+    PutText(&out, "WAVEfmt ");
+    PutLE(&out, 16, 4);
+    PutLE(&out, 1, 2); // PCM
+    PutLE(&out, uint32_t(channels), 2);
+    PutLE(&out, script.rate, 4);
+    PutLE(&out, script.rate * uint32_t(channels * bytesPerSample), 4);
+    PutLE(&out, uint32_t(channels * bytesPerSample), 2);
+    PutLE(&out, script.bits, 2);
+    PutText(&out, "data");
+    PutLE(&out, dataBytes, 4);
 
-    // Events take effect between blocks of 64 frames.
+    // Events take effect between blocks of 64 frames; the file is written
+    // in pieces of at least 64 KB.
     constexpr uint32_t kBlock = 64;
+    constexpr size_t kPiece = 65536;
     std::vector<uint8_t> block(kBlock * 4);
     size_t next = 0;
     for (uint32_t done = 0; done < totalFrames;) {
         if (PlatformQuitSignalled()) {
-            AbandonRenderFile(&render);
+            render.Abandon();
             std::fprintf(stderr, "qnmix: stopped by a signal; %s not written\n", outPath.c_str());
             // As a shell reports a program a signal ended.
             return 128 + PlatformQuitSignalNumber();
@@ -262,17 +223,22 @@ int Render(const MixScript& script, double seconds, const std::string& outPath, 
             if (bytesPerSample == 2) {
                 int16_t v;
                 std::memcpy(&v, block.data() + 2 * i, 2);
-                PutLE(out, uint16_t(v), 2);
+                PutLE(&out, uint16_t(v), 2);
             } else {
-                std::fputc(block[i], out);
+                out.push_back(block[i]);
             }
         }
         done += n;
+        if (out.size() >= kPiece) {
+            if (const OSErr err = render.Write(out.data(), out.size()); err != noErr)
+                return RefuseOutput(outPath, err);
+            out.clear();
+        }
     }
-    if (!CommitRenderFile(&render, outPath)) {
-        std::fprintf(stderr, "qnmix: cannot write %s\n", outPath.c_str());
-        return 1;
-    }
+    if (const OSErr err = render.Write(out.data(), out.size()); err != noErr)
+        return RefuseOutput(outPath, err);
+    if (const OSErr err = render.Finish(); err != noErr)
+        return RefuseOutput(outPath, err);
     return 0;
 }
 

@@ -2,8 +2,9 @@
 # Renders scripts with qnmix and checks the WAV files by their samples: a
 # tone comes out after the two buffers the mixer fills at start, at its
 # level, on both sides; the sample data set's sounds load and play; a
-# render stopped part-way leaves an earlier file whole; bad scripts are
-# refused with a message.
+# render stopped part-way leaves an earlier file whole, and the temporary
+# of a killed one goes at the next render; an output that cannot be
+# written is refused saying why; bad scripts are refused with a message.
 set -eu
 QNMIX=$1
 DATA=$2
@@ -65,6 +66,16 @@ MIX
 loud=$(od -A n -t d2 -j 44 castle.wav | tr -s ' ' '\n' | grep -c -v -E '^(0|-?[0-9]{1,2})?$' || true)
 [ "$loud" -gt 1000 ] || fail "the castle mix is nearly silent"
 
+# Waits for the render under way to make its temporary in "renders".
+await_temporary() {
+    tries=0
+    until ls -A renders | grep -q '^\.mix\.wav\.qn-save~'; do
+        tries=$((tries + 1))
+        [ $tries -lt 3000 ] || fail "the render never made its temporary"
+        sleep 0.02
+    done
+}
+
 # A render replaces its file only when complete: stopped by a signal it
 # leaves the earlier file whole and no temporary; finished, it replaces the
 # file and keeps its permissions; an output that is a folder is refused at
@@ -74,12 +85,7 @@ cp tone.wav renders/mix.wav
 chmod 640 renders/mix.wav
 "$QNMIX" --render 3600 --out renders/mix.wav tone.mix 2>stopped.txt &
 pid=$!
-tries=0
-until ls -A renders | grep -q '^\.mix\.wav\.qnmix~'; do
-    tries=$((tries + 1))
-    [ $tries -lt 3000 ] || fail "the render never made its temporary"
-    sleep 0.02
-done
+await_temporary
 kill -TERM $pid
 set +e
 wait $pid
@@ -95,6 +101,42 @@ cmp -s left.wav renders/mix.wav || fail "a finished render did not replace the f
 [ "$(ls -A renders)" = mix.wav ] || fail "a finished render left $(ls -A renders)"
 refused --render 1 --out renders tone.mix
 grep -q 'folder' err.txt || fail "a folder as output: $(cat err.txt)"
+
+# A killed render leaves its temporary (hidden, as large as the render so
+# far); the next render of that output, started later, removes it.
+"$QNMIX" --render 3600 --out renders/mix.wav tone.mix 2>/dev/null &
+pid=$!
+await_temporary
+kill -KILL $pid
+wait $pid || true
+[ "$(ls -A renders | wc -l)" -eq 2 ] || fail "a killed render left $(ls -A renders)"
+# As if the next render came a while later: the temporary is older than it.
+touch -d '1 hour ago' renders/.mix.wav.qn-save~*
+"$QNMIX" --render 0.1 --out renders/mix.wav left.mix
+cmp -s left.wav renders/mix.wav || fail "the render after a killed one did not replace the file"
+[ "$(ls -A renders)" = mix.wav ] || fail "the killed render's temporary stayed: $(ls -A renders)"
+
+# An output that cannot be written is refused with the reason: a missing
+# folder, a full disk (the file-size limit, its signal ignored as a disk
+# gives none), a folder the user may not write (the superuser may).
+refused --render 1 --out nowhere/mix.wav tone.mix
+grep -qx 'qnmix: cannot write nowhere/mix.wav: the folder "nowhere": it does not exist' err.txt ||
+    fail "a missing folder: $(cat err.txt)"
+if (trap '' XFSZ && ulimit -f 1 && "$QNMIX" --render 1 --out renders/mix.wav tone.mix) 2>err.txt; then
+    fail "a render onto a full disk succeeded"
+fi
+grep -qx 'qnmix: cannot write renders/mix.wav: the disk is full' err.txt ||
+    fail "a full disk: $(cat err.txt)"
+cmp -s left.wav renders/mix.wav || fail "a render onto a full disk changed the file"
+[ "$(ls -A renders)" = mix.wav ] || fail "a render onto a full disk left $(ls -A renders)"
+mkdir locked
+chmod 555 locked
+if [ ! -w locked ]; then
+    refused --render 1 --out locked/mix.wav tone.mix
+    grep -qx 'qnmix: cannot write locked/mix.wav: the folder "locked": permission denied' err.txt ||
+        fail "an unwritable folder: $(cat err.txt)"
+fi
+chmod 755 locked
 
 # Bad scripts and arguments are refused with a message.
 printf 'format 48000 16 stereo\n' >bad.mix

@@ -39,6 +39,7 @@
 #include "tests/support/ErrorCapture.h"
 #include "tests/support/FullDisk.h"
 #include "tests/support/RenameWatch.h"
+#include "tests/support/SaveCallsOverride.h"
 #include "tests/support/TempFolder.h"
 
 extern Level mainLEVEL;
@@ -54,6 +55,19 @@ std::string Text(ConstStringPtr s) {
 std::string ReadBytes(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// Another copy of the game saving its recording under the same name in the
+// moment before this one's rename: it takes the names of the next so many
+// renames.
+int gNamesToTake = 0;
+
+int TakeNameThenRename(const char* from, const char* to) {
+    if (gNamesToTake > 0) {
+        --gNamesToTake;
+        std::ofstream(to) << "theirs";
+    }
+    return SystemSaveCalls().renameNoReplace(from, to);
 }
 
 class DemoFilesTest : public PlayTest {
@@ -242,6 +256,69 @@ TEST_F(DemoFilesTest, ADemoThatCannotBeSavedWholeLeavesNoFile) {
     EXPECT_EQ(capture.Reports().back().text, "The demo could not be saved.");
     EXPECT_EQ(capture.Reports().back().context, "\"Crowded\": the disk is full");
     EXPECT_FALSE(fs::exists(demos.Path() + "/Crowded"));
+}
+
+// Two recordings saved under one name at once: the one that finds the name
+// taken at its rename takes the first free numbered one and says which; the
+// other's file stays as it is. Kept without a dialog (a quit signal), the
+// name it takes is the one the next start tells.
+TEST_F(DemoFilesTest, ARecordingWhoseNameIsTakenAtItsRenameTakesTheNextFreeOne) {
+    SaveCalls calls = SystemSaveCalls();
+    calls.renameNoReplace = TakeNameThenRename;
+    const SaveCallsOverride standIns(calls);
+    gNamesToTake = 2;
+    ASSERT_EQ(Record("Trouble 3", 5, {Named("Rec")}), 1);
+    EXPECT_EQ(ReadBytes(demos.Path() + "/Rec"), "theirs");
+    EXPECT_EQ(ReadBytes(demos.Path() + "/Rec 2"), "theirs");
+    ASSERT_FALSE(LastDialogLines().empty());
+    EXPECT_EQ(LastDialogLines()[0],
+              "The demo was saved as \"Rec 3\": another demo took the name \"Rec\" meanwhile.");
+    EXPECT_EQ(PlayBack("Rec 3"), 3u);
+
+    gNamesToTake = 1;
+    mainDEMO.Record();
+    Play("Trouble 3", 5);
+    Str255 name;
+    CopyString("New Demo"_p, name);
+    ASSERT_EQ(SaveDemoAs(name), 1);
+    EXPECT_EQ(Text(name), "New Demo 2");
+    EXPECT_EQ(ReadBytes(demos.Path() + "/New Demo"), "theirs");
+    EXPECT_EQ(PlayBack("New Demo 2"), 3u);
+    EXPECT_EQ(std::distance(fs::directory_iterator(demos.Path()), fs::directory_iterator()), 5);
+}
+
+// A disk or folder that refuses the demo is named as the cause: a read-only
+// disk is called so, and a folder the user may not write is named, not the
+// demo it never held. On a file system without the no-replace rename and
+// hard links the demo is saved all the same.
+TEST_F(DemoFilesTest, ARefusedDemoNamesTheCauseAndOneIsSavedWithoutHardLinks) {
+    const std::string folder = fs::path(demos.Path()).filename().string();
+    const struct {
+        int makeError;
+        int folderError;
+        std::string message;
+        std::string line;
+    } cases[] = {
+        {EROFS, EROFS, "An error occured while trying to create the new demo file.",
+         "\"Rec\": the disk is read-only"},
+        {EACCES, EACCES, "An error occured while trying to create the new demo file.",
+         "the folder \"" + folder + "\": permission denied"},
+        {EROFS, 0, "The demo could not be saved.", "\"Rec\": the disk is read-only"},
+    };
+    const FailingSaveCalls failing;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.line);
+        FailingSaveCalls::makeTemporary = c.makeError;
+        FailingSaveCalls::access = c.folderError;
+        Record("Trouble 3", 2, {Named("Rec")});
+        EXPECT_EQ(LastDialogLines(), (std::vector<std::string>{c.message, c.line}));
+        EXPECT_TRUE(fs::is_empty(demos.Path()));
+    }
+    FailingSaveCalls::makeTemporary = FailingSaveCalls::access = 0;
+    FailingSaveCalls::renameNoReplace = EINVAL;
+    FailingSaveCalls::link = EPERM;
+    ASSERT_EQ(Record("Trouble 3", 5, {Named("Rec")}), 1);
+    EXPECT_EQ(PlayBack("Rec"), 3u);
 }
 
 TEST_F(DemoFilesTest, ATakenNameIsAskedAgainAndCancelDiscardsTheRecording) {
@@ -671,6 +748,19 @@ TEST_F(DemoFolderTest, EveryStartCopiesTheSampleDemosTheFolderLacksAndKeepsTheUs
     OpenDemoFolder();
     EXPECT_TRUE(fs::is_symlink(folder + "/Classic Demo"));
     EXPECT_FALSE(fs::exists(folder + "/nowhere"));
+
+    // Made by another program while the sample is copied, it stays too.
+    fs::remove(folder + "/Classic Demo");
+    SaveCalls calls = SystemSaveCalls();
+    calls.renameNoReplace = TakeNameThenRename;
+    const SaveCallsOverride standIns(calls);
+    gNamesToTake = 1;
+    ErrorCapture capture;
+    samplesCOPIED = 0;
+    OpenDemoFolder();
+    EXPECT_EQ(ReadBytes(folder + "/Classic Demo"), "theirs");
+    EXPECT_TRUE(capture.Reports().empty());
+    EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 1);
 }
 
 // On a full disk the first start makes the folders but no copy: no empty

@@ -15,6 +15,7 @@
 #include "tests/game/HeroFixture.h"
 #include "tests/support/FullDisk.h"
 #include "tests/support/RenameWatch.h"
+#include "tests/support/SaveCallsOverride.h"
 
 namespace fs = std::filesystem;
 
@@ -179,6 +180,52 @@ TEST_F(HeroProfileTest, ANewHeroThatCannotBeSavedIsToldOnce) {
     EXPECT_EQ(errors.Reports()[0].text, "An error occured while trying to save the new hero file.");
     EXPECT_EQ(errors.Reports()[0].context, "\"Holvik\": the disk is full");
     EXPECT_TRUE(fs::is_empty(HeroFolder()));
+}
+
+// A hero refused by his disk or folder names the cause: a read-only disk is
+// called so, and a heroes folder the user may not write is named, not the
+// profile that was never made. On a file system without the no-replace
+// rename and hard links a new hero is made all the same.
+TEST_F(HeroProfileTest, ARefusedHeroNamesTheCauseAndOneIsMadeWithoutHardLinks) {
+    BuildHeroList();
+    HeroFile saved;
+    saved.New(1);
+    ASSERT_EQ(NewHeroFile(&saved, "Saved"_p, 1, nullptr), noErr);
+    ASSERT_EQ(OpenProfile(&saved, "Saved"_p), noErr);
+    const struct {
+        int error;
+        std::string made;
+        std::string resaved;
+    } cases[] = {
+        {EROFS, "\"Holvik\": the disk is read-only", "\"Saved\": the disk is read-only"},
+        {EACCES, "the folder \"GH3 Heroes\": permission denied",
+         "the folder \"GH3 Heroes\": permission denied"},
+    };
+    const FailingSaveCalls failing;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.made);
+        FailingSaveCalls::makeTemporary = FailingSaveCalls::access = c.error;
+        const size_t before = errors.Reports().size();
+        HeroFile hero;
+        hero.New(1);
+        EXPECT_NE(NewHeroFile(&hero, "Holvik"_p, 1, nullptr), noErr);
+        EXPECT_NE(saved.SavePrefs(), noErr);
+        ASSERT_EQ(errors.Reports().size(), before + 2);
+        const ErrorReport& made = errors.Reports()[before];
+        EXPECT_EQ(made.text, "An error occured while trying to create the new hero file.");
+        EXPECT_EQ(made.context, c.made);
+        const ErrorReport& resaved = errors.Reports()[before + 1];
+        EXPECT_EQ(resaved.text, "Couldn't save hero file.");
+        EXPECT_EQ(resaved.context, c.resaved);
+    }
+    FailingSaveCalls::makeTemporary = FailingSaveCalls::access = 0;
+    FailingSaveCalls::renameNoReplace = EINVAL;
+    FailingSaveCalls::link = EPERM;
+    HeroFile hero;
+    hero.New(1);
+    ASSERT_EQ(NewHeroFile(&hero, "Holvik"_p, 1, nullptr), noErr);
+    EXPECT_EQ(RosterNames(), (std::vector<std::string>{"Holvik", "Saved"}));
+    CloseFile(&saved);
 }
 
 // NewHero's panel is HeroConfig_test.cpp's; here the hero it makes.

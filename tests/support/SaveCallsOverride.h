@@ -1,0 +1,60 @@
+// Stand-ins for the system calls of saves, for the test that holds them:
+// a file system that lacks a call, a folder the user may not write, a
+// read-only disk, another program at work in the folder. The system's calls
+// are put back at the end.
+#pragma once
+
+#include <cerrno>
+
+#include "engine/platform/QN_FileIO.h"
+
+// The calls the test gives.
+class SaveCallsOverride {
+public:
+    explicit SaveCallsOverride(const SaveCalls& calls) { SetSaveCalls(calls); }
+    ~SaveCallsOverride() { SetSaveCalls(SystemSaveCalls()); }
+    SaveCallsOverride(const SaveCallsOverride&) = delete;
+    SaveCallsOverride& operator=(const SaveCallsOverride&) = delete;
+};
+
+// The system's calls, each failing with the error the test sets for it
+// here (0, the start, lets the call run).
+class FailingSaveCalls {
+public:
+    FailingSaveCalls() : override_(StandIns()) {}
+    ~FailingSaveCalls() { makeTemporary = renameNoReplace = link = access = 0; }
+    FailingSaveCalls(const FailingSaveCalls&) = delete;
+    FailingSaveCalls& operator=(const FailingSaveCalls&) = delete;
+
+    static inline int makeTemporary = 0;
+    static inline int renameNoReplace = 0;
+    static inline int link = 0;
+    static inline int access = 0;
+
+private:
+    static int Fail(int error) {
+        errno = error;
+        return -1;
+    }
+    static SaveCalls StandIns() {
+        SaveCalls calls;
+        calls.makeTemporary = [](char* pathTemplate) {
+            return makeTemporary ? Fail(makeTemporary)
+                                 : SystemSaveCalls().makeTemporary(pathTemplate);
+        };
+        calls.renameNoReplace = [](const char* from, const char* to) {
+            return renameNoReplace ? Fail(renameNoReplace)
+                                   : SystemSaveCalls().renameNoReplace(from, to);
+        };
+        calls.link = [](const char* from, const char* to) {
+            return link ? Fail(link) : SystemSaveCalls().link(from, to);
+        };
+        calls.rename = SystemSaveCalls().rename;
+        calls.access = [](const char* path, int mode) {
+            return access ? Fail(access) : SystemSaveCalls().access(path, mode);
+        };
+        return calls;
+    }
+
+    SaveCallsOverride override_;
+};
