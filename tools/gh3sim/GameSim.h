@@ -173,9 +173,8 @@ bool ParseKeyScript(const std::string& script, KeyScript* keys, std::string* err
 
 // The process's set-up before the start-up: the headless back end, the
 // fake clock, the data folder, and a scratch folder in the temporary folder
-// ($TMPDIR, else /tmp; removed at exit) that
-// holds the preferences, so that the user's are neither read nor written,
-// and the copy of the hero played.
+// ($TMPDIR, else /tmp; removed at exit) that holds the preferences, so that
+// the user's are neither read nor written, and the copy of the hero played.
 void PrepareSimProcess(const std::string& dataDir);
 // The game's start-up (once per process).
 void StartSimGame();
