@@ -1,11 +1,12 @@
 #!/bin/sh
-# SIGTERM and SIGINT end every program of the project from whatever loop it
-# runs: gh3sim in a game, in a recording (kept), on the main screen and in a
-# modal wait (the game ends as its quit does, the scratch folder goes, the
-# status is 128 plus the signal's number), the game headless in its intro (the preferences saved,
-# status 0) and the other tools in their work. The README promises half a
-# second; the bound here leaves room for a busy machine and the sanitizers.
-# Each run also shows --help's usage on standard output with status 0.
+# SIGTERM, SIGINT and SIGHUP end every program of the project from whatever
+# loop it runs: gh3sim in a game, in a recording (kept), on the main screen
+# and in a modal wait (the game ends as its quit does, the scratch folder
+# goes, the status is 128 plus the signal's number), the game headless in
+# its intro (the preferences saved, status 0) and the other tools in their
+# work. The README promises half a second; the bound here leaves room for a
+# busy machine and the sanitizers. Each run also shows --help's usage on
+# standard output with status 0.
 set -eu
 GH3SIM=$1
 GAME=$2
@@ -15,8 +16,20 @@ TOOL=$GH3SIM
 . "$(dirname "$0")/tool_test_support.sh"
 
 BOUND_MS=5000
+# gh3sim's scratch folders go here, to be seen gone after each run.
+export TMPDIR="$WORK/tmp"
+mkdir -p "$TMPDIR"
 
 now_ms() { echo $(($(date +%s%N) / 1000000)); }
+
+# Starts the command (env's: settings, then the program) in the background,
+# its process in pid, with hang-ups at their default action: a test run
+# under nohup would hand its ignored hang-ups on, and a program keeps those
+# ignored.
+start() {
+    env --default-signal=HUP "$@" &
+    pid=$!
+}
 
 # Waits (at most a minute) until the file holds a line matching the
 # pattern, while the process runs.
@@ -60,8 +73,7 @@ run_sim() {
     shift 3
     rm -f sim.txt
     launched=$(now_ms)
-    "$GH3SIM" "$@" >sim.txt 2>sim.err &
-    pid=$!
+    start "$GH3SIM" "$@" >sim.txt 2>sim.err
     if [ -n "$marker" ]; then
         wait_for sim.txt "$marker" $pid "gh3sim $name"
         started=${started:-$(($(now_ms) - launched))}
@@ -69,22 +81,25 @@ run_sim() {
         sleep $((2 * started / 1000 + 1))
     fi
     stop $pid $signal "gh3sim $name"
-    case $signal in TERM) number=15 ;; INT) number=2 ;; esac
+    case $signal in TERM) number=15 ;; INT) number=2 ;; HUP) number=1 ;; esac
     [ "$code" -eq $((128 + number)) ] || fail "gh3sim $name: status $code"
+    [ -z "$(ls -A "$TMPDIR")" ] || fail "gh3sim $name left its scratch folder: $(ls "$TMPDIR")"
 }
 run_sim game '^1 act=' TERM --room "Trouble 3" --keys "right*1000000" --ticks 2000000
 tail -1 sim.txt | grep -qx '# end closed' || fail "the game did not close"
 # A recording ends on the signal as soon (not when its buffer fills) and is
 # kept under its --record name, without the name dialog the signal ends;
-# it plays back.
-run_sim recording '^1 act=' TERM --room "Trouble 3" --keys "right*1000000" --ticks 2000000 \
-    --demos demos --record Rec
-[ -f demos/Rec ] || fail "the recording the signal ended was not kept"
-last=$(grep -c '^[0-9]' sim.txt)
-"$GH3SIM" --play Rec --demos demos --ticks $((last + 50)) >play.txt
-played=$(grep -c '^[0-9]' play.txt)
-[ "$played" -ge $((last - 1)) ] && [ "$played" -le $((last + 2)) ] ||
-    fail "the kept recording of $last ticks played $played"
+# it plays back. A hang-up (a closed terminal) does the same.
+for signal in TERM HUP; do
+    run_sim "recording ($signal)" '^1 act=' $signal --room "Trouble 3" --keys "right*1000000" \
+        --ticks 2000000 --demos demos --record "Rec $signal"
+    [ -f "demos/Rec $signal" ] || fail "the recording SIG$signal ended was not kept"
+    last=$(grep -c '^[0-9]' sim.txt)
+    "$GH3SIM" --play "Rec $signal" --demos demos --ticks $((last + 50)) >play.txt
+    played=$(grep -c '^[0-9]' play.txt)
+    [ "$played" -ge $((last - 1)) ] && [ "$played" -le $((last + 2)) ] ||
+        fail "the kept recording of $last ticks played $played"
+done
 run_sim main '^1 ' INT --main --keys ".*1000000" --ticks 2000000
 run_sim modal "" TERM --polygon-tests --keys "rightarrow*1000000" --ticks 2000000
 grep -qx '# modal PolygonTests' sim.txt || fail "the polygon check did not run"
@@ -93,11 +108,10 @@ grep -qx '# modal PolygonTests' sim.txt || fail "the polygon check did not run"
 HOME_DIR="$WORK/home"
 mkdir -p "$HOME_DIR"
 PREFS="$HOME_DIR/config/gravenhold3/GH3 Prefs.plist"
-for signal in TERM INT; do
+for signal in TERM INT HUP; do
     rm -rf "$HOME_DIR/config" "$HOME_DIR/share"
-    XDG_CONFIG_HOME="$HOME_DIR/config" XDG_DATA_HOME="$HOME_DIR/share" HOME="$HOME_DIR" \
-        "$GAME" --headless --data "$DATA" 2>game.err &
-    pid=$!
+    start XDG_CONFIG_HOME="$HOME_DIR/config" XDG_DATA_HOME="$HOME_DIR/share" HOME="$HOME_DIR" \
+        "$GAME" --headless --data "$DATA" 2>game.err
     tries=0
     until [ -f "$PREFS" ]; do
         kill -0 $pid 2>/dev/null || fail "the game ended before the signal"
@@ -118,11 +132,12 @@ for tool in "$@"; do
     case ${tool##*/} in
     qnmix)
         printf 'format 44100 16 stereo\nsound beep tone 441 0.5\nat 0 play beep\n' >long.mix
-        "$tool" --render 3600 --out long.wav long.mix 2>/dev/null &
-        pid=$!
-        sleep 0.3
-        stop $pid TERM qnmix
-        [ "$code" -ne 0 ] || fail "qnmix ended with 0 on a signal"
+        for signal in TERM HUP; do
+            start "$tool" --render 3600 --out long.wav long.mix 2>/dev/null
+            sleep 0.3
+            stop $pid $signal qnmix
+            [ "$code" -ne 0 ] || fail "qnmix ended with 0 on SIG$signal"
+        done
         ;;
     esac
 done

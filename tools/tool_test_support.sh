@@ -1,10 +1,14 @@
 # Sourced by the tools' command tests, never run: a scratch folder that is
-# the working folder until the test exits, and the failure helpers. Set
-# TOOL to the command under test before sourcing when the test uses
-# refused.
+# the working folder until the test exits, and holds the user's folders
+# (home, configuration, data, cache), so that nothing a test runs writes
+# anywhere else; and the failure helpers. Set TOOL to the command under
+# test before sourcing when the test uses refused.
 WORK=$(mktemp -d)
 trap 'rm -rf "$WORK"' EXIT
 cd "$WORK"
+export HOME="$WORK/home" XDG_CONFIG_HOME="$WORK/config" XDG_DATA_HOME="$WORK/share" \
+    XDG_CACHE_HOME="$WORK/cache"
+mkdir "$HOME"
 
 fail() {
     echo "FAIL: $*" >&2

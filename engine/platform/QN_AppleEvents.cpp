@@ -87,8 +87,20 @@ void PlatformInstallQuitSignals() {
     // The handler stays: a second signal, while the program quits, must not
     // end it before the preferences are saved.
     action.sa_flags = SA_RESTART;
-    sigaction(SIGTERM, &action, nullptr);
-    sigaction(SIGINT, &action, nullptr);
+    sigset_t quitSignals;
+    sigemptyset(&quitSignals);
+    for (const int signal : {SIGTERM, SIGINT, SIGHUP}) {
+        // A program started under nohup was asked to outlive the hang-up.
+        struct sigaction before = {};
+        if (signal == SIGHUP && sigaction(SIGHUP, nullptr, &before) == 0 &&
+            before.sa_handler == SIG_IGN)
+            continue;
+        sigaction(signal, &action, nullptr);
+        sigaddset(&quitSignals, signal);
+    }
+    // A mask inherited from the parent would hold the signals back for the
+    // whole run; one already pending is taken now, before the start-up.
+    sigprocmask(SIG_UNBLOCK, &quitSignals, nullptr);
 }
 
 bool PlatformQuitSignalled() {

@@ -57,15 +57,17 @@ size_t PlatformPendingAppleRequests();
 // Drops every waiting request (and their high-level events).
 void PlatformClearAppleRequests();
 
-// SIGTERM and SIGINT set a flag (nothing else is safe in a signal handler);
-// the next event fetch turns the first into one quit request, and later
-// ones add nothing. The handler stays installed, so a signal never ends the
-// program before its orderly shut-down.
+// SIGTERM, SIGINT and SIGHUP (a closed terminal, a logout) set a flag
+// (nothing else is safe in a signal handler); the next event fetch turns the
+// first into one quit request, and later ones add nothing. The handler stays
+// installed, so a signal never ends the program before its orderly shut-down.
+// The signals are unblocked; a hang-up ignored from the start (nohup) stays
+// ignored.
 void PlatformInstallQuitSignals();
 // A quit signal arrived: the program quits from whatever screen shows.
 // Stays true for the rest of the run.
 bool PlatformQuitSignalled();
-// The first quit signal's number (SIGINT or SIGTERM); 0 before one.
+// The first quit signal's number (SIGTERM, SIGINT or SIGHUP); 0 before one.
 int PlatformQuitSignalNumber();
 // Forgets a signal that arrived (tests).
 void PlatformForgetQuitSignal();

@@ -192,7 +192,7 @@ std::string PlatformPreferencesFolder();
 std::string PlatformUserDataFolder();
 // The XDG desktop folder (user-dirs.dirs, else ~/Desktop), or the home folder
 // when it does not exist; empty when neither exists (or no home folder is
-// known). Not created.
+// known, or user-dirs.dirs is there but cannot be read). Not created.
 std::string PlatformDesktopFolder();
 // $TMPDIR, else /tmp.
 std::string PlatformTemporaryFolder();

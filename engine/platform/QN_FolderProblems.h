@@ -25,5 +25,6 @@ OSErr FSListUnnamedFiles(int32_t dirID, std::vector<FSUnnamedFile>* files);
 std::string PlatformPreferencesFolderProblem();
 std::string PlatformUserDataFolderProblem();
 // Why there is no desktop folder, in words (UTF-8): the home folder that is
-// missing and why ("PATH": it does not exist), or empty when there is one.
+// missing, or the user-dirs.dirs that cannot be read, and why ("PATH": it
+// does not exist), or empty when there is one.
 std::string PlatformDesktopFolderProblem();

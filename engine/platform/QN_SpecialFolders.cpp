@@ -4,10 +4,11 @@
 #include <climits>
 #include <cstdlib>
 #include <ctime>
-#include <fstream>
 #include <pwd.h>
+#include <sstream>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 #include "engine/platform/QN_FileIO.h"
 #include "engine/platform/QN_FileSystem.h"
@@ -194,14 +195,23 @@ std::string PlatformUserDataFolder() {
 namespace {
 
 // The desktop folder's path as the user's settings give it, whether or not
-// it exists; empty when no home folder is known.
-std::string ChosenDesktopFolder() {
+// it exists; empty when no home folder is known, or when the settings file
+// is there but cannot be read (a pipe, which would never end the read, among
+// them), and then *problem says why.
+std::string ChosenDesktopFolder(std::string* problem) {
     const std::string home = HomeFolder();
     if (home.empty())
         return {};
     std::string desktop = home + "/Desktop";
     // xdg-user-dirs writes lines such as XDG_DESKTOP_DIR="$HOME/Desktop".
-    std::ifstream dirs(XdgConfigHome() + "/user-dirs.dirs");
+    const std::string settings = XdgConfigHome() + "/user-dirs.dirs";
+    std::vector<uint8_t> bytes;
+    if (const OSErr err = ReadWholeFile(settings, bytes); err != noErr && err != fnfErr) {
+        const char* why = FSReadFailureText(err);
+        *problem = "\"" + settings + "\": " + (why ? why : "it cannot be read");
+        return {};
+    }
+    std::istringstream dirs(std::string(bytes.begin(), bytes.end()));
     const std::string key = "XDG_DESKTOP_DIR=";
     for (std::string line; std::getline(dirs, line);) {
         const size_t start = line.find_first_not_of(" \t");
@@ -232,7 +242,8 @@ std::string ExistingFolderProblem(const std::string& path) {
 } // namespace
 
 std::string PlatformDesktopFolder() {
-    const std::string desktop = ChosenDesktopFolder();
+    std::string problem;
+    const std::string desktop = ChosenDesktopFolder(&problem);
     if (desktop.empty() || IsFolder(desktop))
         return desktop;
     // The user-dirs convention: a desktop that does not exist is the home
@@ -245,6 +256,10 @@ std::string PlatformDesktopFolderProblem() {
     const std::string home = HomeFolder();
     if (home.empty())
         return "no home folder is known (HOME is not set)";
+    std::string problem;
+    ChosenDesktopFolder(&problem);
+    if (!problem.empty())
+        return problem;
     if (PlatformDesktopFolder().empty())
         return ExistingFolderProblem(home);
     return {};

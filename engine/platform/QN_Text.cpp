@@ -13,6 +13,7 @@
 #include <tuple>
 #include <vector>
 
+#include "engine/platform/QN_FileIO.h"
 #include "engine/platform/QN_Fonts.h"
 #include "engine/platform/QN_MacRoman.h"
 #include "engine/platform/QN_Offscreen.h"
@@ -25,13 +26,15 @@ constexpr int16_t kDefaultSize = 12;
 constexpr int16_t kLargestSize = 512;
 
 // FreeType and the faces opened so far, by path (null for a file that did
-// not open, so it is not tried again), until the program ends.
+// not open, so it is not tried again), until the program ends. A face reads
+// its file through the engine's reader, which refuses a pipe put where the
+// font was instead of waiting on it, and keeps the bytes it was made from.
 class FontLibrary {
 public:
     ~FontLibrary() {
         for (auto& entry : faces_)
-            if (entry.second)
-                FT_Done_Face(entry.second);
+            if (entry.second.face)
+                FT_Done_Face(entry.second.face);
         if (library_)
             FT_Done_FreeType(library_);
     }
@@ -41,12 +44,15 @@ public:
             return nullptr;
         auto found = faces_.find(path);
         if (found != faces_.end())
-            return found->second;
-        FT_Face face = nullptr;
-        if (Library() && FT_New_Face(library_, path.c_str(), 0, &face) != 0)
-            face = nullptr;
-        faces_.emplace(path, face);
-        return face;
+            return found->second.face;
+        LoadedFace& loaded = faces_[path];
+        if (Library() && ReadWholeFile(path, loaded.bytes) == noErr &&
+            FT_New_Memory_Face(library_, loaded.bytes.data(), FT_Long(loaded.bytes.size()), 0,
+                               &loaded.face) != 0)
+            loaded.face = nullptr;
+        if (!loaded.face)
+            loaded.bytes = std::vector<uint8_t>();
+        return loaded.face;
     }
 
 private:
@@ -59,9 +65,14 @@ private:
         return library_;
     }
 
+    struct LoadedFace {
+        FT_Face face = nullptr;
+        std::vector<uint8_t> bytes; // the face reads them until it is done
+    };
+
     FT_Library library_ = nullptr;
     bool triedLibrary_ = false;
-    std::map<std::string, FT_Face> faces_;
+    std::map<std::string, LoadedFace> faces_;
 };
 
 FontLibrary& Fonts() {

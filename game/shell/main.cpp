@@ -67,6 +67,9 @@ int main(int argc, char** argv) {
                      kUsage);
         return 2;
     }
+    // From here a quit signal waits for the orderly quit: one that comes
+    // during the start-up is acted on as the intro begins.
+    PlatformInstallQuitSignals();
     PlatformSelectBackend(commandLine.headless ? PlatformBackend::Headless : PlatformBackend::SDL);
     // Without a display the window could not open, and the display checks
     // would blame the monitor's size.
@@ -78,7 +81,6 @@ int main(int argc, char** argv) {
     }
     if (!commandLine.dataFolder.empty())
         PlatformSetDataFolder(commandLine.dataFolder);
-    PlatformInstallQuitSignals();
 
     GameStartup();
     if (commandLine.exportLevelList) {

@@ -15,6 +15,7 @@
 #include "engine/app/QN_SliderList.h"
 #include "engine/platform/QN_AppleEvents.h"
 #include "tests/app/WidgetFixture.h"
+#include "tests/support/QuitSignals.h"
 
 namespace {
 
@@ -33,8 +34,6 @@ int Width(const Rect& r) {
 class HeldUntilQuit {
 public:
     HeldUntilQuit() {
-        PlatformForgetQuitSignal();
-        PlatformInstallQuitSignals();
         passes() = 0;
         SetModalWaitProc(Pass, nullptr);
         HeadlessMouseDown();
@@ -42,10 +41,7 @@ public:
     ~HeldUntilQuit() {
         SetModalWaitProc(nullptr, nullptr);
         HeadlessMouseUp();
-        PlatformForgetQuitSignal();
         PlatformClearAppleRequests();
-        std::signal(SIGTERM, SIG_DFL);
-        std::signal(SIGINT, SIG_DFL);
     }
     static int& passes() {
         static int n = 0;
@@ -57,6 +53,8 @@ private:
         if (stage == ModalStage::AwaitRelease && ++passes() == 3)
             std::raise(SIGTERM);
     }
+
+    const QuitSignalsInstalled quitSignals_;
 };
 
 class Buttons : public WidgetScreen {

@@ -20,6 +20,7 @@
 #include "tests/app/DialogFixture.h"
 #include "tests/app/DialogTexts.h"
 #include "tests/support/ErrorCapture.h"
+#include "tests/support/QuitSignals.h"
 
 namespace {
 
@@ -395,8 +396,7 @@ TEST_F(DialogTest, AQuitSignalEndsEveryKindOfDialogAsCancelledAtItsFirstPass) {
          },
          "Name:"},
     };
-    PlatformForgetQuitSignal();
-    PlatformInstallQuitSignals();
+    const QuitSignalsInstalled quitSignals;
     std::raise(SIGTERM);
     for (const Case& c : cases) {
         // An answer that would take ten seconds and then say OK.
@@ -411,10 +411,7 @@ TEST_F(DialogTest, AQuitSignalEndsEveryKindOfDialogAsCancelledAtItsFirstPass) {
         EXPECT_NE(said.find(c.text), std::string::npos) << c.name << ": " << said;
         PlatformResetDialogScript();
     }
-    PlatformForgetQuitSignal();
     PlatformClearAppleRequests();
-    std::signal(SIGTERM, SIG_DFL);
-    std::signal(SIGINT, SIG_DFL);
 }
 
 TEST(DialogDeathTest, ADialogCalledFromAnotherThreadAborts) {

@@ -1,6 +1,7 @@
 // Games played in the test process: the game's start-up once (headless, on
-// the fake clock, on the sample data), then game screens opened in a room
-// with hooks run before every pass and after every logic tick.
+// the fake clock, on the sample data, the user's folders in a scratch home
+// of the process's), then game screens opened in a room with hooks run
+// before every pass and after every logic tick.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -32,6 +33,7 @@
 #include "game/shell/GH3_LogicTick.h"
 #include "game/shell/GH3_TickTrace.h"
 #include "tests/game/GamePaths.h"
+#include "tests/support/TempFolder.h"
 #include "tools/gh3sim/GameSim.h"
 
 class PlayTest : public ::testing::Test {
@@ -39,6 +41,10 @@ protected:
     static void SetUpTestSuite() {
         static bool started = false;
         if (!started) {
+            // The start-up makes the custom levels folder; what the games
+            // write stays out of the real home folder. Until the process
+            // ends, after the shut-down below.
+            static TempHome home("gh3-play");
             PrepareSimProcess(kGameDataDir);
             StartSimGame();
             // The orderly shut-down releases what the start-up made.

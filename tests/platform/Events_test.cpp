@@ -8,6 +8,7 @@
 #include "engine/platform/QN_Platform.h"
 #include "engine/platform/QN_Window.h"
 #include "engine/platform/headless/QN_HeadlessEvents.h"
+#include "tests/support/QuitSignals.h"
 
 namespace {
 
@@ -330,34 +331,64 @@ TEST_F(HeadlessEvents, RequestsArriveAsHighLevelEventsInOrder) {
     EXPECT_FALSE(PlatformTakeAppleRequest(&request));
 }
 
+// Each of the quit signals: the first signal and its number, then the
+// others adding nothing.
 TEST_F(HeadlessEvents, QuitSignalsBecomeOneQuitRequestAndTheHandlerStays) {
-    PlatformForgetQuitSignal();
+    for (const int first : {SIGTERM, SIGINT, SIGHUP}) {
+        SCOPED_TRACE(first);
+        const QuitSignalsInstalled quitSignals;
+        EXPECT_FALSE(PlatformQuitSignalled());
+        std::raise(first);
+        EXPECT_EQ(PlatformPendingAppleRequests(), 0u); // nothing happens in the handler
+        EXPECT_TRUE(PlatformQuitSignalled());
+        EXPECT_EQ(PlatformQuitSignalNumber(), first);
+
+        EventRecord event;
+        ASSERT_TRUE(PlatformGetNextEvent(everyEvent, &event));
+        EXPECT_EQ(event.what, kHighLevelEvent);
+        EXPECT_EQ(event.message, kCoreEventClass);
+        EXPECT_FALSE(PlatformGetNextEvent(everyEvent, &event));
+
+        AppleRequest request;
+        ASSERT_TRUE(PlatformTakeAppleRequest(&request));
+        EXPECT_EQ(request.kind, AppleRequestKind::Quit);
+        EXPECT_EQ(request.eventID, kAEQuitApplication);
+        EXPECT_FALSE(PlatformTakeAppleRequest(&request));
+
+        // The handler is still installed (a default action would end the
+        // test binary here), and the program is quitting already: no second
+        // request.
+        for (const int later : {SIGTERM, SIGINT, SIGHUP})
+            std::raise(later);
+        PlatformFlushEvents(0);
+        EXPECT_EQ(PlatformPendingAppleRequests(), 0u);
+        EXPECT_EQ(PlatformQuitSignalNumber(), first);
+    }
+}
+
+// A signal the parent left blocked, pending when the program starts, is
+// taken as the handler is installed, before any start-up work.
+TEST_F(HeadlessEvents, ASignalPendingAtTheStartIsTakenAsTheHandlerIsInstalled) {
+    sigset_t hangUp, before;
+    sigemptyset(&hangUp);
+    sigaddset(&hangUp, SIGHUP);
+    ASSERT_EQ(sigprocmask(SIG_BLOCK, &hangUp, &before), 0);
+    std::raise(SIGHUP);
+    {
+        const QuitSignalsInstalled quitSignals;
+        EXPECT_EQ(PlatformQuitSignalNumber(), SIGHUP);
+    }
+    sigprocmask(SIG_SETMASK, &before, nullptr);
+}
+
+// A program started under nohup was asked to outlive the hang-up: it stays
+// ignored, and the other quit signals are still heard.
+TEST_F(HeadlessEvents, AHangUpIgnoredFromTheStartStaysIgnored) {
+    const QuitSignalsInstalled quitSignals;
+    signal(SIGHUP, SIG_IGN);
     PlatformInstallQuitSignals();
+    std::raise(SIGHUP);
     EXPECT_FALSE(PlatformQuitSignalled());
     std::raise(SIGTERM);
-    EXPECT_EQ(PlatformPendingAppleRequests(), 0u); // nothing happens in the handler
-    EXPECT_TRUE(PlatformQuitSignalled());
-
-    EventRecord event;
-    ASSERT_TRUE(PlatformGetNextEvent(everyEvent, &event));
-    EXPECT_EQ(event.what, kHighLevelEvent);
-    EXPECT_EQ(event.message, kCoreEventClass);
-    EXPECT_FALSE(PlatformGetNextEvent(everyEvent, &event));
-
-    AppleRequest request;
-    ASSERT_TRUE(PlatformTakeAppleRequest(&request));
-    EXPECT_EQ(request.kind, AppleRequestKind::Quit);
-    EXPECT_EQ(request.eventID, kAEQuitApplication);
-    EXPECT_FALSE(PlatformTakeAppleRequest(&request));
-
-    // The handler is still installed (a default action would end the test
-    // binary here), and the program is quitting already: no second request.
-    std::raise(SIGINT);
-    std::raise(SIGTERM);
-    PlatformFlushEvents(0);
-    EXPECT_EQ(PlatformPendingAppleRequests(), 0u);
-    EXPECT_TRUE(PlatformQuitSignalled());
-    PlatformForgetQuitSignal();
-    signal(SIGTERM, SIG_DFL);
-    signal(SIGINT, SIG_DFL);
+    EXPECT_EQ(PlatformQuitSignalNumber(), SIGTERM);
 }

@@ -413,6 +413,26 @@ TEST_F(FileSystemTest, SpecialFoldersFollowXdgAndAreCreated) {
               "# comment\nXDG_DESKTOP_DIR=\"$HOME/Schreibtisch\"\n");
     EXPECT_EQ(PlatformDesktopFolder(), root + "/home/Schreibtisch");
     EXPECT_EQ(PlatformDesktopFolderProblem(), "");
+    // Settings that cannot be read leave the desktop unknown, and say why:
+    // a pipe is refused at once, never waited on.
+    const std::string settings = root + "/home/.config/user-dirs.dirs";
+    const struct {
+        const char* name;
+        void (*make)(const std::string& path);
+        const char* why;
+    } unreadable[] = {
+        {"pipe", [](const std::string& path) { mkfifo(path.c_str(), 0600); },
+         "it is not a regular file (a pipe, device or socket)"},
+        {"folder", [](const std::string& path) { fs::create_directory(path); }, "it is a folder"},
+    };
+    for (const auto& row : unreadable) {
+        SCOPED_TRACE(row.name);
+        fs::remove_all(settings);
+        row.make(settings);
+        EXPECT_EQ(PlatformDesktopFolder(), "");
+        EXPECT_EQ(PlatformDesktopFolderProblem(), "\"" + settings + "\": " + row.why);
+    }
+    fs::remove_all(settings);
     // A home that names no folder gives no desktop, and says why.
     home.Environment().Set("HOME", root + "/nobody");
     EXPECT_EQ(PlatformDesktopFolder(), "");

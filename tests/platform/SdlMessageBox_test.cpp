@@ -18,6 +18,7 @@
 #include "engine/platform/QN_Platform.h"
 #include "engine/platform/QN_PlatformDialogs.h"
 #include "engine/platform/headless/QN_HeadlessEvents.h"
+#include "tests/support/QuitSignals.h"
 #include "tests/support/TempFolder.h"
 
 namespace {
@@ -31,14 +32,10 @@ protected:
         HeadlessResetEvents();
         PlatformResetDialogScript();
         PlatformSelectBackend(PlatformBackend::SDL);
-        sigaction(SIGTERM, nullptr, &termBefore_);
-        sigaction(SIGINT, nullptr, &intBefore_);
         PlatformForgetQuitSignal();
     }
     void TearDown() override {
         PlatformForgetQuitSignal();
-        sigaction(SIGTERM, &termBefore_, nullptr);
-        sigaction(SIGINT, &intBefore_, nullptr);
         PlatformSelectBackend(PlatformBackend::Headless);
         PlatformResetDialogScript();
         HeadlessResetEvents();
@@ -75,10 +72,6 @@ protected:
 
     TempFolder bin{"qn-zenity"};
     EnvironmentOverride environment;
-
-private:
-    struct sigaction termBefore_ = {};
-    struct sigaction intBefore_ = {};
 };
 
 } // namespace
@@ -97,7 +90,7 @@ TEST_F(SdlMessageBox, TheButtonChosenInTheBoxIsClicked) {
 TEST_F(SdlMessageBox, AQuitSignalEndsTheBoxWithinASecond) {
     const std::string shown = bin.Path() + "/shown";
     Zenity("touch '" + shown + "'\nsleep 20");
-    PlatformInstallQuitSignals();
+    const QuitSignalsInstalled quitSignals;
     using Clock = std::chrono::steady_clock;
     Clock::time_point signalled{};
     std::thread signaller([&] {

@@ -41,6 +41,7 @@
 #include "game/world/GH3_LevelExtraIO.h"
 #include "game/world/GH3_RoomBuild.h"
 #include "game/world/GH3_Stoppers.h"
+#include "tools/ToolFiles.h"
 #include "tools/ToolHelp.h"
 #include "tools/ToolRooms.h"
 #include "tools/ToolText.h"
@@ -123,7 +124,7 @@ struct Session {
         APPL.gameDepth = 16;
         FileClass& file = o.custom ? levelsFILE : gh3LevelsFILE;
         if (FSSpecFromPath(path, &file.spec) != noErr || OpenFile(&file, 0, 0, 1) != noErr) {
-            std::fprintf(stderr, "gh3room: cannot open %s\n", o.file.c_str());
+            std::fprintf(stderr, "gh3room: %s\n", tools::CannotOpen(o.file, file.spec).c_str());
             return false;
         }
         if (!o.custom)

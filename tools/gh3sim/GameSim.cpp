@@ -4,7 +4,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <map>
 #include <set>
 
@@ -59,6 +58,7 @@
 #include "game/shell/GH3_Main.h"
 #include "game/shell/GH3_MainScreen.h"
 #include "game/shell/GH3_TickTrace.h"
+#include "tools/ToolFiles.h"
 
 extern Level mainLEVEL;
 
@@ -762,6 +762,27 @@ void ApplyOptions(const SimOptions& o) {
     }
 }
 
+// A folder of the user's copied into the existing folder to, for the run:
+// its files and folders, and nothing else. A pipe, which the game's
+// listings leave out, would end a plain recursive copy there and lose the
+// files after it.
+void CopyUserFolder(const std::string& from, const std::string& to) {
+    namespace fs = std::filesystem;
+    std::error_code walk;
+    for (fs::recursive_directory_iterator
+             item(from, fs::directory_options::follow_directory_symlink, walk),
+         end;
+         !walk && item != end; item.increment(walk)) {
+        const fs::path copy = fs::path(to) / item->path().lexically_relative(from);
+        // What cannot be copied is left out, as a listing leaves it out.
+        std::error_code ignored;
+        if (item->is_directory(ignored))
+            fs::create_directories(copy, ignored);
+        else if (item->is_regular_file(ignored))
+            fs::copy_file(item->path(), copy, ignored);
+    }
+}
+
 // The user's heroes folder copied into the scratch folder, which becomes
 // the data folder: the main screen may write profiles as it would. With
 // heroes (--heroes) the scratch folder's heroes folder is that folder
@@ -782,7 +803,7 @@ std::string UseScratchHeroes(const std::string& heroes) {
     } else {
         std::filesystem::create_directories(to, ec);
         if (std::filesystem::is_directory(from, ec))
-            std::filesystem::copy(from, to, std::filesystem::copy_options::recursive, ec);
+            CopyUserFolder(from, to);
     }
     setenv("XDG_DATA_HOME", share.c_str(), 1);
     return old ? kept : std::string("\n"); // a newline: it was not set
@@ -993,30 +1014,13 @@ bool UseSimDemoFolder(const SimOptions& o) {
             from = data + "/GH3 Demos";
         std::filesystem::create_directories(folder, ec);
         if (std::filesystem::is_directory(from, ec))
-            std::filesystem::copy(from, folder, std::filesystem::copy_options::recursive, ec);
+            CopyUserFolder(from, folder);
     } else {
         std::filesystem::create_directories(folder, ec);
         folder = std::filesystem::absolute(folder, ec).lexically_normal().string();
     }
     FSSpec spec;
     return FSSpecFromPath(folder, &spec) == noErr && UseDemoFolder(spec) == noErr;
-}
-
-// The whole of a key script file; false when it cannot be read. A script
-// is a few kilobytes: a file past the limit is not one.
-bool ReadKeyFile(const std::string& path, std::string* text) {
-    constexpr std::streamsize kLimit = 1 << 20;
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
-        return false;
-    std::string buffer(size_t(kLimit) + 1, '\0');
-    in.read(buffer.data(), kLimit + 1);
-    const std::streamsize got = in.gcount();
-    if (in.bad() || got > kLimit)
-        return false;
-    buffer.resize(size_t(got));
-    *text = std::move(buffer);
-    return true;
 }
 
 void RemoveConfigFolder() {
@@ -1135,9 +1139,11 @@ bool ParseSimArgs(int argc, char** argv, SimOptions* o, std::string* error) {
             if (!ParseKeyScript(value, &o->keys, error))
                 return false;
         } else if (arg == "--keys-file") {
-            std::string script;
-            if (!ReadKeyFile(value, &script)) {
-                *error = "cannot read key file " + value;
+            // A script is a few kilobytes: a file past the limit is not one.
+            constexpr uintmax_t kKeyFileLimit = 1 << 20;
+            std::string script, why;
+            if (!tools::ReadTextFile(value, kKeyFileLimit, &script, &why)) {
+                *error = "cannot read key file " + value + ": " + why;
                 return false;
             }
             if (!ParseKeyScript(script, &o->keys, error)) {
@@ -1269,10 +1275,10 @@ void PrepareSimProcess(const std::string& dataDir) {
     if (!dataDir.empty())
         PlatformSetDataFolder(dataDir);
     if (configFolder.empty()) {
-        char folder[] = "/tmp/gh3sim-XXXXXX";
-        if (mkdtemp(folder)) {
+        std::string folder = PlatformTemporaryFolder() + "/gh3sim-XXXXXX";
+        if (mkdtemp(folder.data())) {
             configFolder = folder;
-            setenv("XDG_CONFIG_HOME", folder, 1);
+            setenv("XDG_CONFIG_HOME", folder.c_str(), 1);
             std::atexit(RemoveConfigFolder);
         }
     }

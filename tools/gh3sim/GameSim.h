@@ -172,9 +172,9 @@ bool ParseSimArgs(int argc, char** argv, SimOptions* options, std::string* error
 bool ParseKeyScript(const std::string& script, KeyScript* keys, std::string* error);
 
 // The process's set-up before the start-up: the headless back end, the
-// fake clock, the data folder, and a scratch folder (removed at exit) that
-// holds the preferences, so that the user's are neither read nor written,
-// and the copy of the hero played.
+// fake clock, the data folder, and a scratch folder in the temporary folder
+// ($TMPDIR, else /tmp; removed at exit) that holds the preferences, so that
+// the user's are neither read nor written, and the copy of the hero played.
 void PrepareSimProcess(const std::string& dataDir);
 // The game's start-up (once per process).
 void StartSimGame();

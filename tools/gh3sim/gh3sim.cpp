@@ -46,8 +46,8 @@ int main(int argc, char** argv) {
         std::fputs(kUsage, stdout);
         return kSimOK;
     }
-    // SIGINT and SIGTERM end the run as they end the game: whatever loop
-    // runs ends as its quit does, and the run's scratch folder goes.
+    // SIGTERM, SIGINT and SIGHUP end the run as they end the game: whatever
+    // loop runs ends as its quit does, and the run's scratch folder goes.
     PlatformInstallQuitSignals();
     PrepareSimProcess(options.dataDir);
     StartSimGame();

@@ -40,6 +40,7 @@
 #include "engine/platform/QN_MacRoman.h"
 #include "engine/platform/QN_PictureCodec.h"
 #include "engine/platform/QN_ResourceStore.h"
+#include "tools/ToolFiles.h"
 #include "tools/ToolHelp.h"
 #include "tools/ToolRooms.h"
 #include "tools/ToolText.h"
@@ -101,7 +102,7 @@ struct Session {
         SetUpHomeFile();
         APPL.gameDepth = 16;
         if (FSSpecFromPath(path, &file.spec) != noErr || OpenFile(&file, 0, 0, 1) != noErr) {
-            std::fprintf(stderr, "qnlevels: cannot open %s\n", o.file.c_str());
+            std::fprintf(stderr, "qnlevels: %s\n", tools::CannotOpen(o.file, file.spec).c_str());
             return false;
         }
         if (!o.hasKey)

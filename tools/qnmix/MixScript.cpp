@@ -2,8 +2,9 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <fstream>
 #include <sstream>
+
+#include "tools/ToolFiles.h"
 
 namespace {
 
@@ -59,11 +60,14 @@ std::string Relative(const std::string& base, const std::string& path) {
 } // namespace
 
 bool ReadMixScript(const std::string& path, MixScript* script, std::string* error) {
-    std::ifstream in(path);
-    if (!in) {
-        *error = path + ": cannot be read";
+    // A script is text of a few kilobytes: a file past the limit is not one.
+    constexpr uintmax_t kScriptLimit = 16 << 20;
+    std::string text, why;
+    if (!tools::ReadTextFile(path, kScriptLimit, &text, &why)) {
+        *error = path + ": cannot be read: " + why;
         return false;
     }
+    std::istringstream in(text);
     const std::string base = FolderOf(path);
     std::string line;
     int number = 0;

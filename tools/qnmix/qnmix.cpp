@@ -29,6 +29,7 @@
 #include "engine/platform/QN_ResourceStore.h"
 #include "engine/platform/headless/QN_HeadlessAudio.h"
 #include "engine/sound/QN_SoundMusic.h"
+#include "tools/ToolFiles.h"
 #include "tools/ToolHelp.h"
 #include "tools/qnmix/MixScript.h"
 
@@ -60,8 +61,9 @@ Handle MakeTone(const MixSound& s) {
 bool LoadSounds(const MixScript& script, Mix* mix) {
     if (!script.resourceFile.empty()) {
         ResFileRef ref;
-        if (ResOpenFile(script.resourceFile, true, &ref) != noErr) {
-            std::fprintf(stderr, "qnmix: cannot open %s\n", script.resourceFile.c_str());
+        if (const OSErr err = ResOpenFile(script.resourceFile, true, &ref); err != noErr) {
+            std::fprintf(stderr, "qnmix: cannot open %s: %s\n", script.resourceFile.c_str(),
+                         tools::ReadFailure(err).c_str());
             return false;
         }
     }
@@ -310,8 +312,8 @@ int main(int argc, char** argv) {
         return 1;
     }
     PlatformSelectBackend(play ? PlatformBackend::SDL : PlatformBackend::Headless);
-    // SIGINT and SIGTERM stop a render between two blocks, which then
-    // removes its temporary; --play keeps the signals' default, as it
+    // SIGTERM, SIGINT and SIGHUP stop a render between two blocks, which
+    // then removes its temporary; --play keeps the signals' default, as it
     // writes nothing.
     if (!play)
         PlatformInstallQuitSignals();

@@ -7,11 +7,15 @@
 
 #include <algorithm>
 #include <cfloat>
+#include <climits>
+#include <cstring>
 #include <iterator>
 #include <string>
+#include <vector>
 
 #include "engine/platform/QN_AppleEvents.h"
 #include "engine/platform/QN_Events.h"
+#include "engine/platform/QN_FileIO.h"
 #include "engine/platform/QN_Fonts.h"
 #include "engine/platform/QN_MacRoman.h"
 #include "engine/platform/QN_PlatformDialogs.h"
@@ -56,6 +60,24 @@ const ImWchar* MacRomanRanges() {
                                      0x2013, 0x2044, 0x20AC, 0x20AC, 0x2122, 0x2122, 0x2202,
                                      0x2265, 0x25CA, 0x25CA, 0xFB01, 0xFB02, 0};
     return ranges;
+}
+
+// The dialogs' font, read by the engine's reader, which refuses a pipe put
+// where the font was instead of waiting on it; ImGui's own font when the
+// file cannot be read.
+void AddDialogFont(ImGuiIO& io) {
+    std::vector<uint8_t> bytes;
+    const std::string font = PlatformFontFile(kGenevaFamily, false);
+    if (!font.empty() && ReadWholeFile(font, bytes) == noErr && !bytes.empty() &&
+        bytes.size() <= size_t(INT_MAX)) {
+        // The atlas takes the copy and frees it.
+        void* data = IM_ALLOC(bytes.size());
+        std::memcpy(data, bytes.data(), bytes.size());
+        if (io.Fonts->AddFontFromMemoryTTF(data, int(bytes.size()), kFontSize, nullptr,
+                                           MacRomanRanges()))
+            return;
+    }
+    io.Fonts->AddFontDefault();
 }
 
 void Destroy() {
@@ -179,10 +201,7 @@ bool Make() {
     io.LogFilename = nullptr;
     // The engine sets the pointer's image itself.
     io.ConfigFlags |= ImGuiConfigFlags_NoMouseCursorChange;
-    const std::string font = PlatformFontFile(kGenevaFamily, false);
-    if (font.empty() ||
-        !io.Fonts->AddFontFromFileTTF(font.c_str(), kFontSize, nullptr, MacRomanRanges()))
-        io.Fonts->AddFontDefault();
+    AddDialogFont(io);
     ImGui::StyleColorsLight();
     ImGuiStyle& style = ImGui::GetStyle();
     style.WindowRounding = 4.0f;

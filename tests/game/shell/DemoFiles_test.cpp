@@ -38,6 +38,7 @@
 #include "tests/game/PlayFixture.h"
 #include "tests/support/ErrorCapture.h"
 #include "tests/support/FullDisk.h"
+#include "tests/support/QuitSignals.h"
 #include "tests/support/RenameWatch.h"
 #include "tests/support/SaveCallsOverride.h"
 #include "tests/support/TempFolder.h"
@@ -396,18 +397,22 @@ TEST_F(DemoFilesTest, AKilledSavesTemporaryIsNeverListedOrPlayed) {
     EXPECT_EQ(OpenDemoFile(".Rec.qn-save~d2BSLf"_p), 0);
 }
 
-// A quit signal ends a recording within a pass and keeps it: no one can
-// answer the name dialog, so it takes the first free "New Demo", which the
-// next start tells of, and it plays back.
+// A quit signal (a hang-up too) ends a recording within a pass and keeps
+// it: no one can answer the name dialog, so it takes the first free "New
+// Demo", which the next start tells of, and it plays back.
 TEST_F(DemoFilesTest, AQuitSignalEndsARecordingAndKeepsItUnderAFreeName) {
-    PlatformInstallQuitSignals();
-    for (const char* kept : {"New Demo", "New Demo 2"}) {
-        SCOPED_TRACE(kept);
+    struct Case {
+        const char* kept;
+        int signal;
+    };
+    const QuitSignalsInstalled quitSignals;
+    for (const Case& c : {Case{"New Demo", SIGTERM}, Case{"New Demo 2", SIGHUP}}) {
+        SCOPED_TRACE(c.kept);
         keptDEMO[0] = 0;
         mainDEMO.Record();
-        Play("Trouble 3", 200, [this] {
+        Play("Trouble 3", 200, [this, &c] {
             if (passes == 6)
-                std::raise(SIGTERM);
+                std::raise(c.signal);
         });
         EXPECT_LE(ticks.size(), 7u);
         EXPECT_NE(mainDEMO.GetState(), kDemoRecording);
@@ -415,13 +420,11 @@ TEST_F(DemoFilesTest, AQuitSignalEndsARecordingAndKeepsItUnderAFreeName) {
         mainDEMO.Reset();
         PlatformForgetQuitSignal();
         quitAfterGAME = 0;
-        EXPECT_EQ(Text(keptDEMO), kept);
-        EXPECT_TRUE(fs::exists(demos.Path() + "/" + kept));
-        EXPECT_EQ(PlayBack(kept), 3u);
+        EXPECT_EQ(Text(keptDEMO), c.kept);
+        EXPECT_TRUE(fs::exists(demos.Path() + "/" + c.kept));
+        EXPECT_EQ(PlayBack(c.kept), 3u);
     }
     keptDEMO[0] = 0;
-    std::signal(SIGTERM, SIG_DFL);
-    std::signal(SIGINT, SIG_DFL);
 }
 
 // A taken name gives the first free numbered one, however many are taken,

@@ -38,6 +38,7 @@
 #include "game/world/GH3_RoomSpecials.h"
 #include "tests/game/PlayFixture.h"
 #include "tests/support/MapPixels.h"
+#include "tests/support/QuitSignals.h"
 
 extern Level mainLEVEL;
 
@@ -143,7 +144,7 @@ TEST_F(GameScreenTest, AQuitRequestAsksAndEndsTheProgramAndASignalDoesNotAsk) {
     };
     // As the game binary does: requests reach a game while it owns input.
     AddEventType({kEventClassAppleEvent, kEventAppleEvent});
-    PlatformInstallQuitSignals();
+    const QuitSignalsInstalled quitSignals;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         heroFILE.temporary = 0;
@@ -176,8 +177,6 @@ TEST_F(GameScreenTest, AQuitRequestAsksAndEndsTheProgramAndASignalDoesNotAsk) {
     }
     quitAfterGAME = 0;
     RemoveEventType({kEventClassAppleEvent, kEventAppleEvent});
-    std::signal(SIGTERM, SIG_DFL);
-    std::signal(SIGINT, SIG_DFL);
 }
 
 struct PacingCase {

@@ -28,14 +28,14 @@ struct GameRun {
 };
 
 // The game with the user's folders under root, HOME naming home (root
-// when empty).
+// when empty). A run that hangs is ended after two minutes and fails.
 GameRun RunGame(const std::string& root, const std::string& options = "",
                 const std::string& home = "") {
     const std::string errors = root + "/stderr.txt";
     const std::string command = "XDG_CONFIG_HOME='" + root + "/config' XDG_DATA_HOME='" + root +
-                                "/share' HOME='" + (home.empty() ? root : home) + "' '" +
-                                kGameBinary + "' --headless --data '" + kGameDataDir + "' " +
-                                options + " 2>'" + errors + "'";
+                                "/share' HOME='" + (home.empty() ? root : home) +
+                                "' timeout -s KILL 120 '" + kGameBinary + "' --headless --data '" +
+                                kGameDataDir + "' " + options + " 2>'" + errors + "'";
     GameRun run;
     const int raw = std::system(command.c_str());
     run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
@@ -93,25 +93,43 @@ TEST(HeadlessRun, ExportsTheRoomListToTheDesktopAndQuits) {
     EXPECT_EQ(list.back(), '\r');
 }
 
-// Without a home folder (as for the "nobody" account) the game starts and
-// quits as ever; only the export, which puts a file on the desktop, needs
-// one, and it says which folder is missing.
-TEST(HeadlessRun, AMissingHomeFolderMattersOnlyToTheExport) {
-    TempFolder root("gh3-run");
-    ASSERT_FALSE(root.Path().empty());
-    WriteQuickPrefs(root.Path());
-    const std::string home = root.Path() + "/nobody";
-    GameRun run = RunGame(root.Path(), "", home);
-    EXPECT_EQ(run.status, 0) << run.errors;
-    EXPECT_EQ(run.errors.find("Error"), std::string::npos) << run.errors;
-    run = RunGame(root.Path(), "--export-level-list", home);
-    EXPECT_EQ(run.status, 0) << run.errors;
-    EXPECT_NE(run.errors.find("Error:  Unable to locate the Desktop folder.\n    (\"" + home +
-                              "\": it does not exist)"),
-              std::string::npos)
-        << run.errors;
-    EXPECT_EQ(run.errors.find("Level list exported."), std::string::npos) << run.errors;
-    EXPECT_FALSE(std::filesystem::exists(home));
+// Without a desktop (no home folder, as for the "nobody" account, or the
+// user-dirs.dirs that names it a pipe, which is never waited on) the game
+// starts and quits as ever; only the export, which puts a file on the
+// desktop, needs one, and it says what is in the way.
+TEST(HeadlessRun, NoDesktopMattersOnlyToTheExport) {
+    const struct {
+        const char* name;
+        const char* home;     // under the root
+        const char* pipe;     // made under the root
+        const char* inTheWay; // under the root
+        const char* why;
+    } rows[] = {
+        {"no home folder", "/nobody", nullptr, "/nobody", "it does not exist"},
+        {"user-dirs.dirs a pipe", "", "/config/user-dirs.dirs", "/config/user-dirs.dirs",
+         "it is not a regular file (a pipe, device or socket)"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        TempFolder root("gh3-run");
+        ASSERT_FALSE(root.Path().empty());
+        WriteQuickPrefs(root.Path());
+        const std::string home = root.Path() + row.home;
+        if (row.pipe) {
+            ASSERT_EQ(mkfifo((root.Path() + row.pipe).c_str(), 0600), 0);
+        }
+        GameRun run = RunGame(root.Path(), "", home);
+        EXPECT_EQ(run.status, 0) << run.errors;
+        EXPECT_EQ(run.errors.find("Error"), std::string::npos) << run.errors;
+        run = RunGame(root.Path(), "--export-level-list", home);
+        EXPECT_EQ(run.status, 0) << run.errors;
+        EXPECT_NE(run.errors.find("Error:  Unable to locate the Desktop folder.\n    (\"" +
+                                  root.Path() + row.inTheWay + "\": " + row.why + ")"),
+                  std::string::npos)
+            << run.errors;
+        EXPECT_EQ(run.errors.find("Level list exported."), std::string::npos) << run.errors;
+        EXPECT_FALSE(std::filesystem::exists(root.Path() + "/nobody"));
+    }
 }
 
 // A copy of the sample data with one thing broken: the message says what
@@ -187,17 +205,34 @@ TEST(HeadlessRun, WithoutADisplaySaysADisplayOrHeadlessIsNeeded) {
     }
 }
 
-// The game binary started in the background.
+// The game binary started in the background, with the quit signals at
+// their default actions (a test run under nohup ignores hang-ups) and the
+// one given, if any, blocked: sent at once, it waits for the game to take
+// it.
 class RunningGame {
 public:
-    explicit RunningGame(const std::string& root) : root_(root) {
+    explicit RunningGame(const std::string& root, int blocked = 0) : root_(root) {
         const std::string command = "exec env XDG_CONFIG_HOME='" + root +
                                     "/config' XDG_DATA_HOME='" + root + "/share' HOME='" + root +
                                     "' '" + kGameBinary + "' --headless --data '" + kGameDataDir +
                                     "' 2>'" + root + "/stderr.txt'";
         const char* argv[] = {"/bin/sh", "-c", command.c_str(), nullptr};
-        if (posix_spawn(&pid_, "/bin/sh", nullptr, nullptr, const_cast<char**>(argv), environ) != 0)
+        sigset_t defaults, mask;
+        sigemptyset(&defaults);
+        for (const int signal : {SIGTERM, SIGINT, SIGHUP})
+            sigaddset(&defaults, signal);
+        sigemptyset(&mask);
+        if (blocked)
+            sigaddset(&mask, blocked);
+        posix_spawnattr_t attributes;
+        posix_spawnattr_init(&attributes);
+        posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK);
+        posix_spawnattr_setsigdefault(&attributes, &defaults);
+        posix_spawnattr_setsigmask(&attributes, &mask);
+        if (posix_spawn(&pid_, "/bin/sh", nullptr, &attributes, const_cast<char**>(argv),
+                        environ) != 0)
             pid_ = -1;
+        posix_spawnattr_destroy(&attributes);
     }
     ~RunningGame() {
         if (pid_ > 0 && status_ == -1) {
@@ -248,29 +283,35 @@ private:
     int status_ = -1;
 };
 
-// SIGTERM and SIGINT quit from the screen they arrive on: early in the
-// intro (the logo screen, or the end of the start-up on a slow machine) and
-// late in it (the title). The run fades out, saves the preferences and ends
-// with 0 long before the intro's 89 s; a second signal during the shut-down
-// changes nothing. The main screen and a game are tested in the process
-// (MainScreenPlay_test, GameScreen_test), where their passes can be seen.
+// SIGTERM, SIGINT and SIGHUP quit from the screen they arrive on: at the
+// start (a signal before the start-up, held back by the parent until the
+// game takes it), early in the intro (the logo screen, or the end of the
+// start-up on a slow machine) and late in it (the title). The run fades
+// out, saves the preferences and ends with 0 long before the intro's 89 s;
+// a second signal during the shut-down changes nothing. The main screen and
+// a game are tested in the process (MainScreenPlay_test, GameScreen_test),
+// where their passes can be seen.
 TEST(HeadlessRun, AQuitSignalDuringTheIntroQuitsSavingThePreferences) {
     struct Case {
         const char* when;
-        int secondsIn; // after the preferences file is first written
+        int secondsIn; // after the preferences file is first written; -1: before the start
         int signal;
     };
-    const Case cases[] = {{"early", 2, SIGTERM}, {"late", 20, SIGINT}};
+    const Case cases[] = {
+        {"at the start", -1, SIGHUP}, {"early", 2, SIGTERM}, {"late", 20, SIGINT}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.when);
         TempFolder root("gh3-run");
         ASSERT_FALSE(root.Path().empty());
         const std::string prefs = root.Path() + "/config/gravenhold3/GH3 Prefs.plist";
-        RunningGame game(root.Path());
+        const bool atStart = c.secondsIn < 0;
+        RunningGame game(root.Path(), atStart ? c.signal : 0);
         ASSERT_TRUE(game.Started());
-        ASSERT_TRUE(game.WaitForFile(prefs, 120)) << game.Errors();
-        std::this_thread::sleep_for(std::chrono::seconds(c.secondsIn));
-        std::filesystem::remove(prefs);
+        if (!atStart) {
+            ASSERT_TRUE(game.WaitForFile(prefs, 120)) << game.Errors();
+            std::this_thread::sleep_for(std::chrono::seconds(c.secondsIn));
+            std::filesystem::remove(prefs);
+        }
         game.Signal(c.signal);
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
         game.Signal(c.signal);

@@ -22,6 +22,7 @@
 #include "game/shell/GH3_ThemedControls.h"
 #include "tests/game/BlitRecorder.h"
 #include "tests/game/PlayFixture.h"
+#include "tests/support/QuitSignals.h"
 
 namespace {
 
@@ -213,8 +214,7 @@ TEST_F(HelpBoxTest, KeysAndScriptsChooseTheButtonsAndOnlyTheQuitQuestionShowsCan
 // A quit signal answers the box at its next pass with its first button
 // (Quit in the quit question), whatever the player would have answered.
 TEST_F(HelpBoxTest, AQuitSignalAnswersTheBoxWithItsFirstButtonAtOnce) {
-    PlatformForgetQuitSignal();
-    PlatformInstallQuitSignals();
+    const QuitSignalsInstalled quitSignals;
     std::raise(SIGTERM);
     for (uint8_t quit : {0, 1}) {
         PlatformResetDialogScript();
@@ -227,11 +227,8 @@ TEST_F(HelpBoxTest, AQuitSignalAnswersTheBoxWithItsFirstButtonAtOnce) {
         EXPECT_LT(PlatformTickCount() - start, 60u) << int(quit);
     }
     // Nothing of this quit reaches the next test.
-    PlatformForgetQuitSignal();
     PlatformClearAppleRequests();
     applQUIT = quitEVENT = 0;
-    std::signal(SIGTERM, SIG_DFL);
-    std::signal(SIGINT, SIG_DFL);
 }
 
 TEST_F(HelpBoxTest, TheCheckBoxTickedAnOddNumberOfTimesEndsTheLessons) {

@@ -42,6 +42,7 @@
 #include "tests/game/PlayFixture.h"
 #include "tests/support/ErrorCapture.h"
 #include "tests/support/MapPixels.h"
+#include "tests/support/QuitSignals.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/TrackedPress.h"
 
@@ -565,7 +566,7 @@ TEST_F(MainScreenTest, OptionRecordAsksForTheRoomAndRecordsADemo) {
 // the next start tells the player where it went, once.
 TEST_F(MainScreenTest, ARecordingAQuitSignalEndsIsKeptAndToldAtTheNextStart) {
     AddHero("Alda");
-    PlatformInstallQuitSignals();
+    const QuitSignalsInstalled quitSignals;
     keptDEMO[0] = 0;
     PlatformQueueDialogAnswer({DialogStep::ClickCommand(FourCC("ok  "))});
     int gamePasses = 0;
@@ -585,8 +586,6 @@ TEST_F(MainScreenTest, ARecordingAQuitSignalEndsIsKeptAndToldAtTheNextStart) {
     SetGamePassProc(nullptr, nullptr);
     HeadlessKeyUp(kKeyCodeOption);
     PlatformForgetQuitSignal();
-    std::signal(SIGTERM, SIG_DFL);
-    std::signal(SIGINT, SIG_DFL);
     quitAfterGAME = 0;
     EXPECT_LT(gamePasses, 10);
     EXPECT_TRUE(std::filesystem::exists(data.Path() + "/gravenhold3/GH3 Demos/New Demo"));
@@ -776,7 +775,7 @@ TEST_F(MainScreenTest, AQuitSignalInTrainingQuitsWithinASecond) {
                           {"while the first box waits", When::Box},
                           {"in the lesson's game", When::Game}};
     AddHero("Alda");
-    PlatformInstallQuitSignals();
+    const QuitSignalsInstalled quitSignals;
     static uint64_t signalledAt = 0;
     static int gamePasses = 0;
     static When when = When::Walk;
@@ -832,8 +831,6 @@ TEST_F(MainScreenTest, AQuitSignalInTrainingQuitsWithinASecond) {
         helpSYST.EndTraining();
     }
     quitAfterGAME = 0;
-    std::signal(SIGTERM, SIG_DFL);
-    std::signal(SIGINT, SIG_DFL);
 }
 
 TEST_F(MainScreenTest, TheWheelScrollsTheRosterOnlyVertically) {
@@ -978,7 +975,7 @@ TEST_F(MainScreenTest, ATestRunThatCannotStartIsReportedAndTheScreenStays) {
 }
 
 TEST_F(MainScreenTest, AQuitSignalOrAGameQuitByTheWindowsCloseQuitsFromTheMainScreen) {
-    PlatformInstallQuitSignals();
+    const QuitSignalsInstalled quitSignals;
     for (const bool signalled : {true, false}) {
         SCOPED_TRACE(signalled ? "signal" : "game ended on the close request's Quit");
         int passes = 0;
@@ -998,8 +995,6 @@ TEST_F(MainScreenTest, AQuitSignalOrAGameQuitByTheWindowsCloseQuitsFromTheMainSc
         PlatformForgetQuitSignal();
         PlatformClearAppleRequests();
     }
-    std::signal(SIGTERM, SIG_DFL);
-    std::signal(SIGINT, SIG_DFL);
 }
 
 } // namespace

@@ -1,0 +1,56 @@
+// Files named on a tool's command line: text read whole by the engine's
+// reader, which refuses a pipe or a device instead of waiting on it, and
+// why a file could not be opened, in words for a message.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <system_error>
+#include <vector>
+
+#include "engine/platform/QN_FileIO.h"
+#include "engine/platform/QN_FileSystem.h"
+
+namespace tools {
+
+// Why a file could not be read ("it is not a regular file (a pipe, device
+// or socket)"), by the error its read or open answered.
+inline std::string ReadFailure(OSErr err) {
+    const char* text = FSReadFailureText(err);
+    return text ? text : "error " + std::to_string(err);
+}
+
+// "cannot open PATH", and why when the file itself is the cause (a pipe, a
+// folder, a missing file).
+inline std::string CannotOpen(const std::string& path, const FSSpec& spec) {
+    const char* why = FSReadFailureText(FSCheckContainer(spec));
+    return "cannot open " + path + (why ? std::string(": ") + why : std::string());
+}
+
+// The whole of the file, of at most limit bytes; false with why, in words
+// for a message ("it is not a regular file (a pipe, device or socket)"),
+// when it cannot be read or is larger. The size is asked first, so a huge
+// file is not read to be refused.
+inline bool ReadTextFile(const std::string& path, uintmax_t limit, std::string* text,
+                         std::string* why) {
+    const std::string tooLarge = "it is larger than " + std::to_string(limit) + " bytes";
+    std::error_code sizeError;
+    if (std::filesystem::file_size(path, sizeError) > limit && !sizeError) {
+        *why = tooLarge;
+        return false;
+    }
+    std::vector<uint8_t> bytes;
+    if (const OSErr err = ReadWholeFile(path, bytes); err != noErr) {
+        *why = ReadFailure(err);
+        return false;
+    }
+    if (bytes.size() > limit) {
+        *why = tooLarge;
+        return false;
+    }
+    text->assign(bytes.begin(), bytes.end());
+    return true;
+}
+
+} // namespace tools

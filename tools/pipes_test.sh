@@ -1,0 +1,69 @@
+#!/bin/sh
+# A pipe where a program expects a file is never waited on: a file named on
+# the command line, a hero or a demo in the user's folders, the preferences.
+# Each is refused at once, naming it and why, or left out as the listings
+# leave it out, and the program goes on where it can. Every run is bounded:
+# one that waits on a pipe is killed and fails the test.
+set -eu
+GH3SIM=$1
+GAME=$2
+DATA=$3
+QNMIX=$4
+QNLEVELS=$5
+GH3ROOM=$6
+. "$(dirname "$0")/tool_test_support.sh"
+
+mkfifo pipe
+
+# Runs the command, bounded; code holds its status, err.txt its messages.
+run() {
+    set +e
+    timeout -s KILL 120 "$@" >out.txt 2>err.txt
+    code=$?
+    set -e
+    [ "$code" -ne 137 ] || fail "${1##*/} waited on a pipe: $*"
+}
+# The last run ended with the status and said the text, if any.
+said() {
+    [ "$code" -eq "$1" ] || fail "status $code, not $1: $(cat err.txt)"
+    [ -z "${2:-}" ] || grep -qF "$2" err.txt || fail "not said: $2: $(cat err.txt)"
+}
+NOT_A_FILE="it is not a regular file (a pipe, device or socket)"
+
+# Files named on the command line.
+run "$GH3SIM" --room "Trouble 3" --keys-file pipe --ticks 1
+said 2 "cannot read key file pipe: $NOT_A_FILE"
+run "$QNMIX" --render 1 --out out.wav pipe
+said 2 "pipe: cannot be read: $NOT_A_FILE"
+printf 'format 44100 16 stereo\nresources pipe\n' >resources.mix
+run "$QNMIX" --render 1 --out out.wav resources.mix
+said 1 "cannot open ./pipe: $NOT_A_FILE"
+run "$QNLEVELS" check pipe --data "$DATA"
+said 1 "cannot open pipe: $NOT_A_FILE"
+run "$GH3ROOM" pipe "Trouble 3"
+said 1 "cannot open pipe: $NOT_A_FILE"
+
+# The user's heroes and demos: a pipe is no hero and no demo, and the
+# demos beside it still play from gh3sim's copy of the folder.
+USER_DATA="$XDG_DATA_HOME/gravenhold3"
+mkdir -p "$USER_DATA/GH3 Heroes" "$USER_DATA/GH3 Demos"
+mkfifo "$USER_DATA/GH3 Heroes/Pipe" "$USER_DATA/GH3 Demos/Pipe"
+run "$GH3SIM" --room "Trouble 3" --hero Pipe --ticks 1
+said 1 'the hero "Pipe" cannot be read'
+run "$GH3SIM" --play Pipe --ticks 1
+said 2 'no demo "Pipe"'
+for demo in A B C D E F; do
+    cp "$DATA/GH3 Demos/Classic Demo" "$USER_DATA/GH3 Demos/Demo $demo"
+done
+for demo in A B C D E F; do
+    run "$GH3SIM" --play "Demo $demo" --ticks 1
+    said 0
+done
+
+# The game's preferences: reported, the game plays on with its defaults,
+# and the pipe is not replaced by a file.
+mkdir -p "$XDG_CONFIG_HOME/gravenhold3"
+mkfifo "$XDG_CONFIG_HOME/gravenhold3/GH3 Prefs.plist"
+run "$GAME" --headless --data "$DATA"
+said 0 "(\"GH3 Prefs.plist\": $NOT_A_FILE)"
+[ -p "$XDG_CONFIG_HOME/gravenhold3/GH3 Prefs.plist" ] || fail "the preferences' pipe was replaced"
