@@ -242,7 +242,7 @@ void Close(const ChooserKind& kind) {
 
 uint8_t ChooseDemo(uint8_t* usedPad, Str31& outName) {
     // Without a demo folder the list would stand empty and say nothing.
-    if (!DemoFolderToList())
+    if (!DemoFolderOrTell("The demos cannot be listed: there is no \"GH3 Demos\" folder."_p))
         return 0;
     GH3List& list = demoLIST;
     EventRecord record = {};

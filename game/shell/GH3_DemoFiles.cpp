@@ -257,14 +257,15 @@ void OpenDemoFolder() {
     }
 }
 
-bool DemoFolderToList() {
-    if (demoFOLD.isFolder)
+bool DemoFolderOrTell(ConstStringPtr refusal) {
+    FSCatalogInfo there = {};
+    if (demoFOLD.isFolder && FSGetCatalogInfo(demoFOLD.spec, &there) == noErr && there.isFolder)
         return true;
     Str255 why;
     if (SeekUserFolder(&demoFOLD, kDemoFolderName, why) == noErr)
         return true;
     demoFOLD.Init();
-    AlertDialog("The demos cannot be listed: there is no \"GH3 Demos\" folder."_p, why, "OK"_p);
+    AlertDialog(refusal, why, "OK"_p);
     return false;
 }
 
@@ -278,12 +279,10 @@ OSErr UseDemoFolder(const FSSpec& folder) {
 namespace {
 
 // The demo folder is found again for a save: the one in use while it is
-// still there.
+// still there. Without one the recording cannot be kept, and the player is
+// told why rather than losing it unseen.
 bool FindDemoFolderAgain() {
-    FSCatalogInfo there = {};
-    const bool inUse =
-        demoFOLD.isFolder && FSGetCatalogInfo(demoFOLD.spec, &there) == noErr && there.isFolder;
-    return inUse || GetNewFolder(&demoFOLD, kDemoFolderName) == noErr;
+    return DemoFolderOrTell("The demo could not be saved: there is no \"GH3 Demos\" folder."_p);
 }
 
 // A new demo file of that name in the demo folder, open and current. It is

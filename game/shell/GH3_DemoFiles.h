@@ -61,10 +61,11 @@ extern uint8_t demoCUSTOM;
 // it each of the data folder's sample demos it lacks (an item of that name,
 // the user's, stays as it is).
 void OpenDemoFolder();
-// Whether demoFOLD is a folder the Demos list can show (one made since the
-// screen opened is taken); without one the player is told why, naming the
-// folder in the way.
-bool DemoFolderToList();
+// Whether demoFOLD is a folder that is still there, else the "GH3 Demos"
+// folder found or made now (one made since the screen opened is taken), for
+// a list or a recording; without one the player is told the refusal and
+// why, naming the folder in the way.
+bool DemoFolderOrTell(ConstStringPtr refusal);
 // Points demoFOLD at a folder of the caller's (gh3sim's --demos).
 OSErr UseDemoFolder(const FSSpec& folder);
 // Asks "Save demo as:" until a new file of that name is made in the demo

@@ -146,7 +146,9 @@ void DemoButton(uint8_t* padConfirm) {
             PlayDemo();
         return;
     }
-    if (!GoToLevelDialog(demoINFO.levelName))
+    // A recording that no folder could keep is refused before it is played.
+    if (!DemoFolderOrTell("A demo cannot be recorded: there is no \"GH3 Demos\" folder."_p) ||
+        !GoToLevelDialog(demoINFO.levelName))
         return;
     HideInterface();
     FadeOut_GH(1);

@@ -614,6 +614,64 @@ TEST_F(MainScreenTest, ARecordingAQuitSignalEndsIsKeptAndToldAtTheNextStart) {
     EXPECT_EQ(keptDEMO[0], 0);
 }
 
+// Without a demo folder ("GH3 Demos" a file in the way) Record refuses at
+// once, saying why, before the room is asked and a game played for nothing;
+// a folder taken away during a recording is told when the save finds it
+// gone, rather than the recording lost unseen.
+TEST_F(MainScreenTest, ARecordingNoFolderCanKeepIsRefusedOrItsLossTold) {
+    AddHero("Alda");
+    const std::string demos = data.Path() + "/gravenhold3/GH3 Demos";
+    std::filesystem::remove_all(demos);
+    std::ofstream(demos) << "in the way";
+    RunMain("Alda", [&](int n) {
+        if (n == 3)
+            HeadlessKeyDown(kKeyCodeOption);
+        if (n == 5)
+            ClickMainButton(kDemoButton);
+        return n < 8;
+    });
+    HeadlessKeyUp(kKeyCodeOption);
+    EXPECT_TRUE(DialogTitles().empty()) << "no room was asked";
+    std::vector<std::string> told;
+    for (const ErrorReport& report : errors.Reports())
+        told.push_back(report.text + " / " + report.context);
+    EXPECT_NE(std::find(told.begin(), told.end(),
+                        "A demo cannot be recorded: there is no \"GH3 Demos\" folder. / "
+                        "\"GH3 Demos\": it is a file, not a folder"),
+              told.end());
+
+    // The folder there at the start and gone when the recording ends.
+    std::filesystem::remove(demos);
+    PlatformQueueDialogAnswer({DialogStep::ClickCommand(FourCC("ok  "))});
+    int gamePasses = 0;
+    SetGamePassProc(
+        [](void* user) {
+            if (++*static_cast<int*>(user) == 5) {
+                std::filesystem::remove_all(std::string(getenv("XDG_DATA_HOME")) +
+                                            "/gravenhold3/GH3 Demos");
+                std::ofstream(std::string(getenv("XDG_DATA_HOME")) + "/gravenhold3/GH3 Demos")
+                    << "in the way";
+                gameOVER = 1;
+            }
+        },
+        &gamePasses);
+    const size_t before = errors.Reports().size();
+    RunMain("Alda", [&](int n) {
+        if (n == 3)
+            HeadlessKeyDown(kKeyCodeOption);
+        if (n == 5)
+            ClickMainButton(kDemoButton);
+        return gamePasses == 0 && n < 40;
+    });
+    SetGamePassProc(nullptr, nullptr);
+    HeadlessKeyUp(kKeyCodeOption);
+    EXPECT_GE(gamePasses, 5);
+    ASSERT_GT(errors.Reports().size(), before);
+    EXPECT_EQ(errors.Reports().back().text,
+              "The demo could not be saved: there is no \"GH3 Demos\" folder.");
+    EXPECT_EQ(errors.Reports().back().context, "\"GH3 Demos\": it is a file, not a folder");
+}
+
 TEST_F(MainScreenTest, GAndHOpenTheVideoModesOncePerHoldWithAHeroAndAnUnlock) {
     AddHero("Alda");
     struct Row {
