@@ -4,18 +4,42 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <string>
+#include <system_error>
 
 #include "engine/app/QN_Startup.h"
 #include "tools/gh3sim/GameSim.h"
 
 namespace bench {
 
-// Starts the game once per process; the orderly shut-down at exit releases
-// what the start-up made.
+// The user's data folder of a benchmark's process: a scratch one in the
+// temporary folder, removed at exit, so that a run never makes the game's
+// folders in the home folder of whoever runs it. Made once, on first use.
+inline const std::string& ScratchDataHome() {
+    static std::string folder;
+    if (!folder.empty())
+        return folder;
+    const char* temporary = std::getenv("TMPDIR");
+    std::string pattern =
+        std::string(temporary && *temporary ? temporary : "/tmp") + "/gh3-bench-XXXXXX";
+    if (!mkdtemp(pattern.data()))
+        return folder;
+    folder = pattern;
+    setenv("XDG_DATA_HOME", folder.c_str(), 1);
+    std::atexit([] {
+        std::error_code ignored;
+        std::filesystem::remove_all(folder, ignored);
+    });
+    return folder;
+}
+
+// Starts the game once per process, its user's data in the scratch folder;
+// the orderly shut-down at exit releases what the start-up made.
 inline void StartGameOnce() {
     static bool started = false;
     if (started)
         return;
+    ScratchDataHome();
     const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe");
     PrepareSimProcess((exe.parent_path().parent_path() / "data").string());
     StartSimGame();

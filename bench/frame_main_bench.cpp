@@ -25,29 +25,23 @@ namespace {
 
 benchmark::State* passState = nullptr;
 
-// The roster is read from the user's data folder: a scratch one holding
-// the kit's test heroes, so the player's own heroes are never touched.
+// The roster is read from the user's data folder: the benchmark's scratch
+// one, holding the kit's test heroes, so the player's own heroes are never
+// touched.
 void UseTestHeroes() {
     static bool done = false;
     if (done)
         return;
     done = true;
-    char folder[] = "/tmp/frame-main-XXXXXX";
-    if (!mkdtemp(folder))
+    const std::string& folder = bench::ScratchDataHome();
+    if (folder.empty())
         return;
-    setenv("XDG_DATA_HOME", folder, 1);
     const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe");
     const std::filesystem::path heroes = exe.parent_path().parent_path() / "Test Heroes";
     const std::filesystem::path to = std::filesystem::path(folder) / "gravenhold3" / "GH3 Heroes";
     std::error_code ec;
     std::filesystem::create_directories(to, ec);
     std::filesystem::copy(heroes, to, std::filesystem::copy_options::recursive, ec);
-    static std::string removed;
-    removed = folder;
-    std::atexit([] {
-        std::error_code ignored;
-        std::filesystem::remove_all(removed, ignored);
-    });
 }
 
 // Measures at the main screen's first pass, then closes it.
