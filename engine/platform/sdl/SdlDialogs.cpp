@@ -30,6 +30,7 @@
 #include "engine/platform/headless/QN_HeadlessDialogs.h"
 #include "engine/platform/sdl/QN_SdlBackend.h"
 #include "engine/platform/sdl/QN_SdlDialogs.h"
+#include "engine/platform/sdl/QN_SdlDropDown.h"
 #include "engine/platform/sdl/QN_SdlImGui.h"
 
 namespace {
@@ -311,23 +312,11 @@ void DrawItem(const Placement& at, const DialogItem& item, size_t index,
             Click(actions, index);
         break;
     case DialogItemKind::PopupButton: {
-        const int current = item.value - 1;
-        const std::string shown = current >= 0 && size_t(current) < item.menuItems.size()
-                                      ? MacRomanToUtf8(item.menuItems[size_t(current)])
-                                      : std::string();
-        ImGui::SetNextItemWidth(size.x);
-        if (ImGui::BeginCombo(("##p" + std::to_string(index)).c_str(), shown.c_str())) {
-            for (size_t i = 0; i < item.menuItems.size(); ++i) {
-                const bool enabled = i >= item.menuEnabled.size() || item.menuEnabled[i];
-                ImGui::BeginDisabled(!enabled);
-                if (ImGui::Selectable(
-                        (MacRomanToUtf8(item.menuItems[i]) + "##" + std::to_string(i)).c_str(),
-                        int(i) == current))
-                    SetValue(actions, index, int32_t(i + 1));
-                ImGui::EndDisabled();
-            }
-            ImGui::EndCombo();
-        }
+        std::vector<std::string> entries;
+        for (const std::string& entry : item.menuItems)
+            entries.push_back(MacRomanToUtf8(entry));
+        if (const int chosen = SdlDropDown("##p", size.x, entries, item.menuEnabled, item.value))
+            SetValue(actions, index, chosen);
         break;
     }
     case DialogItemKind::Slider: {
@@ -406,10 +395,12 @@ void DrawItem(const Placement& at, const DialogItem& item, size_t index,
 struct Pass {
     const std::vector<const DialogFrame*>* frames;
     std::vector<DialogAction>* actions;
+    bool listOpen = false; // a drop-down list was open in the pass
 };
 
 void BuildDialogs(void* user) {
-    const auto* pass = static_cast<const Pass*>(user);
+    auto* pass = static_cast<Pass*>(user);
+    pass->listOpen = SdlDropDownOpen();
     const Rect window = PlatformWindowBounds();
     const ImVec2 display = ImGui::GetIO().DisplaySize;
     const size_t count = pass->frames->size();
@@ -430,7 +421,9 @@ void BuildDialogs(void* user) {
 
         ImGui::SetNextWindowPos(ImVec2(left, top));
         ImGui::SetNextWindowSize(ImVec2(width, height));
-        if (active)
+        // The active dialog keeps the focus, but for its open drop-down
+        // list: focused again, the dialog would close the list.
+        if (active && !pass->listOpen)
             ImGui::SetNextWindowFocus();
         ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, ImVec2(0, 0));
         const ImGuiWindowFlags flags =
@@ -748,7 +741,12 @@ bool SdlDialogPass(const std::vector<const DialogFrame*>& frames,
         return actions && ShowMessageBox(*frames.back(), actions);
     }
     Pass pass{&frames, actions};
-    return SdlImGuiPass(BuildDialogs, &pass, actions != nullptr, snapshot);
+    const bool shown = SdlImGuiPass(BuildDialogs, &pass, actions != nullptr, snapshot);
+    // The keys typed while a list was open were the list's (Escape closes
+    // it): they reach neither the dialog's fields nor its buttons.
+    if (pass.listOpen)
+        PlatformFlushEvents(keyDownMask | keyUpMask | autoKeyMask);
+    return shown;
 }
 
 bool SdlDialogTextHeight(const std::string& utf8, int width, int* height) {
