@@ -392,10 +392,19 @@ void DrawItem(const Placement& at, const DialogItem& item, size_t index,
     ImGui::PopID();
 }
 
+// What the last pass showed of the active dialog: where its (0, 0) was
+// drawn in the window, and whether a list stood open over it.
+struct ActiveShown {
+    bool drawn = false;
+    ImVec2 origin;
+    bool listOpen = false;
+};
+ActiveShown gShown;
+
 struct Pass {
     const std::vector<const DialogFrame*>* frames;
     std::vector<DialogAction>* actions;
-    bool listOpen = false; // a drop-down list was open in the pass
+    bool listOpen = false; // a drop-down list was open as the pass began
 };
 
 void BuildDialogs(void* user) {
@@ -440,6 +449,10 @@ void BuildDialogs(void* user) {
         if (ImGui::Begin(name.c_str(), nullptr, flags)) {
             const ImVec2 origin = ImGui::GetWindowPos();
             const Placement at{ImVec2(origin.x, origin.y + titleHeight)};
+            if (active) {
+                gShown.drawn = true;
+                gShown.origin = at.origin;
+            }
             ImGui::BeginDisabled(!active);
             for (size_t i = 0; i < frame.items.size(); ++i)
                 if (frame.items[i].visible)
@@ -725,11 +738,26 @@ std::string RunChooser(Chooser& chooser) {
 } // namespace
 
 void SdlDialogRunBegin() {
+    gShown = ActiveShown{};
     SdlImGuiBegin();
 }
 
 void SdlDialogRunEnd() {
+    gShown = ActiveShown{};
     SdlImGuiEnd();
+}
+
+bool SdlDialogOrigin(Point* origin) {
+    if (!gShown.drawn)
+        return false;
+    const Rect window = PlatformWindowBounds();
+    *origin = {int16_t(window.top + std::lround(gShown.origin.y)),
+               int16_t(window.left + std::lround(gShown.origin.x))};
+    return true;
+}
+
+bool SdlDialogListOpen() {
+    return gShown.listOpen;
 }
 
 bool SdlDialogPass(const std::vector<const DialogFrame*>& frames,
@@ -742,10 +770,7 @@ bool SdlDialogPass(const std::vector<const DialogFrame*>& frames,
     }
     Pass pass{&frames, actions};
     const bool shown = SdlImGuiPass(BuildDialogs, &pass, actions != nullptr, snapshot);
-    // The keys typed while a list was open were the list's (Escape closes
-    // it): they reach neither the dialog's fields nor its buttons.
-    if (pass.listOpen)
-        PlatformFlushEvents(keyDownMask | keyUpMask | autoKeyMask);
+    gShown.listOpen = shown && SdlDropDownOpen();
     return shown;
 }
 

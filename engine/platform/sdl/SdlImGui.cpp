@@ -49,20 +49,26 @@ ImGuiState& State() {
     return state;
 }
 
-// A frame sees a key as down or up, so a key pressed and let go between two
-// frames (a quick tap) would never be seen down: its release waits until
-// a frame has seen it down, and the tap counts once.
-void TakeEvent(const SDL_Event* event) {
+// The frames take every event. A frame sees a key as down or up, so a key
+// pressed and let go between two frames (a quick tap) would never be seen
+// down: its release waits until a frame has seen it down, and the tap
+// counts once. The keys typed while a pop-up (a menu, a drop-down list)
+// stands open are the pop-up's alone: Escape closes it, and goes nowhere
+// else.
+bool TakeEvent(const SDL_Event* event) {
     auto& state = State();
+    const bool key = event->type == SDL_KEYDOWN || event->type == SDL_KEYUP;
+    const bool popupOpen = ImGui::IsPopupOpen("", ImGuiPopupFlags_AnyPopupId);
     if (event->type == SDL_KEYDOWN) {
         state.downSinceFrame.push_back(event->key.keysym.scancode);
     } else if (event->type == SDL_KEYUP &&
                std::find(state.downSinceFrame.begin(), state.downSinceFrame.end(),
                          event->key.keysym.scancode) != state.downSinceFrame.end()) {
         state.heldBackReleases.push_back(*event);
-        return;
+        return popupOpen;
     }
     ImGui_ImplSDL2_ProcessEvent(event);
+    return key && popupOpen;
 }
 
 // A frame has seen the keys that went down: the releases held back are
@@ -78,9 +84,10 @@ void TakeHeldBackReleases() {
 
 // The pointer as the window's events left it, over the window: the
 // desktop-wide query the back end makes is not brought up to date while a
-// press holds the pointer on the window.
+// press holds the pointer on the window. In game capture the window's own
+// place for the pointer stays at its centre: the desktop's holds then.
 void PointerFromWindowEvents() {
-    if (SDL_GetMouseFocus() != SdlGameWindow())
+    if (SDL_GetMouseFocus() != SdlGameWindow() || SDL_GetRelativeMouseMode() == SDL_TRUE)
         return;
     int x = 0, y = 0;
     SDL_GetMouseState(&x, &y);

@@ -1,0 +1,144 @@
+#include "tests/support/DialogUser.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <optional>
+
+#include "engine/platform/QN_PlatformDialogs.h"
+#include "engine/platform/QN_Window.h"
+#include "tests/support/SdlWindowTests.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// How long a move waits for its condition: a pass takes a few hundredths
+// of a second even under the sanitizers on a busy machine.
+constexpr auto kPatience = std::chrono::seconds(20);
+// Between two presses of Escape of a user who gave up.
+constexpr auto kEscapeEvery = std::chrono::milliseconds(300);
+
+void RunXdotool(const std::string& arguments) {
+    std::system(("xdotool " + arguments + " >/dev/null 2>&1").c_str());
+}
+
+} // namespace
+
+DialogUser::DialogUser(std::vector<Move> moves)
+    : moves_(std::move(moves)), since_(Clock::now()), lastEscape_(Clock::now()) {
+    timer_ = InstallLoopTimer(0, 0.005, Serve, this);
+}
+
+DialogUser::~DialogUser() {
+    RemoveLoopTimer(timer_);
+}
+
+std::string DialogUser::Stalled() const {
+    return next_ < moves_.size() ? moves_[next_].name : std::string();
+}
+
+void DialogUser::Serve(LoopTimerRef, void* self) {
+    static_cast<DialogUser*>(self)->Step();
+}
+
+void DialogUser::Step() {
+    if (next_ >= moves_.size())
+        return;
+    const Clock::time_point now = Clock::now();
+    if (stalled_) {
+        if (now - lastEscape_ >= kEscapeEvery) {
+            RunXdotool("key Escape");
+            lastEscape_ = now;
+        }
+        return;
+    }
+    const Move& move = moves_[next_];
+    if (move.when && !move.when()) {
+        stalled_ = now - since_ > kPatience;
+        return;
+    }
+    if (move.xdotool) {
+        const std::string arguments = move.xdotool();
+        if (!arguments.empty())
+            RunXdotool(arguments);
+    }
+    if (move.then)
+        move.then();
+    ++next_;
+    since_ = Clock::now();
+}
+
+// ---- Conditions and places --------------------------------------------------------------------
+
+const DialogItem* ItemOf(const DialogFrame& frame, OSType code) {
+    for (const DialogItem& item : frame.items)
+        if (item.command == code)
+            return &item;
+    for (const DialogItem& item : frame.items)
+        if (item.signature == code)
+            return &item;
+    return nullptr;
+}
+
+std::function<bool()> DialogWith(OSType code) {
+    return [code] {
+        const DialogFrame* frame = PlatformActiveDialog();
+        Point origin;
+        return frame && ItemOf(*frame, code) && PlatformDialogOrigin(&origin);
+    };
+}
+
+std::function<bool()> ListOpen(bool open) {
+    return [open] { return PlatformDialogListOpen() == open; };
+}
+
+std::function<bool()> ItemValue(OSType code, int32_t value) {
+    return [code, value] {
+        const DialogFrame* frame = PlatformActiveDialog();
+        const DialogItem* item = frame ? ItemOf(*frame, code) : nullptr;
+        return item && item->value == value;
+    };
+}
+
+std::function<bool()> Frames(uint32_t count) {
+    return [count, first = std::optional<uint32_t>()]() mutable {
+        if (!first)
+            first = PlatformPresentedFrames();
+        return PlatformPresentedFrames() - *first >= count;
+    };
+}
+
+std::function<std::string()> Xdo(const std::string& arguments) {
+    return [arguments] { return arguments; };
+}
+
+std::function<std::string()> AtItem(OSType code, int h, int v, const std::string& after) {
+    return [code, h, v, after] {
+        const DialogFrame* frame = PlatformActiveDialog();
+        const DialogItem* item = frame ? ItemOf(*frame, code) : nullptr;
+        Point origin;
+        if (!item || !PlatformDialogOrigin(&origin))
+            return std::string();
+        const int x = origin.h + (h >= 0 ? item->bounds.left + h : item->bounds.right + h);
+        const int y = origin.v + (v >= 0 ? item->bounds.top + v : item->bounds.bottom + v);
+        return "mousemove " + std::to_string(x) + " " + std::to_string(y) + " " + after;
+    };
+}
+
+void KeepGameWindowShot(const std::string& name) {
+    const char* folder = std::getenv("QN_DIALOG_SHOTS");
+    int width = 0, height = 0;
+    std::vector<uint32_t> screen;
+    if (!folder || !*folder || !TakeScreenShot(&width, &height, &screen))
+        return;
+    const Rect window = PlatformWindowBounds();
+    const int left = std::clamp<int>(window.left, 0, width);
+    const int top = std::clamp<int>(window.top, 0, height);
+    const int right = std::clamp<int>(window.right, left, width);
+    const int bottom = std::clamp<int>(window.bottom, top, height);
+    std::vector<uint32_t> shown;
+    for (int y = top; y < bottom; ++y)
+        shown.insert(shown.end(), screen.begin() + ptrdiff_t(y) * width + left,
+                     screen.begin() + ptrdiff_t(y) * width + right);
+    KeepWindowShot("QN_DIALOG_SHOTS", name, right - left, bottom - top, shown);
+}

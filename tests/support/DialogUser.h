@@ -1,0 +1,79 @@
+// A user at the dialogs of a window test, acting through the X server
+// (xdotool): the game window gets the events a person's mouse and keyboard
+// would give it, not a script's answers. The user's moves are made one by
+// one from a loop timer, which every dialog pass serves on the main thread:
+// each waits until its condition holds, then runs its xdotool command at
+// once, while the dialogs' own loops go on around it.
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/platform/QN_MacTypes.h"
+#include "engine/platform/QN_WaitingTasks.h"
+
+struct DialogFrame;
+
+class DialogUser {
+public:
+    struct Move {
+        std::string name;           // says which move stalled
+        std::function<bool()> when; // polled after each pass; null: at once
+        // The xdotool command's arguments, made when the move is (the
+        // places of the dialog's items are known then); null: none.
+        std::function<std::string()> xdotool;
+        std::function<void()> then; // after the command (a check, a shot)
+    };
+
+    explicit DialogUser(std::vector<Move> moves);
+    ~DialogUser();
+    DialogUser(const DialogUser&) = delete;
+    DialogUser& operator=(const DialogUser&) = delete;
+
+    // Empty once every move was made; else the name of the move whose
+    // condition did not hold in time. A user who waited too long presses
+    // Escape until the dialogs have gone, so that the test ends.
+    std::string Stalled() const;
+
+private:
+    static void Serve(LoopTimerRef timer, void* self);
+    void Step();
+
+    std::vector<Move> moves_;
+    size_t next_ = 0;
+    bool stalled_ = false;
+    std::chrono::steady_clock::time_point since_;
+    std::chrono::steady_clock::time_point lastEscape_;
+    LoopTimerRef timer_ = nullptr;
+};
+
+// ---- Conditions and places --------------------------------------------------------------------
+
+// The innermost running dialog has an item of that command (or control
+// signature) and a pass has drawn it.
+std::function<bool()> DialogWith(OSType code);
+// A drop-down list stands open over the active dialog, or none does.
+std::function<bool()> ListOpen(bool open);
+// The active dialog's item of that command (or signature) shows the value.
+std::function<bool()> ItemValue(OSType code, int32_t value);
+// True once the window has presented that many frames since the first
+// poll: the passes have shown what the last move did.
+std::function<bool()> Frames(uint32_t count);
+
+// The item of that command, or else of that control signature, in the
+// frame (null when there is none).
+const struct DialogItem* ItemOf(const DialogFrame& frame, OSType code);
+
+// Commands: the arguments as given; and the pointer moved to the point
+// (h, v) of the active dialog's item of that code (ItemOf), from the item's
+// top-left corner as the last pass drew it (negative h or v count from its
+// right or bottom edge), then the arguments after (a press, a click).
+std::function<std::string()> Xdo(const std::string& arguments);
+std::function<std::string()> AtItem(OSType code, int h, int v, const std::string& after);
+
+// Keeps a screenshot of the game window as a PNG of that name in the
+// folder QN_DIALOG_SHOTS names; nothing while it is unset.
+void KeepGameWindowShot(const std::string& name);
