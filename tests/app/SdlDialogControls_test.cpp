@@ -20,19 +20,9 @@ constexpr OSType kAudioButton = FourCC("audi");
 constexpr OSType kChannels = FourCC("chan");
 constexpr OSType kMethod = FourCC("mthd");
 
-// The window gets the keyboard, as a click on it would give it.
+// The window gets the keyboard once a dialog with that item shows.
 DialogUser::Move FocusTheWindow(OSType shownWith) {
-    return {"the window focused", DialogWith(shownWith),
-            Xdo(std::string("search --sync --name '") + SdlWindow::kTitle + "' windowfocus --sync"),
-            nullptr};
-}
-
-// The middle of a drop-down list's row (from 0), below its button, from
-// the top of the pop-up button: the button is a frame high (a 13-pixel
-// font and 3 pixels above and below), the list stands off its rows by 3
-// pixels, and each row is the font's height and 4 pixels apart.
-int ListRow(int row) {
-    return 19 + 3 + row * 17 + 6;
+    return FocusWindow(SdlWindow::kTitle, DialogWith(shownWith));
 }
 
 // The engine's own windows with the sample data's resources, the sound
@@ -77,7 +67,7 @@ TEST_F(SdlWindow, DropDownListsOpenOnAPressAndChooseOnReleaseOrClick) {
             {"the Audio button clicked", nullptr, AtItem(kAudioButton, 20, 20, "click 1"), nullptr},
             {"the list pressed", DialogWith(kChannels), AtItem(kChannels, 10, 10, "mousedown 1"),
              [] { KeepGameWindowShot("debug.png"); }},
-            {"dragged to 6", ListOpen(true), AtItem(kChannels, 10, ListRow(2), ""), nullptr},
+            {"dragged to 6", ListOpen(true), AtItem(kChannels, 10, DropDownRow(2), ""), nullptr},
             {"6 shown lit", Frames(3), nullptr,
              [] { KeepGameWindowShot("sound-channels-list.png"); }},
             {"let go on 6", nullptr, Xdo("mouseup 1"), nullptr},
@@ -96,7 +86,7 @@ TEST_F(SdlWindow, DropDownListsOpenOnAPressAndChooseOnReleaseOrClick) {
         {"the list clicked", nullptr, AtItem(kMethod, 10, 10, "click 1"), nullptr},
         {"the list closed by Escape", ListOpen(true), Xdo("key Escape"), nullptr},
         {"the list clicked again", ListOpen(false), AtItem(kMethod, 10, 10, "click 1"), nullptr},
-        {"the third method clicked", ListOpen(true), AtItem(kMethod, 10, ListRow(2), "click 1"),
+        {"the third method clicked", ListOpen(true), AtItem(kMethod, 10, DropDownRow(2), "click 1"),
          nullptr},
         {"the dialog confirmed", ItemValue(kMethod, 3), Xdo("key Return"), nullptr},
     });

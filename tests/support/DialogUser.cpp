@@ -125,6 +125,11 @@ std::function<std::string()> AtItem(OSType code, int h, int v, const std::string
     };
 }
 
+DialogUser::Move FocusWindow(const std::string& title, std::function<bool()> when) {
+    return {"the window focused", std::move(when),
+            Xdo("search --sync --name '" + title + "' windowfocus --sync"), nullptr};
+}
+
 void KeepGameWindowShot(const std::string& name) {
     const char* folder = std::getenv("QN_DIALOG_SHOTS");
     int width = 0, height = 0;

@@ -74,6 +74,18 @@ const struct DialogItem* ItemOf(const DialogFrame& frame, OSType code);
 std::function<std::string()> Xdo(const std::string& arguments);
 std::function<std::string()> AtItem(OSType code, int h, int v, const std::string& after);
 
+// The move that gives the window of that title the keyboard, as a click on
+// it would, once the condition holds.
+DialogUser::Move FocusWindow(const std::string& title, std::function<bool()> when);
+
+// The middle of a drop-down list's row (from 0) below its pop-up button,
+// from the button's top: the button is a frame high (a 13-pixel font and 3
+// pixels above and below), the list stands off its rows by 3 pixels, and
+// each row is the font's height and 4 pixels apart.
+constexpr int DropDownRow(int row) {
+    return 19 + 3 + row * 17 + 6;
+}
+
 // Keeps a screenshot of the game window as a PNG of that name in the
 // folder QN_DIALOG_SHOTS names; nothing while it is unset.
 void KeepGameWindowShot(const std::string& name);
