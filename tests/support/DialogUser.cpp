@@ -18,7 +18,18 @@ constexpr auto kPatience = std::chrono::seconds(20);
 // Between two presses of Escape of a user who gave up.
 constexpr auto kEscapeEvery = std::chrono::milliseconds(300);
 
+// The texts of a dialog, for a report.
+std::string TextsOf(const DialogFrame* frame) {
+    std::string texts;
+    if (frame)
+        for (const DialogItem& item : frame->items)
+            if (item.kind == DialogItemKind::StaticText && !item.text.empty())
+                texts += (texts.empty() ? "\"" : " \"") + item.text + "\"";
+    return texts;
+}
+
 void RunXdotool(const std::string& arguments) {
+    fprintf(stderr, "XDO %s\n", arguments.c_str());
     std::system(("xdotool " + arguments + " >/dev/null 2>&1").c_str());
 }
 
@@ -34,7 +45,10 @@ DialogUser::~DialogUser() {
 }
 
 std::string DialogUser::Stalled() const {
-    return next_ < moves_.size() ? moves_[next_].name : std::string();
+    if (!stalled_)
+        return {};
+    const std::string move = next_ < moves_.size() ? moves_[next_].name : "the dialogs ending";
+    return move + (shownWhenStalled_.empty() ? "" : " (shown: " + shownWhenStalled_ + ")");
 }
 
 void DialogUser::Serve(LoopTimerRef, void* self) {
@@ -42,8 +56,6 @@ void DialogUser::Serve(LoopTimerRef, void* self) {
 }
 
 void DialogUser::Step() {
-    if (next_ >= moves_.size())
-        return;
     const Clock::time_point now = Clock::now();
     if (stalled_) {
         if (now - lastEscape_ >= kEscapeEvery) {
@@ -52,11 +64,17 @@ void DialogUser::Step() {
         }
         return;
     }
-    const Move& move = moves_[next_];
-    if (move.when && !move.when()) {
-        stalled_ = now - since_ > kPatience;
+    // A move whose condition never holds, or a dialog that stays after the
+    // last move: the user gives up.
+    const bool waiting = next_ >= moves_.size() || (moves_[next_].when && !moves_[next_].when());
+    if (waiting) {
+        if (now - since_ > kPatience && (next_ < moves_.size() || PlatformActiveDialog())) {
+            stalled_ = true;
+            shownWhenStalled_ = TextsOf(PlatformActiveDialog());
+        }
         return;
     }
+    const Move& move = moves_[next_];
     if (move.xdotool) {
         const std::string arguments = move.xdotool();
         if (!arguments.empty())

@@ -33,9 +33,11 @@ public:
     DialogUser(const DialogUser&) = delete;
     DialogUser& operator=(const DialogUser&) = delete;
 
-    // Empty once every move was made; else the name of the move whose
-    // condition did not hold in time. A user who waited too long presses
-    // Escape until the dialogs have gone, so that the test ends.
+    // Empty when every move was made and no dialog stayed after the last;
+    // else the name of the move whose condition did not hold in time (or
+    // "the dialogs ending") and the texts of the dialog shown then. A user
+    // who waited too long presses Escape until the dialogs have gone, so
+    // that the test ends.
     std::string Stalled() const;
 
 private:
@@ -45,6 +47,7 @@ private:
     std::vector<Move> moves_;
     size_t next_ = 0;
     bool stalled_ = false;
+    std::string shownWhenStalled_;
     std::chrono::steady_clock::time_point since_;
     std::chrono::steady_clock::time_point lastEscape_;
     LoopTimerRef timer_ = nullptr;
