@@ -29,7 +29,6 @@ std::string TextsOf(const DialogFrame* frame) {
 }
 
 void RunXdotool(const std::string& arguments) {
-    fprintf(stderr, "XDO %s\n", arguments.c_str());
     std::system(("xdotool " + arguments + " >/dev/null 2>&1").c_str());
 }
 
@@ -118,6 +117,30 @@ std::function<bool()> ItemValue(OSType code, int32_t value) {
     };
 }
 
+std::function<bool()> ItemEnabled(const std::string& title) {
+    return [title] {
+        const DialogFrame* frame = PlatformActiveDialog();
+        const DialogItem* item = frame ? ItemTitled(*frame, title) : nullptr;
+        return item && item->enabled;
+    };
+}
+
+std::function<bool()> TitledValue(const std::string& title, int32_t value) {
+    return [title, value] {
+        const DialogFrame* frame = PlatformActiveDialog();
+        const DialogItem* item = frame ? ItemTitled(*frame, title) : nullptr;
+        return item && item->value == value;
+    };
+}
+
+std::function<bool()> CaretAt(OSType code, int at) {
+    return [code, at] {
+        const DialogFrame* frame = PlatformActiveDialog();
+        const DialogItem* item = frame ? ItemOf(*frame, code) : nullptr;
+        return item && item->focused && item->selStart == at && item->selEnd == at;
+    };
+}
+
 std::function<bool()> Frames(uint32_t count) {
     return [count, first = std::optional<uint32_t>()]() mutable {
         if (!first)
@@ -130,16 +153,40 @@ std::function<std::string()> Xdo(const std::string& arguments) {
     return [arguments] { return arguments; };
 }
 
+const DialogItem* ItemTitled(const DialogFrame& frame, const std::string& title) {
+    for (const DialogItem& item : frame.items)
+        if (item.text == title)
+            return &item;
+    return nullptr;
+}
+
+namespace {
+
+// xdotool's move to the point of the item (as AtItem), then the arguments
+// after; nothing while the item is not shown.
+std::string MoveInto(const DialogItem* item, int h, int v, const std::string& after) {
+    Point origin;
+    if (!item || !PlatformDialogOrigin(&origin))
+        return {};
+    const int x = origin.h + (h >= 0 ? item->bounds.left + h : item->bounds.right + h);
+    const int y = origin.v + (v >= 0 ? item->bounds.top + v : item->bounds.bottom + v);
+    return "mousemove " + std::to_string(x) + " " + std::to_string(y) + " " + after;
+}
+
+} // namespace
+
 std::function<std::string()> AtItem(OSType code, int h, int v, const std::string& after) {
     return [code, h, v, after] {
         const DialogFrame* frame = PlatformActiveDialog();
-        const DialogItem* item = frame ? ItemOf(*frame, code) : nullptr;
-        Point origin;
-        if (!item || !PlatformDialogOrigin(&origin))
-            return std::string();
-        const int x = origin.h + (h >= 0 ? item->bounds.left + h : item->bounds.right + h);
-        const int y = origin.v + (v >= 0 ? item->bounds.top + v : item->bounds.bottom + v);
-        return "mousemove " + std::to_string(x) + " " + std::to_string(y) + " " + after;
+        return MoveInto(frame ? ItemOf(*frame, code) : nullptr, h, v, after);
+    };
+}
+
+std::function<std::string()> AtTitled(const std::string& title, int h, int v,
+                                      const std::string& after) {
+    return [title, h, v, after] {
+        const DialogFrame* frame = PlatformActiveDialog();
+        return MoveInto(frame ? ItemTitled(*frame, title) : nullptr, h, v, after);
     };
 }
 

@@ -62,6 +62,13 @@ std::function<bool()> DialogWith(OSType code);
 std::function<bool()> ListOpen(bool open);
 // The active dialog's item of that command (or signature) shows the value.
 std::function<bool()> ItemValue(OSType code, int32_t value);
+// The active dialog's item of that title (Mac Roman) can be used.
+std::function<bool()> ItemEnabled(const std::string& title);
+// The active dialog's first item of that title shows the value.
+std::function<bool()> TitledValue(const std::string& title, int32_t value);
+// The active dialog's text field of that command has its caret at the
+// place (counted in characters), nothing selected.
+std::function<bool()> CaretAt(OSType code, int at);
 // True once the window has presented that many frames since the first
 // poll: the passes have shown what the last move did.
 std::function<bool()> Frames(uint32_t count);
@@ -70,12 +77,18 @@ std::function<bool()> Frames(uint32_t count);
 // frame (null when there is none).
 const struct DialogItem* ItemOf(const DialogFrame& frame, OSType code);
 
+// The first item of the frame with that title (Mac Roman).
+const struct DialogItem* ItemTitled(const DialogFrame& frame, const std::string& title);
+
 // Commands: the arguments as given; and the pointer moved to the point
 // (h, v) of the active dialog's item of that code (ItemOf), from the item's
 // top-left corner as the last pass drew it (negative h or v count from its
 // right or bottom edge), then the arguments after (a press, a click).
 std::function<std::string()> Xdo(const std::string& arguments);
 std::function<std::string()> AtItem(OSType code, int h, int v, const std::string& after);
+// The same for the active dialog's first item of that title.
+std::function<std::string()> AtTitled(const std::string& title, int h, int v,
+                                      const std::string& after);
 
 // The move that gives the window of that title the keyboard, as a click on
 // it would, once the condition holds.
