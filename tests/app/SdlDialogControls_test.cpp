@@ -109,12 +109,6 @@ TEST_F(SdlWindow, DropDownListsOpenOnAPressAndChooseOnReleaseOrClick) {
 
 namespace {
 
-std::string CommandText(OSType command) {
-    const char text[] = {char(command >> 24), char(command >> 16), char(command >> 8),
-                         char(command), 0};
-    return text;
-}
-
 // The addresses the link notice opened.
 std::vector<std::string>& OpenedAddresses() {
     static std::vector<std::string> opened;

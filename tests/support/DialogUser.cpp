@@ -195,6 +195,12 @@ DialogUser::Move FocusWindow(const std::string& title, std::function<bool()> whe
             Xdo("search --sync --name '" + title + "' windowfocus --sync"), nullptr};
 }
 
+std::string CommandText(OSType command) {
+    const char text[] = {char(command >> 24), char(command >> 16), char(command >> 8),
+                         char(command), 0};
+    return text;
+}
+
 void KeepGameWindowShot(const std::string& name) {
     const char* folder = std::getenv("QN_DIALOG_SHOTS");
     int width = 0, height = 0;

@@ -102,6 +102,9 @@ constexpr int DropDownRow(int row) {
     return 19 + 3 + row * 17 + 6;
 }
 
+// A command's four characters, as a dialog answered it.
+std::string CommandText(OSType command);
+
 // Keeps a screenshot of the game window as a PNG of that name in the
 // folder QN_DIALOG_SHOTS names; nothing while it is unset.
 void KeepGameWindowShot(const std::string& name);

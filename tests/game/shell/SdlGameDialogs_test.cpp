@@ -3,6 +3,7 @@
 // dialog answers them itself, with no script.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,9 @@
 #include "engine/platform/QN_PlatformDialogs.h"
 #include "engine/platform/QN_ResourceStore.h"
 #include "game/model/GH3_DataFiles.h"
+#include "game/model/GH3_Prefs.h"
+#include "game/shell/GH3_AppHooks.h"
+#include "game/shell/GH3_PrefsDialog.h"
 #include "game/shell/GH3_RoomChoice.h"
 #include "tests/game/GameWindowFixture.h"
 #include "tests/support/DialogUser.h"
@@ -85,4 +89,56 @@ TEST_F(SdlWindow, TheRecordDemoRoomListOpensAndTakesTheRoomLetGoOn) {
     EXPECT_EQ(user.Stalled(), "");
     // The rooms are listed alphabetically: Cellar, Hall, Tower, Yard.
     EXPECT_EQ(PascalToUtf8(name), "Tower");
+}
+
+namespace {
+
+// A dialog of the game, run until the user answers it, and when it shows.
+struct AnsweredDialog {
+    const char* name;
+    OSType shownWith;
+    std::function<std::string()> run;
+    std::string onReturn;
+    std::string onEscape;
+};
+
+} // namespace
+
+// Every dialog of the game takes Return as its default button and Escape
+// as its Cancel, typed through the X server; the about box closes on a
+// click.
+TEST_F(SdlWindow, ReturnAndEscapeAnswerTheGamesDialogs) {
+    const std::vector<AnsweredDialog> dialogs = {
+        {"game preferences", FourCC("sfps"), [] { return std::to_string(PrefsDialog(nullptr)); },
+         "32", "33"},
+        {"record demo", kRooms,
+         [] {
+             // A hero of the roster has visited the first room; a temporary
+             // one keeps none.
+             heroFILE.temporary = 0;
+             Str255 name = {0};
+             const bool chosen = GoToLevelDialog(name);
+             heroFILE.temporary = 1;
+             return std::string(chosen ? "recorded in " + PascalToUtf8(name) : "not recorded");
+         },
+         "recorded in Trouble 3", "not recorded"},
+        {"save question", kCommandDont,
+         [] { return CommandText(SaveDialog("Save the changes before quitting?"_p)); }, "ok  ",
+         "not!"},
+    };
+    for (const AnsweredDialog& dialog : dialogs) {
+        for (const bool confirm : {true, false}) {
+            SCOPED_TRACE(std::string(dialog.name) + (confirm ? ", Return" : ", Escape"));
+            DialogUser user({FocusWindow(Title(), DialogWith(dialog.shownWith)),
+                             {"the key pressed", nullptr,
+                              Xdo(confirm ? "key Return" : "key Escape"), nullptr}});
+            EXPECT_EQ(dialog.run(), confirm ? dialog.onReturn : dialog.onEscape);
+            EXPECT_EQ(user.Stalled(), "");
+        }
+    }
+    DialogUser user(
+        {FocusWindow(Title(), DialogWith(FourCC("vers"))),
+         {"the box clicked", nullptr, AtItem(FourCC("vers"), 10, 8, "click 1"), nullptr}});
+    AboutDialog();
+    EXPECT_EQ(user.Stalled(), "");
 }
