@@ -18,6 +18,7 @@
 #include "game/shell/GH3_PrefsDialog.h"
 #include "game/shell/GH3_RoomChoice.h"
 #include "tests/game/GameWindowFixture.h"
+#include "tests/game/shell/LevelsFiles.h"
 #include "tests/support/DialogUser.h"
 #include "tests/support/TempFolder.h"
 
@@ -25,26 +26,6 @@ namespace {
 
 constexpr OSType kRoomKinds = FourCC("cust");
 constexpr OSType kRooms = FourCC("levl");
-
-// A custom levels file of the level editor in the folder, holding rooms of
-// these names.
-void WriteCustomLevels(const std::string& path, const std::vector<const char*>& rooms) {
-    ASSERT_EQ(ResCreateFile(path, FourCC("CUST"), FourCC("GH3E")), noErr);
-    FileClass file;
-    ASSERT_EQ(FSSpecFromPath(path, &file.spec), noErr);
-    ASSERT_EQ(OpenFile(&file, 0, 1, 1), noErr);
-    PushFile();
-    SwitchFile(&file);
-    int16_t id = 128;
-    for (const char* room : rooms) {
-        Str255 name;
-        CToPStr(room, name);
-        const uint8_t data = 0;
-        ASSERT_EQ(ResAdd(kLevelType, id++, name, &data, 1, nullptr), noErr);
-    }
-    PopFile();
-    CloseFile(&file);
-}
 
 // The custom levels folder for the length of a test.
 class CustomLevelsFolder {
@@ -69,7 +50,8 @@ private:
 // go on, dragged down the list, is the one the recording starts in.
 TEST_F(SdlWindow, TheRecordDemoRoomListOpensAndTakesTheRoomLetGoOn) {
     CustomLevelsFolder levels;
-    WriteCustomLevels(levels.Path() + "/Castle Extras", {"Yard", "Cellar", "Tower", "Hall"});
+    WriteLevelsFile(levels.Path() + "/Castle Extras", FourCC("CUST"),
+                    {"Yard", "Cellar", "Tower", "Hall"});
     if (HasFatalFailure())
         return;
     DialogUser user({
