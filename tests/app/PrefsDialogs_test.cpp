@@ -212,6 +212,23 @@ TEST_F(PrefsDialogsTest, VolumeFieldsTakeDigitsOnlyAndHoldThemInRange) {
     EXPECT_EQ(audioPREFS.soundVol, 256);
 }
 
+// Return and Escape end the sheet as OK and Cancel, also from a volume
+// field, whose value is applied as the sheet ends.
+TEST_F(PrefsDialogsTest, ReturnAndEscapeEndTheSheetFromAVolumeField) {
+    Answer({DialogStep::ClickCommand(FourCC("sprc")), DialogStep::Type("0"),
+            DialogStep::Press(kKeyCodeReturn)});
+    EXPECT_EQ(AudioPrefsDialog(nullptr), uint8_t(' '));
+    EXPECT_FALSE(PlatformShownDialogs().back().tookDefault);
+    // "75" and a 0 typed after it, held to 100.
+    EXPECT_EQ(audioPREFS.soundVol, 256);
+
+    Answer({DialogStep::ClickCommand(FourCC("sprc")), DialogStep::Type("1"),
+            DialogStep::Press(kKeyCodeEscape)});
+    EXPECT_EQ(AudioPrefsDialog(nullptr), uint8_t('!'));
+    EXPECT_FALSE(PlatformShownDialogs().back().tookDefault);
+    EXPECT_EQ(audioPREFS.soundVol, 256);
+}
+
 TEST_F(PrefsDialogsTest, SixChannelsRebuildThePoolAndOkWritesTheCount) {
     Answer({DialogStep::SetCommandValue(FourCC("chan"), 3), DialogStep::ClickCommand(kCommandOK)});
     AudioPrefsDialog(nullptr);
