@@ -7,9 +7,9 @@
 #include <string>
 
 #include "engine/app/QN_Launch.h"
-#include "engine/core/QN_Prefs.h"
 #include "engine/app/QN_Startup.h"
 #include "engine/core/QN_Files.h"
+#include "engine/core/QN_Prefs.h"
 #include "engine/sound/QN_MixerChannels.h"
 #include "engine/sound/QN_MixerSetup.h"
 #include "engine/sound/QN_Music.h"

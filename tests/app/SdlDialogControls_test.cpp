@@ -19,6 +19,7 @@
 #include "tests/sound/SoundFixtures.h"
 #include "tests/support/DialogUser.h"
 #include "tests/support/HomeFile.h"
+#include "tests/support/TempFolder.h"
 
 namespace {
 
@@ -45,6 +46,9 @@ public:
         audioPREFS.soundOn = 0;
         audioPREFS.musicOn = 0;
         OpenPrefsFile();
+        // A new preferences file asks for full screen; the window test's
+        // window stays a window.
+        mainPREFS.fullScreen = 0;
         InitGameWindow();
         EnableAllEvents();
         PaintGamePicture();
@@ -60,6 +64,8 @@ public:
     bool Ready() const { return homeFileSetup && prefsFILE.isOpen && PlatformWindowIsOpen(); }
 
 private:
+    // The user's folders are the test's own: the file chooser lists them.
+    TempHome home_{"qn-window-dialogs"};
     DialogsOn dialogs_;
 };
 
@@ -77,7 +83,7 @@ TEST_F(SdlWindow, DropDownListsOpenOnAPressAndChooseOnReleaseOrClick) {
             FocusTheWindow(kAudioButton),
             {"the Audio button clicked", nullptr, AtItem(kAudioButton, 20, 20, "click 1"), nullptr},
             {"the list pressed", DialogWith(kChannels), AtItem(kChannels, 10, 10, "mousedown 1"),
-             [] { KeepGameWindowShot("debug.png"); }},
+             nullptr},
             {"dragged to 6", ListOpen(true), AtItem(kChannels, 10, DropDownRow(2), ""), nullptr},
             {"6 shown lit", Frames(3), nullptr,
              [] { KeepGameWindowShot("sound-channels-list.png"); }},
@@ -199,6 +205,7 @@ std::vector<AnsweredDialog> EveryEngineDialog() {
              SetURLOpener(RecordAddress);
              ispREADY = 0;
              InputDevicesDialog(nullptr);
+             ispREADY = 1;
              SetURLOpener(nullptr);
              return std::string(OpenedAddresses().empty() ? "closed" : "followed");
          },
@@ -225,12 +232,18 @@ std::vector<AnsweredDialog> EveryEngineDialog() {
 TEST_F(SdlWindow, ReturnAndEscapeAnswerEveryDialog) {
     EngineDialogs engine;
     ASSERT_TRUE(engine.Ready());
-    ASSERT_EQ(PwrtStartup(nullptr), noErr);
+    StartPadsWithOneNeed();
+    if (HasFatalFailure())
+        return;
     for (const AnsweredDialog& dialog : EveryEngineDialog()) {
         for (const bool confirm : {true, false}) {
             SCOPED_TRACE(std::string(dialog.name) + (confirm ? ", Return" : ", Escape"));
             const auto shown = dialog.shownWith ? DialogWith(dialog.shownWith) : Frames(3);
-            std::vector<DialogUser::Move> moves = {FocusWindow(kTitle, shown)};
+            DialogUser::Move focus = FocusWindow(kTitle, shown);
+            // Each dialog as shown, for a person to look at.
+            if (confirm)
+                focus.then = [&dialog] { KeepGameWindowShot(std::string(dialog.name) + ".png"); };
+            std::vector<DialogUser::Move> moves = {focus};
             if (confirm && !dialog.typedFirst.empty())
                 moves.push_back({"typed", nullptr,
                                  Xdo("type --delay 20 '" + dialog.typedFirst + "'"), nullptr});

@@ -6,12 +6,14 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
 #include "engine/app/QN_Dialogs.h"
 #include "engine/app/QN_Events.h"
 #include "engine/app/QN_GameWindow.h"
+#include "engine/app/QN_InputDevices.h"
 #include "engine/app/QN_Menus.h"
 #include "engine/app/QN_Startup.h"
 #include "engine/core/QN_ApplInfo.h"
@@ -20,8 +22,10 @@
 #include "engine/core/QN_Strings.h"
 #include "engine/graphics/QN_Ports.h"
 #include "engine/graphics/QN_Present.h"
+#include "engine/platform/QN_BigEndian.h"
 #include "engine/platform/QN_Clock.h"
 #include "engine/platform/QN_Events.h"
+#include "engine/platform/QN_GamePads.h"
 #include "engine/platform/QN_PlatformDialogs.h"
 #include "engine/platform/QN_PlatformMenus.h"
 #include "engine/platform/QN_Window.h"
@@ -132,3 +136,18 @@ struct DialogsOn {
         PlatformResetDialogScript();
     }
 };
+
+// The pad layer ready with one need declared, as the game has it once
+// started: its configuration window can be shown.
+inline void StartPadsWithOneNeed() {
+    ASSERT_EQ(PwrtStartup(nullptr), noErr);
+    std::vector<uint8_t> need(kPwrtNeedSize, 0);
+    need[0] = 4;
+    std::memcpy(&need[1], "Jump", 4);
+    uint8_t* kind = &need[68];
+    PutU32(kind, kPwrtButtonKind);
+    PutU32(kind, FourCC("fire"));
+    PwrtElementRef element = 0;
+    ASSERT_EQ(PwrtInit(1, need.data(), &element, APPL.creator, 1, 0, 128, 0), noErr);
+    ispREADY = 1;
+}

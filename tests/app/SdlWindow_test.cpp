@@ -511,16 +511,7 @@ void SetUpPrefsWithPads() {
     InitGameWindow();
     ASSERT_TRUE(PlatformWindowIsOpen());
     PaintGamePicture();
-    ASSERT_EQ(PwrtStartup(nullptr), noErr);
-    std::vector<uint8_t> need(kPwrtNeedSize, 0);
-    need[0] = 4;
-    std::memcpy(&need[1], "Jump", 4);
-    uint8_t* kind = &need[68];
-    PutU32(kind, kPwrtButtonKind);
-    PutU32(kind, FourCC("fire"));
-    PwrtElementRef element = 0;
-    ASSERT_EQ(PwrtInit(1, need.data(), &element, APPL.creator, 1, 0, 128, 0), noErr);
-    ispREADY = 1;
+    StartPadsWithOneNeed();
 }
 
 void TearDownPrefsWithPads() {

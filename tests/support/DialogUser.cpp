@@ -44,7 +44,7 @@ DialogUser::~DialogUser() {
 }
 
 std::string DialogUser::Stalled() const {
-    if (!stalled_)
+    if (!stalled_ && next_ >= moves_.size())
         return {};
     const std::string move = next_ < moves_.size() ? moves_[next_].name : "the dialogs ending";
     return move + (shownWhenStalled_.empty() ? "" : " (shown: " + shownWhenStalled_ + ")");

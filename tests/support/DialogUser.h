@@ -34,8 +34,9 @@ public:
     DialogUser& operator=(const DialogUser&) = delete;
 
     // Empty when every move was made and no dialog stayed after the last;
-    // else the name of the move whose condition did not hold in time (or
-    // "the dialogs ending") and the texts of the dialog shown then. A user
+    // else the name of the first move not made (its condition did not hold
+    // in time, or the dialogs ended before it) or "the dialogs ending", and
+    // the texts of the dialog shown when the user gave up. A user
     // who waited too long presses Escape until the dialogs have gone, so
     // that the test ends.
     std::string Stalled() const;

@@ -111,7 +111,11 @@ TEST_F(SdlWindow, ReturnAndEscapeAnswerTheGamesDialogs) {
     for (const AnsweredDialog& dialog : dialogs) {
         for (const bool confirm : {true, false}) {
             SCOPED_TRACE(std::string(dialog.name) + (confirm ? ", Return" : ", Escape"));
-            DialogUser user({FocusWindow(Title(), DialogWith(dialog.shownWith)),
+            DialogUser::Move focus = FocusWindow(Title(), DialogWith(dialog.shownWith));
+            // Each dialog as shown, for a person to look at.
+            if (confirm)
+                focus.then = [&dialog] { KeepGameWindowShot(std::string(dialog.name) + ".png"); };
+            DialogUser user({focus,
                              {"the key pressed", nullptr,
                               Xdo(confirm ? "key Return" : "key Escape"), nullptr}});
             EXPECT_EQ(dialog.run(), confirm ? dialog.onReturn : dialog.onEscape);
