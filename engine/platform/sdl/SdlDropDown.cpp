@@ -6,6 +6,7 @@
 #include <imgui.h>
 #include <imgui_internal.h>
 
+#include <algorithm>
 #include <cfloat>
 
 namespace {
@@ -34,6 +35,23 @@ void DrawButton(const ImRect& box, const char* shown, bool lit) {
                              ImVec2(0.0f, 0.5f));
 }
 
+// The list drops below its button, or rises above it when there is more
+// room there and too little below; it is never taller than that room, and
+// scrolls when its items need more.
+void PlaceList(const ImRect& button, size_t count) {
+    const ImGuiStyle& style = ImGui::GetStyle();
+    const float display = ImGui::GetIO().DisplaySize.y;
+    const float needed =
+        float(count) * ImGui::GetTextLineHeightWithSpacing() + 2 * style.FramePadding.y;
+    const float below = display - button.Max.y;
+    const float above = button.Min.y;
+    const bool rise = needed > below && above > below;
+    const float room = std::max(rise ? above : below, ImGui::GetFrameHeightWithSpacing());
+    ImGui::SetNextWindowPos(ImVec2(button.Min.x, rise ? button.Min.y : button.Max.y),
+                            ImGuiCond_Always, ImVec2(0.0f, rise ? 1.0f : 0.0f));
+    ImGui::SetNextWindowSizeConstraints(ImVec2(button.GetWidth(), 0.0f), ImVec2(FLT_MAX, room));
+}
+
 // The open list's items; answers the item chosen in this pass (from 1),
 // else 0, and closes the list when the pass ends it.
 int TrackList(const ImRect& button, const std::vector<std::string>& items,
@@ -51,6 +69,9 @@ int TrackList(const ImRect& button, const std::vector<std::string>& items,
             ImGuiSelectableFlags(ImGuiSelectableFlags_NoHoldingActiveID) |
             (canChoose ? 0 : ImGuiSelectableFlags(ImGuiSelectableFlags_Disabled));
         ImGui::Selectable(items[i].c_str(), int(i + 1) == current, flags);
+        // A long list opens scrolled to the item shown.
+        if (int(i + 1) == current && ImGui::IsWindowAppearing())
+            ImGui::SetScrollHereY();
         if (canChoose && released && ImGui::IsItemHovered())
             chosen = int(i + 1);
         ImGui::PopID();
@@ -101,8 +122,7 @@ int SdlDropDown(const char* label, float width, const std::vector<std::string>& 
     DrawButton(box, shown.c_str(), hovered || open);
     if (!open)
         return 0;
-    ImGui::SetNextWindowPos(ImVec2(box.Min.x, box.Max.y));
-    ImGui::SetNextWindowSizeConstraints(ImVec2(box.GetWidth(), 0.0f), ImVec2(FLT_MAX, FLT_MAX));
+    PlaceList(box, items.size());
     // The items' text stands off the list's edges as the button's does.
     ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, ImGui::GetStyle().FramePadding);
     const bool shownList =
