@@ -240,6 +240,10 @@ uint8_t AudioPrefsDialog(WindowRef parent) {
 }
 
 OSStatus AudioDialogHandler(EventHandlerCallRef, EventRef event, void* command) {
+    // The volume fields pass Return, Enter and Escape on: they choose OK
+    // and Cancel, as in every other dialog. Other keys reach the field.
+    if (event->eventClass == kEventClassKeyboard)
+        return HandleDialogKeys(event);
     if (event->eventClass != kEventClassControl || event->kind != kEventControlHit)
         return eventNotHandledErr;
     uint32_t hit = 0;

@@ -373,6 +373,21 @@ const std::vector<DialogRecord>& PlatformShownDialogs() {
     return Script().records;
 }
 
+const DialogFrame* PlatformActiveDialog() {
+    const auto& script = Script();
+    if (script.runs.empty() || script.runs.back().record >= script.records.size())
+        return nullptr;
+    return &script.records[script.runs.back().record].last;
+}
+
+bool PlatformDialogOrigin(Point* origin) {
+    return !PlatformIsHeadless() && SdlDialogOrigin(origin);
+}
+
+bool PlatformDialogListOpen() {
+    return !PlatformIsHeadless() && SdlDialogListOpen();
+}
+
 bool PlatformDialogSnapshot(int* width, int* height, std::vector<uint32_t>* pixels) {
     const auto& script = Script();
     if (!script.snapshotTaken)

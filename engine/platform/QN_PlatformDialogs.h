@@ -205,3 +205,16 @@ const std::vector<DialogRecord>& PlatformShownDialogs();
 
 // The pixels kept by the last Snapshot step, top row first, 0x00RRGGBB.
 bool PlatformDialogSnapshot(int* width, int* height, std::vector<uint32_t>* pixels);
+
+// ---- What the user sees (window tests) -------------------------------------------------------
+
+// The innermost running dialog's frame as its last pass showed it; null
+// when none runs (or its record was reset).
+const DialogFrame* PlatformActiveDialog();
+// Where the last pass drew the active dialog's (0, 0), in global
+// coordinates, for a test that clicks its items as a user would. False
+// headless, and from a run's beginning or end until a pass has drawn.
+bool PlatformDialogOrigin(Point* origin);
+// Whether a pop-up button's list stood open over the active dialog after
+// the last pass (SDL only).
+bool PlatformDialogListOpen();

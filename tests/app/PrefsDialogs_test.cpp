@@ -7,9 +7,9 @@
 #include <string>
 
 #include "engine/app/QN_Launch.h"
-#include "engine/core/QN_Prefs.h"
 #include "engine/app/QN_Startup.h"
 #include "engine/core/QN_Files.h"
+#include "engine/core/QN_Prefs.h"
 #include "engine/sound/QN_MixerChannels.h"
 #include "engine/sound/QN_MixerSetup.h"
 #include "engine/sound/QN_Music.h"
@@ -209,6 +209,23 @@ TEST_F(PrefsDialogsTest, VolumeFieldsTakeDigitsOnlyAndHoldThemInRange) {
     const DialogFrame& last = PlatformShownDialogs().back().last;
     EXPECT_EQ(ItemWith(last, FourCC("sprc"))->text, "100");
     EXPECT_EQ(ItemWith(last, FourCC("svol"))->value, 100);
+    EXPECT_EQ(audioPREFS.soundVol, 256);
+}
+
+// Return and Escape end the sheet as OK and Cancel, also from a volume
+// field, whose value is applied as the sheet ends.
+TEST_F(PrefsDialogsTest, ReturnAndEscapeEndTheSheetFromAVolumeField) {
+    Answer({DialogStep::ClickCommand(FourCC("sprc")), DialogStep::Type("0"),
+            DialogStep::Press(kKeyCodeReturn)});
+    EXPECT_EQ(AudioPrefsDialog(nullptr), uint8_t(' '));
+    EXPECT_FALSE(PlatformShownDialogs().back().tookDefault);
+    // "75" and a 0 typed after it, held to 100.
+    EXPECT_EQ(audioPREFS.soundVol, 256);
+
+    Answer({DialogStep::ClickCommand(FourCC("sprc")), DialogStep::Type("1"),
+            DialogStep::Press(kKeyCodeEscape)});
+    EXPECT_EQ(AudioPrefsDialog(nullptr), uint8_t('!'));
+    EXPECT_FALSE(PlatformShownDialogs().back().tookDefault);
     EXPECT_EQ(audioPREFS.soundVol, 256);
 }
 

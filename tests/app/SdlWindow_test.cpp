@@ -35,85 +35,10 @@
 #include "engine/platform/QN_PlatformMenus.h"
 #include "engine/platform/QN_Window.h"
 #include "tests/app/DialogTexts.h"
+#include "tests/app/SdlWindowFixture.h"
 #include "tests/sound/SoundFixtures.h"
 #include "tests/support/HomeFile.h"
 #include "tests/support/SdlWindowTests.h"
-
-namespace {
-
-constexpr const char* kTitle = "QN game window test";
-
-std::vector<EventRecord> gHookEvents;
-
-void RecordEvent() {
-    gHookEvents.push_back(theEVENT);
-}
-
-class SdlWindow : public ::testing::Test {
-protected:
-    void SetUp() override {
-        if (std::string reason = SelectSdlBackendForTest(); !reason.empty())
-            GTEST_SKIP() << reason;
-        selected_ = true;
-        APPL = ApplInfo();
-        CToPStr(kTitle, APPL.name);
-        APPL.gameWindow = 1;
-        APPL.gameDepth = 16;
-        APPL.backColor = RGBColor{0, 0xFFFF, 0};
-        APPL.hooks.CustomEvents = RecordEvent;
-        mainPREFS.fullScreen = 0;
-        mainDISPLAY.Resize(0);
-        gHookEvents.clear();
-        keptBarInit_ = menuBarINIT;
-        keptBar_ = menuBarRECT;
-    }
-
-    void TearDown() override {
-        if (!selected_)
-            return;
-        EnableAllEvents();
-        Shutdown(1);
-        skipMouse = 0;
-        mainDISPLAY.Resize(0);
-        // SDL stays up, as it does in the game until the process ends:
-        // shutting it down unloads the OpenGL driver, whose compiled
-        // shaders then show as leaks of an unknown module.
-        SelectHeadlessBackendAfterTest();
-        APPL = ApplInfo();
-        // The menu bar built over the window's top edge: left standing, a
-        // headless test's click there would count as the menu bar's.
-        menuBarINIT = keptBarInit_;
-        menuBarRECT = keptBar_;
-    }
-
-    // Runs the event layer for up to ten seconds of real time (a busy
-    // machine can be slow to pass a key through the X server), until the
-    // game's hook has seen an event of the kind.
-    static const EventRecord* PumpUntilHookSees(uint16_t what) {
-        const uint32_t deadline = PlatformTickCount() + 600;
-        while (int32_t(deadline - PlatformTickCount()) > 0) {
-            GetEvent(everyEvent);
-            HandleEvents();
-            for (const EventRecord& event : gHookEvents)
-                if (event.what == what)
-                    return &event;
-            PlatformSleepUntilTick(PlatformTickCount() + 1);
-        }
-        return nullptr;
-    }
-
-    // The window system's answer to the last change, taken in.
-    static void Settle() {
-        EventRecord ignored;
-        PlatformWaitNextEvent(0, &ignored, 6);
-    }
-
-    bool selected_ = false;
-    uint8_t keptBarInit_ = 0;
-    Rect keptBar_ = {0, 0, 0, 0};
-};
-
-} // namespace
 
 TEST_F(SdlWindow, TheGameWindowPresentsAndAnXKeyReachesTheGamesEventHook) {
     InitGameWindow();
@@ -140,7 +65,7 @@ TEST_F(SdlWindow, TheGameWindowPresentsAndAnXKeyReachesTheGamesEventHook) {
     // Leaving game capture, a Ctrl key equivalent reaches the menus.
     EnableAllEvents();
     EXPECT_EQ(SDL_GetRelativeMouseMode(), SDL_FALSE);
-    gHookEvents.clear();
+    HookEvents().clear();
     ASSERT_EQ(std::system("xdotool keydown ctrl key q keyup ctrl"), 0);
     key = PumpUntilHookSees(keyDown);
     ASSERT_NE(key, nullptr);
@@ -173,38 +98,6 @@ TEST_F(SdlWindow, TheGameWindowSwitchesToFullScreenAndBack) {
 }
 
 namespace {
-
-// The game picture the dialogs are drawn over: green above, blue below.
-void PaintGamePicture() {
-    PushPort();
-    SetPort_(buildPMAP, nullptr);
-    const RGBColor green = {0, 0xFFFF, 0};
-    const RGBColor blue = {0, 0, 0xFFFF};
-    Rect half = mainRECT;
-    half.bottom = int16_t(mainRECT.bottom / 2);
-    RGBForeColor(&green);
-    PaintRect(&half);
-    half.top = half.bottom;
-    half.bottom = mainRECT.bottom;
-    RGBForeColor(&blue);
-    PaintRect(&half);
-    PopPort();
-    FlushToScreen();
-}
-
-// The dialogs for the length of one test: their windows, their backdrop and
-// a script; all gone again at its end.
-struct DialogsOn {
-    DialogsOn() {
-        PlatformResetDialogScript();
-        InitDialogs();
-    }
-    ~DialogsOn() {
-        SetReportWindows(nullptr, nullptr);
-        PlatformSetDialogBackdrop(nullptr);
-        PlatformResetDialogScript();
-    }
-};
 
 // Saves a snapshot as a PNG in the folder QN_DIALOG_SHOTS names (when set),
 // for a person to look at.
@@ -618,16 +511,7 @@ void SetUpPrefsWithPads() {
     InitGameWindow();
     ASSERT_TRUE(PlatformWindowIsOpen());
     PaintGamePicture();
-    ASSERT_EQ(PwrtStartup(nullptr), noErr);
-    std::vector<uint8_t> need(kPwrtNeedSize, 0);
-    need[0] = 4;
-    std::memcpy(&need[1], "Jump", 4);
-    uint8_t* kind = &need[68];
-    PutU32(kind, kPwrtButtonKind);
-    PutU32(kind, FourCC("fire"));
-    PwrtElementRef element = 0;
-    ASSERT_EQ(PwrtInit(1, need.data(), &element, APPL.creator, 1, 0, 128, 0), noErr);
-    ispREADY = 1;
+    StartPadsWithOneNeed();
 }
 
 void TearDownPrefsWithPads() {

@@ -69,8 +69,9 @@ bool SdlOpenURL(const std::string& url);
 SDL_Window* SdlGameWindow();
 void* SdlGameGLContext();
 // Sees every SDL event before it is turned into the engine's events (ImGui
-// takes its input this way); null removes it.
-using SdlEventObserver = void (*)(const SDL_Event* event);
+// takes its input this way), and answers true for an event that is its own
+// alone, which the engine then never sees; null removes it.
+using SdlEventObserver = bool (*)(const SDL_Event* event);
 void SdlSetEventObserver(SdlEventObserver observer);
 
 bool SdlMakeContextCurrent();

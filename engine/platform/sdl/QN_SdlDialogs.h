@@ -26,6 +26,12 @@ void SdlDialogRunEnd();
 bool SdlDialogPass(const std::vector<const DialogFrame*>& frames,
                    std::vector<DialogAction>* actions, SdlDialogPixels* snapshot);
 
+// Where the last pass drew the active dialog's (0, 0), in global
+// coordinates; false until a pass of the current run has drawn it.
+bool SdlDialogOrigin(Point* origin);
+// Whether a drop-down list stood open after the last pass.
+bool SdlDialogListOpen();
+
 // The height of a static text (UTF-8) wrapped at width in the dialogs'
 // font, as a pass draws it; false without a shown game window to draw in.
 bool SdlDialogTextHeight(const std::string& utf8, int width, int* height);

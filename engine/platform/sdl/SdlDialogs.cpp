@@ -30,6 +30,7 @@
 #include "engine/platform/headless/QN_HeadlessDialogs.h"
 #include "engine/platform/sdl/QN_SdlBackend.h"
 #include "engine/platform/sdl/QN_SdlDialogs.h"
+#include "engine/platform/sdl/QN_SdlDropDown.h"
 #include "engine/platform/sdl/QN_SdlImGui.h"
 
 namespace {
@@ -311,23 +312,11 @@ void DrawItem(const Placement& at, const DialogItem& item, size_t index,
             Click(actions, index);
         break;
     case DialogItemKind::PopupButton: {
-        const int current = item.value - 1;
-        const std::string shown = current >= 0 && size_t(current) < item.menuItems.size()
-                                      ? MacRomanToUtf8(item.menuItems[size_t(current)])
-                                      : std::string();
-        ImGui::SetNextItemWidth(size.x);
-        if (ImGui::BeginCombo(("##p" + std::to_string(index)).c_str(), shown.c_str())) {
-            for (size_t i = 0; i < item.menuItems.size(); ++i) {
-                const bool enabled = i >= item.menuEnabled.size() || item.menuEnabled[i];
-                ImGui::BeginDisabled(!enabled);
-                if (ImGui::Selectable(
-                        (MacRomanToUtf8(item.menuItems[i]) + "##" + std::to_string(i)).c_str(),
-                        int(i) == current))
-                    SetValue(actions, index, int32_t(i + 1));
-                ImGui::EndDisabled();
-            }
-            ImGui::EndCombo();
-        }
+        std::vector<std::string> entries;
+        for (const std::string& entry : item.menuItems)
+            entries.push_back(MacRomanToUtf8(entry));
+        if (const int chosen = SdlDropDown("##p", size.x, entries, item.menuEnabled, item.value))
+            SetValue(actions, index, chosen);
         break;
     }
     case DialogItemKind::Slider: {
@@ -403,13 +392,24 @@ void DrawItem(const Placement& at, const DialogItem& item, size_t index,
     ImGui::PopID();
 }
 
+// What the last pass showed of the active dialog: where its (0, 0) was
+// drawn in the window, and whether a list stood open over it.
+struct ActiveShown {
+    bool drawn = false;
+    ImVec2 origin;
+    bool listOpen = false;
+};
+ActiveShown gShown;
+
 struct Pass {
     const std::vector<const DialogFrame*>* frames;
     std::vector<DialogAction>* actions;
+    bool listOpen = false; // a drop-down list was open as the pass began
 };
 
 void BuildDialogs(void* user) {
-    const auto* pass = static_cast<const Pass*>(user);
+    auto* pass = static_cast<Pass*>(user);
+    pass->listOpen = SdlDropDownOpen();
     const Rect window = PlatformWindowBounds();
     const ImVec2 display = ImGui::GetIO().DisplaySize;
     const size_t count = pass->frames->size();
@@ -430,7 +430,9 @@ void BuildDialogs(void* user) {
 
         ImGui::SetNextWindowPos(ImVec2(left, top));
         ImGui::SetNextWindowSize(ImVec2(width, height));
-        if (active)
+        // The active dialog keeps the focus, but for its open drop-down
+        // list: focused again, the dialog would close the list.
+        if (active && !pass->listOpen)
             ImGui::SetNextWindowFocus();
         ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, ImVec2(0, 0));
         const ImGuiWindowFlags flags =
@@ -447,6 +449,10 @@ void BuildDialogs(void* user) {
         if (ImGui::Begin(name.c_str(), nullptr, flags)) {
             const ImVec2 origin = ImGui::GetWindowPos();
             const Placement at{ImVec2(origin.x, origin.y + titleHeight)};
+            if (active) {
+                gShown.drawn = true;
+                gShown.origin = at.origin;
+            }
             ImGui::BeginDisabled(!active);
             for (size_t i = 0; i < frame.items.size(); ++i)
                 if (frame.items[i].visible)
@@ -732,11 +738,26 @@ std::string RunChooser(Chooser& chooser) {
 } // namespace
 
 void SdlDialogRunBegin() {
+    gShown = ActiveShown{};
     SdlImGuiBegin();
 }
 
 void SdlDialogRunEnd() {
+    gShown = ActiveShown{};
     SdlImGuiEnd();
+}
+
+bool SdlDialogOrigin(Point* origin) {
+    if (!gShown.drawn)
+        return false;
+    const Rect window = PlatformWindowBounds();
+    *origin = {int16_t(window.top + std::lround(gShown.origin.y)),
+               int16_t(window.left + std::lround(gShown.origin.x))};
+    return true;
+}
+
+bool SdlDialogListOpen() {
+    return gShown.listOpen;
 }
 
 bool SdlDialogPass(const std::vector<const DialogFrame*>& frames,
@@ -748,7 +769,9 @@ bool SdlDialogPass(const std::vector<const DialogFrame*>& frames,
         return actions && ShowMessageBox(*frames.back(), actions);
     }
     Pass pass{&frames, actions};
-    return SdlImGuiPass(BuildDialogs, &pass, actions != nullptr, snapshot);
+    const bool shown = SdlImGuiPass(BuildDialogs, &pass, actions != nullptr, snapshot);
+    gShown.listOpen = shown && SdlDropDownOpen();
+    return shown;
 }
 
 bool SdlDialogTextHeight(const std::string& utf8, int width, int* height) {

@@ -106,8 +106,8 @@ void TakeWindowEvent(const SDL_WindowEvent& window) {
 }
 
 void TakeEvent(SDL_Event& event) {
-    if (gObserver != nullptr)
-        gObserver(&event);
+    if (gObserver != nullptr && gObserver(&event))
+        return;
     switch (event.type) {
     case SDL_QUIT:
         PlatformPostAppleRequest(MakeAppleRequest(AppleRequestKind::Quit));

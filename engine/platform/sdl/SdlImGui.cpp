@@ -41,6 +41,10 @@ struct ImGuiState {
     // start, to adjust what the frame sees (the menu tracking does).
     void (*beforeFrame)(void*) = nullptr;
     void* beforeFrameUser = nullptr;
+    // The keys that went down since the last frame, and the releases of
+    // those keys, held back for the next frame (TakeEvent).
+    std::vector<SDL_Scancode> downSinceFrame;
+    std::vector<SDL_Event> heldBackReleases;
 };
 
 ImGuiState& State() {
@@ -48,8 +52,49 @@ ImGuiState& State() {
     return state;
 }
 
-void TakeEvent(const SDL_Event* event) {
+// The frames take every event. A frame sees a key as down or up, so a key
+// pressed and let go between two frames (a quick tap) would never be seen
+// down: its release waits until a frame has seen it down, and the tap
+// counts once. The keys typed while a pop-up (a menu, a drop-down list)
+// stands open are the pop-up's alone: Escape closes it, and goes nowhere
+// else.
+bool TakeEvent(const SDL_Event* event) {
+    auto& state = State();
+    const bool key = event->type == SDL_KEYDOWN || event->type == SDL_KEYUP;
+    const bool popupOpen = ImGui::IsPopupOpen("", ImGuiPopupFlags_AnyPopupId);
+    if (event->type == SDL_KEYDOWN) {
+        state.downSinceFrame.push_back(event->key.keysym.scancode);
+    } else if (event->type == SDL_KEYUP &&
+               std::find(state.downSinceFrame.begin(), state.downSinceFrame.end(),
+                         event->key.keysym.scancode) != state.downSinceFrame.end()) {
+        state.heldBackReleases.push_back(*event);
+        return popupOpen;
+    }
     ImGui_ImplSDL2_ProcessEvent(event);
+    return key && popupOpen;
+}
+
+// A frame has seen the keys that went down: the releases held back are
+// taken in for the next one.
+void TakeHeldBackReleases() {
+    auto& state = State();
+    std::vector<SDL_Event> releases;
+    releases.swap(state.heldBackReleases);
+    state.downSinceFrame.clear();
+    for (SDL_Event& release : releases)
+        ImGui_ImplSDL2_ProcessEvent(&release);
+}
+
+// The pointer as the window's events left it, over the window: the
+// desktop-wide query the back end makes is not brought up to date while a
+// press holds the pointer on the window. In game capture the window's own
+// place for the pointer stays at its centre: the desktop's holds then.
+void PointerFromWindowEvents() {
+    if (SDL_GetMouseFocus() != SdlGameWindow() || SDL_GetRelativeMouseMode() == SDL_TRUE)
+        return;
+    int x = 0, y = 0;
+    SDL_GetMouseState(&x, &y);
+    ImGui::GetIO().MousePos = ImVec2(float(x), float(y));
 }
 
 // The characters of Mac Roman text: Latin-1 and the punctuation, symbols
@@ -232,6 +277,8 @@ bool SdlImGuiBegin() {
         // key let go then (the Return that ended the last dialog) would
         // stay held here and repeat into the next window.
         ImGui::GetIO().ClearInputKeys();
+        State().downSinceFrame.clear();
+        State().heldBackReleases.clear();
         SdlSetEventObserver(TakeEvent);
     }
     return true;
@@ -259,11 +306,13 @@ bool SdlImGuiPass(SdlImGuiBuild build, void* user, bool wait, SdlDialogPixels* p
 
     ImGui_ImplOpenGL2_NewFrame();
     ImGui_ImplSDL2_NewFrame();
+    PointerFromWindowEvents();
     if (state.beforeFrame)
         state.beforeFrame(state.beforeFrameUser);
     ImGui::NewFrame();
     build(user);
     ImGui::Render();
+    TakeHeldBackReleases();
 
     state.pending = true;
     state.pixels = pixels;
@@ -295,21 +344,8 @@ struct MenuTracking {
     bool held = true;    // the press that opened the menu is not let go yet
     int passes = 0;
     bool opened = false;
-    bool escaped = false; // Escape went down since the last pass
     bool done = false;
 };
-
-MenuTracking* gTracking = nullptr;
-
-// The window system's events while a menu is tracked: the frames take
-// them, and an Escape pressed is noted for the next pass. The frames alone
-// would miss an Escape let go within the pass it went down in.
-void TakeTrackingEvent(const SDL_Event* event) {
-    TakeEvent(event);
-    if (gTracking && event->type == SDL_KEYDOWN &&
-        event->key.keysym.scancode == SDL_SCANCODE_ESCAPE)
-        gTracking->escaped = true;
-}
 
 // The press that started the tracking reached the engine, not the frames:
 // the first pass shows the bar under the pointer with the button up, the
@@ -321,14 +357,6 @@ void TakeTrackingEvent(const SDL_Event* event) {
 void TrackingInput(void* user) {
     auto& tracking = *static_cast<MenuTracking*>(user);
     ImGuiIO& io = ImGui::GetIO();
-    // The pointer as the window's events left it: the desktop-wide query
-    // the back end makes is not brought up to date while a press holds
-    // the pointer on the window.
-    if (SDL_GetMouseFocus() == SdlGameWindow()) {
-        int x = 0, y = 0;
-        SDL_GetMouseState(&x, &y);
-        io.MousePos = ImVec2(float(x), float(y));
-    }
     if (tracking.passes < 2) {
         io.MouseDown[0] = tracking.passes == 1;
         return;
@@ -347,7 +375,7 @@ void TrackingInput(void* user) {
 void BuildTracking(void* user) {
     auto& tracking = *static_cast<MenuTracking*>(user);
     // Escape closes the menu, choosing nothing, as a click outside it does.
-    if (tracking.escaped) {
+    if (ImGui::IsKeyPressed(ImGui::GetKeyIndex(ImGuiKey_Escape), false)) {
         ImGui::ClosePopupToLevel(0, true);
         tracking.done = true;
     }
@@ -381,8 +409,6 @@ int32_t SdlImGuiTrackMenuBar(const std::vector<PlatformMenu>& menus, Point where
     ImGui_ImplSDL2_ProcessEvent(&motion);
     MenuTracking tracking;
     tracking.menus = &menus;
-    gTracking = &tracking;
-    SdlSetEventObserver(TakeTrackingEvent);
     auto& state = State();
     state.beforeFrame = TrackingInput;
     state.beforeFrameUser = &tracking;
@@ -392,8 +418,6 @@ int32_t SdlImGuiTrackMenuBar(const std::vector<PlatformMenu>& menus, Point where
     }
     state.beforeFrame = nullptr;
     state.beforeFrameUser = nullptr;
-    gTracking = nullptr;
-    SdlSetEventObserver(TakeEvent);
     SdlImGuiEnd();
     // What was typed and clicked while the menu was open was the menu's: the
     // Escape that closed it, or the click outside it, goes nowhere else.

@@ -19,6 +19,7 @@
 #include "game/model/ObjectModel.h"
 #include "game/shell/GH3_RoomChoice.h"
 #include "tests/game/PlayFixture.h"
+#include "tests/game/shell/LevelsFiles.h"
 #include "tests/support/TempFolder.h"
 
 namespace {
@@ -44,22 +45,7 @@ protected:
 
     // A levels file of the type holding rooms of these names.
     void WriteLevels(const char* name, OSType type, std::vector<const char*> rooms) {
-        const std::string path = folder.Path() + "/" + name;
-        ASSERT_EQ(ResCreateFile(path, type, kEditor), noErr);
-        FileClass file;
-        ASSERT_EQ(FSSpecFromPath(path, &file.spec), noErr);
-        ASSERT_EQ(OpenFile(&file, 0, 1, 1), noErr);
-        PushFile();
-        SwitchFile(&file);
-        int16_t id = 128;
-        for (const char* room : rooms) {
-            Str255 text;
-            CToPStr(room, text);
-            const uint8_t data = 0;
-            ASSERT_EQ(ResAdd(kLevelType, id++, text, &data, 1, nullptr), noErr);
-        }
-        PopFile();
-        CloseFile(&file);
+        WriteLevelsFile(folder.Path() + "/" + name, type, rooms);
     }
 
     std::vector<std::string> CustomRooms() {
