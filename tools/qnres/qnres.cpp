@@ -60,7 +60,7 @@ std::string Describe(OSErr err) {
         text = "permission denied";
         break;
     case wPrErr:
-        text = "the disk is write-protected";
+        text = "the disk is read-only";
         break;
     case dskFulErr:
         text = "the disk is full";
