@@ -9,6 +9,10 @@ cd "$WORK"
 export HOME="$WORK/home" XDG_CONFIG_HOME="$WORK/config" XDG_DATA_HOME="$WORK/share" \
     XDG_CACHE_HOME="$WORK/cache"
 mkdir "$HOME"
+# The tools write UTF-8 (curly quotes in dialog lines): the tests' patterns
+# match characters, not bytes, whatever locale the caller runs in. Debian's
+# C library always has this one.
+export LC_ALL=C.UTF-8
 
 fail() {
     echo "FAIL: $*" >&2
