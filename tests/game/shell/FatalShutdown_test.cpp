@@ -11,6 +11,7 @@
 #include "engine/graphics/QN_PixMaps.h"
 #include "engine/levels/QN_Level.h"
 #include "tests/game/GamePaths.h"
+#include "tests/support/TempFolder.h"
 #include "tools/gh3sim/GameSim.h"
 
 #if defined(__has_feature)
@@ -42,6 +43,9 @@ void RunOutOfPixMapsInARoom() {
 #ifdef QN_TEST_ASAN
     __sanitizer_set_death_callback([] { _exit(kSanitizerReported); });
 #endif
+    // The start-up makes the user's folders: in a scratch home, which the
+    // fatal report's exit removes with the child's other statics.
+    static const TempHome home("gh3-fatal");
     PrepareSimProcess(kGameDataDir);
     StartSimGame();
     LeaveOnePoolPixMap();
