@@ -150,6 +150,7 @@ TEST_F(PrefsDialogsTest, AFollowedInputDeviceLinkEndsTheProgram) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(
         {
+            home.RemoveAtExit();
             SetURLOpener(IgnoreAddress);
             // The window, then the input-device notice inside it.
             Answer({DialogStep::ClickCommand(kCommandInput)});

@@ -16,6 +16,19 @@ TempFolder::TempFolder(const std::string& prefix) {
         path_ = pattern;
 }
 
+void TempFolder::RemoveAtExit() const {
+    // Few in a process: each death test's child makes at most one.
+    static std::vector<std::string> folders;
+    if (folders.empty())
+        std::atexit([] {
+            for (const std::string& folder : folders) {
+                std::error_code error;
+                fs::remove_all(folder, error);
+            }
+        });
+    folders.push_back(path_);
+}
+
 TempFolder::~TempFolder() {
     if (path_.empty())
         return;

@@ -19,6 +19,10 @@ public:
 
     const std::string& Path() const { return path_; }
 
+    // Removes the folder at the process's exit as well: for a death test's
+    // child, which ends by exit() without running the test's destructors.
+    void RemoveAtExit() const;
+
 private:
     std::string path_;
 };
@@ -50,6 +54,7 @@ public:
     explicit TempHome(const std::string& prefix);
 
     const std::string& Root() const { return folder_.Path(); }
+    void RemoveAtExit() const { folder_.RemoveAtExit(); }
     // For settings a test changes further; they are put back too.
     EnvironmentOverride& Environment() { return environment_; }
 
