@@ -6,7 +6,9 @@
 #include <sstream>
 #include <string>
 
+#include "engine/app/QN_Events.h"
 #include "engine/app/QN_Launch.h"
+#include "engine/app/QN_Menus.h"
 #include "engine/app/QN_Startup.h"
 #include "engine/core/QN_Files.h"
 #include "engine/core/QN_Prefs.h"
@@ -140,6 +142,41 @@ TEST_F(PrefsDialogsTest, OkStoresTheChoicesAndWritesTheFileEvenUnchanged) {
     EXPECT_EQ(mainPREFS.graphicsMode, 1);
     EXPECT_EQ(IsFullScreen(), 1); // the preference, since no switch ran
     EXPECT_NE(PrefsText().find("<key>Graphics Mode</key>\r\t<true/>"), std::string::npos);
+}
+
+// The Window menu's "Full Screen" item shows the presentation in force,
+// whichever way it changed; chosen, it switches to the other one, also
+// when the preferences stored a setting they could not apply.
+TEST_F(PrefsDialogsTest, TheFullScreenItemShowsThePresentationThePreferencesSwitchTo) {
+    constexpr MenuID kWindowMenu = 131;
+    APPL.gameWindow = 1;
+    APPL.gameDepth = 16;
+    InitWindowGL(640, 480);
+    ASSERT_NE(mainWIND, nullptr);
+    InsertWindowMenu(kWindowMenu);
+    const auto checked = [&] { return IsMenuItemChecked(GetMenuHandle(kWindowMenu), 2); };
+    for (uint8_t full : {1, 0}) {
+        Answer({DialogStep::ClickCommand(FourCC("full")), DialogStep::ClickCommand(kCommandOK)});
+        EXPECT_EQ(MainPrefsDialog(0), kCommandOK);
+        EXPECT_EQ(PlatformIsFullScreen(), full != 0);
+        EXPECT_EQ(checked(), full != 0);
+    }
+
+    // Minimised, the setting is stored and the window stays as it was.
+    HeadlessSetMinimised(true);
+    Answer({DialogStep::ClickCommand(FourCC("full")), DialogStep::ClickCommand(kCommandOK)});
+    MainPrefsDialog(0);
+    HeadlessSetMinimised(false);
+    EXPECT_EQ(mainPREFS.fullScreen, 1);
+    EXPECT_FALSE(PlatformIsFullScreen());
+    EXPECT_FALSE(checked());
+    HandleMenu(kWindowMenu, 2);
+    EXPECT_TRUE(PlatformIsFullScreen());
+    EXPECT_TRUE(checked());
+    EXPECT_EQ(mainPREFS.fullScreen, 1);
+
+    Shutdown(1);
+    fullScreenTried = 0;
 }
 
 int16_t IgnoreAddress(const char*) {
