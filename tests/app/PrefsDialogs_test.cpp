@@ -250,6 +250,22 @@ TEST_F(PrefsDialogsTest, VolumeFieldsTakeDigitsOnlyAndHoldThemInRange) {
     EXPECT_EQ(audioPREFS.soundVol, 256);
 }
 
+// With the music off the sound's field is the only one: Tab and Shift+Tab
+// leave it and enter it again, as they move between fields elsewhere, so
+// the typed volume reaches the slider at once and the next digit typed
+// replaces the field's text.
+TEST_F(PrefsDialogsTest, TabLeavesTheOnlyVolumeFieldAndItsValueReachesTheSlider) {
+    audioPREFS.musicOn = 0;
+    Answer({DialogStep::ClickCommand(FourCC("sprc")), DialogStep::Type("150"),
+            DialogStep::Press(kTab), DialogStep::Type("3"), DialogStep::Press(kTab, shiftKey),
+            DialogStep::ClickCommand(kCommandOK)});
+    EXPECT_EQ(AudioPrefsDialog(nullptr), uint8_t(' '));
+    const DialogFrame& last = PlatformShownDialogs().back().last;
+    EXPECT_EQ(ItemWith(last, FourCC("sprc"))->text, "3");
+    EXPECT_EQ(ItemWith(last, FourCC("svol"))->value, 3);
+    EXPECT_EQ(audioPREFS.soundVol, VolumeFromPercent(3));
+}
+
 // Return and Escape end the sheet as OK and Cancel, also from a volume
 // field, whose value is applied as the sheet ends.
 TEST_F(PrefsDialogsTest, ReturnAndEscapeEndTheSheetFromAVolumeField) {
