@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -202,6 +203,12 @@ TEST_F(PrefsDialogsTest, TheOnlineWindowHidesItsControlsAndOkStoresItsSection) {
     EXPECT_EQ(OnlinePrefsDialog(nullptr), uint8_t(' '));
     const DialogFrame& frame = LastShown();
     EXPECT_FALSE(ItemWith(frame, FourCC("port"))->visible);
+    // A label goes with the field it labels.
+    const auto portLabel =
+        std::find_if(frame.items.begin(), frame.items.end(),
+                     [](const DialogItem& item) { return item.text == "Port:"; });
+    ASSERT_NE(portLabel, frame.items.end());
+    EXPECT_FALSE(portLabel->visible);
     EXPECT_FALSE(ItemWith(frame, FourCC("camr"))->visible);
     EXPECT_EQ(ItemWith(frame, FourCC("tabs"))->value, 1);
     EXPECT_NE(PrefsText().find("<key>Online Prefs</key>"), std::string::npos);
