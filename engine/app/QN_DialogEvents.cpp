@@ -181,6 +181,11 @@ void AdvanceFocus(WindowRef window, bool backwards) {
         index = fields.size() - 1;
     }
     ControlRef next = fields[index];
+    // The only field is left and entered again, as a move to another field
+    // would leave it: its handlers take what was typed (a volume field
+    // moves its slider).
+    if (next == w->focus)
+        ClearKeyboardFocus(window);
     SetKeyboardFocus(window, next, kControlEditTextPart);
     next->selStart = 0;
     next->selEnd = int16_t(next->text.size());

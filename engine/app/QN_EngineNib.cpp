@@ -112,7 +112,7 @@ constexpr NibControl kOnlineSettings[] = {
      0},
     Pane(FourCC("tabs"), 1, {44, 76, 188, 412}, 1),
     Pane(FourCC("tabs"), 2, {44, 76, 188, 412}, 1),
-    Item(kControlStaticTextProc, {56, 84, 72, 200}, "Port:", kNone, 0, 0, 0, 0, 2),
+    Item(kControlStaticTextProc, {56, 84, 72, 200}, "Port:", FourCC("cprt"), 0, 0, 0, 0, 2),
     Item(kControlEditTextProc, {56, 204, 72, 280}, "", FourCC("port"), 0, 0, 0, 0, 2),
     Item(kControlCheckBoxAutoToggleProc, {84, 84, 102, 400}, "Log in automatically", FourCC("logn"),
          0, 0, 0, 1, 2),

@@ -258,12 +258,15 @@ void HandleMenu(int16_t menu, int16_t item) {
     if (menu == kAppleMenuID && item == 1)
         APPL.AboutDialog();
     if (windowMenuID != 0 && menu == windowMenuID && item == 2 && APPL.gameWindow) {
-        mainPREFS.fullScreen = mainPREFS.fullScreen ? 0 : 1;
+        // The item asks for the presentation its mark does not show, which
+        // is the one not in force: the preference can differ from it after
+        // a refused switch or one the preferences put off while the window
+        // was minimised. The switch marks the item with the mode that took.
+        mainPREFS.fullScreen = IsFullScreen() ? 0 : 1;
         FullScreenMode(mainPREFS.fullScreen);
         fullScreenEVENT = 1;
         APPL.CustomEvents();
         fullScreenEVENT = 0;
-        CheckMenuItem(GetMenuHandle(windowMenuID), 2, mainPREFS.fullScreen != 0);
         SavePrefs();
     }
     // An item carrying the quit command asks to quit, as the desktop's own

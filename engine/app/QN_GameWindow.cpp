@@ -161,6 +161,7 @@ void FullScreenModeGL(uint8_t full) {
         fullScreenMode = PlatformIsFullScreen() ? 1 : 0;
     }
     fullScreenTried = 1;
+    CheckFullScreenItem();
 }
 
 uint8_t CheckScreenMode() {

@@ -36,11 +36,12 @@ const EventTypeSpec kWindowEvents[] = {{kEventClassControl, kEventControlHit},
                                        {kEventClassKeyboard, kEventRawKeyDown},
                                        {kEventClassWindow, 26}};
 
-// The online window's controls this program does not use.
+// The online window's controls this program does not use; a label goes
+// with the control it labels.
 constexpr OSType kHiddenOnline[] = {FourCC("camr"), FourCC("micr"), FourCC("stng"), FourCC("spek"),
                                     FourCC("voic"), FourCC("cvol"), FourCC("volm"), FourCC("crat"),
-                                    FourCC("rate"), FourCC("cpch"), FourCC("ptch"), FourCC("port"),
-                                    FourCC("logn"), FourCC("upnp"), FourCC("npmp")};
+                                    FourCC("rate"), FourCC("cpch"), FourCC("ptch"), FourCC("cprt"),
+                                    FourCC("port"), FourCC("logn"), FourCC("upnp"), FourCC("npmp")};
 
 const EventHandlerUPP gMainPrefsUPP = NewEventHandlerUPP(MainPrefsDialogHandler);
 const EventHandlerUPP gOnlineUPP = NewEventHandlerUPP(OnlineDialogHandler);

@@ -4,9 +4,9 @@
 
 #include "engine/core/QN_ApplInfo.h"
 #include "engine/core/QN_ErrorDialog.h"
-#include "engine/core/QN_Prefs.h"
 #include "engine/core/QN_ResourceData.h"
 #include "engine/core/QN_Strings.h"
+#include "engine/graphics/QN_Displays.h"
 #include "engine/platform/QN_Events.h"
 #include "engine/platform/QN_MacRoman.h"
 #include "engine/platform/QN_Memory.h"
@@ -493,7 +493,12 @@ void InsertWindowMenu(MenuID id) {
     AppendMenuItem(menu, "Minimize/M"_p);
     SetMenuItemCommandID(menu, 1, FourCC("mini"));
     AppendMenuItem(menu, "Full Screen/\\"_p);
-    CheckMenuItem(menu, 2, mainPREFS.FullScreen() != 0);
+    CheckFullScreenItem();
+}
+
+void CheckFullScreenItem() {
+    if (windowMenuID != 0)
+        CheckMenuItem(GetMenuHandle(windowMenuID), 2, IsFullScreen() != 0);
 }
 
 // ---- Filling menus ----------------------------------------------------------------

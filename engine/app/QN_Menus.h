@@ -140,8 +140,11 @@ bool IsMenuBarVisible();
 // without a main window.
 void GlobalizeMenuBar();
 // The Window menu: "Minimize" (Command-M, command 'mini') and, as item 2,
-// "Full Screen" (Command-\), checked when the preference is on.
+// "Full Screen" (Command-\), checked while the game shows full screen.
 void InsertWindowMenu(MenuID id);
+// Checks the Window menu's "Full Screen" item exactly while the game shows
+// full screen (IsFullScreen); every switch of the presentation calls it.
+void CheckFullScreenItem();
 
 // ---- Filling menus ----------------------------------------------------------------
 

@@ -291,6 +291,7 @@ void Shutdown(uint8_t noExit) {
         Step("DisposeMenuBar");
         while (CountMenuBarMenus() > 0)
             DisposeMenu(GetMenuBarMenu(1));
+        windowMenuID = 0;
         if (APPL.gameWindow) {
             Step("VideoFadeIn");
             blackWind = nullptr;

@@ -212,6 +212,9 @@ void GameStartup() {
         Step("MainPrefsDialog");
         MainPrefsDialog(0);
     }
+    // Every screen runs the normal event handling. Set before the window's
+    // menus are made: the Options menu's "Background Events" item shows it.
+    backEVENTS = 1;
     StartDisplayAndSound();
     // The engine registers frame sets through these two.
     APPL.frameList = frameLIST;

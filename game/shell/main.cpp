@@ -16,7 +16,6 @@
 #include <vector>
 
 #include "engine/app/QN_Events.h"
-#include "engine/app/QN_Screens.h"
 #include "engine/core/QN_Version.h"
 #include "engine/platform/QN_AppleEvents.h"
 #include "engine/platform/QN_CommandLine.h"
@@ -94,7 +93,6 @@ int main(int argc, char** argv) {
     // Quitting and opening documents also reach the game while it owns input.
     AddEventType({kEventClassAppleEvent, kEventAppleEvent});
     PostCommandLineRequests(commandLine);
-    backEVENTS = 1;
     if (commandLine.devLogos) {
         TDRLScreen();
         QuillfireScreen();

@@ -237,8 +237,12 @@ TEST_F(EventsTest, ResumeFlushesInputAndIsTakenOnlyFromTheBackground) {
     EXPECT_FALSE(Pump());
 }
 
+// The Window menu's "Full Screen" item shows the presentation in force
+// through the switch too.
 TEST_F(EventsTest, SwitchingWithAGameWindowLeavesAndRestoresFullScreen) {
     OpenWindowedGame();
+    InsertWindowMenu(130);
+    menus.push_back(GetMenuHandle(130));
     mainPREFS.fullScreen = 1;
     FullScreenMode(1);
     HideInterface();
@@ -247,6 +251,7 @@ TEST_F(EventsTest, SwitchingWithAGameWindowLeavesAndRestoresFullScreen) {
     Pump();
     EXPECT_FALSE(PlatformIsFullScreen());
     EXPECT_EQ(IsFullScreen(), 0);
+    EXPECT_FALSE(IsMenuItemChecked(GetMenuHandle(130), 2));
     EXPECT_TRUE(PlatformCursorIsVisible());
     EXPECT_EQ(cursorVIS, 1);
 
@@ -254,6 +259,7 @@ TEST_F(EventsTest, SwitchingWithAGameWindowLeavesAndRestoresFullScreen) {
     Pump();
     EXPECT_TRUE(PlatformIsFullScreen());
     EXPECT_EQ(IsFullScreen(), 1);
+    EXPECT_TRUE(IsMenuItemChecked(GetMenuHandle(130), 2));
 }
 
 TEST_F(EventsTest, QuitAndPrefsOutliveTheirHookCallUntilTheScreensFlush) {

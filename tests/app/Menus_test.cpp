@@ -10,6 +10,7 @@
 #include "engine/core/QN_Prefs.h"
 #include "engine/core/QN_ResourceData.h"
 #include "engine/platform/QN_Events.h"
+#include "engine/platform/QN_GameWindowState.h"
 #include "engine/platform/QN_PlatformMenus.h"
 #include "engine/platform/QN_ResourceStore.h"
 #include "engine/platform/QN_Window.h"
@@ -63,6 +64,8 @@ protected:
         HeadlessResetEvents();
         QN_ShowMenuBar();
         gLocalMenusCalls = 0;
+        // No window has switched: the presentation is the preference's.
+        fullScreenTried = 0;
     }
 
     // A fresh resource file, open and current, holding (type, id, name).

@@ -2,11 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 #include <string>
 
+#include "engine/app/QN_Events.h"
 #include "engine/app/QN_Launch.h"
+#include "engine/app/QN_Menus.h"
 #include "engine/app/QN_Startup.h"
 #include "engine/core/QN_Files.h"
 #include "engine/core/QN_Prefs.h"
@@ -142,6 +145,41 @@ TEST_F(PrefsDialogsTest, OkStoresTheChoicesAndWritesTheFileEvenUnchanged) {
     EXPECT_NE(PrefsText().find("<key>Graphics Mode</key>\r\t<true/>"), std::string::npos);
 }
 
+// The Window menu's "Full Screen" item shows the presentation in force,
+// whichever way it changed; chosen, it switches to the other one, also
+// when the preferences stored a setting they could not apply.
+TEST_F(PrefsDialogsTest, TheFullScreenItemShowsThePresentationThePreferencesSwitchTo) {
+    constexpr MenuID kWindowMenu = 131;
+    APPL.gameWindow = 1;
+    APPL.gameDepth = 16;
+    InitWindowGL(640, 480);
+    ASSERT_NE(mainWIND, nullptr);
+    InsertWindowMenu(kWindowMenu);
+    const auto checked = [&] { return IsMenuItemChecked(GetMenuHandle(kWindowMenu), 2); };
+    for (uint8_t full : {1, 0}) {
+        Answer({DialogStep::ClickCommand(FourCC("full")), DialogStep::ClickCommand(kCommandOK)});
+        EXPECT_EQ(MainPrefsDialog(0), kCommandOK);
+        EXPECT_EQ(PlatformIsFullScreen(), full != 0);
+        EXPECT_EQ(checked(), full != 0);
+    }
+
+    // Minimised, the setting is stored and the window stays as it was.
+    HeadlessSetMinimised(true);
+    Answer({DialogStep::ClickCommand(FourCC("full")), DialogStep::ClickCommand(kCommandOK)});
+    MainPrefsDialog(0);
+    HeadlessSetMinimised(false);
+    EXPECT_EQ(mainPREFS.fullScreen, 1);
+    EXPECT_FALSE(PlatformIsFullScreen());
+    EXPECT_FALSE(checked());
+    HandleMenu(kWindowMenu, 2);
+    EXPECT_TRUE(PlatformIsFullScreen());
+    EXPECT_TRUE(checked());
+    EXPECT_EQ(mainPREFS.fullScreen, 1);
+
+    Shutdown(1);
+    fullScreenTried = 0;
+}
+
 int16_t IgnoreAddress(const char*) {
     return 0;
 }
@@ -165,6 +203,12 @@ TEST_F(PrefsDialogsTest, TheOnlineWindowHidesItsControlsAndOkStoresItsSection) {
     EXPECT_EQ(OnlinePrefsDialog(nullptr), uint8_t(' '));
     const DialogFrame& frame = LastShown();
     EXPECT_FALSE(ItemWith(frame, FourCC("port"))->visible);
+    // A label goes with the field it labels.
+    const auto portLabel =
+        std::find_if(frame.items.begin(), frame.items.end(),
+                     [](const DialogItem& item) { return item.text == "Port:"; });
+    ASSERT_NE(portLabel, frame.items.end());
+    EXPECT_FALSE(portLabel->visible);
     EXPECT_FALSE(ItemWith(frame, FourCC("camr"))->visible);
     EXPECT_EQ(ItemWith(frame, FourCC("tabs"))->value, 1);
     EXPECT_NE(PrefsText().find("<key>Online Prefs</key>"), std::string::npos);
@@ -211,6 +255,22 @@ TEST_F(PrefsDialogsTest, VolumeFieldsTakeDigitsOnlyAndHoldThemInRange) {
     EXPECT_EQ(ItemWith(last, FourCC("sprc"))->text, "100");
     EXPECT_EQ(ItemWith(last, FourCC("svol"))->value, 100);
     EXPECT_EQ(audioPREFS.soundVol, 256);
+}
+
+// With the music off the sound's field is the only one: Tab and Shift+Tab
+// leave it and enter it again, as they move between fields elsewhere, so
+// the typed volume reaches the slider at once and the next digit typed
+// replaces the field's text.
+TEST_F(PrefsDialogsTest, TabLeavesTheOnlyVolumeFieldAndItsValueReachesTheSlider) {
+    audioPREFS.musicOn = 0;
+    Answer({DialogStep::ClickCommand(FourCC("sprc")), DialogStep::Type("150"),
+            DialogStep::Press(kTab), DialogStep::Type("3"), DialogStep::Press(kTab, shiftKey),
+            DialogStep::ClickCommand(kCommandOK)});
+    EXPECT_EQ(AudioPrefsDialog(nullptr), uint8_t(' '));
+    const DialogFrame& last = PlatformShownDialogs().back().last;
+    EXPECT_EQ(ItemWith(last, FourCC("sprc"))->text, "3");
+    EXPECT_EQ(ItemWith(last, FourCC("svol"))->value, 3);
+    EXPECT_EQ(audioPREFS.soundVol, VolumeFromPercent(3));
 }
 
 // Return and Escape end the sheet as OK and Cancel, also from a volume

@@ -74,7 +74,9 @@ private:
 // The audio sheet's channel count chosen by a press held on its button,
 // dragged down the list and let go on "6"; the picture scaling's method by
 // a click that opens the list (Escape closes it, choosing nothing, and the
-// dialog stays) and a click on "Scale to fit inside the target".
+// dialog stays) and a click on "Scale to fit inside the target". The wheel
+// turned over an open list is the list's: the game's wheel handler does not
+// see it.
 TEST_F(SdlWindow, DropDownListsOpenOnAPressAndChooseOnReleaseOrClick) {
     EngineDialogs engine;
     ASSERT_TRUE(engine.Ready());
@@ -98,10 +100,15 @@ TEST_F(SdlWindow, DropDownListsOpenOnAPressAndChooseOnReleaseOrClick) {
 
     Rect picture = {0, 0, 50, 100}; // 100 wide, 50 high
     const Rect target = {0, 0, 300, 300};
+    WheelSteps wheel;
     DialogUser user({
         FocusTheWindow(kMethod),
         {"the list clicked", nullptr, AtItem(kMethod, 10, 10, "click 1"), nullptr},
-        {"the list closed by Escape", ListOpen(true), Xdo("key Escape"), nullptr},
+        // The list takes the click's release before the pointer moves on.
+        {"the click let go", ListOpen(true), nullptr, nullptr},
+        {"the wheel turned over the list", Frames(5),
+         AtItem(kMethod, 10, DropDownRow(1), "click 5 click 4"), nullptr},
+        {"the list closed by Escape", Frames(3), Xdo("key Escape"), nullptr},
         {"the list clicked again", ListOpen(false), AtItem(kMethod, 10, 10, "click 1"), nullptr},
         {"the third method clicked", ListOpen(true), AtItem(kMethod, 10, DropDownRow(2), "click 1"),
          nullptr},
@@ -111,6 +118,8 @@ TEST_F(SdlWindow, DropDownListsOpenOnAPressAndChooseOnReleaseOrClick) {
     EXPECT_EQ(user.Stalled(), "");
     EXPECT_EQ(picture.right - picture.left, 300);
     EXPECT_EQ(picture.bottom - picture.top, 150);
+    EXPECT_EQ(wheel.seen, 0);
+    EXPECT_TRUE(wheel.ReachTheGame());
 }
 
 namespace {

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -26,6 +27,7 @@
 #include "engine/platform/QN_Clock.h"
 #include "engine/platform/QN_Events.h"
 #include "engine/platform/QN_GamePads.h"
+#include "engine/platform/QN_Mouse.h"
 #include "engine/platform/QN_PlatformDialogs.h"
 #include "engine/platform/QN_PlatformMenus.h"
 #include "engine/platform/QN_Window.h"
@@ -103,6 +105,41 @@ protected:
     bool selected_ = false;
     uint8_t keptBarInit_ = 0;
     Rect keptBar_ = {0, 0, 0, 0};
+};
+
+// A wheel handler of the game's for as long as the object lives, counting
+// the wheel's steps it is offered.
+class WheelSteps {
+public:
+    WheelSteps() : handler_(PlatformInstallWheelHandler(Count, this)) {}
+    ~WheelSteps() { PlatformRemoveWheelHandler(handler_); }
+    WheelSteps(const WheelSteps&) = delete;
+    WheelSteps& operator=(const WheelSteps&) = delete;
+
+    int seen = 0;
+
+    // The wheel turned over the game window through the X server, with no
+    // dialog or menu open: true once the handler has its step, within ten
+    // seconds of real time.
+    bool ReachTheGame() {
+        const int before = seen;
+        const std::string command = std::string("xdotool search --sync --name '") +
+                                    SdlWindow::kTitle + "' mousemove --window %1 300 300 click 5";
+        if (std::system(command.c_str()) != 0)
+            return false;
+        const uint32_t deadline = PlatformTickCount() + 600;
+        EventRecord ignored;
+        while (seen == before && int32_t(deadline - PlatformTickCount()) > 0)
+            PlatformWaitNextEvent(0, &ignored, 6);
+        return seen > before;
+    }
+
+private:
+    static OSStatus Count(const WheelEvent*, void* self) {
+        ++static_cast<WheelSteps*>(self)->seen;
+        return noErr;
+    }
+    WheelHandlerRef handler_;
 };
 
 // The game picture the dialogs are drawn over: green above, blue below.

@@ -651,7 +651,8 @@ TEST_F(SdlWindow, AHeldPressDraggedAcrossTheBarChoosesTheItemItIsLetGoOn) {
 }
 
 // A menu opened by a click stays open; Escape closes it, choosing nothing,
-// and goes nowhere else: the game sees neither it nor the click.
+// and goes nowhere else: the game sees neither it nor the click, nor the
+// wheel turned while the menu was open.
 TEST_F(SdlWindow, EscapeClosesAnOpenMenuAndGoesNowhereElse) {
     InitGameWindow();
     EnableAllEvents();
@@ -670,8 +671,9 @@ TEST_F(SdlWindow, EscapeClosesAnOpenMenuAndGoesNowhereElse) {
     // menu stay open past it, a click outside ends the tracking, late.
     std::atomic<bool> tracked{false};
     std::atomic<bool> clickedOutside{false};
+    WheelSteps wheel;
     std::thread player([&] {
-        std::system("xdotool sleep 0.3 mouseup 1 sleep 1 key Escape");
+        std::system("xdotool sleep 0.3 mouseup 1 sleep 0.5 click 5 sleep 0.5 key Escape");
         for (int i = 0; i < 30 && !tracked; ++i)
             std::this_thread::sleep_for(std::chrono::milliseconds(100));
         if (!tracked) {
@@ -689,4 +691,6 @@ TEST_F(SdlWindow, EscapeClosesAnOpenMenuAndGoesNowhereElse) {
     EventRecord event;
     EXPECT_FALSE(PlatformGetNextEvent(keyDownMask | autoKeyMask | mDownMask, &event))
         << "an event of the menu's reached the game: " << event.what;
+    EXPECT_EQ(wheel.seen, 0);
+    EXPECT_TRUE(wheel.ReachTheGame());
 }

@@ -11,6 +11,7 @@
 #include "engine/platform/QN_Events.h"
 #include "engine/platform/QN_Platform.h"
 #include "engine/platform/QN_Window.h"
+#include "engine/platform/sdl/QN_SdlBackend.h"
 #include "tests/support/SdlWindowTests.h"
 
 namespace {
@@ -144,6 +145,7 @@ TEST_F(SdlWindow, CaptureLetsThePointerGoWhileAnotherWindowHasTheFocus) {
         SDL_Event sdl = {};
         sdl.type = SDL_WINDOWEVENT;
         sdl.window.event = change;
+        sdl.window.windowID = SDL_GetWindowID(SdlGameWindow());
         SDL_PushEvent(&sdl);
         PlatformWaitNextEvent(0, &event, 1);
     };
@@ -155,4 +157,29 @@ TEST_F(SdlWindow, CaptureLetsThePointerGoWhileAnotherWindowHasTheFocus) {
     PlatformSetCaptureMode(false);
     focus(SDL_WINDOWEVENT_FOCUS_GAINED);
     EXPECT_EQ(SDL_GetRelativeMouseMode(), SDL_FALSE);
+}
+
+TEST_F(SdlWindow, AClosedWindowsLastEventsDoNotSendTheNextOneToTheBack) {
+    // A window with the keyboard, closed: its focus goes with it.
+    ASSERT_TRUE(PlatformOpenWindow({50, 50, 50 + 240, 50 + 320}, "QN window test"_p));
+    PlatformShowWindow();
+    PlatformPresentFrame();
+    const std::string focus =
+        std::string("xdotool search --sync --name '") + kTitle + "' windowfocus --sync";
+    ASSERT_EQ(std::system(focus.c_str()), 0);
+    EventRecord event;
+    PlatformWaitNextEvent(0, &event, 6);
+    ASSERT_TRUE(PlatformIsFrontmost());
+    PlatformCloseWindow();
+
+    // The next window: the program stays in front, no switch is told to the
+    // game, and a key typed at once reaches it.
+    ASSERT_TRUE(PlatformOpenWindow({50, 50, 50 + 240, 50 + 320}, "QN window test"_p));
+    PlatformShowWindow();
+    PlatformPresentFrame();
+    EXPECT_FALSE(PlatformWaitNextEvent(osMask, &event, 6));
+    EXPECT_TRUE(PlatformIsFrontmost());
+    ASSERT_EQ(std::system((focus + " key Escape").c_str()), 0);
+    ASSERT_TRUE(WaitFor(keyDown, &event));
+    EXPECT_EQ((event.message & keyCodeMask) >> 8, kKeyCodeEscape);
 }

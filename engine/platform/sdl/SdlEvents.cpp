@@ -80,7 +80,18 @@ void TakeDroppedFile(char* file) {
     SDL_free(file);
 }
 
+// Only the game window's own events are taken: a window closes with its
+// last events (hidden, focus lost, pointer gone) still queued behind it, and
+// taken as the open window's, they would send the program to the back and
+// the next window's first keys with it.
+bool IsGameWindowEvent(const SDL_WindowEvent& window) {
+    SDL_Window* game = SdlGameWindow();
+    return game != nullptr && window.windowID == SDL_GetWindowID(game);
+}
+
 void TakeWindowEvent(const SDL_WindowEvent& window) {
+    if (!IsGameWindowEvent(window))
+        return;
     switch (window.event) {
     case SDL_WINDOWEVENT_FOCUS_GAINED:
         EventQueueSetFrontmost(true);

@@ -55,12 +55,13 @@ ImGuiState& State() {
 // The frames take every event. A frame sees a key as down or up, so a key
 // pressed and let go between two frames (a quick tap) would never be seen
 // down: its release waits until a frame has seen it down, and the tap
-// counts once. The keys typed while a pop-up (a menu, a drop-down list)
-// stands open are the pop-up's alone: Escape closes it, and goes nowhere
-// else.
+// counts once. The keys typed and the wheel turned while a pop-up (a menu,
+// a drop-down list) stands open are the pop-up's alone: Escape closes it
+// and goes nowhere else, and the wheel scrolls nothing behind it.
 bool TakeEvent(const SDL_Event* event) {
     auto& state = State();
     const bool key = event->type == SDL_KEYDOWN || event->type == SDL_KEYUP;
+    const bool popupOnly = key || event->type == SDL_MOUSEWHEEL;
     const bool popupOpen = ImGui::IsPopupOpen("", ImGuiPopupFlags_AnyPopupId);
     if (event->type == SDL_KEYDOWN) {
         state.downSinceFrame.push_back(event->key.keysym.scancode);
@@ -71,7 +72,7 @@ bool TakeEvent(const SDL_Event* event) {
         return popupOpen;
     }
     ImGui_ImplSDL2_ProcessEvent(event);
-    return key && popupOpen;
+    return popupOnly && popupOpen;
 }
 
 // A frame has seen the keys that went down: the releases held back are

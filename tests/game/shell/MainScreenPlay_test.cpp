@@ -385,6 +385,9 @@ TEST_F(MainScreenTest, MainMenusCarriesOutItsTable) {
 }
 
 TEST_F(MainScreenTest, TheBackgroundEventsItemTogglesItsMarkAndIsSaved) {
+    // The start-up turns background events on and the item shows it.
+    EXPECT_EQ(backEVENTS, 1);
+    EXPECT_TRUE(IsMenuItemChecked(GetMenuHandle(132), 2));
     const uint8_t before = backEVENTS;
     RunMain("", [&](int n) {
         if (n == 2 || n == 3) {

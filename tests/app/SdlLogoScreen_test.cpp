@@ -1,5 +1,3 @@
-// Named to run after the game-window tests of SdlWindow_test.cpp: a key test
-// there fails when it follows the logo screen in the same process.
 // The engine logo screen on a real X server (scripts/test runs this under
 // Xvfb with Mesa): it plays in the window from the sample data and ends
 // early on a key. Without a display it is skipped.
