@@ -239,17 +239,20 @@ std::string ExistingFolderProblem(const std::string& path) {
     return {};
 }
 
+// The desktop folder the chosen path gives: it, when it is a folder, else,
+// by the user-dirs convention, the home folder when that exists.
+std::string DesktopFolderFrom(const std::string& chosen) {
+    if (chosen.empty() || IsFolder(chosen))
+        return chosen;
+    const std::string home = HomeFolder();
+    return IsFolder(home) ? home : std::string();
+}
+
 } // namespace
 
 std::string PlatformDesktopFolder() {
     std::string problem;
-    const std::string desktop = ChosenDesktopFolder(&problem);
-    if (desktop.empty() || IsFolder(desktop))
-        return desktop;
-    // The user-dirs convention: a desktop that does not exist is the home
-    // folder, when that exists.
-    const std::string home = HomeFolder();
-    return IsFolder(home) ? home : std::string();
+    return DesktopFolderFrom(ChosenDesktopFolder(&problem));
 }
 
 std::string PlatformDesktopFolderProblem() {
@@ -257,10 +260,10 @@ std::string PlatformDesktopFolderProblem() {
     if (home.empty())
         return "no home folder is known (HOME is not set)";
     std::string problem;
-    ChosenDesktopFolder(&problem);
+    const std::string desktop = DesktopFolderFrom(ChosenDesktopFolder(&problem));
     if (!problem.empty())
         return problem;
-    if (PlatformDesktopFolder().empty())
+    if (desktop.empty())
         return ExistingFolderProblem(home);
     return {};
 }
