@@ -8,6 +8,7 @@
 #include <system_error>
 
 #include "engine/app/QN_Startup.h"
+#include "engine/platform/QN_FileSystem.h"
 #include "tools/gh3sim/GameSim.h"
 
 namespace bench {
@@ -19,9 +20,7 @@ inline const std::string& ScratchDataHome() {
     static std::string folder;
     if (!folder.empty())
         return folder;
-    const char* temporary = std::getenv("TMPDIR");
-    std::string pattern =
-        std::string(temporary && *temporary ? temporary : "/tmp") + "/gh3-bench-XXXXXX";
+    std::string pattern = PlatformTemporaryFolder() + "/gh3-bench-XXXXXX";
     if (!mkdtemp(pattern.data()))
         return folder;
     folder = pattern;

@@ -201,10 +201,9 @@ void CopySampleDemos() {
         if (err == noErr)
             err = WriteNewFileAtomically(copy.string(), bytes.data(), bytes.size());
         if (err != noErr && err != dupFNErr) {
-            FSSpec spec = {0, DemoFolderID(), {0}};
-            CToPStr(Utf8ToMacRoman(entry.path().filename().string()).c_str(), spec.name);
-            Str255 line;
-            SaveFailureLine(spec, err, line);
+            Str255 name, line;
+            CToPStr(Utf8ToMacRoman(entry.path().filename().string()).c_str(), name);
+            DemoSaveFailureLine(name, err, line);
             AlertDialog("The demo could not be saved."_p, line, "OK"_p);
         }
     }
