@@ -45,12 +45,6 @@ size_t EntriesOf(const std::string& folder) {
     return size_t(std::distance(fs::directory_iterator(folder), fs::directory_iterator()));
 }
 
-// Another program that takes the name in the moment before the rename.
-int TakeNameThenRename(const char* from, const char* to) {
-    std::ofstream(to) << "theirs";
-    return SystemSaveCalls().renameNoReplace(from, to);
-}
-
 // A clean-up by another copy of the program at work in the moment between
 // a temporary's making and its lock: the first temporary is removed, the
 // second held (the clean-up removes it once it lets go); the third is left
@@ -218,9 +212,7 @@ TEST_F(FileIOTest, ANewFileIsMadeWhereTheNoReplaceRenameOrHardLinksAreMissing) {
 // Two saves race for one name: the one that loses it at the rename leaves
 // the other's file as it is, and no temporary.
 TEST_F(FileIOTest, ANameTakenJustBeforeTheRenameIsRefused) {
-    SaveCalls calls = SystemSaveCalls();
-    calls.renameNoReplace = TakeNameThenRename;
-    const SaveCallsOverride standIns(calls);
+    const RivalTakesNames rival(1);
     const std::string bytes = "ours";
     EXPECT_EQ(WriteNewFileAtomically(Path("Rec"), reinterpret_cast<const uint8_t*>(bytes.data()),
                                      bytes.size()),

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cerrno>
+#include <fstream>
 
 #include "engine/platform/QN_FileIO.h"
 
@@ -52,6 +53,35 @@ private:
         calls.rename = SystemSaveCalls().rename;
         calls.access = [](const char* path, int mode) {
             return access ? Fail(access) : SystemSaveCalls().access(path, mode);
+        };
+        return calls;
+    }
+
+    SaveCallsOverride override_;
+};
+
+// Another program saving under the same names meanwhile: each of the next
+// `names` no-replace renames finds its name taken, by a file "theirs" made
+// in the moment before it. The system's calls are put back at the end.
+class RivalTakesNames {
+public:
+    explicit RivalTakesNames(int count) : override_(StandIns()) { names = count; }
+    ~RivalTakesNames() { names = 0; }
+    RivalTakesNames(const RivalTakesNames&) = delete;
+    RivalTakesNames& operator=(const RivalTakesNames&) = delete;
+
+    // The renames still to find their names taken; a test may set it again.
+    static inline int names = 0;
+
+private:
+    static SaveCalls StandIns() {
+        SaveCalls calls = SystemSaveCalls();
+        calls.renameNoReplace = [](const char* from, const char* to) {
+            if (names > 0) {
+                --names;
+                std::ofstream(to) << "theirs";
+            }
+            return SystemSaveCalls().renameNoReplace(from, to);
         };
         return calls;
     }

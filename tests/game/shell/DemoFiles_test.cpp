@@ -58,19 +58,6 @@ std::string ReadBytes(const std::string& path) {
     return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
-// Another copy of the game saving its recording under the same name in the
-// moment before this one's rename: it takes the names of the next so many
-// renames.
-int gNamesToTake = 0;
-
-int TakeNameThenRename(const char* from, const char* to) {
-    if (gNamesToTake > 0) {
-        --gNamesToTake;
-        std::ofstream(to) << "theirs";
-    }
-    return SystemSaveCalls().renameNoReplace(from, to);
-}
-
 class DemoFilesTest : public PlayTest {
 protected:
     void SetUp() override {
@@ -264,10 +251,8 @@ TEST_F(DemoFilesTest, ADemoThatCannotBeSavedWholeLeavesNoFile) {
 // other's file stays as it is. Kept without a dialog (a quit signal), the
 // name it takes is the one the next start tells.
 TEST_F(DemoFilesTest, ARecordingWhoseNameIsTakenAtItsRenameTakesTheNextFreeOne) {
-    SaveCalls calls = SystemSaveCalls();
-    calls.renameNoReplace = TakeNameThenRename;
-    const SaveCallsOverride standIns(calls);
-    gNamesToTake = 2;
+    // Another copy of the game saving its recordings under the same names.
+    const RivalTakesNames rival(2);
     ASSERT_EQ(Record("Trouble 3", 5, {Named("Rec")}), 1);
     EXPECT_EQ(ReadBytes(demos.Path() + "/Rec"), "theirs");
     EXPECT_EQ(ReadBytes(demos.Path() + "/Rec 2"), "theirs");
@@ -276,7 +261,7 @@ TEST_F(DemoFilesTest, ARecordingWhoseNameIsTakenAtItsRenameTakesTheNextFreeOne) 
               "The demo was saved as \"Rec 3\": another demo took the name \"Rec\" meanwhile.");
     EXPECT_EQ(PlayBack("Rec 3"), 3u);
 
-    gNamesToTake = 1;
+    RivalTakesNames::names = 1;
     mainDEMO.Record();
     Play("Trouble 3", 5);
     Str255 name;
@@ -754,10 +739,7 @@ TEST_F(DemoFolderTest, EveryStartCopiesTheSampleDemosTheFolderLacksAndKeepsTheUs
 
     // Made by another program while the sample is copied, it stays too.
     fs::remove(folder + "/Classic Demo");
-    SaveCalls calls = SystemSaveCalls();
-    calls.renameNoReplace = TakeNameThenRename;
-    const SaveCallsOverride standIns(calls);
-    gNamesToTake = 1;
+    const RivalTakesNames rival(1);
     ErrorCapture capture;
     samplesCOPIED = 0;
     OpenDemoFolder();
