@@ -684,7 +684,9 @@ OSErr FSCreateDataFile(const FSSpec& spec, OSType type, OSType creator) {
     const OSErr err = NamedItemPath(spec, &path);
     if (err != noErr)
         return err;
-    const int fd = open(path.c_str(), O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC, 0644);
+    // Readable and writable by all but what the umask withholds, as every
+    // new file a save makes.
+    const int fd = open(path.c_str(), O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC, 0666);
     if (fd < 0)
         return ErrnoToOSErr(errno);
     close(fd);

@@ -14,6 +14,7 @@
 #include "engine/platform/QN_ResourceStore.h"
 #include "tests/support/Pascal.h"
 #include "tests/support/TempFolder.h"
+#include "tests/support/UmaskOverride.h"
 
 namespace fs = std::filesystem;
 
@@ -292,6 +293,21 @@ TEST_F(FileSystemTest, ListingIsSortedIgnoringCaseAndSkipsCompanionsTemporariesA
     EXPECT_EQ(names, (std::vector<std::string>{"Alpha", "alpha2", "beta", "Delta", "Gamma"}));
     EXPECT_EQ(FSListFolder(FSDirIDForPath(work + "/none"), &items), fnfErr);
     EXPECT_EQ(FSListFolder(987654321, &items), dirNFErr);
+}
+
+// A new data file, its companion and the data later written into it have
+// the permissions of every new file a save makes: what the umask leaves of
+// read and write for all.
+TEST_F(FileSystemTest, ANewDataFileTakesWhatTheUmaskLeaves) {
+    const UmaskOverride mask(002);
+    ASSERT_EQ(FSCreateDataFile(Spec(workID, "List"_p), FourCC("TEXT"), FourCC("ttxt")), noErr);
+    const uint8_t text[] = "rooms";
+    ASSERT_EQ(FSWriteDataFork(work + "/List", text, sizeof text), noErr);
+    for (const char* name : {"List", "._List"}) {
+        struct stat info;
+        ASSERT_EQ(stat((work + "/" + name).c_str(), &info), 0) << name;
+        EXPECT_EQ(info.st_mode & 07777, 0664u) << name;
+    }
 }
 
 TEST_F(FileSystemTest, CreateRenameMoveDeleteNeverReplace) {
