@@ -808,9 +808,7 @@ OSErr FSWriteOpenFork(int16_t refNum, const uint8_t* bytes, size_t size) {
         // A fork opened for reading only because its disk is read-only
         // says so.
         bool locked = false;
-        return FSGetVolumeLock(FSVolumeForPath(fork->second.path), &locked) == noErr && locked
-                   ? wPrErr
-                   : wrPermErr;
+        return FSGetPathLock(fork->second.path, &locked) == noErr && locked ? wPrErr : wrPermErr;
     }
     return FSWriteDataFork(fork->second.path, bytes, size);
 }
@@ -825,6 +823,19 @@ OSErr FSGetVolumeLock(int16_t vRefNum, bool* locked) {
     struct statvfs info;
     if (statvfs(known->second.c_str(), &info) != 0)
         return ErrnoToOSErr(errno);
+    *locked = (info.f_flag & ST_RDONLY) != 0;
+    return noErr;
+}
+
+OSErr FSGetPathLock(const std::string& path, bool* locked) {
+    const std::string canonical = CanonicalPath(path);
+    std::string probe = canonical.empty() ? path : canonical;
+    struct statvfs info;
+    while (statvfs(probe.c_str(), &info) != 0) {
+        if (errno != ENOENT || canonical.empty() || probe == "/")
+            return ErrnoToOSErr(errno);
+        probe = ParentPath(probe);
+    }
     *locked = (info.f_flag & ST_RDONLY) != 0;
     return noErr;
 }

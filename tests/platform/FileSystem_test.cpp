@@ -398,6 +398,12 @@ TEST_F(FileSystemTest, VolumesAndOpenFiles) {
     ASSERT_EQ(FSGetVolumeLock(volume, &locked), noErr);
     EXPECT_FALSE(locked);
     EXPECT_EQ(FSGetVolumeLock(12345, &locked), nsvErr);
+    // A path not made yet is on its nearest existing folder's mount.
+    locked = true;
+    ASSERT_EQ(FSGetPathLock(work + "/not/yet", &locked), noErr);
+    EXPECT_FALSE(locked);
+    WriteText(work + "/file", "x");
+    EXPECT_EQ(FSGetPathLock(work + "/file/below", &locked), fnfErr);
 
     const int32_t before = FSOpenFileCount();
     EXPECT_GT(before, 0);
