@@ -253,8 +253,9 @@ TEST_F(DemoFilesTest, ADemoThatCannotBeSavedWholeLeavesNoFile) {
 // name it takes is the one the next start tells.
 TEST_F(DemoFilesTest, ARecordingWhoseNameIsTakenAtItsRenameTakesTheNextFreeOne) {
     // Another copy of the game saving its recordings under the same names.
-    const std::string theirs = ReadBytes(std::string(kGameDataDir) + "/GH3 Demos/Classic Demo");
-    ASSERT_FALSE(theirs.empty());
+    ASSERT_EQ(Record("Trouble 3", 5, {Named("Theirs")}), 1);
+    const std::string theirs = ReadBytes(demos.Path() + "/Theirs");
+    fs::remove(demos.Path() + "/Theirs");
     const RivalTakesNames rival(2, theirs);
     ASSERT_EQ(Record("Trouble 3", 5, {Named("Rec")}), 1);
     EXPECT_EQ(ReadBytes(demos.Path() + "/Rec"), theirs);
