@@ -315,8 +315,9 @@ OSErr OpenFile(FileClass* file, uint8_t dataFork, uint8_t writable, uint8_t noRe
         err = FSSpecToPath(item, &path);
     if (err != noErr)
         return dataFork ? err : -1;
-    // The volume is taken from the path: a spec filled by hand may carry 0.
-    const bool readOnly = !writable || IsVolumeLocked(FSVolumeForPath(path));
+    // The lock is the path's own mount's: a spec filled by hand may carry
+    // volume 0, and a read-only bind mount shares a writable volume.
+    const bool readOnly = !writable || IsPathOnLockedVolume(path);
     if (dataFork) {
         int16_t ref = 0;
         err = FSOpenDataFork(item, !readOnly, &ref);

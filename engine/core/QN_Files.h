@@ -282,8 +282,11 @@ OSErr LockFileName(FileClass* file, uint8_t flag);
 
 // 1 when the volume is unknown or mounted read-only.
 uint8_t IsVolumeLocked(int16_t vRefNum);
+// 1 when the mount the path lies on is read-only or cannot be asked: a
+// folder bind-mounted read-only is locked though its volume is not.
+uint8_t IsPathOnLockedVolume(const std::string& path);
 // The catalog error, fLckdErr when the user may not write the item, or
-// vLckdErr when its volume is read-only; else 0.
+// vLckdErr when the mount it lies on is read-only; else 0.
 OSErr FSCheckLock(const FSSpec& fileRef);
 uint8_t IsFileLocked(FileClass* file);
 uint8_t CheckFileLockedVolume(FileClass* file);

@@ -592,6 +592,11 @@ uint8_t IsVolumeLocked(int16_t vRefNum) {
     return FSGetVolumeLock(vRefNum, &locked) != noErr || locked;
 }
 
+uint8_t IsPathOnLockedVolume(const std::string& path) {
+    bool locked = true;
+    return FSGetPathLock(path, &locked) != noErr || locked;
+}
+
 OSErr FSCheckLock(const FSSpec& fileRef) {
     FSCatalogInfo info;
     OSErr err = FSGetCatalogInfo(fileRef, &info);
@@ -599,8 +604,11 @@ OSErr FSCheckLock(const FSSpec& fileRef) {
         return err;
     if (info.locked)
         return fLckdErr;
+    std::string path;
+    err = FSSpecToPath(fileRef, &path);
     bool locked = false;
-    err = FSGetVolumeLock(info.vRefNum, &locked);
+    if (err == noErr)
+        err = FSGetPathLock(path, &locked);
     if (err != noErr)
         return err;
     return locked ? vLckdErr : noErr;

@@ -109,7 +109,7 @@ OSErr DeleteOne(OSType type, ConstStringPtr name, short id, ConstStringPtr conte
     const OSErr pathErr = ResLastError();
     if (pathErr != noErr)
         return pathErr;
-    if (IsVolumeLocked(FSVolumeForPath(path)))
+    if (IsPathOnLockedVolume(path))
         return wPrErr;
 
     StoredResource* res = HasText(name) ? ResGetNamed(type, name, false) : ResGet(type, id, false);

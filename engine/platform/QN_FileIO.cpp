@@ -5,6 +5,7 @@
 #include <cctype>
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
@@ -98,6 +99,29 @@ int RenameNoReplace(const char* from, const char* to) {
 }
 
 SaveCalls gCalls = SystemSaveCalls();
+
+// The process's umask. /proc/self/status shows it (kernels from 4.7 on);
+// umask() can only read it by setting it, and a file another thread makes
+// in that moment would take the wrong permissions, so it is only the
+// fallback.
+mode_t CurrentUmask() {
+    std::vector<uint8_t> status;
+    if (ReadWholeFile("/proc/self/status", status) == noErr) {
+        const std::string text(status.begin(), status.end());
+        const size_t line = text.find("\nUmask:");
+        if (line != std::string::npos)
+            return mode_t(std::strtoul(text.c_str() + line + 7, nullptr, 8) & 0777);
+    }
+    const mode_t mask = umask(022);
+    umask(mask);
+    return mask;
+}
+
+// The permissions of a new file: what the umask leaves of read and write
+// for all, as for a file open() makes.
+mode_t NewFileMode() {
+    return 0666 & ~CurrentUmask();
+}
 
 bool WriteAll(int fd, const uint8_t* bytes, size_t size) {
     while (size > 0) {
@@ -288,10 +312,10 @@ OSErr FileSave::Begin(const std::string& path, bool replace) {
     // the temporary is in place, so the close in Finish, which can report a
     // failed write, does not let it go.
     held_ = fcntl(fd_, F_DUPFD_CLOEXEC, 0);
-    mode_t mode = 0644;
+    // A file saved over keeps its own permissions.
     struct stat old;
-    if (replace && stat(path.c_str(), &old) == 0)
-        mode = old.st_mode & 07777;
+    const mode_t mode =
+        replace && stat(path.c_str(), &old) == 0 ? old.st_mode & 07777 : NewFileMode();
     if (fchmod(fd_, mode) != 0) {
         const int error = errno;
         Abandon();

@@ -20,7 +20,8 @@ OSErr ReadWholeFile(const std::string& path, std::vector<uint8_t>& bytes);
 // so a crash never leaves a half-written file. The temporary is the hidden
 // file .NAME.qn-save~XXXXXX, locked while the save holds it; the stale ones
 // killed saves left (written before this process started, held by no save)
-// are removed first. The old file's permissions are kept. Errors:
+// are removed first. The old file's permissions are kept; a new file takes
+// what the umask leaves of read and write for all, as open() gives. Errors:
 // dskFulErr, permErr, wPrErr (a read-only disk), fnfErr (its folder is
 // missing), ioErr.
 OSErr WriteFileAtomically(const std::string& path, const uint8_t* bytes, size_t size);

@@ -684,7 +684,9 @@ OSErr FSCreateDataFile(const FSSpec& spec, OSType type, OSType creator) {
     const OSErr err = NamedItemPath(spec, &path);
     if (err != noErr)
         return err;
-    const int fd = open(path.c_str(), O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC, 0644);
+    // Readable and writable by all but what the umask withholds, as every
+    // new file a save makes.
+    const int fd = open(path.c_str(), O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC, 0666);
     if (fd < 0)
         return ErrnoToOSErr(errno);
     close(fd);
@@ -806,9 +808,7 @@ OSErr FSWriteOpenFork(int16_t refNum, const uint8_t* bytes, size_t size) {
         // A fork opened for reading only because its disk is read-only
         // says so.
         bool locked = false;
-        return FSGetVolumeLock(FSVolumeForPath(fork->second.path), &locked) == noErr && locked
-                   ? wPrErr
-                   : wrPermErr;
+        return FSGetPathLock(fork->second.path, &locked) == noErr && locked ? wPrErr : wrPermErr;
     }
     return FSWriteDataFork(fork->second.path, bytes, size);
 }
@@ -823,6 +823,19 @@ OSErr FSGetVolumeLock(int16_t vRefNum, bool* locked) {
     struct statvfs info;
     if (statvfs(known->second.c_str(), &info) != 0)
         return ErrnoToOSErr(errno);
+    *locked = (info.f_flag & ST_RDONLY) != 0;
+    return noErr;
+}
+
+OSErr FSGetPathLock(const std::string& path, bool* locked) {
+    const std::string canonical = CanonicalPath(path);
+    std::string probe = canonical.empty() ? path : canonical;
+    struct statvfs info;
+    while (statvfs(probe.c_str(), &info) != 0) {
+        if (errno != ENOENT || canonical.empty() || probe == "/")
+            return ErrnoToOSErr(errno);
+        probe = ParentPath(probe);
+    }
     *locked = (info.f_flag & ST_RDONLY) != 0;
     return noErr;
 }

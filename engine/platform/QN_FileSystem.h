@@ -177,6 +177,12 @@ OSErr FSWriteOpenFork(int16_t refNum, const uint8_t* bytes, size_t size);
 
 // nsvErr for an unknown volume; *locked when it is mounted read-only.
 OSErr FSGetVolumeLock(int16_t vRefNum, bool* locked);
+// *locked when the mount the path lies on (the nearest existing folder's,
+// for a path that does not exist yet) is read-only. A folder bind-mounted
+// read-only shares its device, and so its volume, with a writable mount:
+// only its own path tells which it is. The error of the system's query
+// otherwise.
+OSErr FSGetPathLock(const std::string& path, bool* locked);
 
 // The number of files the process has open (entries of /proc/self/fd).
 int32_t FSOpenFileCount();

@@ -150,6 +150,8 @@ OSErr LoadResourceFile(const std::string& path, OpenResFile* file) {
 // The data fork of an AppleSingle file may have been rewritten through the
 // file layer while the file was open here; the container on disk holds the
 // current one. When it cannot be read, the data fork read at opening stays.
+// A new file has never been on disk: what stands at its path is another
+// program's, and none of it is taken.
 void TakeDataForkFromDisk(OpenResFile* file) {
     std::vector<uint8_t> bytes;
     AppleContainer kind;
@@ -169,7 +171,7 @@ OSErr WriteBack(OpenResFile* file) {
     if (err != noErr)
         return err;
     if (file->inContainer) {
-        if (file->kind == AppleContainer::AppleSingle)
+        if (file->kind == AppleContainer::AppleSingle && !file->unwritten)
             TakeDataForkFromDisk(file);
         file->parts.hasResourceFork = true;
         file->parts.resourceFork = std::move(fork);

@@ -8,7 +8,9 @@
 // fork, in the classic resource-fork layout. Files are written back in the
 // form they were read in; new files are AppleSingle. An AppleSingle file
 // written back keeps the data fork it has on disk at that moment, so a
-// data-fork write made through the file layer while it was open here stays.
+// data-fork write made through the file layer while it was open here stays;
+// a new file (ResOpenNewFile) holds only what it was given, whatever another
+// program put at its path meanwhile.
 #pragma once
 
 #include <cstddef>

@@ -292,11 +292,18 @@ OSErr CreateDemoFile(FileClass* file, ConstStringPtr name) {
                              DemoFolderID());
 }
 
+// Whether what holds the name in the folder is a demo, as the demo list
+// would show it: the player is told who took a demo's name.
+bool DemoHoldsName(int32_t folderID, ConstStringPtr name) {
+    FileClass item;
+    return FSMakeSpec(folderID, name, &item.spec) == noErr && FileOfType(&item, kDemoFileType, 0);
+}
+
 // Closes the new demo file, which writes it. Its name was free when the
 // file was made, but another program may have taken it since (two copies
 // of the game that one logout ends both keep "New Demo"): the demo then
 // takes the first free of base, "base 2", "base 3"…, and the player is told
-// which.
+// which, and whether a demo or something else took the name.
 OSErr CloseDemoFile(FileClass* file, ConstStringPtr base) {
     Str63 asked;
     CopyString(file->spec.name, asked);
@@ -311,8 +318,12 @@ OSErr CloseDemoFile(FileClass* file, ConstStringPtr base) {
     }
     if (err == noErr && !EqualStr(asked, file->spec.name, true, true)) {
         ParamText_(asked, file->spec.name, ""_p, ""_p);
-        AlertDialog("The demo was saved as \"^1\": another demo took the name \"^0\" meanwhile."_p,
-                    ""_p, "OK"_p);
+        const ConstStringPtr message =
+            DemoHoldsName(file->spec.parID, asked)
+                ? "The demo was saved as \"^1\": another demo took the name \"^0\" meanwhile."_p
+                : "The demo was saved as \"^1\": another program took the name \"^0\" "
+                  "meanwhile."_p;
+        AlertDialog(message, ""_p, "OK"_p);
     }
     return err;
 }

@@ -18,6 +18,7 @@
 #include "engine/platform/QN_Platform.h"
 #include "tests/support/ErrorCapture.h"
 #include "tests/support/FullDisk.h"
+#include "tests/support/ReadOnlyBindMount.h"
 #include "tests/support/RenameWatch.h"
 #include "tests/support/SaveCallsOverride.h"
 #include "tests/support/TempFolder.h"
@@ -597,6 +598,32 @@ TEST_F(PrefsTest, ASaveRefusedByTheDiskOrTheFolderNamesTheCause) {
         EXPECT_EQ(capture.Reports()[0].context, c.line);
         SavePrefs();
     }
+}
+
+// A preferences folder bind-mounted read-only (as containers mount a
+// folder) gets the words a read-only disk gets: in the failed save's line
+// and in the warning that the settings cannot be saved. The file stays.
+TEST_F(PrefsTest, AFolderBindMountedReadOnlyIsCalledSoAsAReadOnlyDiskIs) {
+    LoadPrefs();
+    SavePrefs();
+    const std::string saved = FileText();
+    NewRun();
+    const BindMountRun run = RunOverReadOnlyBindMount(Folder(), [] {
+        ErrorCapture capture;
+        LoadPrefs();
+        monitorMODE = monitorMODE == 2 ? 1 : 2;
+        SavePrefs();
+        CheckPrefsLockedVolume();
+        std::string told;
+        for (const ErrorReport& r : capture.Reports())
+            told += r.context + "\n";
+        return told + (prefsWARNING ? "warned" : "not warned");
+    });
+    if (!run.refusal.empty())
+        GTEST_SKIP() << run.refusal;
+    ASSERT_TRUE(run.ran) << run.answer;
+    EXPECT_EQ(run.answer, "\"GH3 Prefs.plist\": the disk is read-only\n\nwarned");
+    EXPECT_EQ(FileText(), saved);
 }
 
 // The first start makes the file whole under its name or not at all: on a

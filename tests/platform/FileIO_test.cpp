@@ -12,6 +12,7 @@
 
 #include "tests/support/SaveCallsOverride.h"
 #include "tests/support/TempFolder.h"
+#include "tests/support/UmaskOverride.h"
 
 namespace fs = std::filesystem;
 
@@ -172,6 +173,38 @@ TEST_F(FileIOTest, ASaveWithoutTheFlushIsStillATemporaryRenamedOverTheOldFile) {
     ASSERT_EQ(ReadWholeFile(Path("Hero"), bytes), noErr);
     EXPECT_EQ(Text(bytes), "new");
     EXPECT_EQ(std::distance(fs::directory_iterator(folder.Path()), fs::directory_iterator()), 1);
+}
+
+// A new file is readable and writable by all but what the umask withholds,
+// whichever save makes it; a file saved over keeps its own permissions.
+TEST_F(FileIOTest, ANewFileTakesWhatTheUmaskLeavesAndOneSavedOverKeepsItsOwn) {
+    const auto modeOf = [this](const std::string& name) {
+        struct stat info;
+        return stat(Path(name).c_str(), &info) == 0 ? info.st_mode & 07777 : 0u;
+    };
+    const struct {
+        mode_t umask;
+        mode_t made;
+    } cases[] = {{077, 0600}, {002, 0664}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.umask);
+        fs::remove_all(folder.Path());
+        fs::create_directory(folder.Path());
+        ASSERT_EQ(Write("Kept", "old"), noErr);
+        ASSERT_EQ(chmod(Path("Kept").c_str(), 0640), 0);
+        const UmaskOverride mask(c.umask);
+        const uint8_t text[] = "new";
+        ASSERT_EQ(WriteFileAtomically(Path("Prefs"), text, sizeof text), noErr);
+        ASSERT_EQ(WriteNewFileAtomically(Path("Demo"), text, sizeof text), noErr);
+        FileSave render;
+        ASSERT_EQ(render.Begin(Path("Render"), false), noErr);
+        ASSERT_EQ(render.Finish(), noErr);
+        ASSERT_EQ(Write("Kept", "new"), noErr);
+        EXPECT_EQ(modeOf("Prefs"), c.made);
+        EXPECT_EQ(modeOf("Demo"), c.made);
+        EXPECT_EQ(modeOf("Render"), c.made);
+        EXPECT_EQ(modeOf("Kept"), 0640u);
+    }
 }
 
 // Where the file system offers neither the rename that keeps an item of

@@ -14,6 +14,7 @@
 #include "engine/platform/QN_ResourceStore.h"
 #include "tests/support/Pascal.h"
 #include "tests/support/TempFolder.h"
+#include "tests/support/UmaskOverride.h"
 
 namespace fs = std::filesystem;
 
@@ -294,6 +295,21 @@ TEST_F(FileSystemTest, ListingIsSortedIgnoringCaseAndSkipsCompanionsTemporariesA
     EXPECT_EQ(FSListFolder(987654321, &items), dirNFErr);
 }
 
+// A new data file, its companion and the data later written into it have
+// the permissions of every new file a save makes: what the umask leaves of
+// read and write for all.
+TEST_F(FileSystemTest, ANewDataFileTakesWhatTheUmaskLeaves) {
+    const UmaskOverride mask(002);
+    ASSERT_EQ(FSCreateDataFile(Spec(workID, "List"_p), FourCC("TEXT"), FourCC("ttxt")), noErr);
+    const uint8_t text[] = "rooms";
+    ASSERT_EQ(FSWriteDataFork(work + "/List", text, sizeof text), noErr);
+    for (const char* name : {"List", "._List"}) {
+        struct stat info;
+        ASSERT_EQ(stat((work + "/" + name).c_str(), &info), 0) << name;
+        EXPECT_EQ(info.st_mode & 07777, 0664u) << name;
+    }
+}
+
 TEST_F(FileSystemTest, CreateRenameMoveDeleteNeverReplace) {
     const FSSpec file = Spec(workID, "File"_p);
     ASSERT_EQ(FSCreateDataFile(file, FourCC("TEXT"), FourCC("ttxt")), noErr);
@@ -382,6 +398,12 @@ TEST_F(FileSystemTest, VolumesAndOpenFiles) {
     ASSERT_EQ(FSGetVolumeLock(volume, &locked), noErr);
     EXPECT_FALSE(locked);
     EXPECT_EQ(FSGetVolumeLock(12345, &locked), nsvErr);
+    // A path not made yet is on its nearest existing folder's mount.
+    locked = true;
+    ASSERT_EQ(FSGetPathLock(work + "/not/yet", &locked), noErr);
+    EXPECT_FALSE(locked);
+    WriteText(work + "/file", "x");
+    EXPECT_EQ(FSGetPathLock(work + "/file/below", &locked), fnfErr);
 
     const int32_t before = FSOpenFileCount();
     EXPECT_GT(before, 0);

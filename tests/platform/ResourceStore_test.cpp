@@ -463,6 +463,23 @@ TEST_F(ResourceStoreTest, ANewFileReachesTheDiskWholeAtItsCloseAlone) {
     EXPECT_EQ(Data(ResGet(kData, 128, false)), V("x"));
     EXPECT_EQ(ResRenameNewFile(ResCurrentFile(), Path("Taken 3")), paramErr);
     ResCloseFile(ResCurrentFile());
+
+    // Another program's file with a data fork takes the name before the
+    // close: the file, renamed, holds nothing of it.
+    ASSERT_EQ(ResOpenNewFile(Path("Rec"), FourCC("DEMO"), FourCC("GH3!"), &ref), noErr);
+    ASSERT_EQ(ResAdd(kData, 128, nullptr, "x", 1, nullptr), noErr);
+    AppleFileParts theirs;
+    theirs.hasDataFork = true;
+    theirs.dataFork = V("their data");
+    Write(Path("Rec"), WriteAppleContainer(AppleContainer::AppleSingle, theirs));
+    EXPECT_EQ(ResCloseFile(ref), dupFNErr);
+    ASSERT_EQ(ResRenameNewFile(ref, Path("Rec 2")), noErr);
+    ASSERT_EQ(ResCloseFile(ref), noErr);
+    std::vector<uint8_t> dataFork;
+    ASSERT_EQ(FSReadDataFork(Path("Rec 2"), &dataFork), noErr);
+    EXPECT_TRUE(dataFork.empty());
+    ASSERT_EQ(FSReadDataFork(Path("Rec"), &dataFork), noErr);
+    EXPECT_EQ(dataFork, V("their data"));
 }
 
 // Held writes: a save of several resources replaces the file once, at the

@@ -6,6 +6,8 @@
 
 #include <cerrno>
 #include <fstream>
+#include <string>
+#include <utility>
 
 #include "engine/platform/QN_FileIO.h"
 
@@ -61,11 +63,15 @@ private:
 };
 
 // Another program saving under the same names meanwhile: each of the next
-// `names` no-replace renames finds its name taken, by a file "theirs" made
-// in the moment before it. The system's calls are put back at the end.
+// `names` no-replace renames finds its name taken, by a file holding
+// `bytes` ("theirs" unless given) made in the moment before it. The
+// system's calls are put back at the end.
 class RivalTakesNames {
 public:
-    explicit RivalTakesNames(int count) : override_(StandIns()) { names = count; }
+    explicit RivalTakesNames(int count, std::string bytes = "theirs") : override_(StandIns()) {
+        names = count;
+        theirs = std::move(bytes);
+    }
     ~RivalTakesNames() { names = 0; }
     RivalTakesNames(const RivalTakesNames&) = delete;
     RivalTakesNames& operator=(const RivalTakesNames&) = delete;
@@ -74,14 +80,51 @@ public:
     static inline int names = 0;
 
 private:
+    static inline std::string theirs;
+
     static SaveCalls StandIns() {
         SaveCalls calls = SystemSaveCalls();
         calls.renameNoReplace = [](const char* from, const char* to) {
             if (names > 0) {
                 --names;
-                std::ofstream(to) << "theirs";
+                std::ofstream(to, std::ios::binary) << theirs;
             }
             return SystemSaveCalls().renameNoReplace(from, to);
+        };
+        return calls;
+    }
+
+    SaveCallsOverride override_;
+};
+
+// Another program making its file at a new file's name in the moment after
+// the save found the name free, long before the save writes: the next check
+// of a save's folder (the last step of making a new file) is followed by a
+// file holding `bytes` at `path`. The system's calls are put back at the
+// end.
+class RivalTakesFreeName {
+public:
+    RivalTakesFreeName(std::string path, std::string bytes) : override_(StandIns()) {
+        where = std::move(path);
+        theirs = std::move(bytes);
+    }
+    ~RivalTakesFreeName() { where.clear(); }
+    RivalTakesFreeName(const RivalTakesFreeName&) = delete;
+    RivalTakesFreeName& operator=(const RivalTakesFreeName&) = delete;
+
+private:
+    static inline std::string where;
+    static inline std::string theirs;
+
+    static SaveCalls StandIns() {
+        SaveCalls calls = SystemSaveCalls();
+        calls.access = [](const char* path, int mode) {
+            const int answer = SystemSaveCalls().access(path, mode);
+            if (!where.empty()) {
+                std::ofstream(where, std::ios::binary) << theirs;
+                where.clear();
+            }
+            return answer;
         };
         return calls;
     }

@@ -20,6 +20,7 @@
 #include "engine/core/QN_TextBuffer.h"
 #include "engine/levels/QN_Level.h"
 #include "engine/platform/QN_AppleEvents.h"
+#include "engine/platform/QN_AppleSingle.h"
 #include "engine/platform/QN_FileSystem.h"
 #include "engine/platform/QN_Memory.h"
 #include "engine/platform/QN_Platform.h"
@@ -252,10 +253,13 @@ TEST_F(DemoFilesTest, ADemoThatCannotBeSavedWholeLeavesNoFile) {
 // name it takes is the one the next start tells.
 TEST_F(DemoFilesTest, ARecordingWhoseNameIsTakenAtItsRenameTakesTheNextFreeOne) {
     // Another copy of the game saving its recordings under the same names.
-    const RivalTakesNames rival(2);
+    ASSERT_EQ(Record("Trouble 3", 5, {Named("Theirs")}), 1);
+    const std::string theirs = ReadBytes(demos.Path() + "/Theirs");
+    fs::remove(demos.Path() + "/Theirs");
+    const RivalTakesNames rival(2, theirs);
     ASSERT_EQ(Record("Trouble 3", 5, {Named("Rec")}), 1);
-    EXPECT_EQ(ReadBytes(demos.Path() + "/Rec"), "theirs");
-    EXPECT_EQ(ReadBytes(demos.Path() + "/Rec 2"), "theirs");
+    EXPECT_EQ(ReadBytes(demos.Path() + "/Rec"), theirs);
+    EXPECT_EQ(ReadBytes(demos.Path() + "/Rec 2"), theirs);
     ASSERT_FALSE(LastDialogLines().empty());
     EXPECT_EQ(LastDialogLines()[0],
               "The demo was saved as \"Rec 3\": another demo took the name \"Rec\" meanwhile.");
@@ -268,9 +272,35 @@ TEST_F(DemoFilesTest, ARecordingWhoseNameIsTakenAtItsRenameTakesTheNextFreeOne) 
     CopyString("New Demo"_p, name);
     ASSERT_EQ(SaveDemoAs(name), 1);
     EXPECT_EQ(Text(name), "New Demo 2");
-    EXPECT_EQ(ReadBytes(demos.Path() + "/New Demo"), "theirs");
+    EXPECT_EQ(ReadBytes(demos.Path() + "/New Demo"), theirs);
     EXPECT_EQ(PlayBack("New Demo 2"), 3u);
     EXPECT_EQ(std::distance(fs::directory_iterator(demos.Path()), fs::directory_iterator()), 5);
+}
+
+// Another program's file, with a data fork, made at the name while the
+// recording is saved: the demo, saved under the next free name, holds none
+// of that file, and the player is told it was not a demo that took it.
+TEST_F(DemoFilesTest, ANameTakenByAFileNotADemoIsSaidSoAndLendsTheDemoNothing) {
+    AppleFileParts notes;
+    notes.hasFinderInfo = true;
+    notes.type = FourCC("TEXT");
+    notes.creator = FourCC("ttxt");
+    notes.hasDataFork = true;
+    notes.dataFork = {'n', 'o', 't', 'e', 's'};
+    const std::vector<uint8_t> theirs = WriteAppleContainer(AppleContainer::AppleSingle, notes);
+    {
+        const RivalTakesFreeName rival(demos.Path() + "/Rec",
+                                       std::string(theirs.begin(), theirs.end()));
+        ASSERT_EQ(Record("Trouble 3", 5, {Named("Rec")}), 1);
+    }
+    ASSERT_FALSE(LastDialogLines().empty());
+    EXPECT_EQ(LastDialogLines()[0],
+              "The demo was saved as \"Rec 2\": another program took the name \"Rec\" meanwhile.");
+    EXPECT_EQ(ReadBytes(demos.Path() + "/Rec"), std::string(theirs.begin(), theirs.end()));
+    std::vector<uint8_t> dataFork;
+    ASSERT_EQ(FSReadDataFork(demos.Path() + "/Rec 2", &dataFork), noErr);
+    EXPECT_TRUE(dataFork.empty());
+    EXPECT_EQ(PlayBack("Rec 2"), 3u);
 }
 
 // A disk or folder that refuses the demo is named as the cause: a read-only

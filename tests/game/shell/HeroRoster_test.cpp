@@ -14,6 +14,7 @@
 #include "game/shell/GH3_MainScreen.h"
 #include "tests/game/HeroFixture.h"
 #include "tests/support/FullDisk.h"
+#include "tests/support/ReadOnlyBindMount.h"
 #include "tests/support/RenameWatch.h"
 #include "tests/support/SaveCallsOverride.h"
 
@@ -226,6 +227,29 @@ TEST_F(HeroProfileTest, ARefusedHeroNamesTheCauseAndOneIsMadeWithoutHardLinks) {
     ASSERT_EQ(NewHeroFile(&hero, "Holvik"_p, 1, nullptr), noErr);
     EXPECT_EQ(RosterNames(), (std::vector<std::string>{"Holvik", "Saved"}));
     CloseFile(&saved);
+}
+
+// A hero chosen from a heroes folder bind-mounted read-only (as containers
+// mount a folder) and saved is refused in the words a read-only disk gets,
+// and his file stays as it was.
+TEST_F(HeroProfileTest, AHeroInAFolderBindMountedReadOnlyIsRefusedAsOnAReadOnlyDisk) {
+    WriteProfile("Saved"_p, nullptr, nullptr);
+    const auto before = fs::last_write_time(HeroFolder() + "/Saved");
+    const BindMountRun run = RunOverReadOnlyBindMount(HeroFolder(), [this] {
+        BuildHeroList();
+        SelectHero(0);
+        heroFILE.skill = 2;
+        heroFILE.Save();
+        std::string told;
+        for (const ErrorReport& r : errors.Reports())
+            told += r.text + " " + r.context + "\n";
+        return told;
+    });
+    if (!run.refusal.empty())
+        GTEST_SKIP() << run.refusal;
+    ASSERT_TRUE(run.ran) << run.answer;
+    EXPECT_EQ(run.answer, "Couldn't save hero file. \"Saved\": the disk is read-only\n");
+    EXPECT_EQ(fs::last_write_time(HeroFolder() + "/Saved"), before);
 }
 
 // NewHero's panel is HeroConfig_test.cpp's; here the hero it makes.
