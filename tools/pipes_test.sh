@@ -2,8 +2,9 @@
 # A pipe where a program expects a file is never waited on: a file named on
 # the command line, a hero or a demo in the user's folders, the preferences.
 # Each is refused at once, naming it and why, or left out as the listings
-# leave it out, and the program goes on where it can. Every run is bounded:
-# one that waits on a pipe is killed and fails the test.
+# leave it out, and the program goes on where it can; an output that is a
+# pipe is refused, not replaced by a file. Every run is bounded: one that
+# waits on a pipe is killed and fails the test.
 set -eu
 GH3SIM=$1
 GAME=$2
@@ -35,6 +36,10 @@ run "$GH3SIM" --room "Trouble 3" --keys-file pipe --ticks 1
 said 2 "cannot read key file pipe: $NOT_A_FILE"
 run "$QNMIX" --render 1 --out out.wav pipe
 said 2 "pipe: cannot be read: $NOT_A_FILE"
+printf 'format 44100 16 stereo\nsound beep tone 441 0.5\nat 0 play beep\n' >tone.mix
+run "$QNMIX" --render 1 --out pipe tone.mix
+said 1 "cannot write pipe: $NOT_A_FILE"
+[ -p pipe ] || fail "qnmix put its render in the place of the pipe"
 printf 'format 44100 16 stereo\nresources pipe\n' >resources.mix
 run "$QNMIX" --render 1 --out out.wav resources.mix
 said 1 "cannot open ./pipe: $NOT_A_FILE"
