@@ -16,6 +16,7 @@
 #include "bench/SimGame.h"
 #include "engine/app/QN_Screens.h"
 #include "engine/app/QN_Startup.h"
+#include "engine/platform/QN_FileSystem.h"
 #include "game/model/GH3_GameState.h"
 #include "game/model/GH3_Prefs.h"
 #include "game/shell/GH3_MainScreen.h"
@@ -25,20 +26,20 @@ namespace {
 
 benchmark::State* passState = nullptr;
 
-// The roster is read from the user's data folder: the benchmark's scratch
-// one, holding the kit's test heroes, so the player's own heroes are never
-// touched.
+// The roster is read from the user data folder, which the game's start-up
+// made the scratch one of the process: it is given the kit's test heroes,
+// and the player's own heroes are never touched.
 void UseTestHeroes() {
     static bool done = false;
     if (done)
         return;
     done = true;
-    const std::string& folder = bench::ScratchDataHome();
+    const std::string folder = PlatformUserDataFolder();
     if (folder.empty())
         return;
     const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe");
     const std::filesystem::path heroes = exe.parent_path().parent_path() / "Test Heroes";
-    const std::filesystem::path to = std::filesystem::path(folder) / "gravenhold3" / "GH3 Heroes";
+    const std::filesystem::path to = std::filesystem::path(folder) / "GH3 Heroes";
     std::error_code ec;
     std::filesystem::create_directories(to, ec);
     std::filesystem::copy(heroes, to, std::filesystem::copy_options::recursive, ec);
@@ -58,8 +59,8 @@ void MeasurePictures(void*) {
 }
 
 void BM_MainScreenPass(benchmark::State& state) {
-    UseTestHeroes();
     bench::StartGameOnce();
+    UseTestHeroes();
     PREFS.option[Preferences::kShowIntros] = 0;
     passState = &state;
     SetMainPassProc(MeasurePictures, nullptr);

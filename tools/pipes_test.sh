@@ -2,8 +2,10 @@
 # A pipe where a program expects a file is never waited on: a file named on
 # the command line, a hero or a demo in the user's folders, the preferences.
 # Each is refused at once, naming it and why, or left out as the listings
-# leave it out, and the program goes on where it can. Every run is bounded:
-# one that waits on a pipe is killed and fails the test.
+# leave it out, and the program goes on where it can; an output that is a
+# pipe is refused, not replaced by a file. Every run is bounded: one that
+# waits on a pipe is killed and fails the test. A pipe whose reader goes
+# away ends gh3sim's printing, not its run.
 set -eu
 GH3SIM=$1
 GAME=$2
@@ -35,6 +37,10 @@ run "$GH3SIM" --room "Trouble 3" --keys-file pipe --ticks 1
 said 2 "cannot read key file pipe: $NOT_A_FILE"
 run "$QNMIX" --render 1 --out out.wav pipe
 said 2 "pipe: cannot be read: $NOT_A_FILE"
+printf 'format 44100 16 stereo\nsound beep tone 441 0.5\nat 0 play beep\n' >tone.mix
+run "$QNMIX" --render 1 --out pipe tone.mix
+said 1 "cannot write pipe: $NOT_A_FILE"
+[ -p pipe ] || fail "qnmix put its render in the place of the pipe"
 printf 'format 44100 16 stereo\nresources pipe\n' >resources.mix
 run "$QNMIX" --render 1 --out out.wav resources.mix
 said 1 "cannot open ./pipe: $NOT_A_FILE"
@@ -67,3 +73,40 @@ mkfifo "$XDG_CONFIG_HOME/gravenhold3/GH3 Prefs.plist"
 run "$GAME" --headless --data "$DATA"
 said 0 "(\"GH3 Prefs.plist\": $NOT_A_FILE)"
 [ -p "$XDG_CONFIG_HOME/gravenhold3/GH3 Prefs.plist" ] || fail "the preferences' pipe was replaced"
+
+# A reader that goes away ends gh3sim's printing, not its run: a recording
+# piped into head is kept and plays back, the scratch folder goes, and the
+# status is a closed pipe's (128 + SIGPIPE), so that a pipeline that checks
+# each command sees the output was not all read. Messages still reach
+# standard error, and a run that failed keeps its own status. The traced
+# lines fill more than the pipe holds, so the reader is gone before the
+# run's end whatever the machine's pace. qnmix prints nothing on standard
+# output: piped, its render is whole and kept.
+export TMPDIR="$WORK/tmp"
+mkdir -p "$TMPDIR"
+# Runs the command, bounded, its standard output read by head -1; code
+# holds its status, err.txt its messages.
+piped() {
+    { set +e; timeout -s KILL 120 "$@" 2>err.txt; echo $? >code.txt; } | head -1 >/dev/null
+    code=$(cat code.txt)
+}
+piped "$GH3SIM" --room "Trouble 3" --ticks 300 --trace --demos demos --record Rec
+said 141
+[ -f demos/Rec ] || fail "the recording piped into head was not kept"
+[ -z "$(ls -A "$TMPDIR")" ] || fail "gh3sim piped into head left $(ls "$TMPDIR")"
+"$GH3SIM" --play Rec --demos demos --ticks 400 >play.txt
+played=$(grep -c '^[0-9]' play.txt)
+[ "$played" -ge 299 ] && [ "$played" -le 302 ] || fail "the recording of 300 ticks played $played"
+piped "$GH3SIM" --room "Trouble 3" --ticks 300 --trace --png nowhere/picture.png
+said 1 "gh3sim: cannot write nowhere/picture.png"
+piped "$QNMIX" --render 1 --out piped.wav tone.mix
+said 0
+[ "$(wc -c <piped.wav)" -eq $((44 + 44100 * 4)) ] || fail "qnmix piped into head: $(ls -l piped.wav)"
+# An output that fails otherwise (a full disk) is a failure, said.
+if [ -c /dev/full ]; then
+    if "$GH3SIM" --room "Trouble 3" --ticks 300 --trace >/dev/full 2>err.txt; then
+        fail "gh3sim onto a full disk succeeded"
+    fi
+    grep -qx 'gh3sim: cannot write the output: No space left on device' err.txt ||
+        fail "gh3sim onto a full disk: $(cat err.txt)"
+fi

@@ -196,6 +196,9 @@ std::string PlatformPreferencesFolder();
 // $XDG_DATA_HOME/gravenhold3 (default ~/.local/share/gravenhold3): the
 // heroes, demos and custom levels folders live here.
 std::string PlatformUserDataFolder();
+// The same folder's path, whether or not it exists, never created: for a
+// program that reads the user's folders and must not make them.
+std::string PlatformUserDataFolderPath();
 // The XDG desktop folder (user-dirs.dirs, else ~/Desktop), or the home folder
 // when it does not exist; empty when neither exists (or no home folder is
 // known, or user-dirs.dirs is there but cannot be read). Not created.

@@ -192,6 +192,11 @@ std::string PlatformUserDataFolder() {
     return AppFolder(XdgDataHome());
 }
 
+std::string PlatformUserDataFolderPath() {
+    const std::string base = XdgDataHome();
+    return base.empty() ? std::string() : base + "/" + kAppFolderName;
+}
+
 namespace {
 
 // The desktop folder's path as the user's settings give it, whether or not

@@ -424,6 +424,9 @@ TEST_F(FileSystemTest, SpecialFoldersFollowXdgAndAreCreated) {
     home.Environment().Unset("XDG_CONFIG_HOME");
     home.Environment().Set("XDG_DATA_HOME", "relative/share");
     EXPECT_EQ(PlatformPreferencesFolder(), root + "/home/.config/gravenhold3");
+    // The path alone is answered without making the folder.
+    EXPECT_EQ(PlatformUserDataFolderPath(), root + "/home/.local/share/gravenhold3");
+    EXPECT_FALSE(fs::exists(root + "/home/.local"));
     EXPECT_EQ(PlatformUserDataFolder(), root + "/home/.local/share/gravenhold3");
 
     // No desktop folder: home. A user-dirs entry is followed.

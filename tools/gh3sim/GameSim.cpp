@@ -1,6 +1,7 @@
 #include "tools/gh3sim/GameSim.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -698,6 +699,28 @@ bool RoomExists(ConstStringPtr name) {
 }
 
 std::string configFolder;
+// The user's data folder as the environment named it before the scratch
+// folder's took its place (see PrepareSimProcess); never made here.
+std::string userDataFolder;
+
+// The scratch folder's XDG data home, where the run's data folder lies.
+std::string ScratchDataHome() {
+    return configFolder + "/share";
+}
+
+// The user's custom levels, which the game reads and never writes, seen
+// from the scratch data folder through a link, so a run plays them as the
+// game would; without them the start-up makes an empty folder there.
+void LinkUserCustomLevels() {
+    namespace fs = std::filesystem;
+    const fs::path levels = fs::path(userDataFolder) / "GH3 Custom Levels";
+    std::error_code ec;
+    if (userDataFolder.empty() || fs::symlink_status(levels, ec).type() == fs::file_type::not_found)
+        return;
+    const fs::path data = fs::path(ScratchDataHome()) / "gravenhold3";
+    fs::create_directories(data, ec);
+    fs::create_symlink(levels, data / "GH3 Custom Levels", ec);
+}
 
 // The build's test heroes, which it makes beside gh3sim.
 std::string TestHeroesFolder() {
@@ -714,14 +737,18 @@ bool LoadHero(const std::string& name, const std::string& heroes) {
     Str255 pascal;
     ToPascal(name, pascal);
     const std::string fileName = FSDiskName(pascal);
-    std::string path =
-        (heroes.empty() ? PlatformUserDataFolder() + "/GH3 Heroes" : heroes) + "/" + fileName;
+    std::string path = (heroes.empty() ? userDataFolder + "/GH3 Heroes" : heroes) + "/" + fileName;
     std::error_code exists;
     if (heroes.empty() && !std::filesystem::exists(path, exists) && !TestHeroesFolder().empty())
         path = TestHeroesFolder() + "/" + fileName;
-    // With --heroes the profile is played in place.
-    const std::string copy = heroes.empty() ? configFolder + "/" + fileName : path;
+    // With --heroes the profile is played in place; the copy has a folder of
+    // its own, so that no name a hero may have is a folder of the scratch
+    // folder's ("share", "gravenhold3").
+    const std::string copyFolder = configFolder + "/Hero";
+    const std::string copy = heroes.empty() ? copyFolder + "/" + fileName : path;
     std::error_code ec;
+    if (heroes.empty())
+        std::filesystem::create_directories(copyFolder, ec);
     if (!std::filesystem::is_regular_file(path, ec) ||
         (heroes.empty() && !std::filesystem::copy_file(
                                path, copy, std::filesystem::copy_options::overwrite_existing, ec)))
@@ -762,40 +789,42 @@ void ApplyOptions(const SimOptions& o) {
     }
 }
 
-// A folder of the user's copied into the existing folder to, for the run:
-// its files and folders, and nothing else. A pipe, which the game's
-// listings leave out, would end a plain recursive copy there and lose the
-// files after it.
+// A folder of the user's copied into the existing folder to, for the run,
+// as the game lists it: one level deep. Each file is copied, a link to one
+// through the link, as the game reads it; each folder, a link to one
+// included, becomes an empty folder of its name, since the game passes
+// folders by and never looks inside them (a link to the folder itself would
+// otherwise copy it over and over). What cannot be read (a pipe, a link to
+// nothing, a file the user may not read) is left out, as the listings leave
+// it out, and the copy goes on past it.
 void CopyUserFolder(const std::string& from, const std::string& to) {
     namespace fs = std::filesystem;
     std::error_code walk;
-    for (fs::recursive_directory_iterator
-             item(from, fs::directory_options::follow_directory_symlink, walk),
-         end;
-         !walk && item != end; item.increment(walk)) {
-        const fs::path copy = fs::path(to) / item->path().lexically_relative(from);
-        // What cannot be copied is left out, as a listing leaves it out.
+    for (fs::directory_iterator item(from, walk), end; !walk && item != end; item.increment(walk)) {
+        const fs::path copy = fs::path(to) / item->path().filename();
         std::error_code ignored;
-        if (item->is_directory(ignored))
-            fs::create_directories(copy, ignored);
-        else if (item->is_regular_file(ignored))
+        const fs::file_status status = item->status(ignored);
+        if (fs::is_directory(status))
+            fs::create_directory(copy, ignored);
+        else if (fs::is_regular_file(status))
             fs::copy_file(item->path(), copy, ignored);
     }
 }
 
-// The user's heroes folder copied into the scratch folder, which becomes
-// the data folder: the main screen may write profiles as it would. With
-// heroes (--heroes) the scratch folder's heroes folder is that folder
-// itself (made when missing), read and written. Answers the data folder to
-// put back afterwards.
+// The user's heroes folder copied into the scratch data folder, made the
+// data folder for the run (whatever a caller set meanwhile): the main
+// screen may write profiles as it would. With heroes (--heroes) the scratch
+// folder's heroes folder is that folder itself (made when missing), read
+// and written. Answers the data folder to put back afterwards.
 std::string UseScratchHeroes(const std::string& heroes) {
     const char* old = std::getenv("XDG_DATA_HOME");
     const std::string kept = old ? old : "";
-    const std::string from = PlatformUserDataFolder() + "/GH3 Heroes";
-    const std::string share = configFolder + "/share";
+    const std::string from = userDataFolder + "/GH3 Heroes";
+    const std::string share = ScratchDataHome();
     const std::string to = share + "/gravenhold3/GH3 Heroes";
     std::error_code ec;
-    std::filesystem::remove_all(share, ec);
+    // An earlier run's heroes go; the custom levels the start-up found stay.
+    std::filesystem::remove_all(to, ec);
     if (!heroes.empty()) {
         std::filesystem::create_directories(heroes, ec);
         std::filesystem::create_directories(share + "/gravenhold3", ec);
@@ -1008,7 +1037,7 @@ bool UseSimDemoFolder(const SimOptions& o) {
     if (folder.empty()) {
         folder = configFolder + "/GH3 Demos";
         std::filesystem::remove_all(folder, ec);
-        std::string from = PlatformUserDataFolder() + "/GH3 Demos";
+        std::string from = userDataFolder + "/GH3 Demos";
         std::string data;
         if (!std::filesystem::is_directory(from, ec) && homeFOLD.GetPath(&data) == noErr)
             from = data + "/GH3 Demos";
@@ -1274,14 +1303,25 @@ void PrepareSimProcess(const std::string& dataDir) {
     SetClock(&clock);
     if (!dataDir.empty())
         PlatformSetDataFolder(dataDir);
-    if (configFolder.empty()) {
-        std::string folder = PlatformTemporaryFolder() + "/gh3sim-XXXXXX";
-        if (mkdtemp(folder.data())) {
-            configFolder = folder;
-            setenv("XDG_CONFIG_HOME", folder.c_str(), 1);
-            std::atexit(RemoveConfigFolder);
-        }
+    if (!configFolder.empty())
+        return;
+    std::string folder = PlatformTemporaryFolder() + "/gh3sim-XXXXXX";
+    if (!mkdtemp(folder.data())) {
+        // Without it the run would read and write the user's own folders.
+        const int error = errno;
+        std::fprintf(stderr, "gh3sim: cannot make a scratch folder in %s: %s\n",
+                     PlatformTemporaryFolder().c_str(), std::strerror(error));
+        std::exit(kSimFailed);
     }
+    configFolder = folder;
+    std::atexit(RemoveConfigFolder);
+    // From the start-up on, which makes the custom levels folder, the
+    // preferences and the data folder are the scratch folder's; the user's
+    // heroes, demos and custom levels are read from where they were.
+    userDataFolder = PlatformUserDataFolderPath();
+    setenv("XDG_CONFIG_HOME", folder.c_str(), 1);
+    setenv("XDG_DATA_HOME", ScratchDataHome().c_str(), 1);
+    LinkUserCustomLevels();
 }
 
 void PlaceSimHeroSheet() {

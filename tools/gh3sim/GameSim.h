@@ -174,7 +174,10 @@ bool ParseKeyScript(const std::string& script, KeyScript* keys, std::string* err
 // The process's set-up before the start-up: the headless back end, the
 // fake clock, the data folder, and a scratch folder in the temporary folder
 // ($TMPDIR, else /tmp; removed at exit) that holds the preferences, so that
-// the user's are neither read nor written, and the copy of the hero played.
+// the user's are neither read nor written, the copy of the hero played and
+// the user data folder (XDG_DATA_HOME), where the start-up and the run make
+// their folders: the user's is only read. Ends the process with a message
+// when the scratch folder cannot be made.
 void PrepareSimProcess(const std::string& dataDir);
 // The game's start-up (once per process).
 void StartSimGame();

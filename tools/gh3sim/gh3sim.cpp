@@ -11,7 +11,12 @@
 //   gh3sim [--data DIR] --play NAME [--demos DIR] [--ticks N] [--view] [--trace] ...
 //   gh3sim [--data DIR] --polygon-tests [--keys SCRIPT | --keys-file FILE] [--ticks N] [--png FILE]
 //   gh3sim --help
+#include <unistd.h>
+
+#include <cerrno>
+#include <csignal>
 #include <cstdio>
+#include <cstring>
 #include <string>
 
 #include "engine/app/QN_Startup.h"
@@ -33,6 +38,47 @@ constexpr const char* kUsage =
     "              [--png FILE]\n"
     "       gh3sim --help\n";
 
+// The tick lines' way to standard output. Once a write fails (its reader
+// gone: EPIPE, SIGPIPE being ignored) the rest is dropped unwritten, so the
+// run goes on to its end, where a recording is saved and the scratch folder
+// removed, without a failing write for each line after.
+struct TickOutput {
+    int error = 0; // the failed write's errno; 0 while everything went out
+};
+
+ssize_t WriteTickLines(void* cookie, const char* bytes, size_t size) {
+    auto* output = static_cast<TickOutput*>(cookie);
+    for (size_t done = 0; output->error == 0 && done < size;) {
+        const ssize_t n = write(STDOUT_FILENO, bytes + done, size - done);
+        if (n > 0)
+            done += size_t(n);
+        else if (n == 0 || errno != EINTR)
+            output->error = n == 0 ? EIO : errno;
+    }
+    return ssize_t(size);
+}
+
+// Line by line on a terminal, in blocks elsewhere, as standard output is.
+std::FILE* OpenTickOutput(TickOutput* output) {
+    std::FILE* out = fopencookie(output, "w", {nullptr, WriteTickLines, nullptr, nullptr});
+    if (out)
+        std::setvbuf(out, nullptr, isatty(STDOUT_FILENO) ? _IOLBF : _IOFBF, BUFSIZ);
+    return out;
+}
+
+// The run's status once its output is closed: a reader that went away ends
+// it as a closed pipe ends a command (128 + SIGPIPE), so that a pipeline
+// that checks each command sees that not all was read; another failed
+// write is a failure, said on standard error.
+int StatusAfterOutput(int status, const TickOutput& output) {
+    if (output.error == 0 || status != kSimOK)
+        return status;
+    if (output.error == EPIPE)
+        return 128 + SIGPIPE;
+    std::fprintf(stderr, "gh3sim: cannot write the output: %s\n", std::strerror(output.error));
+    return kSimFailed;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -49,12 +95,21 @@ int main(int argc, char** argv) {
     // SIGTERM, SIGINT and SIGHUP end the run as they end the game: whatever
     // loop runs ends as its quit does, and the run's scratch folder goes.
     PlatformInstallQuitSignals();
+    // A reader of the output that goes away ends the printing, not the run.
+    std::signal(SIGPIPE, SIG_IGN);
+    TickOutput output;
+    std::FILE* out = OpenTickOutput(&output);
+    if (!out) {
+        std::fprintf(stderr, "gh3sim: cannot open the output: %s\n", std::strerror(errno));
+        return kSimFailed;
+    }
     PrepareSimProcess(options.dataDir);
     StartSimGame();
-    const int status = RunSimGame(options, stdout);
+    const int status = RunSimGame(options, out);
+    std::fclose(out);
     Shutdown(1);
     // As a shell reports a program a signal ended.
     if (PlatformQuitSignalled())
         return 128 + PlatformQuitSignalNumber();
-    return status;
+    return StatusAfterOutput(status, output);
 }

@@ -156,9 +156,14 @@ void StopMixer(Mix* mix) {
     mix->sounds.clear();
 }
 
-bool IsFolder(const std::string& path) {
+// Why the output cannot be rendered to, or empty: the render is renamed
+// over it, which would put a file in the place of a folder, or of a pipe
+// or device (/dev/stdout among them) instead of writing into it.
+std::string OutputRefusal(const std::string& path) {
     struct stat info;
-    return stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+    if (stat(path.c_str(), &info) != 0 || S_ISREG(info.st_mode))
+        return "";
+    return tools::ReadFailure(S_ISDIR(info.st_mode) ? notAFileErr : notRegularFileErr);
 }
 
 void PutLE(std::vector<uint8_t>* out, uint32_t v, int bytes) {
@@ -307,8 +312,8 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "qnmix: %s\n", error.c_str());
         return 2;
     }
-    if (!play && IsFolder(outPath)) {
-        std::fprintf(stderr, "qnmix: cannot write %s: it is a folder\n", outPath.c_str());
+    if (const std::string why = play ? "" : OutputRefusal(outPath); !why.empty()) {
+        std::fprintf(stderr, "qnmix: cannot write %s: %s\n", outPath.c_str(), why.c_str());
         return 1;
     }
     PlatformSelectBackend(play ? PlatformBackend::SDL : PlatformBackend::Headless);
