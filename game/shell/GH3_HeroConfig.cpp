@@ -384,6 +384,17 @@ bool NameFree(ConstStringPtr name) {
     return UniqueHeroName(unique) == noErr && EqualStr(unique, name, true, true);
 }
 
+// The name is shown refused, and the name entry goes on.
+void RefuseName(ConfigRun& run) {
+    configBOX.nameSelected = 0;
+    run.nameEntry = 1;
+    PlayAt(&barrierSND[0], configBOX.nameRect);
+    configBOX.DrawName(2);
+    FlushToScreen_GH();
+    SleepTicks(kRefusedTicks);
+    run.outcome = Outcome::None;
+}
+
 void CheckName(ConfigRun& run) {
     configBOX.nameSelected = 0;
     if (NameFree(run.name)) {
@@ -394,11 +405,7 @@ void CheckName(ConfigRun& run) {
         configBOX.DrawName(0);
         return;
     }
-    PlayAt(&barrierSND[0], configBOX.nameRect);
-    configBOX.DrawName(2);
-    FlushToScreen_GH();
-    SleepTicks(kRefusedTicks);
-    run.outcome = Outcome::None;
+    RefuseName(run);
 }
 
 // ---- The colours -------------------------------------------------------------------------
@@ -524,23 +531,42 @@ void Pass(HeroFile* hero, ConfigRun& run) {
     }
 }
 
+// The passes until the player saves or cancels.
+void RunPanel(HeroFile* hero, ConfigRun& run) {
+    ModalWaitBegin(kWaitName);
+    while (run.outcome == Outcome::None) {
+        StartTicks();
+        Pass(hero, run);
+        if (ModalWaitQuitAsked() && run.outcome == Outcome::None)
+            run.outcome = Outcome::Cancel;
+        WaitTicks(1);
+    }
+    ModalWaitEnd(kWaitName);
+    configBOX.nameSelected = 0;
+}
+
 // ---- Closing -----------------------------------------------------------------------------
 
 // A new hero whose file could not be made leaves the hero chosen before,
-// so that HERO never keeps the dropped profile's table.
-void SaveNewHero(HeroFile* hero) {
+// so that HERO never keeps the dropped profile's table. One whose name was
+// found taken, even as his file reached the folder, is kept to be named
+// again (the player has been told): false then.
+bool SaveNewHero(HeroFile* hero) {
     Str255 used = {0};
     Str255 name;
     CopyString(hero->spec.name, name);
-    if (NewHeroFile(hero, name, 1, used) == noErr) {
+    const OSErr err = NewHeroFile(hero, name, 1, used);
+    if (err == dupFNErr)
+        return false;
+    if (err == noErr)
         heroLIST.SelectEntryString(used, 1);
-        SelectHero(heroLIST.selection);
-        return;
-    }
     SelectHero(heroLIST.selection);
+    return true;
 }
 
-void ClosePanel(HeroFile* hero, ConfigRun& run) {
+// Closes the panel and acts on its outcome: false, with the panel taken
+// down but the hero kept, when a new hero must be named again.
+bool ClosePanel(HeroFile* hero, ConfigRun& run) {
     for (SndCommand2& pencil : run.pencil)
         DisposeSound(&pencil);
     CopyBits(savePMAP, backPMAP, &mainRECT, &mainRECT, srcCopy, nullptr);
@@ -553,7 +579,8 @@ void ClosePanel(HeroFile* hero, ConfigRun& run) {
         }
         hero->SavePrefs();
     } else if (run.outcome == Outcome::Save) {
-        SaveNewHero(hero);
+        if (!SaveNewHero(hero))
+            return false;
     } else if (run.mode == 0) {
         hero->Load(nullptr, -1, 0);
         HERO.colorTable = hero->colorTable;
@@ -570,6 +597,7 @@ void ClosePanel(HeroFile* hero, ConfigRun& run) {
         mainButtons->AlignMouse();
     if (gamePLAY && gamePAUSE)
         RefreshPauseScreen();
+    return true;
 }
 
 } // namespace
@@ -704,15 +732,13 @@ void HeroFile::Configure(int8_t mode, uint8_t alignMouse) {
     configBOX.hero = this;
     configBOX.nameSelected = run.nameEntry;
     OpenPanel(this, run);
-    ModalWaitBegin(kWaitName);
-    while (run.outcome == Outcome::None) {
-        StartTicks();
-        Pass(this, run);
-        if (ModalWaitQuitAsked() && run.outcome == Outcome::None)
-            run.outcome = Outcome::Cancel;
-        WaitTicks(1);
+    RunPanel(this, run);
+    // A name found taken as the new hero's file was made is refused as the
+    // name check refuses one, and the panel takes another.
+    while (!ClosePanel(this, run)) {
+        CopyString(spec.name, run.name);
+        OpenPanel(this, run);
+        RefuseName(run);
+        RunPanel(this, run);
     }
-    ModalWaitEnd(kWaitName);
-    configBOX.nameSelected = 0;
-    ClosePanel(this, run);
 }

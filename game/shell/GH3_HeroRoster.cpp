@@ -411,14 +411,21 @@ OSErr NewHeroFile(HeroFile* hero, ConstStringPtr name, int8_t, StringPtr outName
     }
     // Its failure (the close is its write) is told once, here, in the new
     // file's words; the file is let go of without writing what it holds (a
-    // write back would fail too and keep it).
+    // write back would fail too and keep it), and whatever took the name
+    // meanwhile is left as it is.
     err = hero->SaveUntold();
     if (err == noErr)
         err = CloseFile(hero);
     if (err != noErr) {
         DiscardNewFile(hero);
-        SaveFailureLine(spec, err, why);
-        AlertDialog("An error occured while trying to save the new hero file."_p, why, "OK"_p);
+        // Another program took the name between the check and the file's
+        // arrival: told as a name taken before is, so that another is given.
+        if (err == dupFNErr) {
+            TellHeroNameTaken(unique);
+        } else {
+            SaveFailureLine(spec, err, why);
+            AlertDialog("An error occured while trying to save the new hero file."_p, why, "OK"_p);
+        }
         PopFile();
         return err;
     }

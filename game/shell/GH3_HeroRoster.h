@@ -41,7 +41,9 @@ void ForgetToldFolders();
 // folder, rebuilds the roster and, with outName (a Str255), answers the name
 // used. The record's own skill is saved. A file that was made but cannot be
 // written is removed again. Without a hero folder the hero is held in
-// memory instead. 0, or the error after its alert.
+// memory instead. 0, or the error after its alert: dupFNErr when the name
+// was found taken, even by another program just before the file was put
+// in place, and the hero is kept to be saved under another name.
 OSErr NewHeroFile(HeroFile* hero, ConstStringPtr name, int8_t skill, StringPtr outName);
 // Makes name (a Str255) unique in the hero folder (among the heroes held in
 // memory without one), as NewHeroFile will: noErr, or the error when no

@@ -29,6 +29,7 @@ constexpr int32_t kVisitedRooms = 1;
 constexpr int32_t kCustomRooms = 2;
 constexpr EventMask kMouseAndKeyEvents =
     mDownMask | mUpMask | keyDownMask | keyUpMask | autoKeyMask;
+constexpr ConstStringPtr kNoCustomRooms = "No custom levels are installed"_p;
 
 // A custom levels file: read from the catalog, so an item that cannot be
 // read is passed by rather than reported as a damaged program file.
@@ -55,15 +56,36 @@ void FillVisitedRooms() {
     PopFile();
 }
 
+// Without custom levels the list says so, rather than stand empty under
+// an OK that would start nothing.
 void FillCustomRooms() {
     Array<Str255> rooms(0);
     CollectCustomRooms(&rooms);
     BuildMenuAlphabetic(gotoVars.custom, rooms);
+    gotoVars.noCustomRooms = rooms.Size() == 0;
+    if (gotoVars.noCustomRooms) {
+        InsertMenuItemText(gotoVars.custom, kNoCustomRooms, 0);
+        DisableMenuItem(gotoVars.custom, 1);
+    }
 }
 
-// The room shown in the pop-up: false when there is none (an empty list),
-// and nothing is changed then.
+bool ShowsNoCustomRooms() {
+    return gotoVars.noCustomRooms && gotoVars.popup && gotoVars.popup->popupMenu == gotoVars.custom;
+}
+
+// OK can be pressed while the pop-up lists rooms.
+void EnableOKForRooms() {
+    if (ShowsNoCustomRooms())
+        DisableControl(gotoVars.ok);
+    else
+        EnableControl(gotoVars.ok);
+}
+
+// The room shown in the pop-up: false when there is none (an empty list,
+// or the line that says none are installed), and nothing is changed then.
 bool TakeChoice(PStrDest name) {
+    if (ShowsNoCustomRooms())
+        return false;
     MenuRef shown = gotoVars.popup ? gotoVars.popup->popupMenu : nullptr;
     Str255 chosen = {0};
     GetMenuItemText(shown, int16_t(GetControl32BitValue(gotoVars.popup)), chosen);
@@ -141,6 +163,7 @@ OSStatus CustomRadiosHandler(EventHandlerCallRef, EventRef event, void*) {
         AttachRooms(gotoVars.visited);
     else if (value == kCustomRooms)
         AttachRooms(gotoVars.custom);
+    EnableOKForRooms();
     Draw1Control(gotoVars.popup);
     return eventNotHandledErr;
 }
@@ -154,6 +177,7 @@ bool GoToLevelDialog(PStrDest name) {
     if (WindowRef window = GetNibWindow(mainNIB, "Levels")) {
         InstallCustomRadiosHandler(GetControlByCommand(window, kRadiosCommand));
         gotoVars.popup = GetControlByCommand(window, kPopupCommand);
+        gotoVars.ok = GetControlByCommand(window, kCommandOK);
         gotoVars.visited = NewMenu(kVisitedRoomsMenuID, ""_p);
         gotoVars.custom = NewMenu(kCustomRoomsMenuID, ""_p);
         FillVisitedRooms();

@@ -22,8 +22,11 @@ constexpr MenuID kCustomRoomsMenuID = 1001;
 // What the radio handler needs while the window is open.
 struct GotoVars {
     ControlRef popup = nullptr; // command 'levl'
+    ControlRef ok = nullptr;    // command 'ok  '
     MenuRef visited = nullptr;
     MenuRef custom = nullptr;
+    // The custom pop-up holds only the line that says none are installed.
+    bool noCustomRooms = false;
 };
 extern GotoVars gotoVars;
 // Made once, when the handler is first installed.
@@ -32,13 +35,16 @@ extern EventHandlerUPP customRadiosHandlerUPP;
 // True when the player pressed OK: name (in and out) takes the room chosen,
 // cut to its capacity, the main level's name is emptied, the hero's pending
 // exit cleared and every hero control enabled. Cancel, or OK over an empty
-// pop-up, leaves name alone and answers false.
+// pop-up, leaves name alone and answers false; OK cannot be pressed while
+// the pop-up says no custom levels are installed.
 // The events, the cursor and the input are put back as they were.
 bool GoToLevelDialog(PStrDest name);
 // Grows the list by one entry holding text.
 void AddToList(Array<Str255>* list, ConstStringPtr text);
 // The radio group's handler: 1 lists the visited rooms, 2 the custom ones;
-// the pop-up goes back to its first item. Always lets the event go on.
+// the pop-up goes back to its first item. With no custom levels installed
+// the custom list is one line that says so and cannot be chosen, and OK
+// is disabled while it is shown. Always lets the event go on.
 void InstallCustomRadiosHandler(ControlRef control);
 OSStatus CustomRadiosHandler(EventHandlerCallRef call, EventRef event, void* userData);
 // The rooms of every custom levels file in the folder, as the pop-up lists

@@ -4,11 +4,13 @@
 // colour picker.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <deque>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <set>
 #include <string>
 #include <vector>
@@ -32,6 +34,7 @@
 #include "game/shell/GH3_ThemedControls.h"
 #include "tests/game/PlayFixture.h"
 #include "tests/support/Pascal.h"
+#include "tests/support/SaveCallsOverride.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/TrackedPress.h"
 
@@ -265,6 +268,46 @@ TEST_F(HeroConfigTest, ANewHeroIsNamedAndSavedByReturnTwice) {
     EXPECT_GE(heroLIST.selection, 0);
     EXPECT_TRUE(heroFILE.isOpen);
     EXPECT_EQ(HERO.colorTable, heroFILE.colorTable);
+}
+
+// Another program that takes a new hero's name just before his file is put
+// in place keeps its file: the player is told the name is taken and the
+// panel takes a name again, as after a refused name, with what he set kept.
+TEST_F(HeroConfigTest, ANewHeroWhoseNameIsTakenAtItsRenameIsNamedAgain) {
+    HeroFile fresh;
+    fresh.New(1);
+    const RivalTakesNames rival(1);
+    // The save is made at the pass after the second Return; the panel
+    // opens again after the alert.
+    const Step idle = [] {};
+    steps = {Key('a'),
+             Key('r'),
+             Key('n'),
+             ClickCheckBox(),
+             Code(kKeyCodeReturn),
+             Code(kKeyCodeReturn),
+             idle,
+             Key('2'),
+             Code(kKeyCodeReturn),
+             Code(kKeyCodeReturn)};
+    passes = 0;
+    NewHero(0);
+    EXPECT_TRUE(steps.empty());
+    EXPECT_EQ(HeroFiles(), (std::set<std::string>{"arn", "arn2"}));
+    std::ifstream theirs(HeroFolder() + "/arn");
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(theirs), {}), "theirs");
+    EXPECT_EQ(PascalText(prevHERO), "arn2");
+    EXPECT_TRUE(heroFILE.isOpen);
+    EXPECT_EQ(heroFILE.showExitMarker, fresh.showExitMarker ? 0 : 1);
+    EXPECT_EQ(HERO.colorTable, heroFILE.colorTable);
+    std::vector<std::string> alerts;
+    for (const DialogRecord& shown : PlatformShownDialogs())
+        for (const DialogItem& item : shown.first.items)
+            if (item.kind == DialogItemKind::StaticText)
+                alerts.push_back(item.text);
+    EXPECT_NE(std::find(alerts.begin(), alerts.end(),
+                        "A hero file named \"arn\" already exists.  Please use a different name."),
+              alerts.end());
 }
 
 // Without a user data folder (a file stands in its place) the panel still

@@ -4,6 +4,9 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
 
 #include "engine/app/QN_GameWindow.h"
 #include "engine/core/QN_Prefs.h"
@@ -181,6 +184,35 @@ TEST_F(HeroProfileTest, ANewHeroThatCannotBeSavedIsToldOnce) {
     EXPECT_EQ(errors.Reports()[0].text, "An error occured while trying to save the new hero file.");
     EXPECT_EQ(errors.Reports()[0].context, "\"Holvik\": the disk is full");
     EXPECT_TRUE(fs::is_empty(HeroFolder()));
+}
+
+// Another program that makes a file under a new hero's name in the moment
+// before his file is put in place keeps it: the player is told the name is
+// taken, as when it was taken before, and the hero, kept as he was, can be
+// saved under another name.
+TEST_F(HeroProfileTest, ANewHeroWhoseNameIsTakenAtItsRenameIsToldTheNameIsTaken) {
+    BuildHeroList();
+    HeroFile hero;
+    hero.New(2);
+    Str255 used = {0};
+    {
+        const RivalTakesNames rival(1);
+        EXPECT_EQ(NewHeroFile(&hero, "Holvik"_p, 1, used), dupFNErr);
+    }
+    EXPECT_EQ(AlertTexts(),
+              (std::vector<std::string>{
+                  "A hero file named \"Holvik\" already exists.  Please use a different name."}));
+    EXPECT_EQ(used[0], 0);
+    std::ifstream theirs(HeroFolder() + "/Holvik");
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(theirs), {}), "theirs");
+    EXPECT_EQ(std::distance(fs::directory_iterator(HeroFolder()), fs::directory_iterator()), 1);
+
+    ASSERT_EQ(NewHeroFile(&hero, "Holvik 2"_p, 1, used), noErr);
+    EXPECT_EQ(PascalText(used), "Holvik 2");
+    EXPECT_EQ(RosterNames(), (std::vector<std::string>{"Holvik 2"}));
+    heroLIST.SelectEntryString(used, 1);
+    SelectHero(heroLIST.selection);
+    EXPECT_EQ(heroFILE.SkillLevel(), 2);
 }
 
 // A hero refused by his disk or folder names the cause: a read-only disk is

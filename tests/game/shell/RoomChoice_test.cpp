@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -62,6 +63,13 @@ protected:
     static const DialogItem* Popup() {
         for (const DialogItem& item : PlatformShownDialogs().back().last.items)
             if (item.command == FourCC("levl"))
+                return &item;
+        return nullptr;
+    }
+
+    static const DialogItem* OkButton() {
+        for (const DialogItem& item : PlatformShownDialogs().back().last.items)
+            if (item.command == FourCC("ok  "))
                 return &item;
         return nullptr;
     }
@@ -146,16 +154,45 @@ TEST_F(RoomChoiceTest, TheRadiosResetThePopupAndCancelKeepsTheName) {
     heroFILE.temporary = 1;
 }
 
-TEST_F(RoomChoiceTest, AnEmptyFolderGivesAnEmptyPopupAndNoRoom) {
-    PlatformQueueDialogAnswer(
-        {DialogStep::SetCommandValue(FourCC("cust"), 2), DialogStep::ClickCommand(FourCC("ok  "))});
-    Str255 name = {0};
-    CToPStr("Kept", name);
-    // Nothing to choose: OK starts nothing and the name stays.
-    EXPECT_FALSE(GoToLevelDialog(name));
-    EXPECT_EQ(Text(name), "Kept");
-    ASSERT_NE(Popup(), nullptr);
-    EXPECT_TRUE(Popup()->menuItems.empty());
+// With no custom levels installed (an empty folder, one holding no levels
+// file, none at all) the pop-up says so in a line that cannot be chosen,
+// and OK cannot be pressed, by a click or Return: Cancel leaves, the name
+// kept. Back on the visited rooms OK takes one again.
+TEST_F(RoomChoiceTest, WithNoCustomLevelsThePopupSaysSoAndOkCannotBePressed) {
+    // A hero of the roster: a temporary one keeps no visited rooms.
+    heroFILE.temporary = 0;
+    const struct {
+        const char* what;
+        std::function<void()> make;
+    } cases[] = {
+        {"an empty folder", [] {}},
+        {"no levels file", [this] { WriteLevels("Notes", FourCC("TEXT"), {"Nope"}); }},
+        {"no folder", [] { levelsFOLD.isValid = 0; }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.make();
+        PlatformQueueDialogAnswer({DialogStep::SetCommandValue(FourCC("cust"), 2),
+                                   DialogStep::ClickCommand(FourCC("ok  ")),
+                                   DialogStep::Press(kKeyCodeReturn),
+                                   DialogStep::ClickCommand(FourCC("not!"))});
+        Str255 name = {0};
+        CToPStr("Kept", name);
+        EXPECT_FALSE(GoToLevelDialog(name));
+        EXPECT_EQ(Text(name), "Kept");
+        ASSERT_NE(Popup(), nullptr);
+        EXPECT_EQ(Popup()->menuItems, (std::vector<std::string>{"No custom levels are installed"}));
+        EXPECT_EQ(Popup()->menuEnabled, (std::vector<bool>{false}));
+        ASSERT_NE(OkButton(), nullptr);
+        EXPECT_FALSE(OkButton()->enabled);
+
+        PlatformQueueDialogAnswer({DialogStep::SetCommandValue(FourCC("cust"), 2),
+                                   DialogStep::SetCommandValue(FourCC("cust"), 1),
+                                   DialogStep::ClickCommand(FourCC("ok  "))});
+        EXPECT_TRUE(GoToLevelDialog(name));
+        EXPECT_EQ(Text(name), "Trouble 3");
+    }
+    heroFILE.temporary = 1;
 }
 
 } // namespace

@@ -73,6 +73,27 @@ TEST_F(SdlWindow, TheRecordDemoRoomListOpensAndTakesTheRoomLetGoOn) {
     EXPECT_EQ(PascalToUtf8(name), "Tower");
 }
 
+// With no custom levels installed, a click on "Custom levels" shows the
+// pop-up saying so and OK greyed: Return confirms nothing, Escape cancels.
+TEST_F(SdlWindow, TheRecordDemoDialogSaysNoCustomLevelsAreInstalled) {
+    CustomLevelsFolder levels;
+    const std::function<bool()> drawn = Frames(3);
+    const auto noneShown = [drawn] {
+        return ItemValue(kRoomKinds, 2)() && !ItemEnabled("OK")() && drawn();
+    };
+    DialogUser user({
+        FocusWindow(Title(), DialogWith(kRooms)),
+        {"custom levels clicked", nullptr, AtItem(kRoomKinds, 10, 31, "click 1"), nullptr},
+        {"Return typed over the greyed OK", noneShown, Xdo("key Return"),
+         [] { KeepGameWindowShot("record-demo-no-custom-levels.png"); }},
+        {"Escape typed", Frames(3), Xdo("key Escape"), nullptr},
+    });
+    Str255 name = {0};
+    EXPECT_FALSE(GoToLevelDialog(name));
+    EXPECT_EQ(user.Stalled(), "");
+    EXPECT_EQ(name[0], 0);
+}
+
 namespace {
 
 // A dialog of the game, run until the user answers it, and when it shows.
