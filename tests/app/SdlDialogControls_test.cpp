@@ -548,3 +548,32 @@ TEST_F(SdlWindow, TheColourWellTakesAClick) {
          "confirmed, light"},
     });
 }
+
+// The colour picker's hexadecimal field opens a menu of its own on a right
+// click. Escape closes that menu, choosing nothing; then the picker takes
+// Return and Escape again.
+TEST_F(SdlWindow, EscapeClosesTheColourFieldsMenuAndThePickerTakesKeysAgain) {
+    EngineDialogs engine;
+    ASSERT_TRUE(engine.Ready());
+    for (const bool confirm : {true, false}) {
+        SCOPED_TRACE(confirm ? "Return" : "Escape");
+        // The field lies below the picker's square, which is 217 pixels high.
+        DialogUser user({
+            FocusTheWindow(kCommandOK),
+            {"the field right-clicked", nullptr, AtTitled("102030", 20, 230, "click 3"), nullptr},
+            {"the menu open", ListOpen(true), nullptr, nullptr},
+            {"the menu shown", Frames(3), nullptr,
+             [] { KeepGameWindowShot("colour-field-menu.png"); }},
+            {"the menu closed by Escape", nullptr, Xdo("key Escape"), nullptr},
+            {"the picker answered", ListOpen(false), Xdo(confirm ? "key Return" : "key Escape"),
+             nullptr},
+        });
+        RGBColor chosen = {0, 0, 0};
+        const Rect window = PlatformWindowBounds();
+        const bool confirmed =
+            PlatformGetColor({int16_t(window.top + 20), int16_t(window.left + 20)},
+                             "Choose shirt color\xC9"_p, RGBColor{0x1010, 0x2020, 0x3030}, &chosen);
+        EXPECT_EQ(confirmed, confirm);
+        EXPECT_EQ(user.Stalled(), "");
+    }
+}
