@@ -16,6 +16,8 @@ void EventQueueDropHighLevel();
 // A key goes down or up: the key map and the held modifiers follow. Answers
 // false when the key was already in that state.
 bool EventQueueSetKey(uint8_t keyCode, bool down);
+// Whether the key map holds the key down.
+bool EventQueueKeyDown(uint8_t keyCode);
 // Whether Caps Lock is on (alphaLock), kept apart since it is a toggle.
 void EventQueueSetCapsLock(bool on);
 bool EventQueueCapsLock();

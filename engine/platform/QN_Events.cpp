@@ -109,6 +109,13 @@ bool EventQueueSetKey(uint8_t keyCode, bool down) {
     return ((old & bit) != 0) != down;
 }
 
+bool EventQueueKeyDown(uint8_t keyCode) {
+    if (keyCode >= 128)
+        return false;
+    const int index = KeyIndexOfKeyCode(keyCode);
+    return (State().keyMap[index >> 5].load() & (0x80000000u >> (index & 31))) != 0;
+}
+
 void EventQueueSetCapsLock(bool on) {
     State().capsLock = on;
 }

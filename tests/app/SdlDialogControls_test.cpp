@@ -122,6 +122,35 @@ TEST_F(SdlWindow, DropDownListsOpenOnAPressAndChooseOnReleaseOrClick) {
     EXPECT_TRUE(wheel.ReachTheGame());
 }
 
+// Shift held as the channels' list is clicked open and let go while the
+// list stands open: the list keeps the keys typed for it, but the engine
+// sees Shift go up, so the digits typed next into the volume field are
+// digits, not the signs above them, and no Shift stays held afterwards.
+TEST_F(SdlWindow, AKeyLetGoWhileAListIsOpenGoesUpForTheEngineToo) {
+    EngineDialogs engine;
+    ASSERT_TRUE(engine.Ready());
+    audioPREFS.soundOn = 1;
+    audioPREFS.soundVol = 192;
+    constexpr OSType kSoundPercent = FourCC("sprc");
+    DialogUser user({
+        FocusTheWindow(kChannels),
+        {"Shift held", nullptr, Xdo("keydown shift"), nullptr},
+        {"the list clicked", Frames(2), AtItem(kChannels, 10, 10, "click 1"), nullptr},
+        {"Shift let go", ListOpen(true), Xdo("keyup shift"), nullptr},
+        {"4 clicked", Frames(3), AtItem(kChannels, 10, DropDownRow(1), "click 1"), nullptr},
+        {"the field's end clicked", ItemValue(kChannels, 2),
+         AtItem(kSoundPercent, -3, 8, "click 1"), nullptr},
+        {"typed", CaretAt(kSoundPercent, 2), Xdo("key BackSpace BackSpace type 40"), nullptr},
+        {"the field left", Frames(2), Xdo("key Tab"), nullptr},
+        {"OK", ItemValue(FourCC("svol"), 40), Xdo("key Return"), nullptr},
+    });
+    AudioPrefsDialog(nullptr);
+    EXPECT_EQ(user.Stalled(), "");
+    EXPECT_EQ(audioPREFS.numChans, 4);
+    EXPECT_EQ(audioPREFS.soundVol, VolumeFromPercent(40));
+    EXPECT_EQ(PlatformCurrentModifiers() & shiftKey, 0);
+}
+
 namespace {
 
 // The addresses the link notice opened.
@@ -518,4 +547,33 @@ TEST_F(SdlWindow, TheColourWellTakesAClick) {
          },
          "confirmed, light"},
     });
+}
+
+// The colour picker's hexadecimal field opens a menu of its own on a right
+// click. Escape closes that menu, choosing nothing; then the picker takes
+// Return and Escape again.
+TEST_F(SdlWindow, EscapeClosesTheColourFieldsMenuAndThePickerTakesKeysAgain) {
+    EngineDialogs engine;
+    ASSERT_TRUE(engine.Ready());
+    for (const bool confirm : {true, false}) {
+        SCOPED_TRACE(confirm ? "Return" : "Escape");
+        // The field lies below the picker's square, which is 217 pixels high.
+        DialogUser user({
+            FocusTheWindow(kCommandOK),
+            {"the field right-clicked", nullptr, AtTitled("102030", 20, 230, "click 3"), nullptr},
+            {"the menu open", ListOpen(true), nullptr, nullptr},
+            {"the menu shown", Frames(3), nullptr,
+             [] { KeepGameWindowShot("colour-field-menu.png"); }},
+            {"the menu closed by Escape", nullptr, Xdo("key Escape"), nullptr},
+            {"the picker answered", ListOpen(false), Xdo(confirm ? "key Return" : "key Escape"),
+             nullptr},
+        });
+        RGBColor chosen = {0, 0, 0};
+        const Rect window = PlatformWindowBounds();
+        const bool confirmed =
+            PlatformGetColor({int16_t(window.top + 20), int16_t(window.left + 20)},
+                             "Choose shirt color\xC9"_p, RGBColor{0x1010, 0x2020, 0x3030}, &chosen);
+        EXPECT_EQ(confirmed, confirm);
+        EXPECT_EQ(user.Stalled(), "");
+    }
 }

@@ -32,6 +32,14 @@ void RunXdotool(const std::string& arguments) {
     std::system(("xdotool " + arguments + " >/dev/null 2>&1").c_str());
 }
 
+// A click by the game window's bottom-right corner, away from the dialogs,
+// which closes an open list or menu.
+std::string ClickBesideTheDialogs() {
+    const Rect window = PlatformWindowBounds();
+    return "mousemove " + std::to_string(window.right - 4) + " " +
+           std::to_string(window.bottom - 4) + " click 1";
+}
+
 } // namespace
 
 DialogUser::DialogUser(std::vector<Move> moves)
@@ -58,6 +66,9 @@ void DialogUser::Step() {
     const Clock::time_point now = Clock::now();
     if (stalled_) {
         if (now - lastEscape_ >= kEscapeEvery) {
+            // A list that Escape leaves open would hold the key forever.
+            if (PlatformDialogListOpen())
+                RunXdotool(ClickBesideTheDialogs());
             RunXdotool("key Escape");
             lastEscape_ = now;
         }

@@ -37,8 +37,8 @@ public:
     // else the name of the first move not made (its condition did not hold
     // in time, or the dialogs ended before it) or "the dialogs ending", and
     // the texts of the dialog shown when the user gave up. A user
-    // who waited too long presses Escape until the dialogs have gone, so
-    // that the test ends.
+    // who waited too long presses Escape until the dialogs have gone, and
+    // clicks beside a list that stays open, so that the test ends.
     std::string Stalled() const;
 
 private:

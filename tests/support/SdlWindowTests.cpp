@@ -25,6 +25,10 @@ std::string SelectSdlBackendForTest() {
     std::string reason = WhyNoXDisplay();
     if (!reason.empty())
         return reason;
+    // SDL's silent audio device unless the caller chose one: a machine
+    // without a sound device would otherwise tell of it in an alert that
+    // stands over the window the test uses.
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
     HeadlessResetEvents();
     PlatformSelectBackend(PlatformBackend::SDL);
     return {};

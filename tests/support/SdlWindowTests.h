@@ -6,7 +6,8 @@
 #include <string>
 #include <vector>
 
-// Selects the SDL back end from fresh headless events, or answers why the
+// Selects the SDL back end from fresh headless events, with SDL's dummy
+// audio driver unless SDL_AUDIODRIVER names another, or answers why the
 // window tests cannot run here (then nothing is selected and the test
 // skips itself).
 std::string SelectSdlBackendForTest();

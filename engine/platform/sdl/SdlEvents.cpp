@@ -46,6 +46,15 @@ void TakeKey(const SDL_KeyboardEvent& key) {
         EventQueuePostKey(key.repeat != 0 ? autoKey : keyDown, keyCode);
 }
 
+// The release of a key the engine saw go down: an observer that takes the
+// keys typed for it (an open pop-up) still leaves this one to the engine
+// too, or the key map would hold the key, and the modifiers it gives, until
+// it is pressed again.
+bool ReleasesAKeyTheEngineHolds(const SDL_Event& event) {
+    return event.type == SDL_KEYUP &&
+           EventQueueKeyDown(MacKeyCodeOfScancode(event.key.keysym.scancode));
+}
+
 void TakeMotion(const SDL_MouseMotionEvent& motion) {
     if (gWarpTarget && motion.x == gWarpTarget->x && motion.y == gWarpTarget->y) {
         gWarpTarget.reset();
@@ -117,8 +126,11 @@ void TakeWindowEvent(const SDL_WindowEvent& window) {
 }
 
 void TakeEvent(SDL_Event& event) {
-    if (gObserver != nullptr && gObserver(&event))
+    if (gObserver != nullptr && gObserver(&event)) {
+        if (ReleasesAKeyTheEngineHolds(event))
+            TakeKey(event.key);
         return;
+    }
     switch (event.type) {
     case SDL_QUIT:
         PlatformPostAppleRequest(MakeAppleRequest(AppleRequestKind::Quit));

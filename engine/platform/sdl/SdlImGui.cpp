@@ -75,6 +75,23 @@ bool TakeEvent(const SDL_Event* event) {
     return popupOnly && popupOpen;
 }
 
+// The pop-ups open in the frame being built.
+int OpenPopups() {
+    return GImGui->OpenPopupStack.Size;
+}
+
+// Escape closes the topmost pop-up when nothing in the frame closed one for
+// it: the drop-down lists and the menus close themselves, but ImGui's own
+// pop-ups (the colour field's context menu) ignore the key, which they alone
+// receive while they stand open (TakeEvent), and would hold the keyboard
+// until a click outside them.
+void CloseTopPopupOnEscape(int openBefore) {
+    if (openBefore == 0 || OpenPopups() != openBefore ||
+        !ImGui::IsKeyPressed(ImGui::GetKeyIndex(ImGuiKey_Escape), false))
+        return;
+    ImGui::ClosePopupToLevel(openBefore - 1, true);
+}
+
 // A frame has seen the keys that went down: the releases held back are
 // taken in for the next one.
 void TakeHeldBackReleases() {
@@ -311,7 +328,9 @@ bool SdlImGuiPass(SdlImGuiBuild build, void* user, bool wait, SdlDialogPixels* p
     if (state.beforeFrame)
         state.beforeFrame(state.beforeFrameUser);
     ImGui::NewFrame();
+    const int openBefore = OpenPopups();
     build(user);
+    CloseTopPopupOnEscape(openBefore);
     ImGui::Render();
     TakeHeldBackReleases();
 
