@@ -593,8 +593,11 @@ void BuildMenuAlphabetic(MenuRef menu, const Array<Str255>& texts) {
         order[i] = i;
     std::stable_sort(order, order + count,
                      [&](uint32_t a, uint32_t b) { return CompString(texts[a], texts[b]) < 0; });
+    // The texts are names (rooms of a custom level, rooms a hero visited),
+    // shown as they stand: read as menu codes, "Hall (east)" would show as
+    // a disabled "Hall east)", and the room taken from it would not exist.
     for (uint32_t i = 0; i < count; ++i)
-        AppendMenuItem(menu, texts[order[i]]);
+        AppendLiteralItem(menu, texts[order[i]]);
     ReleaseBlock(reinterpret_cast<Ptr>(order));
 }
 

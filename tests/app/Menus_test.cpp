@@ -295,22 +295,27 @@ TEST_F(MenusTest, ItemsFoundByText) {
     DisposeMenu(menu);
 }
 
-TEST_F(MenusTest, BuildMenuAlphabeticSortsStablyAndReadsMetacharacters) {
-    const char* texts[] = {"delta", "Bravo", "alpha", "(charlie", "bravo", "Alpha"};
-    Array<Str255> list(6, "texts"_p);
-    for (uint32_t i = 0; i < 6; ++i)
+TEST_F(MenusTest, BuildMenuAlphabeticSortsStablyAndShowsTheTextsAsTheyStand) {
+    const char* texts[] = {"delta", "Bravo",       "alpha", "(charlie",       "bravo",
+                           "Alpha", "Hall (east)", "-",     "Up/Down^1!x<B;C"};
+    constexpr uint32_t kCount = sizeof texts / sizeof texts[0];
+    Array<Str255> list(kCount, "texts"_p);
+    for (uint32_t i = 0; i < kCount; ++i)
         CopyString(PName(texts[i]), list[i]);
     MenuRef menu = NewMenu(200, "Sorted"_p);
     BuildMenuAlphabetic(menu, list);
-    // The first character orders exactly ("(" < "A" < "B" < "a" < "b" < "d"),
-    // the rest without case.
+    // The first character orders exactly ("(" < "-" < "A" < "B" < "H" < "U"
+    // < "a" < "b" < "d"), the rest without case; no text is read as menu
+    // codes: each is one enabled item, a "-" no divider.
     EXPECT_EQ(ItemTexts(menu),
-              (std::vector<std::string>{"charlie", "Alpha", "Bravo", "alpha", "bravo", "delta"}));
-    EXPECT_FALSE(IsMenuItemEnabled(menu, 1));
+              (std::vector<std::string>{"(charlie", "-", "Alpha", "Bravo", "Hall (east)",
+                                        "Up/Down^1!x<B;C", "alpha", "bravo", "delta"}));
+    for (int16_t item = 1; item <= int16_t(kCount); ++item)
+        EXPECT_TRUE(IsMenuItemEnabled(menu, item)) << item;
 
     Array<Str255> empty(0, "none"_p);
     BuildMenuAlphabetic(menu, empty);
-    EXPECT_EQ(CountMenuItems(menu), 6);
+    EXPECT_EQ(CountMenuItems(menu), int16_t(kCount));
     DisposeMenu(menu);
 }
 
