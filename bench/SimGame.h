@@ -14,8 +14,10 @@
 namespace bench {
 
 // The user's data folder of a benchmark's process: a scratch one in the
-// temporary folder, removed at exit, so that a run never makes the game's
-// folders in the home folder of whoever runs it. Made once, on first use.
+// temporary folder, empty and removed at exit, so that a run never reads
+// the heroes or custom levels of whoever runs it (the game's start-up
+// makes its folders in the scratch folder PrepareSimProcess gives it).
+// Made once, on first use.
 inline const std::string& ScratchDataHome() {
     static std::string folder;
     if (!folder.empty())

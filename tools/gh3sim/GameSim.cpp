@@ -811,38 +811,26 @@ void CopyUserFolder(const std::string& from, const std::string& to) {
     }
 }
 
-// The user's heroes folder copied into the scratch data folder, made the
-// data folder for the run (whatever a caller set meanwhile): the main
-// screen may write profiles as it would. With heroes (--heroes) the scratch
-// folder's heroes folder is that folder itself (made when missing), read
-// and written. Answers the data folder to put back afterwards.
-std::string UseScratchHeroes(const std::string& heroes) {
-    const char* old = std::getenv("XDG_DATA_HOME");
-    const std::string kept = old ? old : "";
+// The user's heroes folder copied into the scratch data folder, which
+// PrepareSimProcess made the data folder: the main screen may write
+// profiles as it would. With heroes (--heroes) the scratch folder's heroes
+// folder is that folder itself (made when missing), read and written.
+void UseScratchHeroes(const std::string& heroes) {
     const std::string from = userDataFolder + "/GH3 Heroes";
-    const std::string share = ScratchDataHome();
-    const std::string to = share + "/gravenhold3/GH3 Heroes";
+    const std::string data = ScratchDataHome() + "/gravenhold3";
+    const std::string to = data + "/GH3 Heroes";
     std::error_code ec;
     // An earlier run's heroes go; the custom levels the start-up found stay.
     std::filesystem::remove_all(to, ec);
     if (!heroes.empty()) {
         std::filesystem::create_directories(heroes, ec);
-        std::filesystem::create_directories(share + "/gravenhold3", ec);
+        std::filesystem::create_directories(data, ec);
         std::filesystem::create_directory_symlink(std::filesystem::absolute(heroes, ec), to, ec);
     } else {
         std::filesystem::create_directories(to, ec);
         if (std::filesystem::is_directory(from, ec))
             CopyUserFolder(from, to);
     }
-    setenv("XDG_DATA_HOME", share.c_str(), 1);
-    return old ? kept : std::string("\n"); // a newline: it was not set
-}
-
-void RestoreDataHome(const std::string& kept) {
-    if (kept == "\n")
-        unsetenv("XDG_DATA_HOME");
-    else
-        setenv("XDG_DATA_HOME", kept.c_str(), 1);
 }
 
 // The previous hero, made at the default skill when the folder lacks it.
@@ -866,7 +854,7 @@ void ChoosePreviousHero(const std::string& name) {
 
 int RunSimMain(Session& s) {
     const SimOptions& options = *s.options;
-    const std::string dataHome = UseScratchHeroes(options.heroes);
+    UseScratchHeroes(options.heroes);
     ChoosePreviousHero(options.hero);
     SetTickTraceProc(CollectCall, nullptr);
     SetGamePassProc(BeforePass, nullptr);
@@ -894,7 +882,6 @@ int RunSimMain(Session& s) {
     ReportEvents(false);
     std::fprintf(s.out, "# end %s\n", s.endedByTicks ? "ticks" : "closed");
     std::fflush(s.out);
-    RestoreDataHome(dataHome);
     return kSimOK;
 }
 
