@@ -153,6 +153,8 @@ OSErr LoadResourceFile(const std::string& path, OpenResFile* file) {
 // A new file has never been on disk: what stands at its path is another
 // program's, and none of it is taken.
 void TakeDataForkFromDisk(OpenResFile* file) {
+    if (file->unwritten)
+        return;
     std::vector<uint8_t> bytes;
     AppleContainer kind;
     AppleFileParts disk;
@@ -171,7 +173,7 @@ OSErr WriteBack(OpenResFile* file) {
     if (err != noErr)
         return err;
     if (file->inContainer) {
-        if (file->kind == AppleContainer::AppleSingle && !file->unwritten)
+        if (file->kind == AppleContainer::AppleSingle)
             TakeDataForkFromDisk(file);
         file->parts.hasResourceFork = true;
         file->parts.resourceFork = std::move(fork);
