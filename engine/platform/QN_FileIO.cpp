@@ -102,8 +102,9 @@ SaveCalls gCalls = SystemSaveCalls();
 
 // The process's umask. /proc/self/status shows it (kernels from 4.7 on);
 // umask() can only read it by setting it, and a file another thread makes
-// in that moment would take the wrong permissions, so it is only the
-// fallback.
+// in that moment takes the mask set then, so it is only the fallback, and
+// sets the narrowest mask for that moment: such a file may come out too
+// private, never wider than the user asked.
 mode_t CurrentUmask() {
     std::vector<uint8_t> status;
     if (ReadWholeFile("/proc/self/status", status) == noErr) {
@@ -112,7 +113,7 @@ mode_t CurrentUmask() {
         if (line != std::string::npos)
             return mode_t(std::strtoul(text.c_str() + line + 7, nullptr, 8) & 0777);
     }
-    const mode_t mask = umask(022);
+    const mode_t mask = umask(077);
     umask(mask);
     return mask;
 }

@@ -704,7 +704,8 @@ OSErr FSCreateFolder(const FSSpec& spec, int32_t* newDirID) {
     const OSErr err = NamedItemPath(spec, &path);
     if (err != noErr)
         return err;
-    if (mkdir(path.c_str(), 0755) != 0)
+    // What the umask leaves of everything, as mkdir(1) gives.
+    if (mkdir(path.c_str(), 0777) != 0)
         return ErrnoToOSErr(errno);
     if (newDirID)
         *newDirID = FSDirIDForPath(path);

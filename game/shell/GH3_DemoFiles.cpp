@@ -204,7 +204,10 @@ void CopySampleDemos() {
             Str255 name, line;
             CToPStr(Utf8ToMacRoman(entry.path().filename().string()).c_str(), name);
             DemoSaveFailureLine(name, err, line);
-            AlertDialog("The demo could not be saved."_p, line, "OK"_p);
+            // The player recorded nothing: it is the game's sample that is
+            // missing from his folder.
+            AlertDialog("The sample demo could not be copied to the \"GH3 Demos\" folder."_p, line,
+                        "OK"_p);
         }
     }
 }

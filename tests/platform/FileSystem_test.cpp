@@ -310,6 +310,25 @@ TEST_F(FileSystemTest, ANewDataFileTakesWhatTheUmaskLeaves) {
     }
 }
 
+// A new folder takes what the umask leaves of read, write and search for
+// all, as mkdir(1) gives: the game's own folders are shared as the user's
+// others are.
+TEST_F(FileSystemTest, ANewFolderTakesWhatTheUmaskLeaves) {
+    const struct {
+        ConstStringPtr name;
+        mode_t umask;
+        mode_t mode;
+    } cases[] = {{"Group"_p, 002, 0775}, {"Others"_p, 022, 0755}, {"Private"_p, 077, 0700}};
+    for (const auto& c : cases) {
+        const std::string name = PascalText(c.name);
+        const UmaskOverride mask(c.umask);
+        ASSERT_EQ(FSCreateFolder(Spec(workID, c.name), nullptr), noErr) << name;
+        struct stat info;
+        ASSERT_EQ(stat((work + "/" + name).c_str(), &info), 0) << name;
+        EXPECT_EQ(info.st_mode & 07777, c.mode) << name;
+    }
+}
+
 TEST_F(FileSystemTest, CreateRenameMoveDeleteNeverReplace) {
     const FSSpec file = Spec(workID, "File"_p);
     ASSERT_EQ(FSCreateDataFile(file, FourCC("TEXT"), FourCC("ttxt")), noErr);

@@ -795,7 +795,8 @@ TEST_F(DemoFolderTest, OnAFullDiskNoSampleDemoIsLeftEmptyAndThePlayerIsToldOnce)
     ASSERT_TRUE(fs::is_directory(folder));
     EXPECT_TRUE(fs::is_empty(folder));
     ASSERT_EQ(capture.Reports().size(), 1u);
-    EXPECT_EQ(capture.Reports()[0].text, "The demo could not be saved.");
+    EXPECT_EQ(capture.Reports()[0].text,
+              "The sample demo could not be copied to the \"GH3 Demos\" folder.");
     EXPECT_EQ(capture.Reports()[0].context, "\"Classic Demo\": the disk is full");
     samplesCOPIED = 0;
     OpenDemoFolder();
