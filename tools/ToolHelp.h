@@ -7,16 +7,21 @@
 
 namespace tools {
 
+// Whether an argument is "--help".
+inline bool AsksForHelp(int argc, char** argv) {
+    for (int i = 1; i < argc; ++i)
+        if (std::strcmp(argv[i], "--help") == 0)
+            return true;
+    return false;
+}
+
 // When an argument is "--help": prints usage on standard output and
 // answers true (the tool then ends with 0).
 inline bool PrintHelp(int argc, char** argv, const char* usage) {
-    for (int i = 1; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--help") == 0) {
-            std::fputs(usage, stdout);
-            return true;
-        }
-    }
-    return false;
+    if (!AsksForHelp(argc, argv))
+        return false;
+    std::fputs(usage, stdout);
+    return true;
 }
 
 } // namespace tools

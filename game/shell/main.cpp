@@ -21,6 +21,7 @@
 #include "engine/platform/QN_CommandLine.h"
 #include "engine/platform/QN_Platform.h"
 #include "engine/platform/QN_PlatformDisplays.h"
+#include "engine/platform/QN_StandardStreams.h"
 #include "game/shell/GH3_DevTools.h"
 #include "game/shell/GH3_Extras.h"
 #include "game/shell/GH3_HeroExits.h"
@@ -45,6 +46,10 @@ void PrintVersion() {
 } // namespace
 
 int main(int argc, char** argv) {
+    // Before SDL or the start-up opens anything: a standard stream left
+    // closed would otherwise be the next file opened, the preferences' save
+    // among them.
+    PlatformOpenStandardStreams();
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--version") == 0) {
             PrintVersion();

@@ -8,6 +8,7 @@
 
 #include <string>
 
+#include "engine/platform/QN_StandardStreams.h"
 #include "tools/ToolHelp.h"
 #include "tools/datakit/DataKit.h"
 
@@ -18,6 +19,7 @@ constexpr const char* kUsage = "usage: datakit SOURCES OUT\n       datakit --pre
 } // namespace
 
 int main(int argc, char** argv) {
+    PlatformOpenStandardStreams();
     if (tools::PrintHelp(argc, argv, kUsage))
         return 0;
     if (argc == 4 && std::string(argv[1]) == "--preview")

@@ -20,10 +20,12 @@
 #include "engine/platform/QN_FileSystem.h"
 #include "engine/platform/QN_MacRoman.h"
 #include "engine/platform/QN_Platform.h"
+#include "engine/platform/QN_StandardStreams.h"
 #include "game/model/GH3_HeroFile.h"
 #include "game/shell/GH3_HeroRoster.h"
 #include "game/shell/GH3_Lists.h"
 #include "tools/ToolHelp.h"
+#include "tools/ToolOutput.h"
 
 namespace {
 
@@ -124,9 +126,7 @@ int Roster(const char* path) {
     return 0;
 }
 
-} // namespace
-
-int main(int argc, char** argv) {
+int RunCommand(int argc, char** argv) {
     if (tools::PrintHelp(argc, argv, kUsage))
         return 0;
     if (argc != 3)
@@ -138,4 +138,12 @@ int main(int argc, char** argv) {
     if (std::strcmp(argv[1], "roster") == 0)
         return Roster(argv[2]);
     return Usage();
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    const StandardStreamsClosed closed = PlatformOpenStandardStreams();
+    // Each command is run for what it prints.
+    return tools::StatusAfterClosedOutput("gh3hero", RunCommand(argc, argv), closed.output);
 }

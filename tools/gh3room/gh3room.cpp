@@ -34,6 +34,7 @@
 #include "engine/platform/QN_MacRoman.h"
 #include "engine/platform/QN_PictureCodec.h"
 #include "engine/platform/QN_Platform.h"
+#include "engine/platform/QN_StandardStreams.h"
 #include "game/model/GH3_DataFiles.h"
 #include "game/model/GH3_HeroFile.h"
 #include "game/model/ObjectModel.h"
@@ -43,6 +44,7 @@
 #include "game/world/GH3_Stoppers.h"
 #include "tools/ToolFiles.h"
 #include "tools/ToolHelp.h"
+#include "tools/ToolOutput.h"
 #include "tools/ToolRooms.h"
 #include "tools/ToolText.h"
 
@@ -271,9 +273,7 @@ int Run(const Options& o) {
     return 0;
 }
 
-} // namespace
-
-int main(int argc, char** argv) {
+int RunCommand(int argc, char** argv) {
     if (tools::PrintHelp(argc, argv, kUsage))
         return 0;
     Options o;
@@ -284,4 +284,12 @@ int main(int argc, char** argv) {
     const int result = Run(o);
     DisposeStoppers();
     return result;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    const StandardStreamsClosed closed = PlatformOpenStandardStreams();
+    // The room's build is run for what it prints (--png adds a picture).
+    return tools::StatusAfterClosedOutput("gh3room", RunCommand(argc, argv), closed.output);
 }

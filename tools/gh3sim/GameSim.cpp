@@ -833,6 +833,23 @@ void UseScratchHeroes(const std::string& heroes) {
     }
 }
 
+// The user's demo folder copied into the scratch data folder, where the
+// main screen finds it as the game finds the user's: its chooser lists the
+// user's demos and the samples the folder lacks, which the screen adds as
+// the game does, and a demo recorded there is saved into the copy. Without
+// a user's folder the screen makes the scratch one, samples and all.
+void UseScratchDemos() {
+    const std::string from = userDataFolder + "/GH3 Demos";
+    const std::string to = ScratchDataHome() + "/gravenhold3/GH3 Demos";
+    std::error_code ec;
+    // An earlier run's demos go.
+    std::filesystem::remove_all(to, ec);
+    if (userDataFolder.empty() || !std::filesystem::is_directory(from, ec))
+        return;
+    std::filesystem::create_directories(to, ec);
+    CopyUserFolder(from, to);
+}
+
 // The previous hero, made at the default skill when the folder lacks it.
 void ChoosePreviousHero(const std::string& name) {
     prevHERO[0] = 0;
@@ -855,6 +872,9 @@ void ChoosePreviousHero(const std::string& name) {
 int RunSimMain(Session& s) {
     const SimOptions& options = *s.options;
     UseScratchHeroes(options.heroes);
+    // With --demos the chooser lists that folder instead (AfterMainTick).
+    if (options.demos.empty())
+        UseScratchDemos();
     ChoosePreviousHero(options.hero);
     SetTickTraceProc(CollectCall, nullptr);
     SetGamePassProc(BeforePass, nullptr);

@@ -21,6 +21,8 @@
 
 #include "engine/app/QN_Startup.h"
 #include "engine/platform/QN_AppleEvents.h"
+#include "engine/platform/QN_StandardStreams.h"
+#include "tools/ToolOutput.h"
 #include "tools/gh3sim/GameSim.h"
 
 namespace {
@@ -69,9 +71,12 @@ std::FILE* OpenTickOutput(TickOutput* output) {
 // The run's status once its output is closed: a reader that went away ends
 // it as a closed pipe ends a command (128 + SIGPIPE), so that a pipeline
 // that checks each command sees that not all was read; another failed
-// write is a failure, said on standard error.
-int StatusAfterOutput(int status, const TickOutput& output) {
-    if (output.error == 0 || status != kSimOK)
+// write, or a standard output closed from the start (outputClosed), is a
+// failure, said on standard error.
+int StatusAfterOutput(int status, const TickOutput& output, bool outputClosed) {
+    if (outputClosed || status != kSimOK)
+        return tools::StatusAfterClosedOutput("gh3sim", status, outputClosed);
+    if (output.error == 0)
         return status;
     if (output.error == EPIPE)
         return 128 + SIGPIPE;
@@ -82,6 +87,9 @@ int StatusAfterOutput(int status, const TickOutput& output) {
 } // namespace
 
 int main(int argc, char** argv) {
+    // gh3sim's job is its output: one closed at the start is /dev/null for
+    // the run, which plays to its end and then says so.
+    const StandardStreamsClosed closed = PlatformOpenStandardStreams();
     SimOptions options;
     std::string error;
     if (!ParseSimArgs(argc, argv, &options, &error)) {
@@ -90,7 +98,7 @@ int main(int argc, char** argv) {
     }
     if (options.help) {
         std::fputs(kUsage, stdout);
-        return kSimOK;
+        return tools::StatusAfterClosedOutput("gh3sim", kSimOK, closed.output);
     }
     // SIGTERM, SIGINT and SIGHUP end the run as they end the game: whatever
     // loop runs ends as its quit does, and the run's scratch folder goes.
@@ -111,5 +119,5 @@ int main(int argc, char** argv) {
     // As a shell reports a program a signal ended.
     if (PlatformQuitSignalled())
         return 128 + PlatformQuitSignalNumber();
-    return StatusAfterOutput(status, output);
+    return StatusAfterOutput(status, output, closed.output);
 }

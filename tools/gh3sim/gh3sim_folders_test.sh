@@ -5,12 +5,14 @@
 # of "GH3 Heroes" and "GH3 Demos" hold what the game lists there, one level
 # deep: a link to the folder itself or to a folder elsewhere is neither
 # followed nor copied over and over, and a folder the user may not read
-# stops nothing after it.
-#   gh3sim_folders_test.sh GH3SIM HEROES DATA
+# stops nothing after it. The main screen's demo chooser lists the user's
+# demos; its picture is kept in CHOOSER_PNG to be looked at.
+#   gh3sim_folders_test.sh GH3SIM HEROES DATA CHOOSER_PNG
 set -eu
 TOOL=$1
 HEROES=$2
 DATA=$3
+CHOOSER_PNG=$4
 . "$(dirname "$0")/../tool_test_support.sh"
 
 # gh3sim's scratch folders go here, to be seen while a run goes on and gone
@@ -63,6 +65,22 @@ wait $pid || true
 [ "$listing" = ". ./Beginner ./Elsewhere ./Itself ./Linked " ] ||
     fail "the heroes' copy: $(echo "$listing" | cut -c 1-300)"
 [ "$linked" = copied ] || fail "the profile linked was not copied through its link"
+[ -z "$(ls -A "$TMPDIR")" ] || fail "the main screen left its scratch folder"
+
+# The main screen's demo chooser lists the user's demos from the run's
+# copy, after the sample the screen adds as the game does: the second row,
+# chosen, plays the user's demo of "Zoo Doors" (the sample's room is
+# "Trouble 3"), and the user's folder holds his demo alone.
+USER_DEMOS="$XDG_DATA_HOME/gravenhold3/GH3 Demos"
+"$TOOL" --room "Zoo Doors" --keys "right*20" --ticks 20 --demos recorded --record "My Run" >/dev/null
+mkdir -p "$USER_DEMOS"
+cp "recorded/My Run" "$USER_DEMOS/"
+"$TOOL" --main --hero Test --keys ". click@262,460 . ." --ticks 4 --png "$CHOOSER_PNG" >out.txt
+grep -qx '# modal ChooseDemo' out.txt || fail "the demo chooser did not open: $(grep '^#' out.txt)"
+"$TOOL" --main --hero Test --keys ". click@262,460 . click@270,135 .*20" --ticks 30 >out.txt
+grep -qx '# room "Zoo Doors" [0-9]*' out.txt ||
+    fail "the chooser's second row: $(grep '^#' out.txt | tr '\n' '|')"
+[ "$(ls -A "$USER_DEMOS")" = "My Run" ] || fail "the user's demos: $(ls -A "$USER_DEMOS")"
 [ -z "$(ls -A "$TMPDIR")" ] || fail "the main screen left its scratch folder"
 
 # A folder the user may not read among the demos and among the heroes: a

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/platform/QN_StandardStreams.h"
 #include "tools/ToolHelp.h"
 #include "tools/oggenc/OggEncoder.h"
 #include "tools/oggenc/OggPages.h"
@@ -92,6 +93,7 @@ bool Write(const std::string& path, const Bytes& bytes) {
 } // namespace
 
 int main(int argc, char** argv) {
+    PlatformOpenStandardStreams();
     if (tools::PrintHelp(argc, argv, kUsage))
         return 0;
     if (argc != 2) {

@@ -24,7 +24,9 @@
 #include "engine/levels/QN_Layouts.h"
 #include "engine/platform/QN_FileSystem.h"
 #include "engine/platform/QN_MacRoman.h"
+#include "engine/platform/QN_StandardStreams.h"
 #include "tools/ToolHelp.h"
+#include "tools/ToolOutput.h"
 
 namespace {
 
@@ -121,9 +123,7 @@ int Dump(const char* dir, const char* utf8Name) {
     return 0;
 }
 
-} // namespace
-
-int main(int argc, char** argv) {
+int RunCommand(int argc, char** argv) {
     constexpr const char* kUsageText = "usage: qnlayout dump DIR NAME\n";
     if (tools::PrintHelp(argc, argv, kUsageText))
         return 0;
@@ -133,4 +133,12 @@ int main(int argc, char** argv) {
     }
     SetErrorReportHook(PrintReport);
     return Dump(argv[2], argv[3]);
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    const StandardStreamsClosed closed = PlatformOpenStandardStreams();
+    // The dump and the usage are run for what they print.
+    return tools::StatusAfterClosedOutput("qnlayout", RunCommand(argc, argv), closed.output);
 }

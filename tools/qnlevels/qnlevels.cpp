@@ -23,6 +23,7 @@
 // shading tables darken to half.
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -40,8 +41,10 @@
 #include "engine/platform/QN_MacRoman.h"
 #include "engine/platform/QN_PictureCodec.h"
 #include "engine/platform/QN_ResourceStore.h"
+#include "engine/platform/QN_StandardStreams.h"
 #include "tools/ToolFiles.h"
 #include "tools/ToolHelp.h"
+#include "tools/ToolOutput.h"
 #include "tools/ToolRooms.h"
 #include "tools/ToolText.h"
 
@@ -283,9 +286,7 @@ int Check(const Options& o) {
     return failed ? 1 : 0;
 }
 
-} // namespace
-
-int main(int argc, char** argv) {
+int RunCommand(int argc, char** argv) {
     if (tools::PrintHelp(argc, argv, kUsageText))
         return 0;
     if (argc < 3)
@@ -333,4 +334,20 @@ int main(int argc, char** argv) {
     if (command == "render")
         return Render(o);
     return Check(o);
+}
+
+// The commands run for what they print: dump, check and the usage. A
+// render's job is its picture.
+bool PrintsItsResult(int argc, char** argv) {
+    return tools::AsksForHelp(argc, argv) ||
+           (argc >= 2 && (std::strcmp(argv[1], "dump") == 0 || std::strcmp(argv[1], "check") == 0));
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    const StandardStreamsClosed closed = PlatformOpenStandardStreams();
+    const int status = RunCommand(argc, argv);
+    return tools::StatusAfterClosedOutput("qnlevels", status,
+                                          closed.output && PrintsItsResult(argc, argv));
 }

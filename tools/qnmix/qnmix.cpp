@@ -27,6 +27,7 @@
 #include "engine/platform/QN_MacRoman.h"
 #include "engine/platform/QN_Platform.h"
 #include "engine/platform/QN_ResourceStore.h"
+#include "engine/platform/QN_StandardStreams.h"
 #include "engine/platform/headless/QN_HeadlessAudio.h"
 #include "engine/sound/QN_SoundMusic.h"
 #include "tools/ToolFiles.h"
@@ -276,6 +277,9 @@ int Play(const MixScript& script, Mix* mix) {
 } // namespace
 
 int main(int argc, char** argv) {
+    // A render goes to its file, and nothing is printed on standard output:
+    // a closed one changes nothing.
+    PlatformOpenStandardStreams();
     if (tools::PrintHelp(argc, argv, kUsage))
         return 0;
     double seconds = -1;

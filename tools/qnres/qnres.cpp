@@ -15,7 +15,9 @@
 #include "engine/platform/QN_MacRoman.h"
 #include "engine/platform/QN_Memory.h"
 #include "engine/platform/QN_ResourceStore.h"
+#include "engine/platform/QN_StandardStreams.h"
 #include "tools/ToolHelp.h"
+#include "tools/ToolOutput.h"
 
 namespace {
 
@@ -352,9 +354,7 @@ int BadArgument(const char* what, const char* given) {
     return kUsage;
 }
 
-} // namespace
-
-int main(int argc, char** argv) {
+int RunCommand(int argc, char** argv) {
     if (tools::PrintHelp(argc, argv, kUsageText))
         return 0;
     if (argc < 2)
@@ -396,4 +396,19 @@ int main(int argc, char** argv) {
     if (command == "crypt" && n == 3)
         return CryptFile(arg[0], arg[1], arg[2]);
     return Usage();
+}
+
+// The commands run for what they print: list, info and the usage.
+bool PrintsItsResult(int argc, char** argv) {
+    return tools::AsksForHelp(argc, argv) ||
+           (argc >= 2 && (std::strcmp(argv[1], "list") == 0 || std::strcmp(argv[1], "info") == 0));
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    const StandardStreamsClosed closed = PlatformOpenStandardStreams();
+    const int status = RunCommand(argc, argv);
+    return tools::StatusAfterClosedOutput("qnres", status,
+                                          closed.output && PrintsItsResult(argc, argv));
 }

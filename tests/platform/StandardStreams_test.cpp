@@ -1,0 +1,108 @@
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "engine/platform/QN_StandardStreams.h"
+
+namespace {
+
+// What a child process found, one bit each.
+constexpr int kToldInput = 1 << 0;
+constexpr int kToldOutput = 1 << 1;
+constexpr int kToldError = 1 << 2;
+// Descriptor N is /dev/null, open for reading (0) or writing (1, 2).
+constexpr int kNull0 = 1 << 3;
+// Descriptor N is still the pipe end it was.
+constexpr int kKept0 = 1 << 6;
+// A file opened afterwards takes none of the three.
+constexpr int kNextAbove = 1 << 9;
+constexpr int kChildFailed = -1;
+
+bool IsNullOpenFor(int fd, int mode) {
+    struct stat opened, null;
+    const int flags = fcntl(fd, F_GETFL);
+    return flags != -1 && (flags & O_ACCMODE) == mode && fstat(fd, &opened) == 0 &&
+           stat("/dev/null", &null) == 0 && S_ISCHR(opened.st_mode) &&
+           opened.st_rdev == null.st_rdev;
+}
+
+bool IsPipe(int fd) {
+    struct stat opened;
+    return fstat(fd, &opened) == 0 && S_ISFIFO(opened.st_mode);
+}
+
+// The child's part: descriptors 0 to 2 made ends of a pipe, those of the
+// mask (bit N for descriptor N) closed, then the call. Answers the bits
+// found.
+int FindInChild(int closedMask) {
+    int ends[2];
+    if (pipe(ends) != 0 || dup2(ends[0], 0) < 0 || dup2(ends[1], 1) < 0 || dup2(ends[1], 2) < 0)
+        return kChildFailed;
+    close(ends[0]);
+    close(ends[1]);
+    for (int fd = 0; fd < 3; ++fd)
+        if (closedMask & (1 << fd))
+            close(fd);
+    const StandardStreamsClosed closed = PlatformOpenStandardStreams();
+    int found = (closed.input ? kToldInput : 0) | (closed.output ? kToldOutput : 0) |
+                (closed.error ? kToldError : 0);
+    const int modes[3] = {O_RDONLY, O_WRONLY, O_WRONLY};
+    for (int fd = 0; fd < 3; ++fd) {
+        if (IsNullOpenFor(fd, modes[fd]))
+            found |= kNull0 << fd;
+        if (IsPipe(fd))
+            found |= kKept0 << fd;
+    }
+    if (open("/dev/null", O_RDONLY) > 2)
+        found |= kNextAbove;
+    return found;
+}
+
+// Runs FindInChild in a child process, which changes the descriptors of its
+// own; the bits come back through a pipe above the three.
+int RunWithClosed(int closedMask) {
+    int report[2];
+    if (pipe(report) != 0)
+        return kChildFailed;
+    const pid_t child = fork();
+    if (child == 0) {
+        close(report[0]);
+        const int found = FindInChild(closedMask);
+        const bool sent = write(report[1], &found, sizeof found) == sizeof found;
+        _exit(sent ? 0 : 1);
+    }
+    close(report[1]);
+    int found = kChildFailed;
+    if (child < 0 || read(report[0], &found, sizeof found) != sizeof found)
+        found = kChildFailed;
+    close(report[0]);
+    int status = 0;
+    while (child > 0 && waitpid(child, &status, 0) < 0 && errno == EINTR) {
+    }
+    return found;
+}
+
+} // namespace
+
+// Each closed descriptor is told and opened on /dev/null for its direction;
+// each open one is left as it was; a file opened afterwards takes none of
+// them, whichever were closed (the lowest free descriptor is what open()
+// takes, so a gap below an open one is filled too).
+TEST(StandardStreams, OpensTheClosedOnesOnDevNull) {
+    const struct {
+        int closedMask;
+        const char* what;
+    } cases[] = {{0, "none"},     {1, "input"},           {2, "output"},
+                 {4, "error"},    {5, "input and error"}, {6, "output and error"},
+                 {7, "all three"}};
+    for (const auto& c : cases) {
+        int expected = kNextAbove;
+        for (int fd = 0; fd < 3; ++fd)
+            expected |= c.closedMask & (1 << fd) ? (1 << fd) | (kNull0 << fd) : kKept0 << fd;
+        EXPECT_EQ(RunWithClosed(c.closedMask), expected) << c.what << " closed";
+    }
+}
