@@ -12,6 +12,7 @@
 #include "engine/app/QN_Screens.h"
 #include "engine/core/QN_ApplInfo.h"
 #include "engine/core/QN_Crypt.h"
+#include "engine/core/QN_ErrorDialog.h"
 #include "engine/core/QN_PLISTs.h"
 #include "engine/core/QN_ResourceData.h"
 #include "engine/core/QN_SaveFailures.h"
@@ -56,6 +57,10 @@ constexpr int16_t kInfoID = 128;
 constexpr int16_t kStreamID = 128;
 constexpr int16_t kHeroDataID = 128;
 constexpr int16_t kHeroPrefsID = 129;
+// The key of the demo information that says whether the recording started
+// in a room of a custom levels file (true) or of the built-in one (false).
+// Demos recorded before it was kept lack it.
+constexpr const char* kCustomLevelKey = "Custom Level";
 constexpr OSType kCustomLevelsType = FourCC("CUST");
 constexpr OSType kCustomLevelsCreator = FourCC("GH3E");
 // The name dialog asks again after a taken name; a script that keeps giving
@@ -487,6 +492,7 @@ OSErr SaveDemoInfo() {
     tree.SetNumber("Input Version", demoINFO.inputVersion);
     tree.SetBoolean("Christmas", demoINFO.christmas);
     tree.SetBoolean("Halloween", demoINFO.halloween);
+    tree.SetBoolean(kCustomLevelKey, demoCUSTOM);
     TextBuffer text;
     tree.SaveBuffer(&text);
     tree.DeleteChildren();
@@ -574,14 +580,44 @@ bool CurrentFileHasRoom(ConstStringPtr name) {
 
 } // namespace
 
+OSErr OpenCustomLevelsHolding(ConstStringPtr room) {
+    CloseFile(&levelsFILE);
+    levelsFILE.Init();
+    FolderIterator folder;
+    OSErr err = levelsFOLD.isFolder ? folder.Init(&levelsFOLD) : OSErr(dirNFErr);
+    if (err != noErr)
+        return err;
+    while (folder.Next(&levelsFILE) == noErr) {
+        // A custom levels file is the user's: one that cannot be read is
+        // passed by, not the end of the program.
+        if (!FileOfType(&levelsFILE, kCustomLevelsType, kCustomLevelsCreator))
+            continue;
+        if (OpenFile(&levelsFILE, 0, 0, 0) != noErr)
+            continue;
+        SwitchFile(&levelsFILE);
+        if (CurrentFileHasRoom(room))
+            return noErr;
+        CloseFile(&levelsFILE);
+    }
+    levelsFILE.Init();
+    return resNotFound;
+}
+
 uint8_t DemoLevelPresent() {
     demoCUSTOM = 0;
     // The name is the demo's own: one it lacks is not the last demo's.
     demoINFO.levelName[0] = 0;
+    // A demo recorded in a custom room says so, and its room is looked for
+    // in the custom levels files alone: a custom room may share its name
+    // with a built-in one. Any other demo's room is looked for in the
+    // built-in file first, then in the custom ones.
+    unsigned char custom = 0;
     PushFile();
     PlistTag tree;
-    if (SwitchFile(&demoFILE) == noErr && ReadInfoTree(&tree))
+    if (SwitchFile(&demoFILE) == noErr && ReadInfoTree(&tree)) {
         TakeLevelName(&tree);
+        tree.GetBoolean(kCustomLevelKey, &custom, 0);
+    }
     tree.DeleteChildren();
     PopFile();
     // Without a name (missing, empty or not text) there is no room to look
@@ -595,32 +631,47 @@ uint8_t DemoLevelPresent() {
     }
     SwitchFile(&gh3LevelsFILE);
     CopyString(demoINFO.levelName, levelNAME);
-    if (CurrentFileHasRoom(demoINFO.levelName))
+    if (!custom && CurrentFileHasRoom(demoINFO.levelName))
         return 1;
-    CloseFile(&levelsFILE);
-    FolderIterator folder;
-    if (levelsFOLD.isFolder && folder.Init(&levelsFOLD) == noErr) {
-        while (folder.Next(&levelsFILE) == noErr) {
-            // A custom levels file is the user's: one that cannot be read is
-            // passed by, not the end of the program.
-            if (!FileOfType(&levelsFILE, kCustomLevelsType, kCustomLevelsCreator))
-                continue;
-            if (OpenFile(&levelsFILE, 0, 0, 0) != noErr)
-                continue;
-            SwitchFile(&levelsFILE);
-            if (CurrentFileHasRoom(levelNAME)) {
-                demoCUSTOM = 1;
-                return 1;
-            }
-            CloseFile(&levelsFILE);
-        }
+    if (OpenCustomLevelsHolding(levelNAME) == noErr) {
+        demoCUSTOM = 1;
+        return 1;
     }
-    levelsFILE.Init();
     mainDEMO.Stop();
     ParamText_(demoINFO.name, demoINFO.levelName, ""_p, ""_p);
     AlertDialog("The demo \"^0\" can't be played because the level \"^1\" is missing."_p, ""_p,
                 "OK"_p);
     SwitchFile(&gh3LevelsFILE);
+    return 0;
+}
+
+uint8_t FindRecordingRoom(uint8_t custom) {
+    demoCUSTOM = 0;
+    if (!custom)
+        return 1;
+    PushFile();
+    const OSErr err = OpenCustomLevelsHolding(demoINFO.levelName);
+    PopFile();
+    if (err == noErr) {
+        demoCUSTOM = 1;
+        return 1;
+    }
+    // The file that held the room went away, or stopped holding it, or can
+    // no longer be read, since the room was listed.
+    Str255 message = {0};
+    CopyString("The demo cannot be recorded: the room \xD2"_p, message);
+    AddString(demoINFO.levelName, message);
+    AddString("\xD3 is in no custom levels file now."_p, message);
+    FSSpec folder = levelsFOLD.spec;
+    levelsFOLD.GetItemSpec(&folder);
+    if (folder.name[0] == 0)
+        CopyString("GH3 Custom Levels"_p, folder.name);
+    Str255 why = {0};
+    if (err == resNotFound)
+        RefusalLine(folder, "no custom levels file in it that can be read holds that room", why);
+    else
+        RefusalLine(folder, err, why);
+    ErrorDialog(message, why, 0, 0);
     return 0;
 }
 

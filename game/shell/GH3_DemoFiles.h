@@ -1,9 +1,10 @@
 // Demo files: a recorded game (the recorder's stream, 'demo' 128) with what
-// playback needs to start it in the same conditions: the room, the game
-// clock, the date modes and the stream's input layout ('demx' 128, a
-// scrambled property list) and copies of the hero profile's two resources as
-// they stood when the recording started ('data' 128 "Hero Data", 129 "Hero
-// Prefs"), so that the profile loader reads a demo file as a hero file.
+// playback needs to start it in the same conditions: the room (and whether
+// it is a custom levels file's), the game clock, the date modes and the
+// stream's input layout ('demx' 128, a scrambled property list) and copies
+// of the hero profile's two resources as they stood when the recording
+// started ('data' 128 "Hero Data", 129 "Hero Prefs"), so that the profile
+// loader reads a demo file as a hero file.
 // Demo files are files of type 'DEMO' in the folder "GH3 Demos" of the
 // user's data folder.
 //
@@ -53,7 +54,8 @@ extern uint8_t samplesCOPIED;
 // The demo file open for playback; it stays open until the next OpenDemoFile.
 extern FileClass demoFILE;
 // The demo's room was found in a custom levels file (left open as
-// levelsFILE): the game screen enters it from there.
+// levelsFILE): the game screen enters it from there. A recording keeps it in
+// the demo's information.
 extern uint8_t demoCUSTOM;
 
 // Finds or makes "GH3 Demos" (an alert, once a run, when it cannot) as
@@ -109,10 +111,27 @@ uint8_t OpenDemoFile(ConstStringPtr name);
 // and the hero's file name (in memory only). The clock is kept in range and
 // the room's name cut to 63 characters, whatever the file holds.
 void LoadDemoInfo();
+// The first custom levels file of the custom levels folder (in the order
+// the folder lists them) that holds a room of that name, opened as
+// levelsFILE and made current: noErr. Otherwise levelsFILE is closed and
+// the answer says why: the folder's error when it cannot be listed,
+// resNotFound when no file that can be opened holds the room (files that
+// cannot be read are passed by). Recording and playback find a custom
+// room by it alike.
+OSErr OpenCustomLevelsHolding(ConstStringPtr room);
 // 1 when the demo's room is in the built-in levels file or in a custom
-// levels file (left open and current); else the missing-level alert, the
-// recorder stopped, 0.
+// levels file (left open and current): the built-in file first, unless the
+// information says the recording started in a custom room ("Custom Level"
+// true), which is then looked for in the custom levels files alone; else
+// the missing-level alert, the recorder stopped, 0.
 uint8_t DemoLevelPresent();
+// Readies the room demoINFO.levelName for a recording: with custom, a room
+// of the custom levels files, found as playback finds it
+// (OpenCustomLevelsHolding; levelsFILE left open, demoCUSTOM set, and the
+// saved demo says so); else one of the built-in file (demoCUSTOM cleared).
+// 0 after an alert (not fatal) when no custom levels file holds the room
+// now: the file went away or stopped holding it since it was listed.
+uint8_t FindRecordingRoom(uint8_t custom);
 // Plays demoFILE on the game screen; a demo that cannot be read, is of
 // version "1.0" or of another input version, or whose room is missing is
 // refused with an alert. The clock, the sky and the date modes are put back

@@ -184,13 +184,14 @@ void LoadSpriteSheets() {
     SetPixMapPictName(scenePMAP, ""_p);
 }
 
-void EnterFirstRoom() {
+// False when the room could not be entered: a custom room that cannot be
+// read, which GoToLevel has told of.
+bool EnterFirstRoom() {
     if (testRunMODE)
-        GoToLevel(testRunLevelNAME, 0, 1);
-    else if (DemoRunning())
-        GoToLevel(demoINFO.levelName, 0, demoCUSTOM);
-    else
-        GoToLevel(gotoLevelNAME, 0, 0);
+        return GoToLevel(testRunLevelNAME, 0, 1) != 0;
+    if (DemoRunning())
+        return GoToLevel(demoINFO.levelName, 0, demoCUSTOM) != 0;
+    return GoToLevel(gotoLevelNAME, 0, 0) != 0;
 }
 
 void DrawRecordingOverlay() {
@@ -404,7 +405,15 @@ void GameScreen::Open() {
     // The rooms of a game share piece sets, skies and strips: each is
     // decoded once in the game.
     KeepDecodedPictures(true);
-    EnterFirstRoom();
+    if (!EnterFirstRoom()) {
+        // Without a room there is nothing to play or draw: the screen closes
+        // before its first pass, and a recording of it keeps nothing.
+        if (mainDEMO.GetState() == kDemoRecording) {
+            mainDEMO.Stop();
+            mainDEMO.Reset();
+        }
+        CloseScreen();
+    }
 
     DemoMouse(&theMOUSE);
     oldMOUSE = theMOUSE;

@@ -146,9 +146,11 @@ void DemoButton(uint8_t* padConfirm) {
             PlayDemo();
         return;
     }
-    // A recording that no folder could keep is refused before it is played.
+    // A recording that no folder could keep is refused before it is played,
+    // and so is one whose custom room has gone since it was listed.
+    uint8_t custom = 0;
     if (!DemoFolderOrTell("A demo cannot be recorded: there is no \"GH3 Demos\" folder."_p) ||
-        !GoToLevelDialog(demoINFO.levelName))
+        !GoToLevelDialog(demoINFO.levelName, &custom) || !FindRecordingRoom(custom))
         return;
     HideInterface();
     FadeOut_GH(1);
@@ -158,6 +160,7 @@ void DemoButton(uint8_t* padConfirm) {
         APPL.SaveDemo();
     mainDEMO.Stop();
     mainDEMO.Reset();
+    demoCUSTOM = 0;
 }
 
 void TrainingButton(uint8_t padConfirm) {

@@ -83,7 +83,7 @@ void EnableOKForRooms() {
 
 // The room shown in the pop-up: false when there is none (an empty list,
 // or the line that says none are installed), and nothing is changed then.
-bool TakeChoice(PStrDest name) {
+bool TakeChoice(PStrDest name, uint8_t* custom) {
     if (ShowsNoCustomRooms())
         return false;
     MenuRef shown = gotoVars.popup ? gotoVars.popup->popupMenu : nullptr;
@@ -92,6 +92,8 @@ bool TakeChoice(PStrDest name) {
     if (chosen[0] == 0)
         return false;
     CopyString(chosen, name);
+    if (custom)
+        *custom = shown == gotoVars.custom ? 1 : 0;
     mainLEVEL.name[0] = 0;
     heroFILE.info.exitPiece = 0;
     helpSYST.EnableAll();
@@ -168,7 +170,7 @@ OSStatus CustomRadiosHandler(EventHandlerCallRef, EventRef event, void*) {
     return eventNotHandledErr;
 }
 
-bool GoToLevelDialog(PStrDest name) {
+bool GoToLevelDialog(PStrDest name, uint8_t* custom) {
     const uint8_t eventsWereEnabled = AllEventsEnabled();
     const uint8_t cursorWasShown = cursorVIS;
     EnableAllEvents();
@@ -187,7 +189,7 @@ bool GoToLevelDialog(PStrDest name) {
         FillCustomRooms();
         SetApplCursor();
         ShowInterface();
-        chosen = RunStandardDialog(window, nullptr, 0) == kCommandOK && TakeChoice(name);
+        chosen = RunStandardDialog(window, nullptr, 0) == kCommandOK && TakeChoice(name, custom);
         CloseDialog(window);
     }
 

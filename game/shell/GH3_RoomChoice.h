@@ -33,12 +33,14 @@ extern GotoVars gotoVars;
 extern EventHandlerUPP customRadiosHandlerUPP;
 
 // True when the player pressed OK: name (in and out) takes the room chosen,
-// cut to its capacity, the main level's name is emptied, the hero's pending
-// exit cleared and every hero control enabled. Cancel, or OK over an empty
-// pop-up, leaves name alone and answers false; OK cannot be pressed while
-// the pop-up says no custom levels are installed.
+// cut to its capacity, custom (when given) whether it was chosen from the
+// custom rooms (1) or the visited ones (0), the main level's name is
+// emptied, the hero's pending exit cleared and every hero control enabled.
+// Cancel, or OK over an empty pop-up, leaves name and custom alone and
+// answers false; OK cannot be pressed while the pop-up says no custom
+// levels are installed.
 // The events, the cursor and the input are put back as they were.
-bool GoToLevelDialog(PStrDest name);
+bool GoToLevelDialog(PStrDest name, uint8_t* custom = nullptr);
 // Grows the list by one entry holding text.
 void AddToList(Array<Str255>* list, ConstStringPtr text);
 // The radio group's handler: 1 lists the visited rooms, 2 the custom ones;

@@ -682,6 +682,16 @@ bool WritePictures(const SimOptions& options) {
     return true;
 }
 
+// Whether a custom levels file holds a room of that name: the first that
+// does, as the game's recording and playback find it, is left open as
+// levelsFILE.
+bool CustomRoomExists(ConstStringPtr name) {
+    PushFile();
+    const OSErr err = OpenCustomLevelsHolding(name);
+    PopFile();
+    return err == noErr;
+}
+
 bool RoomExists(ConstStringPtr name) {
     PushFile();
     SwitchFile(&gh3LevelsFILE);
@@ -966,6 +976,7 @@ void OpenSimGame() {
         APPL.hooks.SaveDemo = gameSaveDemo;
     }
     recordDemo = false;
+    demoCUSTOM = 0;
 }
 
 // The themed controls' sheet, which the main screen loads as it opens:
@@ -1141,7 +1152,8 @@ bool ParseSimArgs(int argc, char** argv, SimOptions* o, std::string* error) {
         const bool takesValue = arg != "--trace" && arg != "--view" && arg != "--objects" &&
                                 arg != "--main" && arg != "--draw" && arg != "--training" &&
                                 arg != "--clock" && arg != "--ending" && arg != "--defeat" &&
-                                arg != "--polygon-tests" && arg != "--objects-each";
+                                arg != "--polygon-tests" && arg != "--objects-each" &&
+                                arg != "--custom";
         if (takesValue && i + 1 >= argc) {
             *error = arg + " needs a value";
             return false;
@@ -1152,6 +1164,8 @@ bool ParseSimArgs(int argc, char** argv, SimOptions* o, std::string* error) {
             o->dataDir = value;
         } else if (arg == "--room") {
             o->room = value;
+        } else if (arg == "--custom") {
+            o->custom = true;
         } else if (arg == "--hero") {
             // A name no profile can have (a save's temporary among them) is
             // refused with the reason.
@@ -1265,6 +1279,10 @@ bool ParseSimArgs(int argc, char** argv, SimOptions* o, std::string* error) {
     }
     if (!o->record.empty() && o->mainScreen) {
         *error = "--record needs --room";
+        return false;
+    }
+    if (o->custom && (o->record.empty() || !o->fromRoom.empty() || o->training)) {
+        *error = "--custom needs --room and --record, without --from or --training";
         return false;
     }
     if (o->polygonTests) {
@@ -1414,8 +1432,9 @@ int RunSimSession(Session& s) {
     }
     Str255 room;
     ToPascal(options.room, room);
-    if (!RoomExists(room)) {
-        std::fprintf(stderr, "gh3sim: no room \"%s\"\n", options.room.c_str());
+    if (options.custom ? !CustomRoomExists(room) : !RoomExists(room)) {
+        std::fprintf(stderr, "gh3sim: no %sroom \"%s\"\n", options.custom ? "custom " : "",
+                     options.room.c_str());
         session = nullptr;
         return kSimBadOption;
     }
@@ -1447,6 +1466,9 @@ int RunSimSession(Session& s) {
         helpSYST.StartTraining();
     if (!options.record.empty()) {
         CopyString(room, demoINFO.levelName);
+        // The custom levels file found above is open: the game enters the
+        // room from it, and the demo says so.
+        demoCUSTOM = options.custom ? 1 : 0;
         recordDemo = true;
     }
     int status = RunSimScreen(s, OpenSimGame);

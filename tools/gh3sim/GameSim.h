@@ -141,6 +141,11 @@ struct SimOptions {
     // demo folder: the name dialog is answered with NAME, after any --answers
     // not yet used; the dialogs before it take the --answers or their default.
     std::string record;
+    // --custom (with --room and --record): the room is one of the custom
+    // levels files, the first of "GH3 Custom Levels" that holds a room of
+    // that name, as the main screen's "Record Demo" window offers them;
+    // the demo says so, and plays back there.
+    bool custom = false;
     // --play NAME in place of --room: the demo of that name is played.
     std::string play;
     // --ending: after the first tick the game ends as the final boss's

@@ -7,7 +7,7 @@
 //          [--ticks N] [--view] [--clock] [--time HH:MM[:SS]] [--trace]
 //          [--objects] [--objects-each] [--draw] [--png FILE] [--dialog-png FILE]
 //          [--from ROOM --exit MARKER] [--training] [--heroes DIR] [--demos DIR]
-//          [--record NAME]
+//          [--record NAME [--custom]]
 //   gh3sim [--data DIR] --play NAME [--demos DIR] [--ticks N] [--view] [--trace] ...
 //   gh3sim [--data DIR] --polygon-tests [--keys SCRIPT | --keys-file FILE] [--ticks N] [--png FILE]
 //   gh3sim --help
@@ -34,7 +34,7 @@ constexpr const char* kUsage =
     "              [--ticks N] [--view] [--clock] [--time HH:MM[:SS]] [--trace]\n"
     "              [--objects] [--objects-each] [--draw] [--png FILE] [--dialog-png FILE]\n"
     "              [--from ROOM --exit MARKER] [--training] [--ending] [--defeat]\n"
-    "              [--heroes DIR] [--demos DIR] [--record NAME]\n"
+    "              [--heroes DIR] [--demos DIR] [--record NAME [--custom]]\n"
     "       gh3sim [--data DIR] --play NAME [--demos DIR] [--ticks N] [--view] [--trace] ...\n"
     "       gh3sim [--data DIR] --polygon-tests [--keys SCRIPT | --keys-file FILE] [--ticks N]\n"
     "              [--png FILE]\n"

@@ -2,12 +2,13 @@
 # Plays the switches' further duties and the developer's polygon check
 # with gh3sim: a custom-levels chain opens the chooser and the file chosen
 # becomes its slot's, and the Laboratory's tube of that slot carries the
-# hero into the file's first room; a pressure plate stops the swinging
+# hero into the file's first room; a recording in a custom room plays back
+# there; a pressure plate stops the swinging
 # blade, which winds down swing by swing; a slot machine's symbol is drawn
 # inside reels that narrow at each stop; the polygon check moves its quad
-# with the arrow keys. The pictures (the tube ride, the spin after each
-# reel stop, the quad) are kept
-# in PICTURES to be looked at.
+# with the arrow keys. The pictures (the tube ride, the first frames of the
+# custom rooms' recordings and playbacks, the spin after each reel stop,
+# the quad) are kept in PICTURES to be looked at.
 #   gh3sim_switches_test.sh GH3SIM HEROES QNRES GH3HERO PICTURES
 set -eu
 TOOL=$1
@@ -104,6 +105,53 @@ grep -q '^# dialog "Error:  The level .Tube Landing. in the file .Castle Keep. i
 at_slot_door damaged.txt || fail "at the slot's door: $(tail -n 2 damaged.txt)"
 tail -n 1 damaged.txt | grep -qx '# end ticks' || fail "the game goes on after the damage"
 cp keep.full "$LEVELS/Castle Keep"
+
+# A recording in a custom room (--custom) starts there, from the first
+# custom levels file that holds a room of the name, and its demo plays back
+# there with the same ticks: "Tube Landing", a name with the menus'
+# metacharacters, and a custom "Trouble 3" (the room of "Zoo Small"), not
+# the built-in room of that name. The first frames of each are kept.
+"$QNRES" create "$LEVELS/Record Rooms" CUST GH3E
+"$QNRES" add "$LEVELS/Record Rooms" levl 400 "Hall (east)" small.bin
+"$QNRES" add "$LEVELS/Record Rooms" levl 401 "Trouble 3" small.bin
+RUN="right*8 right+jump .*4 left*12"
+for row in "Tube Landing:300:tube" "Hall (east):400:hall" "Trouble 3:401:same"; do
+    room=${row%%:*}
+    rest=${row#*:}
+    id=${rest%%:*}
+    pic=${rest#*:}
+    "$TOOL" --room "$room" --custom --hero Beginner --heroes "$WORK/heroes" --keys "$RUN" \
+        --ticks 30 --demos demos --record "$pic" >rec.txt 2>/dev/null
+    [ -f "demos/$pic" ] || fail "$room: not saved"
+    "$TOOL" --play "$pic" --demos demos --ticks 30 >play.txt 2>/dev/null
+    for out in rec.txt play.txt; do
+        [ "$(grep '^# room' $out)" = "# room \"$room\" $id" ] ||
+            fail "$room: $out in $(grep '^# room' $out)"
+    done
+    grep '^[0-9]' rec.txt >rec.ticks
+    grep '^[0-9]' play.txt >play.ticks
+    [ "$(wc -l <play.ticks)" -eq 30 ] || fail "$room: ticks played"
+    cmp -s rec.ticks play.ticks || fail "$room: record and play differ"
+    "$TOOL" --room "$room" --custom --keys "$RUN" --ticks 1 --demos demos --record "$pic first" \
+        --png "$PICTURES/record_$pic.png" >/dev/null 2>&1
+    "$TOOL" --play "$pic" --demos demos --ticks 1 --png "$PICTURES/play_$pic.png" >/dev/null 2>&1
+    for png in record play; do
+        [ "$(od -An -tx1 -N4 "$PICTURES/${png}_$pic.png" | tr -d ' ')" = "89504e47" ] ||
+            fail "$room: $png picture"
+    done
+done
+# Without --custom the built-in room is recorded and played, as before.
+"$TOOL" --room "Trouble 3" --keys "$RUN" --ticks 3 --demos demos --record built-in >rec.txt
+"$TOOL" --play built-in --demos demos --ticks 3 >play.txt
+[ "$(grep '^# room' rec.txt) $(grep '^# room' play.txt)" = '# room "Trouble 3" 130 # room "Trouble 3" 130' ] ||
+    fail "built-in: $(grep '^# room' rec.txt play.txt)"
+# A name no custom levels file holds is a bad room; --custom is for a
+# recording's room.
+[ "$(status --room "Zoo Small" --custom --demos demos --record x)" -eq 2 ] ||
+    fail "a room no custom levels file holds"
+grep -qx 'gh3sim: no custom room "Zoo Small"' err.txt || fail "no custom room: $(cat err.txt)"
+[ "$(status --room "Tube Landing" --custom)" -eq 2 ] || fail "--custom without --record"
+[ ! -f "demos/x" ] || fail "a refused room recorded"
 
 # "Zoo Swings": the blade swings end to end (52 to 128 degrees) while the
 # hero walks onto the plate; its stop request then winds it down: each

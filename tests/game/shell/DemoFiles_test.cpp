@@ -570,6 +570,114 @@ TEST_F(DemoFilesTest, AMissingRoomIsNamedAndARoomOfACustomFilePlaysFromIt) {
     levelsFOLD = keptFolder;
 }
 
+// A demo says whether its room is a custom levels file's ("Custom Level"),
+// and playback looks for a custom one in the custom levels files alone: a
+// custom room named as a built-in one plays as recorded. Any other demo,
+// one without the key among them, plays as before: the built-in room
+// first, then the custom ones.
+TEST_F(DemoFilesTest, TheDemoSaysWhetherItsRoomIsACustomOneAndPlaysThere) {
+    ASSERT_EQ(Record("Trouble 3", 3, {Named("Kind")}), 1);
+    {
+        FileClass file;
+        ASSERT_EQ(FSSpecFromPath(demos.Path() + "/Kind", &file.spec), noErr);
+        ASSERT_EQ(OpenFile(&file, 0, 0, 0), noErr);
+        PushFile();
+        SwitchFile(&file);
+        TextBuffer text;
+        ASSERT_EQ(text.LoadData_ID(kDemoInfoType, 128), noErr);
+        text.CryptData(optionsCryptKEY);
+        PlistTag tree;
+        tree.LoadBuffer(&text);
+        unsigned char custom = 2;
+        EXPECT_NE(tree.GetBoolean("Custom Level", &custom, 0), nullptr);
+        EXPECT_EQ(custom, 0) << "recorded in a built-in room";
+        tree.DeleteChildren();
+        PopFile();
+        CloseFile(&file);
+    }
+    // "Trouble 3" of a custom levels file: the room of "Zoo Small".
+    TempFolder custom{"gh3-demo-kind"};
+    const FileClass keptFolder = levelsFOLD;
+    levelsFOLD.Init();
+    ASSERT_EQ(FSSpecFromPath(custom.Path(), &levelsFOLD.spec), noErr);
+    ASSERT_EQ(levelsFOLD.GetInfo(), noErr);
+    Level room;
+    PushFile();
+    SwitchFile(&gh3LevelsFILE);
+    room.SetCryptKey(builtInCryptKEY);
+    ASSERT_EQ(room.Load_Resource(0, 0, 1, "Zoo Small"_p), noErr);
+    PopFile();
+    CopyString("Trouble 3"_p, room.name);
+    room.SetCryptKey(""_p);
+    FileClass levels;
+    ASSERT_EQ(CreateFile(&levels, "My Levels"_p, FourCC("GH3E"), FourCC("CUST"),
+                         levelsFOLD.spec.vRefNum, levelsFOLD.dirID, 0),
+              noErr);
+    ASSERT_EQ(OpenFile(&levels, 0, 1, 0), noErr);
+    PushFile();
+    SwitchFile(&levels);
+    ASSERT_EQ(room.Save_Resource(300), noErr);
+    CopyString("Only Custom"_p, room.name);
+    ASSERT_EQ(room.Save_Resource(301), noErr);
+    PopFile();
+    CloseFile(&levels);
+    room.Dispose();
+
+    const struct Case {
+        const char* what;
+        const char* room;
+        int custom; // -1: the key is left out
+        int id;     // the room entered; 0: refused, the level missing
+        uint8_t builtIn;
+    } cases[] = {
+        {"no key", "Trouble 3", -1, 130, 1},
+        {"built-in", "Trouble 3", 0, 130, 1},
+        {"custom", "Trouble 3", 1, 300, 0},
+        {"no key, a custom room only", "Only Custom", -1, 301, 0},
+        {"custom, no custom file holds it", "Zoo Small", 1, 0, 0},
+        {"built-in, a custom room only", "Only Custom", 0, 301, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ChangeInfo("Kind", [&c](PlistTag* tree) {
+            tree->SetString("Level Name", c.room);
+            tree->DeleteTag("Custom Level");
+            if (c.custom >= 0)
+                tree->SetBoolean("Custom Level", uint8_t(c.custom));
+        });
+        PlatformResetDialogScript();
+        static uint16_t entered;
+        static uint8_t builtIn;
+        entered = 0;
+        builtIn = 2;
+        SetGamePassProc(
+            [](void*) {
+                if (entered == 0) {
+                    entered = levelNUM;
+                    builtIn = mainLEVEL.builtIn;
+                }
+            },
+            nullptr);
+        const uint32_t ticks = PlayBack("Kind");
+        SetGamePassProc(nullptr, nullptr);
+        if (c.id == 0) {
+            EXPECT_EQ(ticks, 0u);
+            ASSERT_EQ(DialogTexts().size(), 1u);
+            EXPECT_EQ(DialogTexts()[0], std::string("The demo \"Kind\" can't be played because the "
+                                                    "level \"") +
+                                            c.room + "\" is missing.");
+            continue;
+        }
+        EXPECT_EQ(ticks, 3u);
+        EXPECT_EQ(entered, c.id);
+        EXPECT_EQ(builtIn, c.builtIn);
+        EXPECT_TRUE(PlatformShownDialogs().empty());
+    }
+    CloseFile(&levelsFILE);
+    levelsFILE.Init();
+    levelsFOLD = keptFolder;
+}
+
 // A demo whose information gives no usable room name, or that cannot be
 // read, is refused with an alert naming the file and saying why; nothing
 // ends the program and the file is kept as it was.

@@ -21,6 +21,7 @@
 #include "engine/core/QN_Prefs.h"
 #include "engine/graphics/QN_PixMaps.h"
 #include "engine/graphics/QN_Present.h"
+#include "engine/levels/QN_Level.h"
 #include "engine/levels/QN_SpriteAlign.h"
 #include "engine/platform/QN_AppleEvents.h"
 #include "engine/platform/QN_AppleSingle.h"
@@ -39,12 +40,15 @@
 #include "game/shell/GH3_HeroRoster.h"
 #include "game/shell/GH3_Lists.h"
 #include "game/shell/GH3_MainScreen.h"
+#include "tests/game/HeldKeys.h"
 #include "tests/game/PlayFixture.h"
 #include "tests/support/ErrorCapture.h"
 #include "tests/support/MapPixels.h"
 #include "tests/support/QuitSignals.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/TrackedPress.h"
+
+extern Level mainLEVEL;
 
 namespace {
 
@@ -673,6 +677,233 @@ TEST_F(MainScreenTest, ARecordingNoFolderCanKeepIsRefusedOrItsLossTold) {
     EXPECT_EQ(errors.Reports().back().text,
               "The demo could not be saved: there is no \"GH3 Demos\" folder.");
     EXPECT_EQ(errors.Reports().back().context, "\"GH3 Demos\": it is a file, not a folder");
+}
+
+// ---- Recording in a custom room ---------------------------------------------------------------
+
+// "Castle Keep" in the custom levels folder, holding the room of "Zoo Small"
+// under each name from id 300, as the level editor stores rooms (without a
+// key); with damaged, the rooms hold a piece of none of their sets.
+void WriteCustomRooms(const std::vector<const char*>& names, bool damaged = false) {
+    Level room;
+    PushFile();
+    SwitchFile(&gh3LevelsFILE);
+    room.SetCryptKey(builtInCryptKEY);
+    const OSErr loaded = room.Load_Resource(0, 0, 1, "Zoo Small"_p);
+    PopFile();
+    ASSERT_EQ(loaded, noErr);
+    if (damaged)
+        room.SetPiece(8, 3, uint16_t(room.GetPiece(8, 3) ^ 0x4000));
+    room.SetCryptKey(""_p);
+    FileClass levels;
+    ASSERT_EQ(CreateFile(&levels, "Castle Keep"_p, FourCC("GH3E"), FourCC("CUST"),
+                         levelsFOLD.spec.vRefNum, levelsFOLD.dirID, 0),
+              noErr);
+    ASSERT_EQ(OpenFile(&levels, 0, 1, 0), noErr);
+    PushFile();
+    SwitchFile(&levels);
+    int16_t id = 300;
+    for (const char* name : names) {
+        CToPStr(name, room.name);
+        EXPECT_EQ(room.Save_Resource(id++), noErr) << name;
+    }
+    PopFile();
+    CloseFile(&levels);
+}
+
+// What a game showed: its first room and the hero's rectangle each tick.
+struct GameSeen {
+    std::string room;
+    uint16_t id = 0;
+    uint8_t builtIn = 1;
+    std::vector<std::string> hero;
+};
+
+void SeeTick(void* user) {
+    auto& seen = *static_cast<GameSeen*>(user);
+    if (seen.hero.empty()) {
+        seen.room = TextOf(levelNAME);
+        seen.id = levelNUM;
+        seen.builtIn = mainLEVEL.builtIn;
+    }
+    const Rect& r = HERO.rect;
+    seen.hero.push_back(std::to_string(r.top) + "," + std::to_string(r.left) + "," +
+                        std::to_string(r.bottom) + "," + std::to_string(r.right));
+}
+
+// Option and Record, "Custom levels" in the room window, a room of the
+// custom levels chosen, OK: the recording starts in that room of the custom
+// levels file, Escape saves it as before, and it plays back in the same
+// room, tick for tick. A room named with the menus' metacharacters, and a
+// custom room named as a built-in one (the custom one is recorded and
+// played) alike.
+TEST_F(MainScreenTest, ARecordingInACustomRoomStartsThereAndPlaysBackThere) {
+    AddHero("Alda");
+    // The pop-up lists them in alphabetical order.
+    WriteCustomRooms({"Tube Landing", "Hall (east)", "Trouble 3"});
+    const struct {
+        const char* room;
+        int item;
+        uint16_t id;
+    } rows[] = {{"Tube Landing", 3, 300}, {"Hall (east)", 1, 301}, {"Trouble 3", 2, 302}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.room);
+        PlatformResetDialogScript();
+        PlatformQueueDialogAnswer({DialogStep::SetCommandValue(FourCC("cust"), 2),
+                                   DialogStep::SetCommandValue(FourCC("levl"), row.item),
+                                   DialogStep::ClickCommand(FourCC("ok  "))});
+        const std::string demo = std::string("In ") + row.room;
+        PlatformQueueDialogAnswer({DialogStep::Type(demo), DialogStep::ClickTitle("OK")});
+        static GameSeen recorded;
+        static HeldKeys keys;
+        static int passes;
+        recorded = GameSeen();
+        passes = 0;
+        // The hero runs right, then Escape ends the recording.
+        SetGamePassProc(
+            [](void*) {
+                ++passes;
+                if (passes == 1)
+                    keys.Hold({KeyCodeOfSlot(1)});
+                if (passes == 10)
+                    keys.Hold({kKeyCodeEscape});
+                if (passes == 11)
+                    keys.ReleaseAll();
+            },
+            nullptr);
+        SetLogicTickProc(SeeTick, &recorded);
+        RunMain("Alda", [&](int n) {
+            if (n == 3)
+                HeadlessKeyDown(kKeyCodeOption);
+            if (n == 5)
+                ClickMainButton(kDemoButton);
+            return passes == 0 && n < 40;
+        });
+        SetGamePassProc(nullptr, nullptr);
+        SetLogicTickProc(nullptr, nullptr);
+        keys.ReleaseAll();
+        HeadlessKeyUp(kKeyCodeOption);
+        EXPECT_TRUE(errors.Reports().empty()) << errors.OnlyText();
+        // The room window, then the name dialog once.
+        const std::vector<std::string> titles = DialogTitles();
+        ASSERT_EQ(titles.size(), 2u);
+        EXPECT_EQ(titles[0], "Record Demo");
+        EXPECT_EQ(recorded.room, row.room);
+        EXPECT_EQ(recorded.id, row.id);
+        EXPECT_EQ(recorded.builtIn, 0);
+        ASSERT_GE(recorded.hero.size(), 5u);
+        EXPECT_NE(recorded.hero.front(), recorded.hero.back()) << "the hero ran";
+        ASSERT_TRUE(std::filesystem::exists(data.Path() + "/gravenhold3/GH3 Demos/" + demo));
+
+        // The keys of the recording are let go and taken, and the main
+        // screen's quit answered, before the playback, which either ends.
+        HeadlessResetInput();
+        applQUIT = 0;
+        GameSeen played;
+        SetLogicTickProc(SeeTick, &played);
+        ASSERT_TRUE(OpenDemoFile(Pascal(demo)));
+        PlayDemo();
+        SetLogicTickProc(nullptr, nullptr);
+        EXPECT_EQ(played.room, row.room);
+        EXPECT_EQ(played.id, row.id);
+        EXPECT_EQ(played.builtIn, 0);
+        // The tick whose Escape saved the recording plays on past its
+        // end, and the playback a tick or two past the recording: the
+        // ticks before are the same.
+        recorded.hero.pop_back();
+        ASSERT_GE(played.hero.size(), recorded.hero.size());
+        played.hero.resize(recorded.hero.size());
+        EXPECT_EQ(played.hero, recorded.hero);
+        EXPECT_EQ(demoCUSTOM, 0);
+    }
+}
+
+// The room chosen in the room window stops being there before the recording
+// starts: the file removed, damaged or holding other rooms only, the folder
+// removed, or the room damaged. An alert says so (never a fatal report),
+// nothing is recorded or saved, and the main screen goes on.
+TEST_F(MainScreenTest, ACustomRoomGoneBeforeTheRecordingStartsIsToldAndNothingRecorded) {
+    AddHero("Alda");
+    const std::string folder = data.Path() + "/gravenhold3/GH3 Custom Levels";
+    const std::string file = folder + "/Castle Keep";
+    const std::string notHeld =
+        "The demo cannot be recorded: the room \xD2Tube Landing\xD3 is in no custom levels file "
+        "now.";
+    const struct Row {
+        const char* what;
+        std::function<void()> change;
+        std::string text;    // in the report
+        std::string context; // in its second line
+    } rows[] = {
+        {"the file removed", [&] { std::filesystem::remove(file); }, notHeld,
+         "\"GH3 Custom Levels\": no custom levels file in it that can be read holds that room"},
+        {"other rooms only",
+         [&] {
+             std::filesystem::remove(file);
+             WriteCustomRooms({"Hall (east)"});
+         },
+         notHeld, "no custom levels file in it that can be read holds that room"},
+        {"the file damaged", [&] { std::ofstream(file, std::ios::trunc) << "no resources"; },
+         notHeld, "no custom levels file in it that can be read holds that room"},
+        {"the room damaged",
+         [&] {
+             std::filesystem::remove(file);
+             WriteCustomRooms({"Tube Landing"}, true);
+         },
+         "Tube Landing", "none of its piece sets"},
+        // Last: the folder made again would be another folder.
+        {"the folder removed", [&] { std::filesystem::remove_all(folder); }, notHeld,
+         "\"GH3 Custom Levels\""},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        // The last row's room may have been left open to be entered.
+        CloseFile(&levelsFILE);
+        levelsFILE.Init();
+        std::filesystem::remove(file);
+        WriteCustomRooms({"Tube Landing"});
+        PlatformResetDialogScript();
+        PlatformQueueDialogAnswer({DialogStep::SetCommandValue(FourCC("cust"), 2),
+                                   DialogStep::SetCommandValue(FourCC("levl"), 1),
+                                   DialogStep::ClickCommand(FourCC("ok  "))});
+        // The change comes once the room window has listed the room, before
+        // the room chosen is looked for.
+        static const std::function<void()>* change;
+        change = &row.change;
+        const size_t told = errors.Reports().size();
+        int passes = 0;
+        RunMain("Alda", [&](int n) {
+            if (n == 3)
+                HeadlessKeyDown(kKeyCodeOption);
+            if (n == 5) {
+                ClickMainButton(kDemoButton);
+                HeadlessSetPumpHook(
+                    [](void*) {
+                        HeadlessMouseUp();
+                        const auto& shown = PlatformShownDialogs();
+                        if (shown.empty() || shown.back().first.title != "Record Demo")
+                            return;
+                        (*change)();
+                        HeadlessSetPumpHook(nullptr, nullptr);
+                    },
+                    nullptr);
+            }
+            passes = n;
+            return n < 12;
+        });
+        HeadlessSetPumpHook(nullptr, nullptr);
+        HeadlessKeyUp(kKeyCodeOption);
+        EXPECT_EQ(passes, 12) << "the main screen went on";
+        EXPECT_EQ(DialogTitles(), std::vector<std::string>{"Record Demo"}) << "no name asked";
+        ASSERT_EQ(errors.Reports().size(), told + 1) << errors.OnlyText();
+        const ErrorReport& report = errors.Reports().back();
+        EXPECT_FALSE(report.fatal);
+        EXPECT_NE(report.text.find(row.text), std::string::npos) << report.text;
+        EXPECT_NE(report.context.find(row.context), std::string::npos) << report.context;
+        EXPECT_TRUE(std::filesystem::is_empty(data.Path() + "/gravenhold3/GH3 Demos"));
+        EXPECT_EQ(mainDEMO.GetState(), kDemoIdle);
+        EXPECT_EQ(demoCUSTOM, 0);
+    }
 }
 
 TEST_F(MainScreenTest, GAndHOpenTheVideoModesOncePerHoldWithAHeroAndAnUnlock) {

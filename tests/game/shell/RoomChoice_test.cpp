@@ -1,5 +1,6 @@
 // The room a recording starts in: the custom levels folder's rooms, the
-// radios that switch the pop-up, OK and Cancel, and what OK resets.
+// radios that switch the pop-up, OK and Cancel (and which list the room
+// came from), and what OK resets.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -111,8 +112,10 @@ TEST_F(RoomChoiceTest, OkTakesTheRoomShownAndResetsTheRoomAndTheHero) {
                                DialogStep::SetCommandValue(FourCC("levl"), 3),
                                DialogStep::ClickCommand(FourCC("ok  "))});
     Str63 name = {0};
-    EXPECT_TRUE(GoToLevelDialog(name));
+    uint8_t custom = 0;
+    EXPECT_TRUE(GoToLevelDialog(name, &custom));
     EXPECT_EQ(Text(name), "Zeta");
+    EXPECT_EQ(custom, 1) << "chosen from the custom rooms";
     const DialogItem* popup = Popup();
     ASSERT_NE(popup, nullptr);
     // The custom rooms in alphabetical order, the name twice.
@@ -136,18 +139,22 @@ TEST_F(RoomChoiceTest, TheRadiosResetThePopupAndCancelKeepsTheName) {
                                DialogStep::SetCommandValue(FourCC("cust"), 1),
                                DialogStep::ClickCommand(FourCC("ok  "))});
     Str255 name = {0};
-    EXPECT_TRUE(GoToLevelDialog(name));
+    uint8_t custom = 1;
+    EXPECT_TRUE(GoToLevelDialog(name, &custom));
     EXPECT_EQ(Text(name), "Trouble 3");
+    EXPECT_EQ(custom, 0) << "chosen from the visited rooms";
     ASSERT_NE(Popup(), nullptr);
     EXPECT_EQ(Popup()->value, 1);
 
     const uint8_t eventsBefore = AllEventsEnabled();
     CToPStr("Kept", name);
     CToPStr("Somewhere", mainLEVEL.name);
-    PlatformQueueDialogAnswer(
-        {DialogStep::SetCommandValue(FourCC("levl"), 1), DialogStep::ClickCommand(FourCC("not!"))});
-    EXPECT_FALSE(GoToLevelDialog(name));
+    PlatformQueueDialogAnswer({DialogStep::SetCommandValue(FourCC("cust"), 2),
+                               DialogStep::SetCommandValue(FourCC("levl"), 1),
+                               DialogStep::ClickCommand(FourCC("not!"))});
+    EXPECT_FALSE(GoToLevelDialog(name, &custom));
     EXPECT_EQ(Text(name), "Kept");
+    EXPECT_EQ(custom, 0) << "kept";
     EXPECT_EQ(Text(mainLEVEL.name), "Somewhere");
     EXPECT_EQ(AllEventsEnabled(), eventsBefore);
     mainLEVEL.name[0] = 0;
