@@ -363,6 +363,11 @@ OSErr ReplacedFilePath(const std::string& path, std::string* target) {
 
 } // namespace
 
+std::string SavedFilePath(const std::string& path) {
+    std::string target;
+    return ReplacedFilePath(path, &target) == noErr ? target : path;
+}
+
 OSErr CheckSaveFolder(const std::string& folder) {
     if (gCalls.access(folder.empty() ? "." : folder.c_str(), W_OK | X_OK) == 0)
         return noErr;

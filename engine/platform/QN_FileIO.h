@@ -33,6 +33,11 @@ OSErr ReadWholeFile(const std::string& path, std::vector<uint8_t>& bytes);
 // dskFulErr, permErr, wPrErr (a read-only disk), fnfErr (its folder is
 // missing), ioErr.
 OSErr WriteFileAtomically(const std::string& path, const uint8_t* bytes, size_t size);
+// The file a save that replaces the path writes: the path itself, or,
+// where it is a link or a chain of links, the file the chain leads to (or,
+// for a link to nothing, the file the chain names). The path itself where
+// the save would refuse it.
+std::string SavedFilePath(const std::string& path);
 // The same for a file that must be new: it is put in place only where no
 // item has the name, never over one (dupFNErr). A file system that offers
 // neither a rename that keeps the new name's item nor hard links has the
