@@ -65,7 +65,9 @@ said 1 "cannot open pipe: $NOT_A_FILE"
 # writer runs with the commands given after its output (a time limit,
 # another user) and its output at the path given, or, for a tool that
 # names its outputs itself, in the path's folder under the name out_name
-# gives.
+# gives. datakit's first file refuses a pipe or a read-only folder at
+# once; its whole build, which a link needs, is long, and the test
+# datakit_levels makes one through a link.
 write_with() {
     writer=$1
     out=$2
@@ -78,14 +80,14 @@ write_with() {
     gh3room) "$@" "$GH3ROOM" "$DATA/GH3 Levels" "Trouble 3" --png "$out" ;;
     qnlevels) "$@" "$QNLEVELS" render "$DATA/GH3 Levels" "Trouble 3" --xy 0,0 --out "$out" \
         --data "$DATA" ;;
-    datakit) "$@" "$DATAKIT" --preview "$SOURCES" "$(dirname "$out")" ;;
+    datakit) "$@" "$DATAKIT" "$SOURCES" "$(dirname "$out")" ;;
     ogg_seeds) "$@" "$OGG_SEEDS" "$(dirname "$out")" ;;
     *) fail "no writer $writer" ;;
     esac
 }
 out_name() {
     case $1 in
-    datakit) echo "Brewery Henchman.png" ;;
+    datakit) echo "Gravenhold 3.rsrc" ;;
     ogg_seeds) echo mono-8000.ogg ;;
     *) echo output ;;
     esac
@@ -111,8 +113,6 @@ for writer in qnres-extract qnres-pack qnmix gh3sim gh3room qnlevels datakit ogg
     name=$(out_name $writer)
     rm -rf ref pipes links elsewhere
     mkdir ref pipes links elsewhere
-    write_with $writer "ref/$name" >/dev/null 2>err.txt || fail "$writer: $(cat err.txt)"
-    [ -s "ref/$name" ] || fail "$writer wrote nothing"
 
     mkfifo "pipes/$name"
     set +e
@@ -122,9 +122,24 @@ for writer in qnres-extract qnres-pack qnmix gh3sim gh3room qnlevels datakit ogg
     set -e
     [ "$code" -ne 137 ] || fail "$writer waited on a pipe"
     [ "$code" -ne 0 ] || fail "$writer wrote into a pipe"
-    grep -qF "cannot write pipes/$name" err.txt && grep -qF "$NOT_A_FILE" err.txt ||
-        fail "$writer onto a pipe: $(cat err.txt)"
+    grep -qF "pipes/$name: $NOT_A_FILE" err.txt || fail "$writer onto a pipe: $(cat err.txt)"
     [ -p "pipes/$name" ] || fail "$writer put a file in the place of a pipe"
+
+    if [ "$as_user" != none ]; then
+        set +e
+        # shellcheck disable=SC2086
+        write_with $writer "ro/$name" $bounded $as_user >/dev/null 2>err.txt
+        code=$?
+        set -e
+        [ "$code" -ne 0 ] || fail "$writer wrote into a read-only folder"
+        grep -qE 'the folder "([^"]*/)?ro": permission denied' err.txt ||
+            fail "$writer into a read-only folder: $(cat err.txt)"
+        [ -z "$(ls -A ro)" ] || fail "$writer left $(ls -A ro) in a read-only folder"
+    fi
+
+    [ $writer != datakit ] || continue
+    write_with $writer "ref/$name" >/dev/null 2>err.txt || fail "$writer: $(cat err.txt)"
+    [ -s "ref/$name" ] || fail "$writer wrote nothing"
 
     ln -s /dev/stdout "links/$name"
     # shellcheck disable=SC2086
@@ -142,18 +157,6 @@ for writer in qnres-extract qnres-pack qnmix gh3sim gh3room qnlevels datakit ogg
     [ -L "links/$name" ] || fail "$writer replaced the link to a file"
     cmp -s elsewhere/file "ref/$name" || fail "$writer through a link: not its output in the file"
     [ "$(ls -A elsewhere)" = file ] || fail "$writer through a link left $(ls -A elsewhere)"
-
-    if [ "$as_user" != none ]; then
-        set +e
-        # shellcheck disable=SC2086
-        write_with $writer "ro/$name" $bounded $as_user >/dev/null 2>err.txt
-        code=$?
-        set -e
-        [ "$code" -ne 0 ] || fail "$writer wrote into a read-only folder"
-        grep -qF 'the folder "ro": permission denied' err.txt ||
-            fail "$writer into a read-only folder: $(cat err.txt)"
-        [ -z "$(ls -A ro)" ] || fail "$writer left $(ls -A ro) in a read-only folder"
-    fi
 done
 
 # The user's heroes and demos: a pipe is no hero and no demo, and the
