@@ -110,7 +110,7 @@ mkdir ro
 chmod 555 ro
 bounded="timeout -s KILL 120"
 for writer in qnres-extract qnres-pack qnmix gh3sim gh3room qnlevels datakit ogg_seeds; do
-    name=$(out_name $writer)
+    name=$(out_name "$writer")
     rm -rf ref pipes links elsewhere
     mkdir ref pipes links elsewhere
 
@@ -137,8 +137,8 @@ for writer in qnres-extract qnres-pack qnmix gh3sim gh3room qnlevels datakit ogg
         [ -z "$(ls -A ro)" ] || fail "$writer left $(ls -A ro) in a read-only folder"
     fi
 
-    [ $writer != datakit ] || continue
-    write_with $writer "ref/$name" >/dev/null 2>err.txt || fail "$writer: $(cat err.txt)"
+    [ "$writer" != datakit ] || continue
+    write_with "$writer" "ref/$name" >/dev/null 2>err.txt || fail "$writer: $(cat err.txt)"
     [ -s "ref/$name" ] || fail "$writer wrote nothing"
 
     ln -s /dev/stdout "links/$name"
