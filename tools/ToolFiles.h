@@ -1,6 +1,8 @@
 // Files named on a tool's command line: text read whole by the engine's
 // reader, which refuses a pipe or a device instead of waiting on it, and
-// why a file could not be opened, in words for a message.
+// why a file could not be opened or an output written, in words for a
+// message. Outputs are saved by the engine's save (WriteFileAtomically,
+// FileSave), which never opens what it replaces.
 #pragma once
 
 #include <cstdint>
@@ -9,6 +11,7 @@
 #include <system_error>
 #include <vector>
 
+#include "engine/core/QN_SaveFailures.h"
 #include "engine/platform/QN_FileIO.h"
 #include "engine/platform/QN_FileSystem.h"
 
@@ -26,6 +29,13 @@ inline std::string ReadFailure(OSErr err) {
 inline std::string CannotOpen(const std::string& path, const FSSpec& spec) {
     const char* why = FSReadFailureText(FSCheckContainer(spec));
     return "cannot open " + path + (why ? std::string(": ") + why : std::string());
+}
+
+// "cannot write PATH: why", in the words the game's saves use ("it is not
+// a regular file (a pipe, device or socket)", "the folder "out": permission
+// denied").
+inline std::string CannotWrite(const std::string& path, OSErr err) {
+    return "cannot write " + path + ": " + SaveFailureReason(path, err);
 }
 
 // The whole of the file, of at most limit bytes; false with why, in words

@@ -5,7 +5,9 @@
 # leave it out, and the program goes on where it can; an output that is a
 # pipe is refused, not replaced by a file. Every run is bounded: one that
 # waits on a pipe is killed and fails the test. A pipe whose reader goes
-# away ends gh3sim's printing, not its run.
+# away ends gh3sim's printing, not its run. Every tool that writes a file
+# saves it as the game saves its files: never into or over a pipe, nor in
+# place of a link.
 set -eu
 GH3SIM=$1
 GAME=$2
@@ -13,6 +15,10 @@ DATA=$3
 QNMIX=$4
 QNLEVELS=$5
 GH3ROOM=$6
+QNRES=$7
+DATAKIT=$8
+OGG_SEEDS=$9
+SOURCES=${10}
 . "$(dirname "$0")/tool_test_support.sh"
 
 mkfifo pipe
@@ -48,6 +54,110 @@ run "$QNLEVELS" check pipe --data "$DATA"
 said 1 "cannot open pipe: $NOT_A_FILE"
 run "$GH3ROOM" pipe "Trouble 3"
 said 1 "cannot open pipe: $NOT_A_FILE"
+
+# Every tool that writes a file, each output in every form that is not a
+# plain file: a pipe no one reads is refused at once, naming it and why,
+# and stays a pipe; a link to /dev/stdout with the output sent to a file
+# (/dev/stdout a link to /proc/self/fd/1, itself a link to that file) and
+# a link to a file elsewhere have the file they lead to replaced, the link
+# staying; a folder the user may not write is named, with why. Each
+# writer's output is first written to a plain file to compare with. A
+# writer runs with the commands given after its output (a time limit,
+# another user) and its output at the path given, or, for a tool that
+# names its outputs itself, in the path's folder under the name out_name
+# gives. datakit's first file refuses a pipe or a read-only folder at
+# once; its whole build, which a link needs, is long, and the test
+# datakit_levels makes one through a link.
+write_with() {
+    writer=$1
+    out=$2
+    shift 2
+    case $writer in
+    qnres-extract) "$@" "$QNRES" extract "$DATA/Gravenhold 3.rsrc" math 128 "$out" ;;
+    qnres-pack) "$@" "$QNRES" pack tone.mix "$out" ;;
+    qnmix) "$@" "$QNMIX" --render 0.1 --out "$out" tone.mix ;;
+    gh3sim) "$@" "$GH3SIM" --room "Trouble 3" --ticks 2 --png "$out" ;;
+    gh3room) "$@" "$GH3ROOM" "$DATA/GH3 Levels" "Trouble 3" --png "$out" ;;
+    qnlevels) "$@" "$QNLEVELS" render "$DATA/GH3 Levels" "Trouble 3" --xy 0,0 --out "$out" \
+        --data "$DATA" ;;
+    datakit) "$@" "$DATAKIT" "$SOURCES" "$(dirname "$out")" ;;
+    ogg_seeds) "$@" "$OGG_SEEDS" "$(dirname "$out")" ;;
+    *) fail "no writer $writer" ;;
+    esac
+}
+out_name() {
+    case $1 in
+    datakit) echo "Gravenhold 3.rsrc" ;;
+    ogg_seeds) echo mono-8000.ogg ;;
+    *) echo output ;;
+    esac
+}
+# As root a folder is never read-only: the writer runs as nobody then,
+# with folders of its own.
+if [ "$(id -u)" -ne 0 ]; then
+    as_user=
+elif command -v setpriv >/dev/null; then
+    chmod 711 "$WORK"
+    mkdir -p user/tmp user/home
+    chown -R 65534:65534 user
+    as_user="setpriv --reuid=65534 --regid=65534 --clear-groups env HOME=$WORK/user/home \
+XDG_CONFIG_HOME=$WORK/user/config XDG_DATA_HOME=$WORK/user/share TMPDIR=$WORK/user/tmp"
+else
+    as_user=none
+    echo "pipes: a read-only folder is not tried: as root, without setpriv to run as another user"
+fi
+mkdir ro
+chmod 555 ro
+bounded="timeout -s KILL 120"
+for writer in qnres-extract qnres-pack qnmix gh3sim gh3room qnlevels datakit ogg_seeds; do
+    name=$(out_name "$writer")
+    rm -rf ref pipes links elsewhere
+    mkdir ref pipes links elsewhere
+
+    mkfifo "pipes/$name"
+    set +e
+    # shellcheck disable=SC2086
+    write_with $writer "pipes/$name" $bounded >/dev/null 2>err.txt
+    code=$?
+    set -e
+    [ "$code" -ne 137 ] || fail "$writer waited on a pipe"
+    [ "$code" -ne 0 ] || fail "$writer wrote into a pipe"
+    grep -qF "pipes/$name: $NOT_A_FILE" err.txt || fail "$writer onto a pipe: $(cat err.txt)"
+    [ -p "pipes/$name" ] || fail "$writer put a file in the place of a pipe"
+
+    if [ "$as_user" != none ]; then
+        set +e
+        # shellcheck disable=SC2086
+        write_with $writer "ro/$name" $bounded $as_user >/dev/null 2>err.txt
+        code=$?
+        set -e
+        [ "$code" -ne 0 ] || fail "$writer wrote into a read-only folder"
+        grep -qE 'the folder "([^"]*/)?ro": permission denied' err.txt ||
+            fail "$writer into a read-only folder: $(cat err.txt)"
+        [ -z "$(ls -A ro)" ] || fail "$writer left $(ls -A ro) in a read-only folder"
+    fi
+
+    [ "$writer" != datakit ] || continue
+    write_with "$writer" "ref/$name" >/dev/null 2>err.txt || fail "$writer: $(cat err.txt)"
+    [ -s "ref/$name" ] || fail "$writer wrote nothing"
+
+    ln -s /dev/stdout "links/$name"
+    # shellcheck disable=SC2086
+    write_with $writer "links/$name" $bounded >captured 2>err.txt ||
+        fail "$writer onto /dev/stdout sent to a file: $(cat err.txt)"
+    [ -L "links/$name" ] || fail "$writer replaced the link to /dev/stdout"
+    cmp -s captured "ref/$name" || fail "$writer onto /dev/stdout: not its output in the file"
+
+    rm "links/$name"
+    echo old >elsewhere/file
+    ln -s ../elsewhere/file "links/$name"
+    # shellcheck disable=SC2086
+    write_with $writer "links/$name" $bounded >/dev/null 2>err.txt ||
+        fail "$writer through a link: $(cat err.txt)"
+    [ -L "links/$name" ] || fail "$writer replaced the link to a file"
+    cmp -s elsewhere/file "ref/$name" || fail "$writer through a link: not its output in the file"
+    [ "$(ls -A elsewhere)" = file ] || fail "$writer through a link left $(ls -A elsewhere)"
+done
 
 # The user's heroes and demos: a pipe is no hero and no demo, and the
 # demos beside it still play from gh3sim's copy of the folder.

@@ -482,9 +482,11 @@ void SaveFailureLine(const FSSpec& spec, OSErr err, StringPtr out) {
 }
 
 std::string SaveFailureReason(const std::string& path, OSErr err) {
-    const size_t slash = path.rfind('/');
-    const std::string folder = slash == std::string::npos ? "." : path.substr(0, slash + 1);
-    const std::string shown = slash == std::string::npos ? "." : path.substr(0, slash ? slash : 1);
+    // A save through a link is made in the folder of the file it leads to.
+    const std::string saved = SavedFilePath(path);
+    const size_t slash = saved.rfind('/');
+    const std::string folder = slash == std::string::npos ? "." : saved.substr(0, slash + 1);
+    const std::string shown = slash == std::string::npos ? "." : saved.substr(0, slash ? slash : 1);
     const std::string refusal = FolderRefusal(folder, shown, err);
     return refusal.empty() ? SaveFailureText(err) : refusal;
 }

@@ -16,7 +16,8 @@ void SaveFailureLine(ConstStringPtr name, OSErr err, StringPtr out);
 // never have existed.
 void SaveFailureLine(const FSSpec& spec, OSErr err, StringPtr out);
 // Why a save of the file at the path (UTF-8) failed, in words, a refusing
-// folder named by its path: for the tools' messages.
+// folder named by its path (for a path that is a link, the folder of the
+// file it leads to, where the save was made): for the tools' messages.
 std::string SaveFailureReason(const std::string& path, OSErr err);
 
 // Closes a resource file made for a save that failed without writing what

@@ -4,6 +4,7 @@
 #include <atomic>
 #include <cctype>
 #include <cerrno>
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <dirent.h>
@@ -276,7 +277,97 @@ int PutNewFileInPlace(const char* temp, const char* path) {
     return gCalls.rename(temp, path) == 0 ? 0 : errno;
 }
 
+// Links a chain may pass through before it counts as a loop, as the
+// kernel counts them.
+constexpr int kMaxLinks = 40;
+
+// What a save may replace: a regular file. A folder (notAFileErr) or a
+// pipe, socket or device (notRegularFileErr) never is: renaming a file over
+// one would take its place, and a reader waiting on a pipe would wait for
+// ever.
+OSErr ReplaceableKind(mode_t mode) {
+    if (S_ISREG(mode))
+        return noErr;
+    return S_ISDIR(mode) ? notAFileErr : notRegularFileErr;
+}
+
+// The end of a chain of links that leads to nothing: the name the last
+// link gives, where a save makes the file, as the shell's ">" does. Its
+// folder must be there (brokenLinkErr otherwise). Relative links are
+// taken from the folder of the link.
+OSErr DanglingLinkEnd(const std::string& path, std::string* end) {
+    std::string at = path;
+    for (int hop = 0; hop <= kMaxLinks; ++hop) {
+        struct stat item;
+        if (lstat(at.c_str(), &item) != 0) {
+            if (errno != ENOENT && errno != ENOTDIR)
+                return ErrnoToOSErr(errno);
+            const size_t slash = at.rfind('/');
+            const std::string folder = slash == std::string::npos ? "." : at.substr(0, slash + 1);
+            struct stat above;
+            if (stat(folder.c_str(), &above) != 0 || !S_ISDIR(above.st_mode))
+                return brokenLinkErr;
+            *end = at;
+            return noErr;
+        }
+        if (!S_ISLNK(item.st_mode)) {
+            // Made by another program since the chain was found to lead
+            // nowhere.
+            *end = at;
+            return ReplaceableKind(item.st_mode);
+        }
+        std::string text(PATH_MAX, '\0');
+        const ssize_t length = readlink(at.c_str(), text.data(), text.size());
+        if (length < 0)
+            return ErrnoToOSErr(errno);
+        text.resize(size_t(length));
+        const size_t slash = at.rfind('/');
+        at = text.starts_with('/') || slash == std::string::npos ? text
+                                                                 : at.substr(0, slash + 1) + text;
+    }
+    return linkLoopErr;
+}
+
+// The file a save that replaces the path writes: the path itself, or,
+// where it is a link or a chain of links (/dev/stdout, /proc/self/fd/1),
+// the file the chain leads to, found by its real path, so that the link
+// stays and the file it names is replaced. Nothing is opened: a pipe, a
+// socket, a device or a folder, at the path or at the chain's end, is
+// refused as it stands.
+OSErr ReplacedFilePath(const std::string& path, std::string* target) {
+    *target = path;
+    struct stat item;
+    if (lstat(path.c_str(), &item) != 0)
+        // Nothing there: a new file, whose temporary finds its folder.
+        return errno == ENOENT ? noErr : ErrnoToOSErr(errno);
+    if (!S_ISLNK(item.st_mode))
+        return ReplaceableKind(item.st_mode);
+    struct stat file;
+    if (stat(path.c_str(), &file) != 0)
+        return errno == ENOENT || errno == ENOTDIR ? DanglingLinkEnd(path, target)
+                                                   : ErrnoToOSErr(errno);
+    if (const OSErr err = ReplaceableKind(file.st_mode); err != noErr)
+        return err;
+    char* real = realpath(path.c_str(), nullptr);
+    if (!real)
+        return errno == ENOENT ? brokenLinkErr : ErrnoToOSErr(errno);
+    *target = real;
+    free(real);
+    // A link of /proc/self/fd to a file deleted since it was opened names
+    // no path that leads to that file.
+    struct stat named;
+    if (lstat(target->c_str(), &named) != 0 || named.st_dev != file.st_dev ||
+        named.st_ino != file.st_ino)
+        return brokenLinkErr;
+    return noErr;
+}
+
 } // namespace
+
+std::string SavedFilePath(const std::string& path) {
+    std::string target;
+    return ReplacedFilePath(path, &target) == noErr ? target : path;
+}
 
 OSErr CheckSaveFolder(const std::string& folder) {
     if (gCalls.access(folder.empty() ? "." : folder.c_str(), W_OK | X_OK) == 0)
@@ -298,16 +389,25 @@ FileSave::~FileSave() {
 
 OSErr FileSave::Begin(const std::string& path, bool replace) {
     Abandon();
-    const size_t slash = path.rfind('/');
+    // A new file is put in place only where nothing has its name, a link
+    // included; that is settled by the rename.
+    std::string target = path;
+    if (replace) {
+        if (const OSErr err = ReplacedFilePath(path, &target); err != noErr)
+            return err;
+    }
+    // The temporary sits beside the file it replaces, so that the rename
+    // stays on one file system.
+    const size_t slash = target.rfind('/');
     const size_t nameAt = slash == std::string::npos ? 0 : slash + 1;
-    const std::string folder = path.substr(0, nameAt);
-    const std::string name = path.substr(nameAt);
+    const std::string folder = target.substr(0, nameAt);
+    const std::string name = target.substr(nameAt);
     RemoveStaleTemporaries(folder, name);
     const int fd = MakeLockedTemporary(folder + TemporaryPrefix(name), &temp_);
     if (fd < 0)
         return ErrnoToOSErr(errno);
     fd_ = fd;
-    path_ = path;
+    path_ = target;
     replace_ = replace;
     // The lock is held by a second descriptor of the same open file until
     // the temporary is in place, so the close in Finish, which can report a
@@ -316,7 +416,7 @@ OSErr FileSave::Begin(const std::string& path, bool replace) {
     // A file saved over keeps its own permissions.
     struct stat old;
     const mode_t mode =
-        replace && stat(path.c_str(), &old) == 0 ? old.st_mode & 07777 : NewFileMode();
+        replace && stat(target.c_str(), &old) == 0 ? old.st_mode & 07777 : NewFileMode();
     if (fchmod(fd_, mode) != 0) {
         const int error = errno;
         Abandon();

@@ -21,10 +21,23 @@ OSErr ReadWholeFile(const std::string& path, std::vector<uint8_t>& bytes);
 // file .NAME.qn-save~XXXXXX, locked while the save holds it; the stale ones
 // killed saves left (written before this process started, held by no save)
 // are removed first. The old file's permissions are kept; a new file takes
-// what the umask leaves of read and write for all, as open() gives. Errors:
+// what the umask leaves of read and write for all, as open() gives. Only a
+// regular file is replaced, and nothing at the path is opened: a pipe,
+// socket or device is refused (notRegularFileErr), a folder too
+// (notAFileErr), before the temporary is made. A link, or a chain of links
+// (/dev/stdout), to a regular file is saved through: the file it leads to
+// is replaced, its temporary made in that file's folder, and the link
+// stays; a link to nothing makes the file its chain names, as the shell's
+// ">" does (brokenLinkErr when that file's folder is missing), and one
+// that leads round in a loop is refused (linkLoopErr). Other errors:
 // dskFulErr, permErr, wPrErr (a read-only disk), fnfErr (its folder is
 // missing), ioErr.
 OSErr WriteFileAtomically(const std::string& path, const uint8_t* bytes, size_t size);
+// The file a save that replaces the path writes: the path itself, or,
+// where it is a link or a chain of links, the file the chain leads to (or,
+// for a link to nothing, the file the chain names). The path itself where
+// the save would refuse it.
+std::string SavedFilePath(const std::string& path);
 // The same for a file that must be new: it is put in place only where no
 // item has the name, never over one (dupFNErr). A file system that offers
 // neither a rename that keeps the new name's item nor hard links has the
@@ -35,12 +48,12 @@ OSErr WriteNewFileAtomically(const std::string& path, const uint8_t* bytes, size
 // user may not write in it, wPrErr when its disk is read-only.
 OSErr CheckSaveFolder(const std::string& folder);
 // A save written in parts, for a file too large to hold in memory (a
-// render): Begin makes the locked temporary as the saves above do (the
-// stale ones of that file removed first), Write adds to it, and Finish
-// flushes it and puts it in place, over the old file (replace) or only as a
-// new one. A save that fails, is abandoned or is destroyed unfinished
-// removes its temporary and leaves the file as it was. The errors are the
-// saves' above; paramErr for a save not begun.
+// render): Begin refuses what the saves above refuse and makes the locked
+// temporary as they do (the stale ones of that file removed first), Write
+// adds to it, and Finish flushes it and puts it in place, over the old file
+// (replace) or only as a new one. A save that fails, is abandoned or is
+// destroyed unfinished removes its temporary and leaves the file as it was.
+// The errors are the saves' above; paramErr for a save not begun.
 class FileSave {
 public:
     FileSave() = default;

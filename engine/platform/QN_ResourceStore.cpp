@@ -276,6 +276,10 @@ OSErr ResCreateFile(const std::string& utf8Path, OSType type, OSType creator) {
         return Answer(dupFNErr);
     if (errno != ENOENT)
         return Answer(ErrnoToOSErr(errno));
+    return ResWriteEmptyFile(utf8Path, type, creator);
+}
+
+OSErr ResWriteEmptyFile(const std::string& utf8Path, OSType type, OSType creator) {
     AppleFileParts parts;
     parts.hasFinderInfo = true;
     parts.type = type;

@@ -41,6 +41,10 @@ OSErr ResOpenFile(const std::string& utf8Path, bool readOnly, ResFileRef* outRef
 // Creates a new AppleSingle file with the given type and creator and an empty
 // resource fork; dupFNErr when the path exists. Does not open it.
 OSErr ResCreateFile(const std::string& utf8Path, OSType type, OSType creator);
+// The same file saved over what the path holds, as WriteFileAtomically
+// saves: a regular file is replaced (through links, the file they lead
+// to, the links staying); a pipe, socket, device or folder is refused.
+OSErr ResWriteEmptyFile(const std::string& utf8Path, OSType type, OSType creator);
 // Opens a new AppleSingle file with the type and creator and an empty
 // resource fork, made current, that exists only in memory until it is
 // closed: updates write nothing, and the close writes it whole, in one step,

@@ -235,6 +235,14 @@ TEST_F(FilesTest, ASavesFailureIsToldInWordsNamingARefusingFolder) {
         FailingSaveCalls::access = c.folderError;
         EXPECT_EQ(SaveFailureReason(data + "/Rec", ErrnoToOSErr(c.saveError)), c.reason);
     }
+    // Through a link (/dev/stdout sent to a file), the save was made in the
+    // folder of the file the link leads to, and that folder is named.
+    fs::create_directory(data + "/elsewhere");
+    std::ofstream(data + "/elsewhere/Rec") << "old";
+    fs::create_symlink(data + "/elsewhere/Rec", data + "/Link");
+    FailingSaveCalls::access = EACCES;
+    EXPECT_EQ(SaveFailureReason(data + "/Link", permErr),
+              "the folder \"" + data + "/elsewhere\": permission denied");
     // The game's line names the folder by its name.
     FSSpec spec;
     FSMakeSpec(FSDirIDForPath(data), "Rec"_p, &spec);

@@ -7,7 +7,9 @@
 #include <filesystem>
 #include <fstream>
 #include <sys/file.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 #include "tests/support/SaveCallsOverride.h"
@@ -154,6 +156,157 @@ TEST_F(FileIOTest, ANewFileNeverReplacesAnItemOfItsName) {
     EXPECT_TRUE(fs::is_symlink(Path("Link")));
     EXPECT_FALSE(fs::exists(Path("nowhere")));
     EXPECT_EQ(std::distance(fs::directory_iterator(folder.Path()), fs::directory_iterator()), 4);
+}
+
+// A socket bound at the path, as a program serving on it leaves one.
+bool MakeSocket(const std::string& path) {
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    if (path.size() >= sizeof address.sun_path)
+        return false;
+    path.copy(address.sun_path, path.size());
+    const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    const bool bound =
+        fd >= 0 && bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
+    if (fd >= 0)
+        close(fd);
+    return bound;
+}
+
+// A save over what is not a regular file is refused before anything is
+// made or opened, whether the thing stands at the path or at the end of
+// the links that lead from it: a pipe (a reader waiting on it must not be
+// left waiting for ever, nor find a file in its place), a socket, a device,
+// a folder. The item and every link stay as they were, and no temporary is
+// left anywhere.
+TEST_F(FileIOTest, ASaveOverWhatIsNotARegularFileIsRefusedAndChangesNothing) {
+    fs::create_directory(Path("folder"));
+    ASSERT_EQ(mkfifo(Path("pipe").c_str(), 0600), 0);
+    ASSERT_TRUE(MakeSocket(Path("socket")));
+    int ends[2];
+    ASSERT_EQ(pipe2(ends, O_CLOEXEC), 0);
+    fs::create_symlink("pipe", Path("to pipe"));
+    fs::create_symlink("to pipe", Path("to link to pipe"));
+    fs::create_symlink(Path("folder"), Path("to folder"));
+    fs::create_symlink("/dev/null", Path("to device"));
+    fs::create_symlink("/proc/self/fd/" + std::to_string(ends[1]), Path("to open pipe"));
+    fs::create_symlink("loop", Path("loop"));
+    const struct {
+        const char* name;
+        OSErr expected;
+    } cases[] = {
+        {"pipe", notRegularFileErr},
+        {"socket", notRegularFileErr},
+        {"folder", notAFileErr},
+        {"to pipe", notRegularFileErr},
+        {"to link to pipe", notRegularFileErr},
+        {"to folder", notAFileErr},
+        {"to device", notRegularFileErr},
+        {"to open pipe", notRegularFileErr},
+        {"loop", linkLoopErr},
+    };
+    const auto kinds = [this] {
+        std::string listing;
+        for (const auto& entry : fs::directory_iterator(folder.Path()))
+            listing += entry.path().filename().string() + ":" +
+                       std::to_string(int(entry.symlink_status().type())) + " ";
+        return listing;
+    };
+    const std::string before = kinds();
+    const uint8_t text[] = "new";
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(WriteFileAtomically(Path(c.name), text, sizeof text), c.expected);
+        FileSave save;
+        EXPECT_EQ(save.Begin(Path(c.name), true), c.expected);
+        EXPECT_EQ(save.Finish(), paramErr);
+        EXPECT_EQ(kinds(), before);
+    }
+    EXPECT_TRUE(fs::is_fifo(Path("pipe")));
+    EXPECT_TRUE(fs::is_socket(Path("socket")));
+    EXPECT_TRUE(fs::is_character_file("/dev/null"));
+    close(ends[0]);
+    close(ends[1]);
+}
+
+// A save through a link, or a chain of links, replaces the regular file it
+// leads to, wherever that is, and the link stays: a link of /proc/self/fd
+// to an open file (as /dev/stdout is when the output is sent to a file)
+// among them. The file keeps its permissions, and its temporary, made
+// beside it, is gone. A link to nothing makes the file its chain names, as
+// the shell's ">" does, unless that file's folder is missing; a descriptor
+// whose file was deleted (replaced) leads to no name, and is refused.
+TEST_F(FileIOTest, ASaveThroughALinkReplacesTheFileItLeadsToAndTheLinkStays) {
+    const std::string elsewhere = Path("elsewhere");
+    fs::create_directory(elsewhere);
+    std::ofstream(elsewhere + "/file") << "old";
+    ASSERT_EQ(chmod((elsewhere + "/file").c_str(), 0640), 0);
+    std::ofstream(elsewhere + "/open") << "old";
+    // The descriptor is opened afresh on the same number for each save, as
+    // each save replaces its file.
+    const auto openOutput = [&] {
+        return ::open((elsewhere + "/open").c_str(), O_WRONLY | O_CLOEXEC);
+    };
+    const int open = openOutput();
+    ASSERT_GE(open, 0);
+    fs::create_symlink(elsewhere + "/file", Path("absolute"));
+    fs::create_symlink("elsewhere/file", Path("relative"));
+    fs::create_symlink("relative", Path("chain"));
+    fs::create_symlink("/proc/self/fd/" + std::to_string(open), Path("descriptor"));
+    fs::create_symlink("elsewhere/made", Path("dangling"));
+    fs::create_symlink("dangling", Path("to dangling"));
+    fs::create_symlink("missing/made", Path("nowhere"));
+    const struct {
+        const char* link;
+        const char* file; // in elsewhere; none when the save is refused
+        OSErr expected;
+    } cases[] = {
+        {"absolute", "file", noErr},    {"relative", "file", noErr}, {"chain", "file", noErr},
+        {"descriptor", "open", noErr},  {"dangling", "made", noErr}, {"to dangling", "made", noErr},
+        {"nowhere", "", brokenLinkErr},
+    };
+    for (bool inParts : {false, true}) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(testing::Message() << c.link << (inParts ? " in parts" : ""));
+            fs::remove(elsewhere + "/made");
+            const int fresh = openOutput();
+            ASSERT_GE(fresh, 0);
+            ASSERT_EQ(dup3(fresh, open, O_CLOEXEC), open);
+            close(fresh);
+            const std::string text = std::string(c.link) + (inParts ? " in parts" : "");
+            const auto* bytes = reinterpret_cast<const uint8_t*>(text.data());
+            OSErr err = noErr;
+            if (inParts) {
+                FileSave save;
+                err = save.Begin(Path(c.link), true);
+                if (err == noErr)
+                    err = save.Write(bytes, text.size());
+                if (err == noErr)
+                    err = save.Finish();
+            } else {
+                err = WriteFileAtomically(Path(c.link), bytes, text.size());
+            }
+            EXPECT_EQ(err, c.expected);
+            EXPECT_TRUE(fs::is_symlink(Path(c.link)));
+            if (c.expected == noErr) {
+                std::vector<uint8_t> saved;
+                ASSERT_EQ(ReadWholeFile(elsewhere + "/" + c.file, saved), noErr);
+                EXPECT_EQ(Text(saved), text);
+            }
+            EXPECT_EQ(EntriesOf(folder.Path()), 8u);
+            EXPECT_EQ(EntriesOf(elsewhere),
+                      c.expected == noErr && c.file == std::string("made") ? 3u : 2u);
+        }
+    }
+    struct stat info;
+    ASSERT_EQ(stat((elsewhere + "/file").c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 07777, 0640u);
+    EXPECT_FALSE(fs::exists(Path("missing")));
+    const uint8_t text[] = "lost";
+    ASSERT_EQ(WriteFileAtomically(Path("descriptor"), text, sizeof text), noErr);
+    EXPECT_EQ(WriteFileAtomically(Path("descriptor"), text, sizeof text), brokenLinkErr);
+    EXPECT_EQ(EntriesOf(elsewhere), 2u);
+    close(open);
 }
 
 TEST_F(FileIOTest, ASaveWithoutTheFlushIsStillATemporaryRenamedOverTheOldFile) {

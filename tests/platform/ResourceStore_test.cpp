@@ -120,6 +120,23 @@ TEST_F(ResourceStoreTest, CreatedFileTakesResourcesAndKeepsThem) {
     EXPECT_EQ(type, FourCC("levl")) << "the Finder info survives the rewrite";
 }
 
+// A file made anew over an old one (a build's output made again) replaces
+// the file a link leads to, the link staying, and never a pipe.
+TEST_F(ResourceStoreTest, AnEmptyFileIsWrittenOverAFileThroughALinkButNeverOverAPipe) {
+    MakeFile("Target", "old");
+    std::filesystem::create_symlink("Target", Path("Link"));
+    ASSERT_EQ(ResWriteEmptyFile(Path("Link"), FourCC("levl"), FourCC("GH3!")), noErr);
+    EXPECT_TRUE(std::filesystem::is_symlink(Path("Link")));
+    Open("Target");
+    EXPECT_EQ(ResCountTypes(), 0);
+    OSType type, creator;
+    ASSERT_EQ(GetFileTypeCreator(Path("Target"), &type, &creator), noErr);
+    EXPECT_EQ(type, FourCC("levl"));
+    ASSERT_EQ(mkfifo(Path("Pipe").c_str(), 0600), 0);
+    EXPECT_EQ(ResWriteEmptyFile(Path("Pipe"), FourCC("levl"), FourCC("GH3!")), notRegularFileErr);
+    EXPECT_TRUE(std::filesystem::is_fifo(Path("Pipe")));
+}
+
 TEST_F(ResourceStoreTest, FileWrittenByTheStoreReadsBackByteIdentical) {
     MakeFile("A", "alpha");
     const std::vector<uint8_t> onDisk = Read(Path("A"));

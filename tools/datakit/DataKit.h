@@ -28,8 +28,10 @@ bool ReadSourceLines(const std::string& path, std::vector<SourceLine>& lines);
 // Prints "path:line: message" and answers false, for use in returns.
 bool SourceError(const std::string& path, const SourceLine& line, const std::string& message);
 
-// Resource files made by the kit. The file is created anew; resources are
-// added in the order given, so the same sources give the same bytes.
+// Resource files made by the kit. The file is created anew, saved over a
+// regular file of that name (through links, the file they lead to), never
+// over a pipe, a device or a folder; resources are added in the order
+// given, so the same sources give the same bytes.
 class KitResourceFile {
 public:
     KitResourceFile(const std::string& path, OSType type, OSType creator);
@@ -57,6 +59,11 @@ struct NamedResource {
 };
 bool AddResourcesToFile(const std::string& path, OSType type, int16_t firstId,
                         const std::vector<NamedResource>& resources);
+
+// Saves bytes as the file at path, as the engine saves a file: whole, over
+// a regular file there (through links, the file they lead to), never into
+// or over a pipe, a device or a folder. False after a report saying why.
+bool WriteKitFile(const std::string& path, const std::vector<uint8_t>& bytes);
 
 // Resource data: numbers big-endian (PutU16, PutU32 of QN_BigEndian.h),
 // texts length-prefixed.

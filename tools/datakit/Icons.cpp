@@ -4,7 +4,6 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
@@ -216,9 +215,7 @@ bool IconPng(const std::string& path, const SourceLine& line, std::vector<uint8_
 bool WriteFile(const std::string& path, const std::vector<uint8_t>& bytes) {
     std::error_code error;
     std::filesystem::create_directories(std::filesystem::path(path).parent_path(), error);
-    std::ofstream out(path, std::ios::binary);
-    out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
-    return bool(out);
+    return WriteKitFile(path, bytes);
 }
 
 } // namespace

@@ -2,10 +2,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
-#include <unistd.h>
 
+#include "engine/platform/QN_FileIO.h"
 #include "engine/platform/QN_MacRoman.h"
 #include "engine/platform/QN_ResourceStore.h"
+#include "tools/ToolFiles.h"
 #include "tools/datakit/DataKit.h"
 
 namespace {
@@ -70,12 +71,11 @@ bool SourceError(const std::string& path, const SourceLine& line, const std::str
 
 KitResourceFile::KitResourceFile(const std::string& path, OSType type, OSType creator)
     : path_(path) {
-    unlink(path.c_str());
-    OSErr err = ResCreateFile(path, type, creator);
+    OSErr err = ResWriteEmptyFile(path, type, creator);
     if (err == noErr)
         err = ResOpenFile(path, false, &ref_);
     if (err != noErr) {
-        std::fprintf(stderr, "datakit: cannot create %s (error %d)\n", path.c_str(), err);
+        std::fprintf(stderr, "datakit: %s\n", tools::CannotWrite(path, err).c_str());
         return;
     }
     ok_ = true;
@@ -108,7 +108,7 @@ bool KitResourceFile::Close() {
     OSErr err = ResCloseFile(ref_);
     ref_ = -1;
     if (err != noErr) {
-        std::fprintf(stderr, "datakit: cannot write %s (error %d)\n", path_.c_str(), err);
+        std::fprintf(stderr, "datakit: %s\n", tools::CannotWrite(path_, err).c_str());
         ok_ = false;
     }
     return ok_;
@@ -163,9 +163,16 @@ bool AddResourcesToFile(const std::string& path, OSType type, int16_t firstId,
             return false;
         }
     }
-    if (ResCloseFile(ref) != noErr) {
-        std::fprintf(stderr, "datakit: cannot write %s\n", path.c_str());
+    if (const OSErr err = ResCloseFile(ref); err != noErr) {
+        std::fprintf(stderr, "datakit: %s\n", tools::CannotWrite(path, err).c_str());
         return false;
     }
     return true;
+}
+
+bool WriteKitFile(const std::string& path, const std::vector<uint8_t>& bytes) {
+    const OSErr err = WriteFileAtomically(path, bytes.data(), bytes.size());
+    if (err != noErr)
+        std::fprintf(stderr, "datakit: %s\n", tools::CannotWrite(path, err).c_str());
+    return err == noErr;
 }

@@ -18,7 +18,6 @@
 #include <memory>
 #include <set>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include "engine/core/QN_Files.h"
 #include "engine/core/QN_ResourceData.h"
@@ -28,6 +27,7 @@
 #include "engine/platform/QN_MacRoman.h"
 #include "engine/platform/QN_PictureCodec.h"
 #include "engine/platform/QN_ResourceStore.h"
+#include "tools/ToolFiles.h"
 #include "tools/datakit/DataKit.h"
 
 namespace {
@@ -1117,11 +1117,14 @@ bool WriteEditorFiles(const KitContext& kit, Level& level, const KitRoom& room,
 bool BuildLevelsFile(const KitContext& kit) {
     const std::string sources = kit.sources + "/levels/";
     const std::string path = kit.out + "/GH3 Levels";
-    unlink(path.c_str());
     FileClass file;
-    if (ResCreateFile(path, kLevelsFileType, kGameCreator) != noErr ||
-        FSSpecFromPath(path, &file.spec) != noErr || OpenFile(&file, 0, 1, 1) != noErr) {
-        std::fprintf(stderr, "datakit: cannot create %s\n", path.c_str());
+    OSErr err = ResWriteEmptyFile(path, kLevelsFileType, kGameCreator);
+    if (err == noErr)
+        err = FSSpecFromPath(path, &file.spec);
+    if (err == noErr)
+        err = OpenFile(&file, 0, 1, 1);
+    if (err != noErr) {
+        std::fprintf(stderr, "datakit: %s\n", tools::CannotWrite(path, err).c_str());
         return false;
     }
     std::vector<KitSet> sets;

@@ -4,7 +4,6 @@
 // and its align points marked. Nothing reads these pictures.
 #include <algorithm>
 #include <cstdio>
-#include <fstream>
 
 #include "tools/datakit/Sheets.h"
 
@@ -157,15 +156,7 @@ bool WritePreview(const SheetSet& set, const PlacedSheet& sheet, const std::stri
         DrawItem(preview, picture, item);
 
     std::vector<uint8_t> png;
-    if (!CanvasToPNG(preview, path, png))
-        return false;
-    std::ofstream out(path, std::ios::binary);
-    out.write(reinterpret_cast<const char*>(png.data()), std::streamsize(png.size()));
-    if (!out.flush()) {
-        std::fprintf(stderr, "datakit: cannot write %s\n", path.c_str());
-        return false;
-    }
-    return true;
+    return CanvasToPNG(preview, path, png) && WriteKitFile(path, png);
 }
 
 } // namespace

@@ -16,6 +16,7 @@
 #include "engine/platform/QN_ResourceStore.h"
 #include "engine/sound/QN_SoundHeaders.h"
 #include "engine/sound/QN_Sounds.h"
+#include "tools/ToolFiles.h"
 #include "tools/datakit/DataKit.h"
 
 namespace {
@@ -299,8 +300,9 @@ bool BuildSounds(const KitContext& kit) {
             const std::string path = folder + "/" + w[1] + ".aiff";
             std::filesystem::create_directories(std::filesystem::path(path).parent_path(), ec);
             const std::vector<uint8_t> bytes = AiffBytes(form, sides);
-            if (WriteFileAtomically(path, bytes.data(), bytes.size()) != noErr)
-                return SourceError(source, line, "cannot write " + path);
+            if (const OSErr err = WriteFileAtomically(path, bytes.data(), bytes.size());
+                err != noErr)
+                return SourceError(source, line, tools::CannotWrite(path, err));
         } else if (w[0] == "resource") {
             FileForm shape;
             char* end = nullptr;

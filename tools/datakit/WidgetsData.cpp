@@ -9,11 +9,11 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
 #include <memory>
 #include <sys/stat.h>
 
 #include "engine/app/QN_StyledText.h"
+#include "engine/platform/QN_FileIO.h"
 #include "engine/platform/QN_Fonts.h"
 #include "engine/platform/QN_MacRoman.h"
 #include "engine/platform/QN_Offscreen.h"
@@ -27,12 +27,8 @@ constexpr const char* kSystemFonts = "/usr/share/fonts/truetype/dejavu";
 constexpr OSType kWidgetsType = FourCC("rsrc");
 
 bool CopyFile(const std::string& from, const std::string& to) {
-    std::ifstream in(from, std::ios::binary);
-    if (!in)
-        return false;
-    std::ofstream out(to, std::ios::binary | std::ios::trunc);
-    out << in.rdbuf();
-    return bool(out);
+    std::vector<uint8_t> bytes;
+    return ReadWholeFile(from, bytes) == noErr && WriteKitFile(to, bytes);
 }
 
 // Copies every font file the registry names that the system has; the

@@ -6,8 +6,11 @@
 #include <cstdio>
 #include <sys/stat.h>
 
+#include <filesystem>
 #include <string>
+#include <system_error>
 
+#include "engine/platform/QN_FileIO.h"
 #include "engine/platform/QN_StandardStreams.h"
 #include "tools/ToolHelp.h"
 #include "tools/datakit/DataKit.h"
@@ -22,17 +25,30 @@ int main(int argc, char** argv) {
     PlatformOpenStandardStreams();
     if (tools::PrintHelp(argc, argv, kUsage))
         return 0;
+    // The kit's files are build output, made again from the sources at
+    // will: each is still saved whole, as a temporary renamed over the old
+    // one, but not flushed to the disk first, which would slow the build
+    // for nothing a crash could lose.
+    SetSaveFlushing(false);
     if (argc == 4 && std::string(argv[1]) == "--preview")
         return BuildPreviews(argv[2], argv[3]) ? 0 : 1;
     if (argc != 3) {
         std::fputs(kUsage, stderr);
         return 2;
     }
-    KitContext kit{argv[1], argv[2]};
+    // The engine's file layer names folders by absolute paths: a relative
+    // output folder is taken from the working folder.
+    std::error_code error;
+    KitContext kit{argv[1], std::filesystem::absolute(argv[2], error).string()};
+    if (error) {
+        std::fprintf(stderr, "datakit: %s: %s\n", argv[2], error.message().c_str());
+        return 1;
+    }
     if (mkdir(kit.out.c_str(), 0755) != 0 && errno != EEXIST) {
         std::perror(kit.out.c_str());
         return 1;
     }
+
     bool ok = BuildHomeFile(kit) && BuildGraphicsFile(kit) && BuildLevelsFile(kit) &&
               BuildLayouts(kit) && BuildTitlePictures(kit) && BuildSounds(kit) &&
               BuildLogoData(kit) && BuildWidgetsData(kit) && BuildMusic(kit) &&

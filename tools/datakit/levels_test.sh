@@ -2,15 +2,18 @@
 # The kit's rooms: the sample rooms build without a warning, and floor that
 # the hero would walk into from the side (mask codes 140 to 251 rising
 # beside a cell he stands in, with no wall code in its face) is named with
-# its room and cell.
+# its room and cell. The output folder may be named relative to the
+# working folder, and a file of it that is a link has the file it leads to
+# made again, the link staying.
 # Arguments: datakit, the repository's data folder.
 set -eu
 DATAKIT=$1
 DATA=$2
 . "$(dirname "$0")/../tool_test_support.sh"
 
-"$DATAKIT" "$DATA" "$WORK/out" 2>err.txt || fail "the sample data: $(cat err.txt)"
+"$DATAKIT" "$DATA" out 2>err.txt || fail "the sample data: $(cat err.txt)"
 if grep -q warning err.txt; then fail "the sample rooms warn: $(cat err.txt)"; fi
+[ -s "out/GH3 Levels" ] || fail "no levels file in the relative output folder"
 
 # "Trouble 3" with earth for the stone sides of the pool under its bridge:
 # the hero at the pool's bottom walks into both sides.
@@ -18,7 +21,14 @@ cp -R "$DATA" src
 room="src/levels/rooms/Trouble 3.txt"
 sed -i 's/^\*2 DDx9 SS \.\.x8 SS DDx11$/*2 DDx10 ..x8 DDx12/' "$room"
 grep -q '^\*2 DDx10 \.\.x8 DDx12$' "$room" || fail "the pool's sides were not replaced"
+mkdir out2 kept
+echo old >kept/levels
+ln -s ../kept/levels "out2/GH3 Levels"
 "$DATAKIT" src "$WORK/out2" 2>err.txt || fail "a warning failed the kit: $(cat err.txt)"
+[ -L "out2/GH3 Levels" ] || fail "the link to the levels file was replaced"
+# An AppleSingle file: its magic number.
+[ "$(od -An -tx1 -N4 kept/levels | tr -d ' ')" = 00051600 ] ||
+    fail "the levels file the link leads to was not made again"
 [ "$(grep -c warning err.txt)" -eq 2 ] || fail "two warnings expected: $(cat err.txt)"
 grep -q 'Trouble 3.txt: warning: "Trouble 3" cell (9, 18) .* open cell (10, 18) ' err.txt ||
     fail "the left side: $(cat err.txt)"

@@ -17,7 +17,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
@@ -227,7 +226,7 @@ void PrintBuild(Level& level, const LevelExtra& extra) {
     std::printf("\n");
 }
 
-bool WritePNG(Level& level, const std::string& path) {
+OSErr WritePNG(Level& level, const std::string& path) {
     return tools::WritePNGFile(tools::DrawRoomRGB(level, 0, 0, kWidth, kHeight), kWidth, kHeight,
                                path);
 }
@@ -264,10 +263,10 @@ int Run(const Options& o) {
     UnbuildLevelObjects(&level, &levelEXTRA);
     PrintBuild(level, levelEXTRA);
     std::printf("hash after: %08x\n", BuildHash(level));
-    const bool written = o.png.empty() || WritePNG(level, o.png);
+    const OSErr written = o.png.empty() ? noErr : WritePNG(level, o.png);
     APPL.mainLevel = nullptr;
-    if (!written) {
-        std::fprintf(stderr, "gh3room: cannot write %s\n", o.png.c_str());
+    if (written != noErr) {
+        std::fprintf(stderr, "gh3room: %s\n", tools::CannotWrite(o.png, written).c_str());
         return 1;
     }
     return 0;

@@ -25,6 +25,7 @@
 #include "engine/platform/QN_AppleEvents.h"
 #include "engine/platform/QN_Clock.h"
 #include "engine/platform/QN_Events.h"
+#include "engine/platform/QN_FileIO.h"
 #include "engine/platform/QN_FileSystem.h"
 #include "engine/platform/QN_GameWindowState.h"
 #include "engine/platform/QN_MacRoman.h"
@@ -644,9 +645,8 @@ void AfterMainTick(void*) {
     AfterTick(nullptr);
 }
 
-bool WritePicture(const std::vector<uint16_t>& picture, const std::string& path) {
-    if (picture.empty())
-        return false;
+// Saves the picture as a PNG file: the encoder's or the save's error.
+OSErr WritePicture(const std::vector<uint16_t>& picture, const std::string& path) {
     std::vector<uint8_t> rgb;
     rgb.reserve(size_t(kWidth) * kHeight * 3);
     for (uint16_t p : picture)
@@ -655,31 +655,37 @@ bool WritePicture(const std::vector<uint16_t>& picture, const std::string& path)
             rgb.push_back(uint8_t(c << 3 | c >> 2));
         }
     std::vector<uint8_t> png;
-    if (EncodePNG(rgb.data(), kWidth, kHeight, 3, &png) != noErr)
+    if (const OSErr err = EncodePNG(rgb.data(), kWidth, kHeight, 3, &png); err != noErr)
+        return err;
+    return WriteFileAtomically(path, png.data(), png.size());
+}
+
+// Writes a picture for --png or --dialog-png; false when it fails, said.
+bool WritePng(const std::vector<uint16_t>& picture, const std::string& path) {
+    if (picture.empty()) {
+        std::fprintf(stderr, "gh3sim: cannot write %s: no picture was drawn\n", path.c_str());
         return false;
-    std::FILE* file = std::fopen(path.c_str(), "wb");
-    if (!file)
-        return false;
-    const bool written = std::fwrite(png.data(), 1, png.size(), file) == png.size();
-    return std::fclose(file) == 0 && written;
+    }
+    const OSErr err = WritePicture(picture, path);
+    if (err != noErr)
+        std::fprintf(stderr, "gh3sim: %s\n", tools::CannotWrite(path, err).c_str());
+    return err == noErr;
 }
 
 // --png and --dialog-png; a dialog that began after the last picture opened
 // over it.
 bool WritePictures(const SimOptions& options) {
-    if (!options.png.empty() && !WritePicture(session->picture, options.png)) {
-        std::fprintf(stderr, "gh3sim: cannot write %s\n", options.png.c_str());
+    if (!options.png.empty() && !WritePng(session->picture, options.png))
         return false;
-    }
     if (options.dialogPng.empty())
         return true;
     if (PlatformShownDialogs().size() != session->dialogsAtPicture)
         session->dialogPicture = session->picture;
-    if (!WritePicture(session->dialogPicture, options.dialogPng)) {
+    if (session->dialogPicture.empty()) {
         std::fprintf(stderr, "gh3sim: no dialog's picture for %s\n", options.dialogPng.c_str());
         return false;
     }
-    return true;
+    return WritePng(session->dialogPicture, options.dialogPng);
 }
 
 // Whether a custom levels file holds a room of that name: the first that
@@ -1035,10 +1041,8 @@ int RunSimPolygonTests(Session& s) {
     HoldKeys({});
     std::fprintf(s.out, "# end %s\n", s.unscriptedPasses > 0 ? "ticks" : "closed");
     std::fflush(s.out);
-    if (!s.options->png.empty() && !WritePicture(s.picture, s.options->png)) {
-        std::fprintf(stderr, "gh3sim: cannot write %s\n", s.options->png.c_str());
+    if (!s.options->png.empty() && !WritePng(s.picture, s.options->png))
         return kSimFailed;
-    }
     return kSimOK;
 }
 

@@ -2,8 +2,8 @@
 
 #include <vorbis/vorbisenc.h>
 
-#include <cstdio>
-#include <filesystem>
+#include "engine/core/QN_SaveFailures.h"
+#include "engine/platform/QN_FileIO.h"
 
 namespace {
 
@@ -31,13 +31,22 @@ struct Encoder {
     }
 };
 
-bool WritePage(std::FILE* file, const ogg_page& page) {
-    return std::fwrite(page.header, 1, size_t(page.header_len), file) == size_t(page.header_len) &&
-           std::fwrite(page.body, 1, size_t(page.body_len), file) == size_t(page.body_len);
+// The file the pages are saved in, and the first error its save answered.
+struct PageOutput {
+    FileSave save;
+    OSErr err = noErr;
+};
+
+bool WritePage(PageOutput& out, const ogg_page& page) {
+    if (out.err == noErr)
+        out.err = out.save.Write(page.header, size_t(page.header_len));
+    if (out.err == noErr)
+        out.err = out.save.Write(page.body, size_t(page.body_len));
+    return out.err == noErr;
 }
 
 // Writes every page the stream holds; flush forces out a partial page.
-bool WritePages(Encoder& enc, std::FILE* file, bool flush) {
+bool WritePages(Encoder& enc, PageOutput& file, bool flush) {
     ogg_page page;
     while (flush ? ogg_stream_flush(&enc.stream, &page) : ogg_stream_pageout(&enc.stream, &page))
         if (!WritePage(file, page))
@@ -46,7 +55,7 @@ bool WritePages(Encoder& enc, std::FILE* file, bool flush) {
 }
 
 // Moves the analysed blocks into pages.
-bool DrainBlocks(Encoder& enc, std::FILE* file) {
+bool DrainBlocks(Encoder& enc, PageOutput& file) {
     ogg_packet packet;
     while (vorbis_analysis_blockout(&enc.dsp, &enc.block) == 1) {
         vorbis_analysis(&enc.block, nullptr);
@@ -60,7 +69,7 @@ bool DrainBlocks(Encoder& enc, std::FILE* file) {
     return true;
 }
 
-bool WriteHeaders(Encoder& enc, std::FILE* file) {
+bool WriteHeaders(Encoder& enc, PageOutput& file) {
     ogg_packet id, comments, codebooks;
     vorbis_analysis_headerout(&enc.dsp, &enc.comment, &id, &comments, &codebooks);
     ogg_stream_packetin(&enc.stream, &id);
@@ -69,7 +78,7 @@ bool WriteHeaders(Encoder& enc, std::FILE* file) {
     return WritePages(enc, file, true);
 }
 
-bool EncodeInto(Encoder& enc, std::FILE* file, const int16_t* samples, int64_t frames,
+bool EncodeInto(Encoder& enc, PageOutput& file, const int16_t* samples, int64_t frames,
                 int channels) {
     constexpr int64_t kChunk = 4096;
     for (int64_t done = 0; done < frames; done += kChunk) {
@@ -108,16 +117,18 @@ bool EncodeOggVorbis(const int16_t* samples, int64_t frames, int channels, int32
     ogg_stream_init(&enc.stream, 0x51'4E'00'01);
     enc.analysing = true;
 
-    std::FILE* file = std::fopen(path.c_str(), "wb");
-    if (!file)
-        return fail("cannot create the file");
-    const bool written =
-        WriteHeaders(enc, file) && EncodeInto(enc, file, samples, frames, channels);
-    const bool closed = std::fclose(file) == 0;
-    if (!written || !closed) {
-        std::error_code ignored;
-        std::filesystem::remove(path, ignored);
-        return fail("cannot write the file");
+    // Saved as the engine saves a file: a temporary renamed over the path
+    // once whole, so a failed encoding leaves no file, and never into or
+    // over a pipe, a device or a folder.
+    PageOutput file;
+    file.err = file.save.Begin(path, true);
+    if (file.err == noErr && WriteHeaders(enc, file) &&
+        EncodeInto(enc, file, samples, frames, channels))
+        file.err = file.save.Finish();
+    if (file.err != noErr) {
+        if (error)
+            *error = "cannot write the file: " + SaveFailureReason(path, file.err);
+        return false;
     }
     return true;
 }

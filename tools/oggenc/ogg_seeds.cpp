@@ -9,12 +9,12 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
+#include "engine/platform/QN_FileIO.h"
 #include "engine/platform/QN_StandardStreams.h"
+#include "tools/ToolFiles.h"
 #include "tools/ToolHelp.h"
 #include "tools/oggenc/OggEncoder.h"
 #include "tools/oggenc/OggPages.h"
@@ -46,9 +46,12 @@ Bytes Encode(int channels, int32_t rate, double seconds, const std::string& scra
         std::fprintf(stderr, "ogg_seeds: %s\n", error.c_str());
         return {};
     }
-    std::ifstream in(scratch, std::ios::binary);
-    Bytes bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    Bytes bytes;
+    const OSErr err = ReadWholeFile(scratch, bytes);
     std::remove(scratch.c_str());
+    if (err != noErr)
+        std::fprintf(stderr, "ogg_seeds: cannot read %s: %s\n", scratch.c_str(),
+                     tools::ReadFailure(err).c_str());
     return bytes;
 }
 
@@ -80,14 +83,10 @@ void LosePage(Bytes* stream) {
 }
 
 bool Write(const std::string& path, const Bytes& bytes) {
-    std::ofstream out(path, std::ios::binary);
-    out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
-    out.close();
-    if (!out) {
-        std::fprintf(stderr, "ogg_seeds: cannot write %s\n", path.c_str());
-        return false;
-    }
-    return true;
+    const OSErr err = WriteFileAtomically(path, bytes.data(), bytes.size());
+    if (err != noErr)
+        std::fprintf(stderr, "ogg_seeds: %s\n", tools::CannotWrite(path, err).c_str());
+    return err == noErr;
 }
 
 } // namespace

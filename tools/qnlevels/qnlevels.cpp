@@ -25,7 +25,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
@@ -217,8 +216,8 @@ int Render(const Options& o) {
     if (!s.Open(o) || !s.LoadNamedRoom(level, o))
         return 1;
     const std::vector<uint8_t> rgb = tools::DrawRoomRGB(level, o.h, o.v, kWidth, kHeight);
-    if (!tools::WritePNGFile(rgb, kWidth, kHeight, o.out)) {
-        std::fprintf(stderr, "qnlevels: cannot write %s\n", o.out.c_str());
+    if (const OSErr err = tools::WritePNGFile(rgb, kWidth, kHeight, o.out); err != noErr) {
+        std::fprintf(stderr, "qnlevels: %s\n", tools::CannotWrite(o.out, err).c_str());
         return 1;
     }
     short x = 0, y = 0;

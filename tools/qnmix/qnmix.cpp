@@ -3,8 +3,6 @@
 //
 //   qnmix --render SECONDS --out mix.wav SCRIPT   mixes headless into a WAV file
 //   qnmix --play SCRIPT                            plays through the audio device
-#include <sys/stat.h>
-
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -19,7 +17,6 @@
 #include "engine/app/QN_Startup.h"
 #include "engine/core/QN_Prefs.h"
 #include "engine/core/QN_ResourceData.h"
-#include "engine/core/QN_SaveFailures.h"
 #include "engine/core/QN_Strings.h"
 #include "engine/platform/QN_AppleEvents.h"
 #include "engine/platform/QN_Clock.h"
@@ -157,16 +154,6 @@ void StopMixer(Mix* mix) {
     mix->sounds.clear();
 }
 
-// Why the output cannot be rendered to, or empty: the render is renamed
-// over it, which would put a file in the place of a folder, or of a pipe
-// or device (/dev/stdout among them) instead of writing into it.
-std::string OutputRefusal(const std::string& path) {
-    struct stat info;
-    if (stat(path.c_str(), &info) != 0 || S_ISREG(info.st_mode))
-        return "";
-    return tools::ReadFailure(S_ISDIR(info.st_mode) ? notAFileErr : notRegularFileErr);
-}
-
 void PutLE(std::vector<uint8_t>* out, uint32_t v, int bytes) {
     for (int i = 0; i < bytes; ++i)
         out->push_back(uint8_t((v >> (8 * i)) & 0xFF));
@@ -177,15 +164,17 @@ void PutText(std::vector<uint8_t>* out, const char* text) {
 }
 
 int RefuseOutput(const std::string& outPath, OSErr err) {
-    std::fprintf(stderr, "qnmix: cannot write %s: %s\n", outPath.c_str(),
-                 SaveFailureReason(outPath, err).c_str());
+    std::fprintf(stderr, "qnmix: %s\n", tools::CannotWrite(outPath, err).c_str());
     return 1;
 }
 
 // The render goes to a hidden temporary beside the output, renamed over it
 // only once every frame is in it: a render stopped part-way leaves an
 // earlier file of that name whole, and the next render of that output
-// removes the temporary a killed one left.
+// removes the temporary a killed one left. An output that is a folder, a
+// pipe or a device, or a link to one, is refused before anything is
+// rendered; a link to a file (/dev/stdout sent to a file) has that file
+// replaced.
 int Render(const MixScript& script, double seconds, const std::string& outPath, Mix* mix) {
     const int16_t channels = script.stereo ? 2 : 1;
     const int bytesPerSample = script.bits / 8;
@@ -315,10 +304,6 @@ int main(int argc, char** argv) {
     if (!ReadMixScript(scriptPath, &script, &error)) {
         std::fprintf(stderr, "qnmix: %s\n", error.c_str());
         return 2;
-    }
-    if (const std::string why = play ? "" : OutputRefusal(outPath); !why.empty()) {
-        std::fprintf(stderr, "qnmix: cannot write %s: %s\n", outPath.c_str(), why.c_str());
-        return 1;
     }
     PlatformSelectBackend(play ? PlatformBackend::SDL : PlatformBackend::Headless);
     // SIGTERM, SIGINT and SIGHUP stop a render between two blocks, which

@@ -10,6 +10,7 @@
 
 #include "engine/core/QN_Crypt.h"
 #include "engine/core/QN_Packing.h"
+#include "engine/core/QN_SaveFailures.h"
 #include "engine/platform/QN_BigEndian.h"
 #include "engine/platform/QN_FileIO.h"
 #include "engine/platform/QN_MacRoman.h"
@@ -93,6 +94,12 @@ int FailOn(const std::string& what, OSErr err) {
     return Fail(what + ": " + Describe(err));
 }
 
+// An output that could not be saved, why said in the words of the game's
+// saves ("it is not a regular file (a pipe, device or socket)").
+int FailToWrite(const std::string& path, OSErr err) {
+    return Fail("cannot write " + path + ": " + SaveFailureReason(path, err));
+}
+
 bool ParseType(const char* text, OSType* type) {
     const std::string mac = Utf8ToMacRoman(text);
     if (mac.size() != 4)
@@ -143,7 +150,7 @@ public:
     int FailOpen() const { return FailOn("cannot open " + path_, err_); }
     int Close() {
         const OSErr err = ResCloseFile(ref_);
-        return err == noErr ? 0 : FailOn("cannot write " + path_, err);
+        return err == noErr ? 0 : FailToWrite(path_, err);
     }
 
 private:
@@ -157,9 +164,11 @@ int ReadInput(const std::string& path, std::vector<uint8_t>& bytes) {
     return err == noErr ? 0 : FailOn("cannot read " + path, err);
 }
 
+// Saved as the engine saves a file: never into or over a pipe, a device or
+// a folder; through a link, the file it leads to.
 int WriteOutput(const std::string& path, const uint8_t* bytes, size_t size) {
     const OSErr err = WriteFileAtomically(path, bytes, size);
-    return err == noErr ? 0 : FailOn("cannot write " + path, err);
+    return err == noErr ? 0 : FailToWrite(path, err);
 }
 
 int List(const std::string& path) {
@@ -293,7 +302,7 @@ int SetType(const std::string& path, OSType type, OSType creator) {
 
 int Create(const std::string& path, OSType type, OSType creator) {
     const OSErr err = ResCreateFile(path, type, creator);
-    return err == noErr ? 0 : FailOn("cannot create " + path, err);
+    return err == noErr ? 0 : Fail("cannot create " + path + ": " + SaveFailureReason(path, err));
 }
 
 int Pack(const std::string& in, const std::string& out) {
