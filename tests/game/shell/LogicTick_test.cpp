@@ -317,6 +317,11 @@ TEST_F(LogicTickTest, AnEscapeThatClosedABoxAsksToQuitOnlyWhenPressedAgain) {
         {"lesson, key held 1 s", B::Lesson, false, 60, false, 0},
         {"lesson, key let go and pressed again", B::Lesson, false, 9, true, 1},
         {"lesson, pad held 1 s", B::Lesson, true, 60, false, 0},
+        // The book takes a second to shut and fade its music after the
+        // press: held on into the game.
+        {"handbook, key held 2 s", B::Handbook, false, 120, false, 0},
+        {"handbook, pad held 2 s", B::Handbook, true, 120, false, 0},
+        {"handbook, pad let go and pressed again", B::Handbook, true, 9, true, 1},
     };
     const uint8_t padsWereReady = ispREADY;
     constexpr uint32_t kTicks = 45;
