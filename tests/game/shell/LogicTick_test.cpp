@@ -16,6 +16,7 @@
 #include "engine/sound/QN_Sounds.h"
 #include "game/hero/GH3_HeroHarm.h"
 #include "game/hero/GH3_HeroMainScreen.h"
+#include "game/model/GH3_FrameIds.h"
 #include "game/model/GH3_HelpSystem.h"
 #include "game/model/GH3_Input.h"
 #include "game/model/GH3_RoomIdentity.h"
@@ -423,7 +424,8 @@ TEST_F(LogicTickTest, ADemoWithEscapeHeldAcrossANoticeReplaysTheSame) {
             if (logicTICKS == 1)
                 HeadlessKeyUp(action);
             recorded.push_back(HeroAndQuit());
-            ranWhileHeld = ranWhileHeld || (HERO.action == 155 && KeyDown(kEscapeIndex));
+            ranWhileHeld =
+                ranWhileHeld || (HERO.action == FrameId::runFRAME && KeyDown(kEscapeIndex));
             walk(logicTICKS);
         });
         EXPECT_TRUE(player.Done());
