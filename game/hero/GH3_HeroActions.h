@@ -19,8 +19,8 @@ void HeroActions();
 // A demo's playback passes over the notice that its recording showed (a
 // tube or a custom-levels chain used while recording): what closing that
 // box did to the game's state is done here too, so the playback goes on
-// as the recording did. Inputs flushed, the warp control held, Escape
-// cleared, the box counted as closed.
+// as the recording did. Inputs flushed, the warp control and the Escape key
+// held until let go, the pad's escape cleared, the box counted as closed.
 void PassOverRecordingNotice();
 // A solid wall (252 and more) at one of the nine points over the hero's
 // head: the ceiling that keeps a ducking hero down.

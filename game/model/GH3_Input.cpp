@@ -13,6 +13,7 @@ InputData heroINPUT;
 InputData tavrinINPUT;
 uint8_t inputsLOCK = 0;
 uint8_t padReadInTick = 0;
+uint8_t escapeTrig = 0;
 PwrtElementRef* theElement = nullptr;
 
 namespace {
@@ -151,6 +152,12 @@ void ProcessInputs() {
 }
 
 void DoInterruptInput(int16_t*, int16_t*, uint8_t*, uint8_t*, uint8_t*) {}
+
+uint8_t EscapeActs(uint8_t down) {
+    if (!down)
+        escapeTrig = 0;
+    return down && !escapeTrig ? 1 : 0;
+}
 
 uint8_t PlayerKey(int16_t key) {
     if (inputsLOCK)

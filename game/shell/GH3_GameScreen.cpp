@@ -323,8 +323,10 @@ void EventLoop() {
             gameQUIT = 1;
         return;
     }
-    if (DemoKey(kEscapeKeyIndex) || KeyEvent(kCommandQ, cmdKey) || KeyEvent(kEscapeKey, -1) ||
-        quitEVENT || heroINPUT.escape || PlatformQuitSignalled())
+    // Escape held since a box closed asks nothing until it is let go; a key
+    // down of Escape (not an auto-repeat) is a new press and always asks.
+    if (EscapeActs(DemoKey(kEscapeKeyIndex)) || KeyEvent(kCommandQ, cmdKey) ||
+        KeyEvent(kEscapeKey, -1) || quitEVENT || heroINPUT.escape || PlatformQuitSignalled())
         gameQUIT = 1;
 }
 
@@ -373,6 +375,7 @@ void GameScreen::Open() {
 
     gamePLAY = 1;
     gameOVER = gamePAUSE = gameQUIT = gameSAVE = allORBS = 0;
+    escapeTrig = 0;
     mainLEVEL.name[0] = 0;
     ResetStoryState();
     PrepareSound();

@@ -357,6 +357,7 @@ int16_t HelpBox(ConstStringPtr text, uint8_t trainingCheckbox, uint8_t placeText
         HideCursorIfShown();
     DiscardInput();
     teleportTrig = 1;
+    escapeTrig = 1;
     heroINPUT.escape = 0;
     confirmQuit = 0;
     return result;

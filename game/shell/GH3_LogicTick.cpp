@@ -404,7 +404,7 @@ void AnimationLoop() {
 }
 
 void GameLoop() {
-    if (DemoKey(kEscapeKeyIndex))
+    if (EscapeActs(DemoKey(kEscapeKeyIndex)))
         gameQUIT = 1;
     UpdateSystemActivity(1);
     if (helpSYST.active)

@@ -110,14 +110,18 @@ later=$(item_top 6)
 [ "$(tail -1 out.txt)" = "# end closed" ] || fail escape end
 grep -q '^# dialog' out.txt && fail escape asked
 
-# A saved hero is asked. Escape held through the tick that asked is read
-# again by that tick's GameLoop, so Cancel is asked twice; Quit ends. The
-# player's file stays as it was.
+# A saved hero is asked. Escape held through the tick that asked acts again
+# only once let go, so Cancel is asked once; pressed again, it asks again;
+# Quit ends. The player's file stays as it was.
 before=$(cksum <"$XDG_DATA_HOME/gravenhold3/GH3 Heroes/Beginner")
-"$TOOL" --room "Trouble 3" --hero Beginner --keys ". esc" --answer Cancel --answer Cancel \
+"$TOOL" --room "Trouble 3" --hero Beginner --keys ". esc*15" --answer Cancel --answer Cancel \
     --ticks 6 >out.txt
 [ "$(grep -c '^# dialog "Are you sure you want to quit without saving?.*" Cancel$' out.txt)" \
-    -eq 2 ] || fail cancel
+    -eq 1 ] || fail cancel
+"$TOOL" --room "Trouble 3" --hero Beginner --keys ". esc . esc" --answer Cancel --answer Cancel \
+    --ticks 6 >out.txt
+[ "$(grep -c '^# dialog "Are you sure you want to quit without saving?.*" Cancel$' out.txt)" \
+    -eq 2 ] || fail cancel again
 [ "$(grep -c '^[0-9]' out.txt)" -eq 6 ] || fail cancel ticks
 "$TOOL" --room "Trouble 3" --hero Beginner --keys ". esc" --answer Quit --ticks 6 >out.txt
 [ "$(grep -c '^# dialog .* Quit$' out.txt)" -eq 1 ] || fail quit

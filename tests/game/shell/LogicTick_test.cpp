@@ -1,20 +1,29 @@
 // The logic tick's own rules: the quit question and where it is not asked,
-// the end of a game, the hero's death countdown and where a zap sends him,
-// and the fireplace of the witch's cave.
+// an Escape held on after a box closed, the end of a game, the hero's death
+// countdown and where a zap sends him, and the fireplace of the witch's cave.
 #include <algorithm>
+#include <cstring>
+#include <deque>
 
 #include "engine/app/QN_Demo.h"
+#include "engine/app/QN_InputDevices.h"
+#include "engine/app/QN_Keys.h"
+#include "engine/app/QN_ModalWait.h"
 #include "engine/core/QN_ApplInfo.h"
 #include "engine/levels/QN_Level.h"
 #include "engine/platform/QN_FileSystem.h"
+#include "engine/platform/headless/QN_HeadlessEvents.h"
 #include "engine/sound/QN_Sounds.h"
 #include "game/hero/GH3_HeroHarm.h"
 #include "game/hero/GH3_HeroMainScreen.h"
+#include "game/model/GH3_FrameIds.h"
 #include "game/model/GH3_HelpSystem.h"
+#include "game/model/GH3_Input.h"
 #include "game/model/GH3_RoomIdentity.h"
 #include "game/model/GH3_Sound.h"
 #include "game/model/ObjectModel.h"
 #include "game/shell/GH3_DemoFiles.h"
+#include "game/shell/GH3_Handbook.h"
 #include "game/world/GH3_LevelExtra.h"
 #include "game/world/GH3_RoomSpecials.h"
 #include "tests/game/PlayFixture.h"
@@ -146,6 +155,297 @@ TEST_F(LogicTickTest, QuittingAsksOnlyASavedHeroOutsideTheSaveRooms) {
             EXPECT_TRUE(question);
         }
     }
+}
+
+// ---- An Escape held on after a box closed ----------------------------------------------
+
+// A pad whose events the test queues; its stick rests.
+struct QueuedPad {
+    static OSStatus NextEvent(PwrtElementListRef, uint32_t size, void* event, bool* wasEvent) {
+        *wasEvent = !events.empty();
+        if (*wasEvent) {
+            std::memcpy(event, &events.front(), std::min<size_t>(size, sizeof(PwrtElementEvent)));
+            events.pop_front();
+        }
+        return noErr;
+    }
+    static OSStatus ComplexState(PwrtElementRef, uint32_t size, void* state) {
+        const uint32_t rest[3] = {0x80000000u, 0x80000000u, 0};
+        std::memcpy(state, rest, std::min<size_t>(size, sizeof rest));
+        return noErr;
+    }
+    static inline std::deque<PwrtElementEvent> events;
+};
+const PadSource kQueuedPad = {QueuedPad::NextEvent, QueuedPad::ComplexState};
+constexpr uint32_t kEscapeNeed = 14;
+
+// The box Escape closes: the quit question (a tap of Escape asks it), the
+// training's first lesson (shown as the game opens) or the handbook opened
+// in play.
+enum class EscapedBox { Question, Lesson, Handbook };
+
+// A player's Escape, the key or the pad's, moved on the fake clock from a
+// pump hook, which runs at every event fetch of the game's passes and of
+// the box's: once the box is up (and a tap that asked is let go), a press
+// held for `hold` ticks of 1/60 s (the key auto-repeating after half a
+// second, as a keyboard's does) closes it; with `again`, a tap follows a
+// moment after the press is let go.
+class EscapePlayer {
+public:
+    EscapePlayer(bool pad, uint32_t hold, bool again) : pad_(pad), hold_(hold), again_(again) {
+        current_ = this;
+        HeadlessSetPumpHook(Pump, nullptr);
+        SetModalWaitProc(BookWait, nullptr);
+    }
+    ~EscapePlayer() {
+        HeadlessSetPumpHook(nullptr, nullptr);
+        SetModalWaitProc(nullptr, nullptr);
+        if (down_ && !pad_)
+            HeadlessKeyUp(kKeyCodeEscape);
+        current_ = nullptr;
+    }
+
+    void Down() {
+        down_ = true;
+        if (pad_)
+            QueuedPad::events.push_back({0, 0, kEscapeNeed + 1, kEscapeNeed, 1});
+        else
+            HeadlessKeyDown(kKeyCodeEscape);
+    }
+    // Every step made.
+    bool Done() const { return step_ == Step::Done; }
+
+private:
+    enum class Step { AwaitBox, Holding, LetGo, Tapping, Done };
+    static constexpr uint32_t kPause = 6;        // ticks between moves
+    static constexpr uint32_t kRepeatDelay = 30; // the key's auto-repeat
+    static constexpr uint32_t kRepeatEvery = 2;
+
+    void Up() {
+        down_ = false;
+        if (pad_)
+            QueuedPad::events.push_back({0, 0, kEscapeNeed + 1, kEscapeNeed, 0});
+        else
+            HeadlessKeyUp(kKeyCodeEscape);
+    }
+    static bool BoxUp() { return PlatformActiveDialog() != nullptr || bookOpen_; }
+    static void BookWait(ModalStage stage, const char*, void*) {
+        if (stage == ModalStage::Begin)
+            bookOpen_ = true;
+        if (stage == ModalStage::End)
+            bookOpen_ = false;
+    }
+    static void Pump(void*) { current_->Move(PlatformTickCount()); }
+
+    void Move(uint32_t now) {
+        switch (step_) {
+        case Step::AwaitBox:
+            if (!BoxUp())
+                return;
+            if (!seen_) {
+                seen_ = true;
+                since_ = now;
+                if (down_)
+                    Up();
+            }
+            if (now - since_ >= kPause) {
+                Down();
+                since_ = now;
+                step_ = Step::Holding;
+            }
+            return;
+        case Step::Holding:
+            if (now - since_ >= hold_) {
+                Up();
+                since_ = now;
+                step_ = again_ ? Step::LetGo : Step::Done;
+            } else if (!pad_ && now - since_ >= kRepeatDelay && now != lastRepeat_ &&
+                       (now - since_) % kRepeatEvery == 0) {
+                HeadlessKeyRepeat(kKeyCodeEscape);
+                lastRepeat_ = now;
+            }
+            return;
+        case Step::LetGo:
+            if (now - since_ >= 2 * kPause) {
+                Down();
+                since_ = now;
+                step_ = Step::Tapping;
+            }
+            return;
+        case Step::Tapping:
+            if (now - since_ >= kPause) {
+                Up();
+                step_ = Step::Done;
+            }
+            return;
+        case Step::Done:
+            return;
+        }
+    }
+
+    bool pad_;
+    uint32_t hold_;
+    bool again_;
+    Step step_ = Step::AwaitBox;
+    bool down_ = false;
+    bool seen_ = false;
+    uint32_t since_ = 0;
+    uint32_t lastRepeat_ = 0;
+    static inline EscapePlayer* current_ = nullptr;
+    static inline bool bookOpen_ = false;
+};
+
+// The press that closed a box, held on, is not read again as a request to
+// quit: the quit question it cancelled is not asked again, and a lesson or
+// the handbook it closed asks nothing. Let go and pressed again, Escape asks.
+TEST_F(LogicTickTest, AnEscapeThatClosedABoxAsksToQuitOnlyWhenPressedAgain) {
+    struct Case {
+        const char* name;
+        EscapedBox box;
+        bool pad;
+        uint32_t hold; // ticks of 1/60 s
+        bool again;
+        size_t questions; // the quit questions asked
+    };
+    using B = EscapedBox;
+    const Case cases[] = {
+        {"question, key held 150 ms", B::Question, false, 9, false, 1},
+        {"question, key held 1 s", B::Question, false, 60, false, 1},
+        {"question, key let go and pressed again", B::Question, false, 9, true, 2},
+        {"question, pad held 1 s", B::Question, true, 60, false, 1},
+        {"question, pad let go and pressed again", B::Question, true, 9, true, 2},
+        {"lesson, key held 150 ms", B::Lesson, false, 9, false, 0},
+        {"lesson, key held 1 s", B::Lesson, false, 60, false, 0},
+        {"lesson, key let go and pressed again", B::Lesson, false, 9, true, 1},
+        {"lesson, pad held 1 s", B::Lesson, true, 60, false, 0},
+        // The book takes a second to shut and fade its music after the
+        // press: held on into the game.
+        {"handbook, key held 2 s", B::Handbook, false, 120, false, 0},
+        {"handbook, pad held 2 s", B::Handbook, true, 120, false, 0},
+        {"handbook, pad let go and pressed again", B::Handbook, true, 9, true, 1},
+    };
+    const uint8_t padsWereReady = ispREADY;
+    constexpr uint32_t kTicks = 45;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        heroFILE.temporary = 0;
+        const bool training = c.box == B::Lesson;
+        mainScreenMode = training ? kToTraining : kToCastle;
+        if (training)
+            helpSYST.StartTraining();
+        // The help box Escape closes waits for the player; a question asked
+        // after it is cancelled at once.
+        if (c.box != B::Handbook)
+            PlatformQueueDialogAnswer(std::vector<DialogStep>(600, DialogStep::Wait(1)));
+        for (int n = 0; n < 4; ++n)
+            PlatformQueueDialogAnswer({DialogStep::ClickTitle("Cancel")});
+        QueuedPad::events.clear();
+        SetPadSource(&kQueuedPad);
+        ispREADY = c.pad ? 1 : 0;
+        {
+            EscapePlayer player(c.pad, c.hold, c.again);
+            Play(training ? "Holvik's House" : "Trouble 3", kTicks, [this, &c, &player] {
+                if (passes != 2)
+                    return;
+                if (c.box == B::Question)
+                    player.Down();
+                if (c.box == B::Handbook)
+                    ShowHandbook(1, 1);
+            });
+            EXPECT_TRUE(player.Done());
+        }
+        SetPadSource(nullptr);
+        ispREADY = padsWereReady;
+        heroINPUT.Reset();
+        helpSYST.EnableAll();
+        helpSYST.EndTraining();
+        mainScreenMode = 0;
+        const char* asks = training ? "quit the training?" : "quit without saving?";
+        size_t questions = 0;
+        for (const DialogRecord& shown : PlatformShownDialogs())
+            for (const DialogItem& item : shown.first.items)
+                if (item.text.find(asks) != std::string::npos)
+                    ++questions;
+        EXPECT_EQ(questions, c.questions);
+        // Every question was cancelled: the game played on.
+        EXPECT_EQ(ticks.size(), kTicks);
+    }
+}
+
+constexpr int16_t kEscapeIndex = 50;
+
+// The key of a binding slot (4 action, 1 right).
+uint8_t KeyOfBinding(int slot) {
+    for (uint8_t code = 0; code < 0x80; ++code)
+        if (KeyIndexOfKeyCode(code) == heroFILE.keyNums[uint32_t(slot)])
+            return code;
+    return 0xFF;
+}
+
+// The hero and the quit request after a tick.
+std::string HeroAndQuit() {
+    const Rect& r = HERO.rect;
+    return "act=" + std::to_string(HERO.action) + " frame=" + std::to_string(HERO.frameIndex) +
+           " rect=" + std::to_string(r.top) + "," + std::to_string(r.left) + "," +
+           std::to_string(r.bottom) + "," + std::to_string(r.right) +
+           " quit=" + std::to_string(gameQUIT);
+}
+
+// A recording's notice (a custom-levels chain pulled) closed by Escape,
+// which is held on while the hero walks away: the recording goes on, and
+// its playback, which passes over the notice, reads the held Escape from
+// the stream as the recording did.
+TEST_F(LogicTickTest, ADemoWithEscapeHeldAcrossANoticeReplaysTheSame) {
+    constexpr uint32_t kTicks = 40;
+    helpSYST.EnableAll();
+    helpSYST.EndTraining();
+    const uint8_t action = KeyOfBinding(4);
+    const uint8_t right = KeyOfBinding(1);
+    auto walk = [right](uint32_t tick) {
+        if (tick == 12)
+            HeadlessKeyDown(right);
+        if (tick == 30)
+            HeadlessKeyUp(right);
+    };
+    TempFolder demos("gh3-escape-demos");
+    FSSpec folder;
+    ASSERT_EQ(FSSpecFromPath(demos.Path(), &folder), noErr);
+    ASSERT_EQ(UseDemoFolder(folder), noErr);
+
+    std::vector<std::string> recorded;
+    bool ranWhileHeld = false;
+    PlatformQueueDialogAnswer(std::vector<DialogStep>(600, DialogStep::Wait(1)));
+    {
+        EscapePlayer player(false, 60, false);
+        mainDEMO.Record();
+        HeadlessKeyDown(action);
+        Play("Zoo Custom Levels", kTicks, {}, [&] {
+            if (logicTICKS == 1)
+                HeadlessKeyUp(action);
+            recorded.push_back(HeroAndQuit());
+            ranWhileHeld =
+                ranWhileHeld || (HERO.action == FrameId::runFRAME && KeyDown(kEscapeIndex));
+            walk(logicTICKS);
+        });
+        EXPECT_TRUE(player.Done());
+    }
+    mainDEMO.Stop();
+    mainDEMO.Reset();
+    ASSERT_EQ(PlatformShownDialogs().size(), 1u);
+    EXPECT_NE(PlatformShownDialogs()[0].first.items[0].text.find("not used during demo"),
+              std::string::npos);
+    ASSERT_EQ(recorded.size(), kTicks) << "the recording ended";
+
+    HeadlessResetInput();
+    std::vector<std::string> played;
+    mainDEMO.Play();
+    Play("Zoo Custom Levels", kTicks + 5, {}, [&played] { played.push_back(HeroAndQuit()); });
+    mainDEMO.Reset();
+    played.resize(std::min<size_t>(played.size(), kTicks));
+    EXPECT_EQ(played, recorded);
+    // The hero ran while the Escape that closed the notice was still held.
+    EXPECT_TRUE(ranWhileHeld);
 }
 
 TEST_F(LogicTickTest, QuittingAfterTheFinalBossReturnsToTheMainScreenNotTheEnd) {

@@ -3,6 +3,8 @@
 // dialog answers them itself, with no script.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
 #include <functional>
 #include <string>
 #include <vector>
@@ -13,6 +15,7 @@
 #include "engine/platform/QN_PlatformDialogs.h"
 #include "engine/platform/QN_ResourceStore.h"
 #include "game/model/GH3_DataFiles.h"
+#include "game/model/GH3_PlayState.h"
 #include "game/model/GH3_Prefs.h"
 #include "game/shell/GH3_AppHooks.h"
 #include "game/shell/GH3_PrefsDialog.h"
@@ -148,4 +151,45 @@ TEST_F(SdlWindow, ReturnAndEscapeAnswerTheGamesDialogs) {
          {"the box clicked", nullptr, AtItem(FourCC("vers"), 10, 8, "click 1"), nullptr}});
     AboutDialog();
     EXPECT_EQ(user.Stalled(), "");
+}
+
+// The quit question of a game played in the window, as a player meets it:
+// Escape typed asks; Escape pressed again chooses Cancel and, held on (a
+// moment, or a second of the X server's auto-repeat), asks nothing more;
+// let go and typed again, it asks again.
+TEST_F(SdlWindow, AnEscapeHeldOnAfterItCancelledTheQuitQuestionDoesNotAskAgain) {
+    using Clock = std::chrono::steady_clock;
+    for (const auto held : {std::chrono::milliseconds(150), std::chrono::milliseconds(1000)}) {
+        SCOPED_TRACE(held.count());
+        heroFILE.temporary = 0;
+        Clock::time_point pressed;
+        uint32_t passesAtRelease = 0;
+        bool done = false;
+        const auto asking = [] { return confirmQuit != 0; };
+        DialogUser user({
+            FocusWindow(Title(), [this] { return passes >= 3; }),
+            {"Escape typed", nullptr, Xdo("key Escape"), nullptr},
+            {"Escape pressed on the question",
+             [asking, shown = Frames(3)]() mutable { return asking() && shown(); },
+             Xdo("keydown Escape"), [&pressed] { pressed = Clock::now(); }},
+            {"Escape let go", [&] { return Clock::now() - pressed >= held; }, Xdo("keyup Escape"),
+             [&] { passesAtRelease = passes; }},
+            {"Escape typed again", [&] { return passes >= passesAtRelease + 10; },
+             Xdo("key Escape"), nullptr},
+            {"asked again, Escape typed", asking, Xdo("key Escape"), nullptr},
+            {"the game played on", [&] { return passes >= passesAtRelease + 20; }, nullptr,
+             [&done] { done = true; }},
+        });
+        Play("Trouble 3", 600, [&done] {
+            if (done)
+                CloseScreen();
+        });
+        EXPECT_EQ(user.Stalled(), "");
+        EXPECT_TRUE(done) << "the game ended before the user was done";
+        size_t questions = 0;
+        for (const Tick& t : ticks)
+            questions += size_t(std::count(t.calls.begin(), t.calls.end(), "HelpBox"));
+        EXPECT_EQ(questions, 2u);
+    }
+    heroFILE.temporary = 1;
 }
