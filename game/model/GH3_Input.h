@@ -52,9 +52,9 @@ extern uint8_t padReadInTick;
 
 // Set as a help box or the handbook closes: the Escape key acts in play
 // again only once a read has found it up, so that the press that closed a
-// box, held on, does not open the next one. A new game starts with it clear. The pad's escape
-// needs no latch: the boxes clear its byte as they close, and the pad
-// reports a press only when the button goes down again.
+// box, held on, does not open the next one. A new game starts with it
+// clear. The pad's escape needs no latch: the boxes clear its byte as they
+// close, and the pad reports a press only when the button goes down again.
 extern uint8_t escapeTrig;
 // Whether Escape read as down (in the logic tick, through the demo stream)
 // acts: not while the latch holds. A read that finds the key up clears it.
