@@ -40,6 +40,7 @@
 #include "game/shell/GH3_HeroRoster.h"
 #include "game/shell/GH3_Lists.h"
 #include "game/shell/GH3_MainScreen.h"
+#include "tests/game/GamePaths.h"
 #include "tests/game/HeldKeys.h"
 #include "tests/game/PlayFixture.h"
 #include "tests/support/ErrorCapture.h"
@@ -900,7 +901,12 @@ TEST_F(MainScreenTest, ACustomRoomGoneBeforeTheRecordingStartsIsToldAndNothingRe
         EXPECT_FALSE(report.fatal);
         EXPECT_NE(report.text.find(row.text), std::string::npos) << report.text;
         EXPECT_NE(report.context.find(row.context), std::string::npos) << report.context;
-        EXPECT_TRUE(std::filesystem::is_empty(data.Path() + "/gravenhold3/GH3 Demos"));
+        // Nothing but the sample demos the main screen copies there.
+        for (const auto& demo :
+             std::filesystem::directory_iterator(data.Path() + "/gravenhold3/GH3 Demos"))
+            EXPECT_TRUE(std::filesystem::exists(std::string(kGameDataDir) + "/GH3 Demos/" +
+                                                demo.path().filename().string()))
+                << demo.path();
         EXPECT_EQ(mainDEMO.GetState(), kDemoIdle);
         EXPECT_EQ(demoCUSTOM, 0);
     }
