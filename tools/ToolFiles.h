@@ -14,6 +14,7 @@
 #include "engine/core/QN_SaveFailures.h"
 #include "engine/platform/QN_FileIO.h"
 #include "engine/platform/QN_FileSystem.h"
+#include "engine/platform/QN_PictureCodec.h"
 
 namespace tools {
 
@@ -61,6 +62,17 @@ inline bool ReadTextFile(const std::string& path, uintmax_t limit, std::string* 
     }
     text->assign(bytes.begin(), bytes.end());
     return true;
+}
+
+// Saves RGB rows as a PNG file, as the engine saves a file (never into or
+// over a pipe or device): the encoder's or the save's error.
+inline OSErr WritePNGFile(const std::vector<uint8_t>& rgb, short width, short height,
+                          const std::string& path) {
+    std::vector<uint8_t> png;
+    if (const OSErr err = EncodePNG(rgb.data(), uint32_t(width), uint32_t(height), 3, &png);
+        err != noErr)
+        return err;
+    return WriteFileAtomically(path, png.data(), png.size());
 }
 
 } // namespace tools

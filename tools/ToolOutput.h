@@ -6,8 +6,23 @@
 #pragma once
 
 #include <cstdio>
+#include <cstring>
+#include <initializer_list>
+
+#include "tools/ToolHelp.h"
 
 namespace tools {
+
+// Whether the command line asks for one of the commands run for what they
+// print (the first argument), or for the usage (--help).
+inline bool PrintsItsResult(int argc, char** argv, std::initializer_list<const char*> commands) {
+    if (AsksForHelp(argc, argv))
+        return true;
+    for (const char* command : commands)
+        if (argc >= 2 && std::strcmp(argv[1], command) == 0)
+            return true;
+    return false;
+}
 
 inline int StatusAfterClosedOutput(const char* tool, int status, bool outputClosed) {
     if (!outputClosed || status != 0)

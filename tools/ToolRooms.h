@@ -1,5 +1,5 @@
 // What the room tools share besides text: the piece masks, and a room drawn
-// as the game draws its layers, saved as a PNG file.
+// as the game draws its layers, as RGB rows for a PNG file.
 #pragma once
 
 #include <cstdint>
@@ -11,9 +11,7 @@
 #include "engine/graphics/QN_PixMaps.h"
 #include "engine/graphics/QN_Ports.h"
 #include "engine/levels/QN_Levels.h"
-#include "engine/platform/QN_FileIO.h"
 #include "engine/platform/QN_Offscreen.h"
-#include "engine/platform/QN_PictureCodec.h"
 #include "tools/ToolText.h"
 
 namespace tools {
@@ -68,17 +66,6 @@ inline std::vector<uint8_t> DrawRoomRGB(Level& level, short h, short v, short wi
     DestroyPixMap(&picture);
     DestroyPixMap(&back);
     return rgb;
-}
-
-// Saves RGB rows as a PNG file, as the engine saves a file (never into or
-// over a pipe or device): the encoder's or the save's error.
-inline OSErr WritePNGFile(const std::vector<uint8_t>& rgb, short width, short height,
-                          const std::string& path) {
-    std::vector<uint8_t> png;
-    if (const OSErr err = EncodePNG(rgb.data(), uint32_t(width), uint32_t(height), 3, &png);
-        err != noErr)
-        return err;
-    return WriteFileAtomically(path, png.data(), png.size());
 }
 
 } // namespace tools

@@ -48,7 +48,6 @@ int main(int argc, char** argv) {
         std::perror(kit.out.c_str());
         return 1;
     }
-
     bool ok = BuildHomeFile(kit) && BuildGraphicsFile(kit) && BuildLevelsFile(kit) &&
               BuildLayouts(kit) && BuildTitlePictures(kit) && BuildSounds(kit) &&
               BuildLogoData(kit) && BuildWidgetsData(kit) && BuildMusic(kit) &&

@@ -25,12 +25,10 @@
 #include "engine/platform/QN_AppleEvents.h"
 #include "engine/platform/QN_Clock.h"
 #include "engine/platform/QN_Events.h"
-#include "engine/platform/QN_FileIO.h"
 #include "engine/platform/QN_FileSystem.h"
 #include "engine/platform/QN_GameWindowState.h"
 #include "engine/platform/QN_MacRoman.h"
 #include "engine/platform/QN_Offscreen.h"
-#include "engine/platform/QN_PictureCodec.h"
 #include "engine/platform/QN_Platform.h"
 #include "engine/platform/QN_PlatformDialogs.h"
 #include "engine/platform/QN_Window.h"
@@ -654,10 +652,7 @@ OSErr WritePicture(const std::vector<uint16_t>& picture, const std::string& path
             const uint32_t c = (p >> shift) & 31;
             rgb.push_back(uint8_t(c << 3 | c >> 2));
         }
-    std::vector<uint8_t> png;
-    if (const OSErr err = EncodePNG(rgb.data(), kWidth, kHeight, 3, &png); err != noErr)
-        return err;
-    return WriteFileAtomically(path, png.data(), png.size());
+    return tools::WritePNGFile(rgb, kWidth, kHeight, path);
 }
 
 // Writes a picture for --png or --dialog-png; false when it fails, said.

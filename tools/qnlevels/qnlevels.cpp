@@ -23,7 +23,6 @@
 // shading tables darken to half.
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -335,18 +334,11 @@ int RunCommand(int argc, char** argv) {
     return Check(o);
 }
 
-// The commands run for what they print: dump, check and the usage. A
-// render's job is its picture.
-bool PrintsItsResult(int argc, char** argv) {
-    return tools::AsksForHelp(argc, argv) ||
-           (argc >= 2 && (std::strcmp(argv[1], "dump") == 0 || std::strcmp(argv[1], "check") == 0));
-}
-
 } // namespace
 
 int main(int argc, char** argv) {
     const StandardStreamsClosed closed = PlatformOpenStandardStreams();
     const int status = RunCommand(argc, argv);
-    return tools::StatusAfterClosedOutput("qnlevels", status,
-                                          closed.output && PrintsItsResult(argc, argv));
+    return tools::StatusAfterClosedOutput(
+        "qnlevels", status, closed.output && tools::PrintsItsResult(argc, argv, {"dump", "check"}));
 }

@@ -17,6 +17,7 @@
 #include "engine/platform/QN_Memory.h"
 #include "engine/platform/QN_ResourceStore.h"
 #include "engine/platform/QN_StandardStreams.h"
+#include "tools/ToolFiles.h"
 #include "tools/ToolHelp.h"
 #include "tools/ToolOutput.h"
 
@@ -94,12 +95,6 @@ int FailOn(const std::string& what, OSErr err) {
     return Fail(what + ": " + Describe(err));
 }
 
-// An output that could not be saved, why said in the words of the game's
-// saves ("it is not a regular file (a pipe, device or socket)").
-int FailToWrite(const std::string& path, OSErr err) {
-    return Fail("cannot write " + path + ": " + SaveFailureReason(path, err));
-}
-
 bool ParseType(const char* text, OSType* type) {
     const std::string mac = Utf8ToMacRoman(text);
     if (mac.size() != 4)
@@ -150,7 +145,7 @@ public:
     int FailOpen() const { return FailOn("cannot open " + path_, err_); }
     int Close() {
         const OSErr err = ResCloseFile(ref_);
-        return err == noErr ? 0 : FailToWrite(path_, err);
+        return err == noErr ? 0 : Fail(tools::CannotWrite(path_, err));
     }
 
 private:
@@ -168,7 +163,7 @@ int ReadInput(const std::string& path, std::vector<uint8_t>& bytes) {
 // a folder; through a link, the file it leads to.
 int WriteOutput(const std::string& path, const uint8_t* bytes, size_t size) {
     const OSErr err = WriteFileAtomically(path, bytes, size);
-    return err == noErr ? 0 : FailToWrite(path, err);
+    return err == noErr ? 0 : Fail(tools::CannotWrite(path, err));
 }
 
 int List(const std::string& path) {
@@ -407,17 +402,11 @@ int RunCommand(int argc, char** argv) {
     return Usage();
 }
 
-// The commands run for what they print: list, info and the usage.
-bool PrintsItsResult(int argc, char** argv) {
-    return tools::AsksForHelp(argc, argv) ||
-           (argc >= 2 && (std::strcmp(argv[1], "list") == 0 || std::strcmp(argv[1], "info") == 0));
-}
-
 } // namespace
 
 int main(int argc, char** argv) {
     const StandardStreamsClosed closed = PlatformOpenStandardStreams();
     const int status = RunCommand(argc, argv);
-    return tools::StatusAfterClosedOutput("qnres", status,
-                                          closed.output && PrintsItsResult(argc, argv));
+    return tools::StatusAfterClosedOutput(
+        "qnres", status, closed.output && tools::PrintsItsResult(argc, argv, {"list", "info"}));
 }
