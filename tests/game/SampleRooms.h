@@ -6,7 +6,10 @@
 #include <string>
 #include <vector>
 
+#include <gtest/gtest.h>
+
 #include "engine/core/QN_Files.h"
+#include "engine/core/QN_Strings.h"
 #include "engine/levels/QN_Level.h"
 #include "engine/platform/QN_MacRoman.h"
 #include "engine/platform/QN_ResourceStore.h"
@@ -42,4 +45,37 @@ inline uint32_t ScriptSeed(const std::string& room, int skill) {
     for (char c : room)
         hash = (hash ^ uint8_t(c)) * 16777619u;
     return hash ^ uint32_t(skill);
+}
+
+// A custom levels file of that name in the custom levels folder (levelsFOLD)
+// holding the sample room from under each of the names, from id 300, as the
+// level editor stores rooms (without a key); with damaged, the rooms hold a
+// piece of none of their sets.
+inline void WriteCustomRooms(ConstStringPtr fileName, ConstStringPtr from,
+                             const std::vector<const char*>& names, bool damaged = false) {
+    Level room;
+    PushFile();
+    SwitchFile(&gh3LevelsFILE);
+    room.SetCryptKey(builtInCryptKEY);
+    const OSErr loaded = room.Load_Resource(0, 0, 1, from);
+    PopFile();
+    ASSERT_EQ(loaded, noErr);
+    if (damaged)
+        room.SetPiece(8, 3, uint16_t(room.GetPiece(8, 3) ^ 0x4000));
+    room.SetCryptKey(""_p);
+    FileClass levels;
+    ASSERT_EQ(CreateFile(&levels, fileName, FourCC("GH3E"), FourCC("CUST"), levelsFOLD.spec.vRefNum,
+                         levelsFOLD.dirID, 0),
+              noErr);
+    ASSERT_EQ(OpenFile(&levels, 0, 1, 0), noErr);
+    PushFile();
+    SwitchFile(&levels);
+    int16_t id = 300;
+    for (const char* name : names) {
+        CToPStr(name, room.name);
+        EXPECT_EQ(room.Save_Resource(id++), noErr) << name;
+    }
+    PopFile();
+    CloseFile(&levels);
+    room.Dispose();
 }

@@ -37,6 +37,7 @@
 #include "game/shell/GH3_LogicTick.h"
 #include "game/world/GH3_RoomEntry.h"
 #include "tests/game/PlayFixture.h"
+#include "tests/game/SampleRooms.h"
 #include "tests/support/ErrorCapture.h"
 #include "tests/support/FullDisk.h"
 #include "tests/support/QuitSignals.h"
@@ -536,25 +537,7 @@ TEST_F(DemoFilesTest, AMissingRoomIsNamedAndARoomOfACustomFilePlaysFromIt) {
               "The demo \"Elsewhere\" can't be played because the level \"Nowhere\" is missing.");
 
     // The same room under a name of its own, in a custom levels file only.
-    Level room;
-    PushFile();
-    SwitchFile(&gh3LevelsFILE);
-    room.SetCryptKey(builtInCryptKEY);
-    ASSERT_EQ(room.Load_Resource(0, 0, 1, "Trouble 3"_p), noErr);
-    PopFile();
-    CopyString("Only Custom"_p, room.name);
-    room.SetCryptKey(""_p);
-    FileClass levels;
-    ASSERT_EQ(CreateFile(&levels, "My Levels"_p, FourCC("GH3E"), FourCC("CUST"),
-                         levelsFOLD.spec.vRefNum, levelsFOLD.dirID, 0),
-              noErr);
-    ASSERT_EQ(OpenFile(&levels, 0, 1, 0), noErr);
-    PushFile();
-    SwitchFile(&levels);
-    ASSERT_EQ(room.Save_Resource(300), noErr);
-    PopFile();
-    CloseFile(&levels);
-    room.Dispose();
+    WriteCustomRooms("My Levels"_p, "Trouble 3"_p, {"Only Custom"});
 
     ChangeInfo("Elsewhere", [](PlistTag* tree) { tree->SetString("Level Name", "Only Custom"); });
     PlatformResetDialogScript();
@@ -601,27 +584,7 @@ TEST_F(DemoFilesTest, TheDemoSaysWhetherItsRoomIsACustomOneAndPlaysThere) {
     levelsFOLD.Init();
     ASSERT_EQ(FSSpecFromPath(custom.Path(), &levelsFOLD.spec), noErr);
     ASSERT_EQ(levelsFOLD.GetInfo(), noErr);
-    Level room;
-    PushFile();
-    SwitchFile(&gh3LevelsFILE);
-    room.SetCryptKey(builtInCryptKEY);
-    ASSERT_EQ(room.Load_Resource(0, 0, 1, "Zoo Small"_p), noErr);
-    PopFile();
-    CopyString("Trouble 3"_p, room.name);
-    room.SetCryptKey(""_p);
-    FileClass levels;
-    ASSERT_EQ(CreateFile(&levels, "My Levels"_p, FourCC("GH3E"), FourCC("CUST"),
-                         levelsFOLD.spec.vRefNum, levelsFOLD.dirID, 0),
-              noErr);
-    ASSERT_EQ(OpenFile(&levels, 0, 1, 0), noErr);
-    PushFile();
-    SwitchFile(&levels);
-    ASSERT_EQ(room.Save_Resource(300), noErr);
-    CopyString("Only Custom"_p, room.name);
-    ASSERT_EQ(room.Save_Resource(301), noErr);
-    PopFile();
-    CloseFile(&levels);
-    room.Dispose();
+    WriteCustomRooms("My Levels"_p, "Zoo Small"_p, {"Trouble 3", "Only Custom"});
 
     const struct Case {
         const char* what;

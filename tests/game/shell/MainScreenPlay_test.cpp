@@ -43,6 +43,7 @@
 #include "tests/game/GamePaths.h"
 #include "tests/game/HeldKeys.h"
 #include "tests/game/PlayFixture.h"
+#include "tests/game/SampleRooms.h"
 #include "tests/support/ErrorCapture.h"
 #include "tests/support/MapPixels.h"
 #include "tests/support/QuitSignals.h"
@@ -683,33 +684,10 @@ TEST_F(MainScreenTest, ARecordingNoFolderCanKeepIsRefusedOrItsLossTold) {
 // ---- Recording in a custom room ---------------------------------------------------------------
 
 // "Castle Keep" in the custom levels folder, holding the room of "Zoo Small"
-// under each name from id 300, as the level editor stores rooms (without a
-// key); with damaged, the rooms hold a piece of none of their sets.
+// under each name; with damaged, the rooms hold a piece of none of their
+// sets.
 void WriteCustomRooms(const std::vector<const char*>& names, bool damaged = false) {
-    Level room;
-    PushFile();
-    SwitchFile(&gh3LevelsFILE);
-    room.SetCryptKey(builtInCryptKEY);
-    const OSErr loaded = room.Load_Resource(0, 0, 1, "Zoo Small"_p);
-    PopFile();
-    ASSERT_EQ(loaded, noErr);
-    if (damaged)
-        room.SetPiece(8, 3, uint16_t(room.GetPiece(8, 3) ^ 0x4000));
-    room.SetCryptKey(""_p);
-    FileClass levels;
-    ASSERT_EQ(CreateFile(&levels, "Castle Keep"_p, FourCC("GH3E"), FourCC("CUST"),
-                         levelsFOLD.spec.vRefNum, levelsFOLD.dirID, 0),
-              noErr);
-    ASSERT_EQ(OpenFile(&levels, 0, 1, 0), noErr);
-    PushFile();
-    SwitchFile(&levels);
-    int16_t id = 300;
-    for (const char* name : names) {
-        CToPStr(name, room.name);
-        EXPECT_EQ(room.Save_Resource(id++), noErr) << name;
-    }
-    PopFile();
-    CloseFile(&levels);
+    ::WriteCustomRooms("Castle Keep"_p, "Zoo Small"_p, names, damaged);
 }
 
 // What a game showed: its first room and the hero's rectangle each tick.
