@@ -3,9 +3,9 @@
 # /dev/null before anything else, so no file the program opens takes its
 # descriptor: nothing it prints lands in a save, a recording or a socket.
 # gh3sim and the tools run for what they print do their work, say on
-# standard error that their output is closed and end with 1; a tool that
-# prints nothing (qnmix's render) and the commands run for a file end as
-# usual.
+# standard error that their output is closed (or why a write to it failed)
+# and end with 1; a tool that prints nothing (qnmix's render) and the
+# commands run for a file end as usual.
 set -eu
 GH3SIM=$1
 GAME=$2
@@ -79,8 +79,9 @@ set -e
     fail "the preferences hold more than a property list: $(head -c 80 "$PREFS")"
 grep -q '<key>Show Intros</key>' "$PREFS" || fail "the game did not save its preferences"
 
-# The tools run for what they print: the work done, the output closed said,
-# status 1.
+# The tools run for what they print, and the game's version and usage: the
+# work done, the output closed said, status 1; and so with an output that
+# refuses the writes (/dev/full), its reason said.
 printed() {
     set +e
     "$@" >&- 2>err.txt
@@ -88,7 +89,17 @@ printed() {
     set -e
     [ "$code" -eq 1 ] || fail "${1##*/} $2 with its output closed: status $code: $(cat err.txt)"
     grep -qx "${1##*/}: $CLOSED" err.txt || fail "${1##*/} $2 with its output closed: $(cat err.txt)"
+    [ -c /dev/full ] || return 0
+    set +e
+    "$@" >/dev/full 2>err.txt
+    code=$?
+    set -e
+    [ "$code" -eq 1 ] || fail "${1##*/} $2 onto a full disk: status $code: $(cat err.txt)"
+    grep -qx "${1##*/}: cannot write the output: No space left on device" err.txt ||
+        fail "${1##*/} $2 onto a full disk: $(cat err.txt)"
 }
+printed "$GAME" --version
+printed "$GAME" --help
 printed "$QNRES" list "$LEVELS"
 printed "$QNRES" info "$LEVELS"
 printed "$QNRES" --help

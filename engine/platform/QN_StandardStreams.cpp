@@ -1,6 +1,8 @@
 #include "engine/platform/QN_StandardStreams.h"
 
 #include <cerrno>
+#include <cstdio>
+#include <cstring>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -20,6 +22,17 @@ void OpenNullOn(int fd, int flags) {
     close(opened);
 }
 
+// Flushes stdio's standard output and answers why a write to it failed
+// during the run: 0 when all of it was written. A failure stdio kept no
+// reason for (an earlier write's) answers EIO.
+int FlushStandardOutput() {
+    const bool failedBefore = std::ferror(stdout) != 0;
+    errno = 0;
+    if (std::fflush(stdout) != 0)
+        return errno != 0 ? errno : EIO;
+    return failedBefore ? EIO : 0;
+}
+
 } // namespace
 
 StandardStreamsClosed PlatformOpenStandardStreams() {
@@ -34,4 +47,18 @@ StandardStreamsClosed PlatformOpenStandardStreams() {
     if (closed.error)
         OpenNullOn(STDERR_FILENO, O_WRONLY);
     return closed;
+}
+
+int PlatformStatusAfterPrinting(const char* program, int status, bool outputClosed) {
+    if (status != 0)
+        return status;
+    if (outputClosed) {
+        std::fprintf(stderr, "%s: cannot write the output: standard output is closed\n", program);
+        return 1;
+    }
+    if (const int error = FlushStandardOutput(); error != 0) {
+        std::fprintf(stderr, "%s: cannot write the output: %s\n", program, std::strerror(error));
+        return 1;
+    }
+    return status;
 }

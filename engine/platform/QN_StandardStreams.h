@@ -19,3 +19,12 @@ struct StandardStreamsClosed {
 // later as standard streams are; the others are left as they are. Answers
 // which were closed. One that /dev/null cannot be opened on stays closed.
 StandardStreamsClosed PlatformOpenStandardStreams();
+
+// The status of a program run for what it prints on standard output, once
+// its work is done (status its own). An output closed at the start (on
+// /dev/null since) or a write to it that failed (a full disk, a device that
+// refuses) is a failure: said on standard error with its reason, status 1,
+// so that a caller never takes a missing output for an empty result. A
+// run that failed keeps its status. A write to a pipe whose reader went
+// away ends the program by SIGPIPE, as it ends other commands.
+int PlatformStatusAfterPrinting(const char* program, int status, bool outputClosed);

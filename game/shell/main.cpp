@@ -7,9 +7,10 @@
 // --export-level-list writes the names of the built-in rooms to the
 // desktop and quits; --dev-tool NAME runs one of the developer's tools
 // (GH3_DevTools.h) in the game window after start-up and quits; --version
-// prints the version. A fatal error ends the program with exit status 1
-// after the orderly shut-down; a normal quit ends it with 0. Without
-// --headless and without a display it says so and ends with 1.
+// prints the version (a version or usage that cannot be written ends it
+// with 1). A fatal error ends the program with exit status 1 after the
+// orderly shut-down; a normal quit ends it with 0. Without --headless and
+// without a display it says so and ends with 1.
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -49,15 +50,15 @@ int main(int argc, char** argv) {
     // Before SDL or the start-up opens anything: a standard stream left
     // closed would otherwise be the next file opened, the preferences' save
     // among them.
-    PlatformOpenStandardStreams();
+    const StandardStreamsClosed closed = PlatformOpenStandardStreams();
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--version") == 0) {
             PrintVersion();
-            return 0;
+            return PlatformStatusAfterPrinting("gravenhold3", 0, closed.output);
         }
         if (std::strcmp(argv[i], "--help") == 0) {
             std::fputs(kUsage, stdout);
-            return 0;
+            return PlatformStatusAfterPrinting("gravenhold3", 0, closed.output);
         }
     }
     CommandLine commandLine;

@@ -25,7 +25,6 @@
 #include "game/shell/GH3_HeroRoster.h"
 #include "game/shell/GH3_Lists.h"
 #include "tools/ToolHelp.h"
-#include "tools/ToolOutput.h"
 
 namespace {
 
@@ -145,5 +144,5 @@ int RunCommand(int argc, char** argv) {
 int main(int argc, char** argv) {
     const StandardStreamsClosed closed = PlatformOpenStandardStreams();
     // Each command is run for what it prints.
-    return tools::StatusAfterClosedOutput("gh3hero", RunCommand(argc, argv), closed.output);
+    return PlatformStatusAfterPrinting("gh3hero", RunCommand(argc, argv), closed.output);
 }

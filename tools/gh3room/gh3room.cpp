@@ -43,7 +43,6 @@
 #include "game/world/GH3_Stoppers.h"
 #include "tools/ToolFiles.h"
 #include "tools/ToolHelp.h"
-#include "tools/ToolOutput.h"
 #include "tools/ToolRooms.h"
 #include "tools/ToolText.h"
 
@@ -290,5 +289,5 @@ int RunCommand(int argc, char** argv) {
 int main(int argc, char** argv) {
     const StandardStreamsClosed closed = PlatformOpenStandardStreams();
     // The room's build is run for what it prints (--png adds a picture).
-    return tools::StatusAfterClosedOutput("gh3room", RunCommand(argc, argv), closed.output);
+    return PlatformStatusAfterPrinting("gh3room", RunCommand(argc, argv), closed.output);
 }

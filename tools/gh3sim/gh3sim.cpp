@@ -22,7 +22,6 @@
 #include "engine/app/QN_Startup.h"
 #include "engine/platform/QN_AppleEvents.h"
 #include "engine/platform/QN_StandardStreams.h"
-#include "tools/ToolOutput.h"
 #include "tools/gh3sim/GameSim.h"
 
 namespace {
@@ -73,9 +72,9 @@ std::FILE* OpenTickOutput(TickOutput* output) {
 // that checks each command sees that not all was read; another failed
 // write, or a standard output closed from the start (outputClosed), is a
 // failure, said on standard error.
-int StatusAfterOutput(int status, const TickOutput& output, bool outputClosed) {
+int StatusAfterTickOutput(int status, const TickOutput& output, bool outputClosed) {
     if (outputClosed || status != kSimOK)
-        return tools::StatusAfterClosedOutput("gh3sim", status, outputClosed);
+        return PlatformStatusAfterPrinting("gh3sim", status, outputClosed);
     if (output.error == 0)
         return status;
     if (output.error == EPIPE)
@@ -98,7 +97,7 @@ int main(int argc, char** argv) {
     }
     if (options.help) {
         std::fputs(kUsage, stdout);
-        return tools::StatusAfterClosedOutput("gh3sim", kSimOK, closed.output);
+        return PlatformStatusAfterPrinting("gh3sim", kSimOK, closed.output);
     }
     // SIGTERM, SIGINT and SIGHUP end the run as they end the game: whatever
     // loop runs ends as its quit does, and the run's scratch folder goes.
@@ -119,5 +118,5 @@ int main(int argc, char** argv) {
     // As a shell reports a program a signal ended.
     if (PlatformQuitSignalled())
         return 128 + PlatformQuitSignalNumber();
-    return StatusAfterOutput(status, output, closed.output);
+    return StatusAfterTickOutput(status, output, closed.output);
 }

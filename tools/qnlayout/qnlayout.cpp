@@ -26,7 +26,6 @@
 #include "engine/platform/QN_MacRoman.h"
 #include "engine/platform/QN_StandardStreams.h"
 #include "tools/ToolHelp.h"
-#include "tools/ToolOutput.h"
 
 namespace {
 
@@ -140,5 +139,5 @@ int RunCommand(int argc, char** argv) {
 int main(int argc, char** argv) {
     const StandardStreamsClosed closed = PlatformOpenStandardStreams();
     // The dump and the usage are run for what they print.
-    return tools::StatusAfterClosedOutput("qnlayout", RunCommand(argc, argv), closed.output);
+    return PlatformStatusAfterPrinting("qnlayout", RunCommand(argc, argv), closed.output);
 }

@@ -339,6 +339,6 @@ int RunCommand(int argc, char** argv) {
 int main(int argc, char** argv) {
     const StandardStreamsClosed closed = PlatformOpenStandardStreams();
     const int status = RunCommand(argc, argv);
-    return tools::StatusAfterClosedOutput(
+    return PlatformStatusAfterPrinting(
         "qnlevels", status, closed.output && tools::PrintsItsResult(argc, argv, {"dump", "check"}));
 }

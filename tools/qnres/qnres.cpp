@@ -407,6 +407,6 @@ int RunCommand(int argc, char** argv) {
 int main(int argc, char** argv) {
     const StandardStreamsClosed closed = PlatformOpenStandardStreams();
     const int status = RunCommand(argc, argv);
-    return tools::StatusAfterClosedOutput(
+    return PlatformStatusAfterPrinting(
         "qnres", status, closed.output && tools::PrintsItsResult(argc, argv, {"list", "info"}));
 }
