@@ -60,6 +60,11 @@ struct NamedResource {
 bool AddResourcesToFile(const std::string& path, OSType type, int16_t firstId,
                         const std::vector<NamedResource>& resources);
 
+// Makes the folder at path, or keeps the folder there. A new one takes
+// what the umask leaves of every permission, as mkdir(1) gives, as the
+// game's folders do. False after a report saying why.
+bool MakeKitFolder(const std::string& path);
+
 // Saves bytes as the file at path, as the engine saves a file: whole, over
 // a regular file there (through links, the file they lead to), never into
 // or over a pipe, a device or a folder. False after a report saying why.

@@ -2,11 +2,9 @@
 // "Test Heroes" beside the data folder, for the tests and gh3hero. Each
 // resource is a readable property-list text of data/heroes with CR line
 // ends, scrambled with the options key as the game scrambles it.
-#include <cerrno>
 #include <cstdio>
 #include <fstream>
 #include <sstream>
-#include <sys/stat.h>
 
 #include "engine/core/QN_Crypt.h"
 #include "engine/levels/QN_Level.h"
@@ -53,10 +51,8 @@ bool BuildTestHeroes(const KitContext& kit) {
     if (!ReadSourceLines(list, lines))
         return false;
     const std::string out = kit.out + "/../Test Heroes";
-    if (mkdir(out.c_str(), 0755) != 0 && errno != EEXIST) {
-        std::perror(out.c_str());
+    if (!MakeKitFolder(out))
         return false;
-    }
     for (const SourceLine& line : lines) {
         OSType type;
         if (line.words.size() != 5 || line.words[0] != "hero" || !ParseFourCC(line.words[2], type))

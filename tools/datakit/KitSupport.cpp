@@ -1,7 +1,10 @@
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
+#include <sys/stat.h>
 
 #include "engine/platform/QN_FileIO.h"
 #include "engine/platform/QN_MacRoman.h"
@@ -35,6 +38,18 @@ std::vector<std::string> SplitWords(const std::string& text) {
 }
 
 } // namespace
+
+bool MakeKitFolder(const std::string& path) {
+    if (mkdir(path.c_str(), 0777) == 0)
+        return true;
+    const int error = errno;
+    struct stat there;
+    if (error == EEXIST && stat(path.c_str(), &there) == 0 && S_ISDIR(there.st_mode))
+        return true;
+    std::fprintf(stderr, "datakit: cannot create the folder %s: %s\n", path.c_str(),
+                 error == EEXIST ? "something else of that name is there" : std::strerror(error));
+    return false;
+}
 
 bool ReadTextLines(const std::string& path, std::vector<std::string>& lines) {
     std::ifstream in(path);

@@ -1,10 +1,8 @@
 // The sheets and layouts: every sheet drawn into "GH3 Graphics" as a 'PICT'
 // of its name (with its alpha and overlay companions), and one layout file
 // per layout in the "Layouts" folder holding its 'layo' resource.
-#include <sys/stat.h>
 
 #include <algorithm>
-#include <cerrno>
 #include <cstdio>
 
 #include "engine/platform/QN_MacRoman.h"
@@ -107,10 +105,8 @@ bool BuildLayouts(const KitContext& kit) {
     if (!ReadSheetSources(kit, set) || !PlaceSheetFrames(set))
         return false;
     const std::string folder = kit.out + "/Layouts";
-    if (mkdir(folder.c_str(), 0755) != 0 && errno != EEXIST) {
-        std::perror(folder.c_str());
+    if (!MakeKitFolder(folder))
         return false;
-    }
     std::vector<NamedResource> pictures;
     for (const PlacedSheet& sheet : set.placed) {
         if (sheet.source->isLayout && !WriteLayoutFile(folder, sheet))
@@ -125,9 +121,7 @@ bool BuildPreviews(const std::string& sources, const std::string& folder) {
     SheetSet set;
     if (!ReadSheetSources(KitContext{sources, folder}, set) || !PlaceSheetFrames(set))
         return false;
-    if (mkdir(folder.c_str(), 0755) != 0 && errno != EEXIST) {
-        std::perror(folder.c_str());
+    if (!MakeKitFolder(folder))
         return false;
-    }
     return WritePreviews(set, folder);
 }

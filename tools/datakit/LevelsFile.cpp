@@ -17,7 +17,6 @@
 #include <map>
 #include <memory>
 #include <set>
-#include <sys/stat.h>
 
 #include "engine/core/QN_Files.h"
 #include "engine/core/QN_ResourceData.h"
@@ -1082,7 +1081,7 @@ bool WriteEditorFiles(const KitContext& kit, Level& level, const KitRoom& room,
                       std::vector<KitSet>& sets) {
     const std::string folderPath = kit.out + "/Level Files";
     std::filesystem::remove_all(folderPath);
-    if (mkdir(folderPath.c_str(), 0755) != 0)
+    if (!MakeKitFolder(folderPath))
         return false;
     FileClass folder;
     if (FSSpecFromPath(folderPath, &folder.spec) != noErr || folder.GetInfo() != noErr)

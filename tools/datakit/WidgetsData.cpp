@@ -6,7 +6,6 @@
 // The styled text goes through the engine's own styled-text writer, so its
 // 'styl' data carries the registry's family numbers.
 #include <algorithm>
-#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -35,10 +34,8 @@ bool CopyFile(const std::string& from, const std::string& to) {
 // registry falls back where one is missing.
 bool CopyFonts(const KitContext& kit) {
     const std::string folder = kit.out + "/Fonts";
-    if (mkdir(folder.c_str(), 0755) != 0 && errno != EEXIST) {
-        std::perror(folder.c_str());
+    if (!MakeKitFolder(folder))
         return false;
-    }
     int copied = 0;
     for (const std::string& name : PlatformFontFileNames()) {
         const std::string source = std::string(kSystemFonts) + "/" + name;

@@ -2,9 +2,7 @@
 // in SOURCES (the repository's data/ folder) into the data folder OUT.
 // datakit --preview SOURCES DIR: writes a contact sheet of every sprite
 // sheet into DIR, one PNG named after the sheet.
-#include <cerrno>
 #include <cstdio>
-#include <sys/stat.h>
 
 #include <filesystem>
 #include <string>
@@ -44,10 +42,8 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "datakit: %s: %s\n", argv[2], error.message().c_str());
         return 1;
     }
-    if (mkdir(kit.out.c_str(), 0755) != 0 && errno != EEXIST) {
-        std::perror(kit.out.c_str());
+    if (!MakeKitFolder(kit.out))
         return 1;
-    }
     bool ok = BuildHomeFile(kit) && BuildGraphicsFile(kit) && BuildLevelsFile(kit) &&
               BuildLayouts(kit) && BuildTitlePictures(kit) && BuildSounds(kit) &&
               BuildLogoData(kit) && BuildWidgetsData(kit) && BuildMusic(kit) &&

@@ -4,16 +4,25 @@
 # beside a cell he stands in, with no wall code in its face) is named with
 # its room and cell. The output folder may be named relative to the
 # working folder, and a file of it that is a link has the file it leads to
-# made again, the link staying.
+# made again, the link staying. The folders the kit makes take what the
+# umask leaves, as its files do; a file where its output folder goes is
+# refused, saying so.
 # Arguments: datakit, the repository's data folder.
 set -eu
 DATAKIT=$1
 DATA=$2
 . "$(dirname "$0")/../tool_test_support.sh"
 
-"$DATAKIT" "$DATA" out 2>err.txt || fail "the sample data: $(cat err.txt)"
+(umask 002 && "$DATAKIT" "$DATA" out 2>err.txt) || fail "the sample data: $(cat err.txt)"
 if grep -q warning err.txt; then fail "the sample rooms warn: $(cat err.txt)"; fi
 [ -s "out/GH3 Levels" ] || fail "no levels file in the relative output folder"
+for made in out out/Fonts out/Layouts "out/Level Files" "out/GH3 Levels"; do
+    [ "$(stat -c %A "$made" | cut -c 6)" = w ] || fail "$made under umask 002: $(stat -c %A "$made")"
+done
+echo file >taken
+if "$DATAKIT" "$DATA" taken 2>err.txt; then fail "the kit wrote into a file"; fi
+grep -qx "datakit: cannot create the folder $WORK/taken: something else of that name is there" \
+    err.txt || fail "a file in the output folder's place: $(cat err.txt)"
 
 # "Trouble 3" with earth for the stone sides of the pool under its bridge:
 # the hero at the pool's bottom walks into both sides.
