@@ -250,8 +250,7 @@ void Jump() {
 void PassOverRecordingNotice() {
     FlushInputs();
     teleportTrig = 1;
-    escapeTrig = 1;
-    heroINPUT.escape = 0;
+    HoldEscapeUntilLetGo();
     helpSYST.boxClosed = 1;
 }
 

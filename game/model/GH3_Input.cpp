@@ -153,6 +153,11 @@ void ProcessInputs() {
 
 void DoInterruptInput(int16_t*, int16_t*, uint8_t*, uint8_t*, uint8_t*) {}
 
+void HoldEscapeUntilLetGo() {
+    escapeTrig = 1;
+    heroINPUT.escape = 0;
+}
+
 uint8_t EscapeActs(uint8_t down) {
     if (!down)
         escapeTrig = 0;

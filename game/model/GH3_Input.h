@@ -56,6 +56,9 @@ extern uint8_t padReadInTick;
 // clear. The pad's escape needs no latch: the boxes clear its byte as they
 // close, and the pad reports a press only when the button goes down again.
 extern uint8_t escapeTrig;
+// What a box that Escape can close does as it closes: the latch set, the
+// pad's escape cleared.
+void HoldEscapeUntilLetGo();
 // Whether Escape read as down (in the logic tick, through the demo stream)
 // acts: not while the latch holds. A read that finds the key up clears it.
 uint8_t EscapeActs(uint8_t down);

@@ -670,8 +670,7 @@ uint8_t ShowHandbook(int16_t openAtSpecial, uint8_t alignMouse) {
     // The Escape that shut the book, held on, would ask to quit the game
     // it was opened in: the key acts again once let go, the pad's once
     // pressed again.
-    escapeTrig = 1;
-    heroINPUT.escape = 0;
+    HoldEscapeUntilLetGo();
     PauseChannel(loopCHAN[0], 0);
     PauseChannel(loopCHAN[1], 0);
     StopBookMusic();

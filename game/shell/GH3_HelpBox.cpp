@@ -357,8 +357,7 @@ int16_t HelpBox(ConstStringPtr text, uint8_t trainingCheckbox, uint8_t placeText
         HideCursorIfShown();
     DiscardInput();
     teleportTrig = 1;
-    escapeTrig = 1;
-    heroINPUT.escape = 0;
+    HoldEscapeUntilLetGo();
     confirmQuit = 0;
     return result;
 }
