@@ -38,6 +38,7 @@
 #include "game/render/GH3_Fades.h"
 #include "game/shell/GH3_GameScreens.h"
 #include "game/shell/GH3_HeroRoster.h"
+#include "game/world/GH3_CustomLevelFiles.h"
 #include "game/world/GH3_RoomEntry.h"
 
 DemoInfo demoINFO;
@@ -662,10 +663,7 @@ uint8_t FindRecordingRoom(uint8_t custom) {
     CopyString("The demo cannot be recorded: the room \xD2"_p, message);
     AddString(demoINFO.levelName, message);
     AddString("\xD3 is in no custom levels file now."_p, message);
-    FSSpec folder = levelsFOLD.spec;
-    levelsFOLD.GetItemSpec(&folder);
-    if (folder.name[0] == 0)
-        CopyString("GH3 Custom Levels"_p, folder.name);
+    const FSSpec folder = CustomLevelsFolderItem();
     Str255 why = {0};
     if (err == resNotFound)
         RefusalLine(folder, "no custom levels file in it that can be read holds that room", why);

@@ -52,18 +52,10 @@ void ForgetTold(const std::string& key) {
                told.end());
 }
 
-// The folder named for the messages: the custom levels folder as an item.
-FSSpec FolderItem() {
-    FSSpec folder = levelsFOLD.spec;
-    if (folder.name[0] == 0)
-        CopyString("GH3 Custom Levels"_p, folder.name);
-    return folder;
-}
-
 // Whether an answer of FindCustomLevelsFile is about the folder: its item
 // is the folder itself, never one of the files in it.
 bool IsFolderItem(const FSSpec& item) {
-    const FSSpec folder = FolderItem();
+    const FSSpec folder = CustomLevelsFolderItem();
     return item.vRefNum == folder.vRefNum && item.parID == folder.parID &&
            EqualStr(item.name, folder.name, true, true);
 }
@@ -73,7 +65,7 @@ bool IsFolderItem(const FSSpec& item) {
 // from a folder that is there, and empties its slot.
 OSErr FolderProblem(OSErr listing) {
     FSCatalogInfo info = {};
-    const OSErr err = FSGetCatalogInfo(FolderItem(), &info);
+    const OSErr err = FSGetCatalogInfo(CustomLevelsFolderItem(), &info);
     if (err == fnfErr || err == dirNFErr)
         return kLevelsFolderGoneErr;
     if (err != noErr)
@@ -148,8 +140,15 @@ void TellFolderProblem(const FSSpec& folder, OSErr err) {
 
 } // namespace
 
+FSSpec CustomLevelsFolderItem() {
+    FSSpec folder = levelsFOLD.spec;
+    if (folder.name[0] == 0)
+        CopyString("GH3 Custom Levels"_p, folder.name);
+    return folder;
+}
+
 OSErr FindCustomLevelsFile(ConstStringPtr name, FSSpec* item) {
-    *item = FolderItem();
+    *item = CustomLevelsFolderItem();
     if (!levelsFOLD.isValid)
         return dirNFErr;
     FolderIterator folder;

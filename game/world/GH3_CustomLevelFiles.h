@@ -26,6 +26,10 @@ constexpr OSErr kNotCustomLevelsErr = -2700;
 constexpr OSErr kLevelsFolderGoneErr = -2701;
 constexpr OSErr kLevelsFolderNotAFolderErr = -2702;
 
+// The custom levels folder as an item, for the messages that name it ("GH3
+// Custom Levels" when it could not be set up).
+FSSpec CustomLevelsFolderItem();
+
 // The custom levels file of that name (case counts): noErr with item naming
 // it. fnfErr only when the folder was listed and holds no item of that name
 // (the file is gone). When the folder is at fault, item names the folder
