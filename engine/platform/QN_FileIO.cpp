@@ -281,6 +281,13 @@ int PutNewFileInPlace(const char* temp, const char* path) {
 // kernel counts them.
 constexpr int kMaxLinks = 40;
 
+// The folder part of a path, with its closing '/' ("" for a bare name, in
+// the working folder): what a name in the same folder is added to.
+std::string FolderPart(const std::string& path) {
+    const size_t slash = path.rfind('/');
+    return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+}
+
 // What a save may replace: a regular file. A folder (notAFileErr) or a
 // pipe, socket or device (notRegularFileErr) never is: renaming a file over
 // one would take its place, and a reader waiting on a pipe would wait for
@@ -302,10 +309,9 @@ OSErr DanglingLinkEnd(const std::string& path, std::string* end) {
         if (lstat(at.c_str(), &item) != 0) {
             if (errno != ENOENT && errno != ENOTDIR)
                 return ErrnoToOSErr(errno);
-            const size_t slash = at.rfind('/');
-            const std::string folder = slash == std::string::npos ? "." : at.substr(0, slash + 1);
+            const std::string folder = FolderPart(at);
             struct stat above;
-            if (stat(folder.c_str(), &above) != 0 || !S_ISDIR(above.st_mode))
+            if (stat(folder.empty() ? "." : folder.c_str(), &above) != 0 || !S_ISDIR(above.st_mode))
                 return brokenLinkErr;
             *end = at;
             return noErr;
@@ -321,9 +327,7 @@ OSErr DanglingLinkEnd(const std::string& path, std::string* end) {
         if (length < 0)
             return ErrnoToOSErr(errno);
         text.resize(size_t(length));
-        const size_t slash = at.rfind('/');
-        at = text.starts_with('/') || slash == std::string::npos ? text
-                                                                 : at.substr(0, slash + 1) + text;
+        at = text.starts_with('/') ? text : FolderPart(at) + text;
     }
     return linkLoopErr;
 }
@@ -398,10 +402,8 @@ OSErr FileSave::Begin(const std::string& path, bool replace) {
     }
     // The temporary sits beside the file it replaces, so that the rename
     // stays on one file system.
-    const size_t slash = target.rfind('/');
-    const size_t nameAt = slash == std::string::npos ? 0 : slash + 1;
-    const std::string folder = target.substr(0, nameAt);
-    const std::string name = target.substr(nameAt);
+    const std::string folder = FolderPart(target);
+    const std::string name = target.substr(folder.size());
     RemoveStaleTemporaries(folder, name);
     const int fd = MakeLockedTemporary(folder + TemporaryPrefix(name), &temp_);
     if (fd < 0)
