@@ -2,39 +2,18 @@
 
 #include <cstddef>
 #include <cstring>
-#include <deque>
 
 #include "engine/app/QN_InputDevices.h"
 #include "game/model/GH3_Input.h"
+#include "tests/game/ScriptedPad.h"
 
 namespace {
-
-// A scripted pad layer: queued element events and an axis state.
-std::deque<PwrtElementEvent> events;
-uint32_t axisState[3] = {0x80000000u, 0x80000000u, 0};
-
-OSStatus NextEvent(PwrtElementListRef, uint32_t size, void* event, bool* wasEvent) {
-    *wasEvent = !events.empty();
-    if (*wasEvent) {
-        std::memcpy(event, &events.front(), size);
-        events.pop_front();
-    }
-    return noErr;
-}
-
-OSStatus ComplexState(PwrtElementRef, uint32_t size, void* state) {
-    std::memcpy(state, axisState, size);
-    return noErr;
-}
-
-const PadSource kScripted = {NextEvent, ComplexState};
 
 class InputTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        SetPadSource(&kScripted);
-        events.clear();
-        axisState[0] = axisState[1] = 0x80000000u;
+        SetPadSource(&kScriptedPad);
+        ScriptedPad::Reset();
         heroINPUT.Reset();
         inputsLOCK = 0;
     }
@@ -44,7 +23,7 @@ protected:
         heroINPUT.Reset();
     }
     static void Queue(uint32_t need, int32_t data) {
-        events.push_back(PwrtElementEvent{0, 0, need + 1, need, data});
+        ScriptedPad::events.push_back(PwrtElementEvent{0, 0, need + 1, need, data});
     }
 };
 
@@ -98,8 +77,8 @@ TEST_F(InputTest, TheAimingAxisIsShiftedAndStretched) {
                  {126u << 25, 62}, {127u << 25, 64}, {0xFFFFFFFFu, 64}};
     for (const auto& c : cases)
         EXPECT_EQ(AxisValue(c.raw), c.value) << c.raw;
-    axisState[0] = 0;
-    axisState[1] = 127u << 25;
+    ScriptedPad::axisState[0] = 0;
+    ScriptedPad::axisState[1] = 127u << 25;
     ProcessInputs();
     EXPECT_EQ(heroINPUT.aimH, -64);
     EXPECT_EQ(heroINPUT.aimV, 64);

@@ -3,7 +3,6 @@
 // countdown and where a zap sends him, and the fireplace of the witch's cave.
 #include <algorithm>
 #include <cstring>
-#include <deque>
 
 #include "engine/app/QN_Demo.h"
 #include "engine/app/QN_InputDevices.h"
@@ -27,6 +26,7 @@
 #include "game/world/GH3_LevelExtra.h"
 #include "game/world/GH3_RoomSpecials.h"
 #include "tests/game/PlayFixture.h"
+#include "tests/game/ScriptedPad.h"
 #include "tests/support/TempFolder.h"
 
 extern Level mainLEVEL;
@@ -159,24 +159,6 @@ TEST_F(LogicTickTest, QuittingAsksOnlyASavedHeroOutsideTheSaveRooms) {
 
 // ---- An Escape held on after a box closed ----------------------------------------------
 
-// A pad whose events the test queues; its stick rests.
-struct QueuedPad {
-    static OSStatus NextEvent(PwrtElementListRef, uint32_t size, void* event, bool* wasEvent) {
-        *wasEvent = !events.empty();
-        if (*wasEvent) {
-            std::memcpy(event, &events.front(), std::min<size_t>(size, sizeof(PwrtElementEvent)));
-            events.pop_front();
-        }
-        return noErr;
-    }
-    static OSStatus ComplexState(PwrtElementRef, uint32_t size, void* state) {
-        const uint32_t rest[3] = {0x80000000u, 0x80000000u, 0};
-        std::memcpy(state, rest, std::min<size_t>(size, sizeof rest));
-        return noErr;
-    }
-    static inline std::deque<PwrtElementEvent> events;
-};
-const PadSource kQueuedPad = {QueuedPad::NextEvent, QueuedPad::ComplexState};
 constexpr uint32_t kEscapeNeed = 14;
 
 // The box Escape closes: the quit question (a tap of Escape asks it), the
@@ -208,7 +190,7 @@ public:
     void Down() {
         down_ = true;
         if (pad_)
-            QueuedPad::events.push_back({0, 0, kEscapeNeed + 1, kEscapeNeed, 1});
+            ScriptedPad::events.push_back({0, 0, kEscapeNeed + 1, kEscapeNeed, 1});
         else
             HeadlessKeyDown(kKeyCodeEscape);
     }
@@ -224,7 +206,7 @@ private:
     void Up() {
         down_ = false;
         if (pad_)
-            QueuedPad::events.push_back({0, 0, kEscapeNeed + 1, kEscapeNeed, 0});
+            ScriptedPad::events.push_back({0, 0, kEscapeNeed + 1, kEscapeNeed, 0});
         else
             HeadlessKeyUp(kKeyCodeEscape);
     }
@@ -340,8 +322,8 @@ TEST_F(LogicTickTest, AnEscapeThatClosedABoxAsksToQuitOnlyWhenPressedAgain) {
             PlatformQueueDialogAnswer(std::vector<DialogStep>(600, DialogStep::Wait(1)));
         for (int n = 0; n < 4; ++n)
             PlatformQueueDialogAnswer({DialogStep::ClickTitle("Cancel")});
-        QueuedPad::events.clear();
-        SetPadSource(&kQueuedPad);
+        ScriptedPad::Reset();
+        SetPadSource(&kScriptedPad);
         ispREADY = c.pad ? 1 : 0;
         {
             EscapePlayer player(c.pad, c.hold, c.again);
