@@ -560,24 +560,12 @@ TEST_F(DemoFilesTest, AMissingRoomIsNamedAndARoomOfACustomFilePlaysFromIt) {
 // first, then the custom ones.
 TEST_F(DemoFilesTest, TheDemoSaysWhetherItsRoomIsACustomOneAndPlaysThere) {
     ASSERT_EQ(Record("Trouble 3", 3, {Named("Kind")}), 1);
-    {
-        FileClass file;
-        ASSERT_EQ(FSSpecFromPath(demos.Path() + "/Kind", &file.spec), noErr);
-        ASSERT_EQ(OpenFile(&file, 0, 0, 0), noErr);
-        PushFile();
-        SwitchFile(&file);
-        TextBuffer text;
-        ASSERT_EQ(text.LoadData_ID(kDemoInfoType, 128), noErr);
-        text.CryptData(optionsCryptKEY);
-        PlistTag tree;
-        tree.LoadBuffer(&text);
+    // Read, and written back as it stands.
+    ChangeInfo("Kind", [](PlistTag* tree) {
         unsigned char custom = 2;
-        EXPECT_NE(tree.GetBoolean("Custom Level", &custom, 0), nullptr);
+        EXPECT_NE(tree->GetBoolean("Custom Level", &custom, 0), nullptr);
         EXPECT_EQ(custom, 0) << "recorded in a built-in room";
-        tree.DeleteChildren();
-        PopFile();
-        CloseFile(&file);
-    }
+    });
     // "Trouble 3" of a custom levels file: the room of "Zoo Small".
     TempFolder custom{"gh3-demo-kind"};
     const FileClass keptFolder = levelsFOLD;
