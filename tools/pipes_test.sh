@@ -158,6 +158,12 @@ for writer in qnres-extract qnres-pack qnmix gh3sim gh3room qnlevels datakit ogg
     cmp -s elsewhere/file "ref/$name" || fail "$writer through a link: not its output in the file"
     [ "$(ls -A elsewhere)" = file ] || fail "$writer through a link left $(ls -A elsewhere)"
 done
+# gh3sim refuses its pictures' outputs before the run, not at its end.
+for option in --png --dialog-png; do
+    run "$GH3SIM" --room "Trouble 3" --ticks 2 "$option" pipe
+    said 1 "cannot write pipe: $NOT_A_FILE"
+    [ ! -s out.txt ] || fail "gh3sim played its run before refusing $option pipe"
+done
 
 # The user's heroes and demos: a pipe is no hero and no demo, and the
 # demos beside it still play from gh3sim's copy of the folder.
@@ -207,8 +213,8 @@ said 141
 "$GH3SIM" --play Rec --demos demos --ticks 400 >play.txt
 played=$(grep -c '^[0-9]' play.txt)
 [ "$played" -ge 299 ] && [ "$played" -le 302 ] || fail "the recording of 300 ticks played $played"
-piped "$GH3SIM" --room "Trouble 3" --ticks 300 --trace --png nowhere/picture.png
-said 1 "gh3sim: cannot write nowhere/picture.png"
+piped "$GH3SIM" --room "Trouble 3" --ticks 300 --trace --dialog-png dialog.png
+said 1 "gh3sim: no dialog's picture for dialog.png"
 piped "$QNMIX" --render 1 --out piped.wav tone.mix
 said 0
 [ "$(wc -c <piped.wav)" -eq $((44 + 44100 * 4)) ] || fail "qnmix piped into head: $(ls -l piped.wav)"

@@ -373,6 +373,13 @@ std::string SavedFilePath(const std::string& path) {
     return ReplacedFilePath(path, &target) == noErr ? target : path;
 }
 
+OSErr CheckFileSave(const std::string& path) {
+    std::string target;
+    if (const OSErr err = ReplacedFilePath(path, &target); err != noErr)
+        return err;
+    return CheckSaveFolder(FolderPart(target));
+}
+
 OSErr CheckSaveFolder(const std::string& folder) {
     if (gCalls.access(folder.empty() ? "." : folder.c_str(), W_OK | X_OK) == 0)
         return noErr;

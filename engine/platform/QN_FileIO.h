@@ -43,6 +43,12 @@ std::string SavedFilePath(const std::string& path);
 // neither a rename that keeps the new name's item nor hard links has the
 // name checked just before a plain rename.
 OSErr WriteNewFileAtomically(const std::string& path, const uint8_t* bytes, size_t size);
+// Whether a save that replaces the path could be made now, asked before
+// long work whose result it keeps: the errors of WriteFileAtomically that
+// the path and its folder alone answer (notRegularFileErr, notAFileErr,
+// brokenLinkErr, linkLoopErr, and CheckSaveFolder's for the folder of the
+// file it would write). Nothing is opened or made.
+OSErr CheckFileSave(const std::string& path);
 // Whether a save can make files in the folder (a path; empty for the
 // working folder): noErr, dirNFErr when it does not exist, permErr when the
 // user may not write in it, wPrErr when its disk is read-only.

@@ -216,12 +216,21 @@ TEST_F(FileIOTest, ASaveOverWhatIsNotARegularFileIsRefusedAndChangesNothing) {
     const uint8_t text[] = "new";
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
+        EXPECT_EQ(CheckFileSave(Path(c.name)), c.expected);
         EXPECT_EQ(WriteFileAtomically(Path(c.name), text, sizeof text), c.expected);
         FileSave save;
         EXPECT_EQ(save.Begin(Path(c.name), true), c.expected);
         EXPECT_EQ(save.Finish(), paramErr);
         EXPECT_EQ(kinds(), before);
     }
+    // What a save may write is let through: a new file, a file, a link to
+    // one; a missing folder is named as the save names it.
+    fs::create_symlink("elsewhere", Path("to nothing"));
+    EXPECT_EQ(Write("file", "old"), noErr);
+    fs::create_symlink("file", Path("to file"));
+    for (const char* name : {"new", "file", "to file", "to nothing"})
+        EXPECT_EQ(CheckFileSave(Path(name)), noErr) << name;
+    EXPECT_EQ(CheckFileSave(Path("missing/new")), dirNFErr);
     EXPECT_TRUE(fs::is_fifo(Path("pipe")));
     EXPECT_TRUE(fs::is_socket(Path("socket")));
     EXPECT_TRUE(fs::is_character_file("/dev/null"));

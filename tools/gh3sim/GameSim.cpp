@@ -1366,8 +1366,25 @@ void StartSimGame() {
 
 namespace {
 
+// Refuses, before the run, a picture output that no save could write (a
+// pipe, a device, a folder, a folder the user may not write): a long run
+// is not played only to be refused at its end. Said; false when refused.
+bool PictureOutputsWritable(const SimOptions& options) {
+    for (const std::string* path : {&options.png, &options.dialogPng}) {
+        if (path->empty())
+            continue;
+        if (const OSErr err = CheckFileSave(*path); err != noErr) {
+            std::fprintf(stderr, "gh3sim: %s\n", tools::CannotWrite(*path, err).c_str());
+            return false;
+        }
+    }
+    return true;
+}
+
 int RunSimSession(Session& s) {
     const SimOptions& options = *s.options;
+    if (!PictureOutputsWritable(options))
+        return kSimFailed;
     session = &s;
     ApplyOptions(options);
     if (options.polygonTests) {
