@@ -8,18 +8,18 @@
 
 namespace {
 
-bool IsClosed(int fd) {
-    return fcntl(fd, F_GETFD) == -1 && errno == EBADF;
-}
-
-// Opens /dev/null on the closed descriptor fd. The lower ones are open by
-// now, so open() answers fd itself; another answer is moved there.
-void OpenNullOn(int fd, int flags) {
+// Opens /dev/null (with flags) on descriptor fd when it is closed: whether
+// it was. The lower descriptors are open by now, so open() answers fd
+// itself; another answer is moved there.
+bool OpenNullIfClosed(int fd, int flags) {
+    if (fcntl(fd, F_GETFD) != -1 || errno != EBADF)
+        return false;
     const int opened = open("/dev/null", flags);
-    if (opened < 0 || opened == fd)
-        return;
-    dup2(opened, fd);
-    close(opened);
+    if (opened >= 0 && opened != fd) {
+        dup2(opened, fd);
+        close(opened);
+    }
+    return true;
 }
 
 // Flushes stdio's standard output and answers why a write to it failed
@@ -36,16 +36,11 @@ int FlushStandardOutput() {
 } // namespace
 
 StandardStreamsClosed PlatformOpenStandardStreams() {
+    // In order: each is opened once those below it are.
     StandardStreamsClosed closed;
-    closed.input = IsClosed(STDIN_FILENO);
-    if (closed.input)
-        OpenNullOn(STDIN_FILENO, O_RDONLY);
-    closed.output = IsClosed(STDOUT_FILENO);
-    if (closed.output)
-        OpenNullOn(STDOUT_FILENO, O_WRONLY);
-    closed.error = IsClosed(STDERR_FILENO);
-    if (closed.error)
-        OpenNullOn(STDERR_FILENO, O_WRONLY);
+    closed.input = OpenNullIfClosed(STDIN_FILENO, O_RDONLY);
+    closed.output = OpenNullIfClosed(STDOUT_FILENO, O_WRONLY);
+    closed.error = OpenNullIfClosed(STDERR_FILENO, O_WRONLY);
     return closed;
 }
 

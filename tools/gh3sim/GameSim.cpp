@@ -822,26 +822,37 @@ void CopyUserFolder(const std::string& from, const std::string& to) {
     }
 }
 
+// The scratch copy to of a folder of the user's, made afresh for the run:
+// an earlier run's copy removed, then, when the user has the folder from,
+// it copied (CopyUserFolder). Whether from was copied.
+bool CopyUserFolderAfresh(const std::string& from, const std::string& to) {
+    std::error_code ec;
+    std::filesystem::remove_all(to, ec);
+    if (from.empty() || !std::filesystem::is_directory(from, ec))
+        return false;
+    std::filesystem::create_directories(to, ec);
+    CopyUserFolder(from, to);
+    return true;
+}
+
 // The user's heroes folder copied into the scratch data folder, which
 // PrepareSimProcess made the data folder: the main screen may write
 // profiles as it would. With heroes (--heroes) the scratch folder's heroes
 // folder is that folder itself (made when missing), read and written.
 void UseScratchHeroes(const std::string& heroes) {
-    const std::string from = userDataFolder + "/GH3 Heroes";
     const std::string data = ScratchDataHome() + "/gravenhold3";
     const std::string to = data + "/GH3 Heroes";
     std::error_code ec;
+    if (heroes.empty()) {
+        if (!CopyUserFolderAfresh(userDataFolder + "/GH3 Heroes", to))
+            std::filesystem::create_directories(to, ec);
+        return;
+    }
     // An earlier run's heroes go; the custom levels the start-up found stay.
     std::filesystem::remove_all(to, ec);
-    if (!heroes.empty()) {
-        std::filesystem::create_directories(heroes, ec);
-        std::filesystem::create_directories(data, ec);
-        std::filesystem::create_directory_symlink(std::filesystem::absolute(heroes, ec), to, ec);
-    } else {
-        std::filesystem::create_directories(to, ec);
-        if (std::filesystem::is_directory(from, ec))
-            CopyUserFolder(from, to);
-    }
+    std::filesystem::create_directories(heroes, ec);
+    std::filesystem::create_directories(data, ec);
+    std::filesystem::create_directory_symlink(std::filesystem::absolute(heroes, ec), to, ec);
 }
 
 // The user's demo folder copied into the scratch data folder, where the
@@ -850,15 +861,8 @@ void UseScratchHeroes(const std::string& heroes) {
 // the game does, and a demo recorded there is saved into the copy. Without
 // a user's folder the screen makes the scratch one, samples and all.
 void UseScratchDemos() {
-    const std::string from = userDataFolder + "/GH3 Demos";
-    const std::string to = ScratchDataHome() + "/gravenhold3/GH3 Demos";
-    std::error_code ec;
-    // An earlier run's demos go.
-    std::filesystem::remove_all(to, ec);
-    if (userDataFolder.empty() || !std::filesystem::is_directory(from, ec))
-        return;
-    std::filesystem::create_directories(to, ec);
-    CopyUserFolder(from, to);
+    CopyUserFolderAfresh(userDataFolder.empty() ? std::string() : userDataFolder + "/GH3 Demos",
+                         ScratchDataHome() + "/gravenhold3/GH3 Demos");
 }
 
 // The previous hero, made at the default skill when the folder lacks it.
@@ -1053,14 +1057,12 @@ bool UseSimDemoFolder(const SimOptions& o) {
     std::string folder = o.demos;
     if (folder.empty()) {
         folder = configFolder + "/GH3 Demos";
-        std::filesystem::remove_all(folder, ec);
         std::string from = userDataFolder + "/GH3 Demos";
         std::string data;
         if (!std::filesystem::is_directory(from, ec) && homeFOLD.GetPath(&data) == noErr)
             from = data + "/GH3 Demos";
-        std::filesystem::create_directories(folder, ec);
-        if (std::filesystem::is_directory(from, ec))
-            CopyUserFolder(from, folder);
+        if (!CopyUserFolderAfresh(from, folder))
+            std::filesystem::create_directories(folder, ec);
     } else {
         std::filesystem::create_directories(folder, ec);
         folder = std::filesystem::absolute(folder, ec).lexically_normal().string();
