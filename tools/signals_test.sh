@@ -34,13 +34,7 @@ start() {
 # Waits (at most a minute) until the file holds a line matching the
 # pattern, while the process runs.
 wait_for() {
-    tries=0
-    until grep -q "$2" "$1" 2>/dev/null; do
-        kill -0 "$3" 2>/dev/null || fail "$4 ended before the signal"
-        tries=$((tries + 1))
-        [ $tries -lt 3000 ] || fail "$4 never printed $2"
-        sleep 0.02
-    done
+    wait_until "$3" "$4 ended before the signal" "$4 never printed $2" grep -qs "$2" "$1"
 }
 
 # Sends the signal and sets code to the exit status once the process has
@@ -112,13 +106,8 @@ for signal in TERM INT HUP; do
     rm -rf "$HOME_DIR/config" "$HOME_DIR/share"
     start XDG_CONFIG_HOME="$HOME_DIR/config" XDG_DATA_HOME="$HOME_DIR/share" HOME="$HOME_DIR" \
         "$GAME" --headless --data "$DATA" 2>game.err
-    tries=0
-    until [ -f "$PREFS" ]; do
-        kill -0 $pid 2>/dev/null || fail "the game ended before the signal"
-        tries=$((tries + 1))
-        [ $tries -lt 3000 ] || fail "the game never wrote its preferences"
-        sleep 0.02
-    done
+    wait_until $pid "the game ended before the signal" "the game never wrote its preferences" \
+        [ -f "$PREFS" ]
     sleep 1
     rm -f "$PREFS"
     stop $pid $signal "the game"

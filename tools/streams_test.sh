@@ -54,13 +54,8 @@ done
 PREFS="$XDG_CONFIG_HOME/gravenhold3/GH3 Prefs.plist"
 "$GAME" --headless --data "$DATA" <&- >&- 2>&- &
 pid=$!
-tries=0
-until [ -f "$PREFS" ]; do
-    kill -0 $pid 2>/dev/null || fail "the game ended before its preferences were written"
-    tries=$((tries + 1))
-    [ $tries -lt 3000 ] || fail "the game never wrote its preferences"
-    sleep 0.02
-done
+wait_until $pid "the game ended before its preferences were written" \
+    "the game never wrote its preferences" [ -f "$PREFS" ]
 for fd in 0 1 2; do
     target=$(readlink "/proc/$pid/fd/$fd" || echo closed)
     [ "$target" = /dev/null ] || {

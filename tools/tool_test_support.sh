@@ -32,6 +32,23 @@ refused() {
     [ -s err.txt ] || fail "${TOOL##*/} $* printed no message"
 }
 
+# Waits, at most a minute, until the command given succeeds: fails with
+# the first message when process pid ("" for none to watch) ends first,
+# with the second when the minute ends.
+wait_until() {
+    watched=$1
+    ended=$2
+    never=$3
+    shift 3
+    tries=0
+    until "$@"; do
+        [ -z "$watched" ] || kill -0 "$watched" 2>/dev/null || fail "$ended"
+        tries=$((tries + 1))
+        [ $tries -lt 3000 ] || fail "$never"
+        sleep 0.02
+    done
+}
+
 # How long the tests that play the game play: "short" under the sanitizers,
 # where a tick costs about ten times as much, "long" in the optimised build.
 # QN_TEST_PLAY chooses; without it the build's default (set by ctest) holds.

@@ -67,13 +67,9 @@ loud=$(od -A n -t d2 -j 44 castle.wav | tr -s ' ' '\n' | grep -c -v -E '^(0|-?[0
 [ "$loud" -gt 1000 ] || fail "the castle mix is nearly silent"
 
 # Waits for the render under way to make its temporary in "renders".
+has_temporary() { ls -A renders | grep -q '^\.mix\.wav\.qn-save~'; }
 await_temporary() {
-    tries=0
-    until ls -A renders | grep -q '^\.mix\.wav\.qn-save~'; do
-        tries=$((tries + 1))
-        [ $tries -lt 3000 ] || fail "the render never made its temporary"
-        sleep 0.02
-    done
+    wait_until "" "" "the render never made its temporary" has_temporary
 }
 
 # A render replaces its file only when complete: stopped by a signal it
