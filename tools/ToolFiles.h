@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdio>
 #include <filesystem>
 #include <string>
 #include <system_error>
@@ -37,6 +38,18 @@ inline std::string CannotOpen(const std::string& path, const FSSpec& spec) {
 // denied").
 inline std::string CannotWrite(const std::string& path, OSErr err) {
     return "cannot write " + path + ": " + SaveFailureReason(path, err);
+}
+
+// Refuses, before a tool's work, an output that no save could write (a
+// pipe, a device, a folder, a folder the user may not write), saying
+// "TOOL: cannot write PATH: why": the work is not done only to be refused
+// at its end. False when refused.
+inline bool OutputSavable(const char* tool, const std::string& path) {
+    const OSErr err = CheckFileSave(path);
+    if (err == noErr)
+        return true;
+    std::fprintf(stderr, "%s: %s\n", tool, CannotWrite(path, err).c_str());
+    return false;
 }
 
 // The whole of the file, of at most limit bytes; false with why, in words

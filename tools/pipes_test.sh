@@ -56,11 +56,11 @@ run "$GH3ROOM" pipe "Trouble 3"
 said 1 "cannot open pipe: $NOT_A_FILE"
 
 # Every tool that writes a file, each output in every form that is not a
-# plain file: a pipe no one reads is refused at once, naming it and why,
-# and stays a pipe; a link to /dev/stdout with the output sent to a file
-# (/dev/stdout a link to /proc/self/fd/1, itself a link to that file) and
-# a link to a file elsewhere have the file they lead to replaced, the link
-# staying; a folder the user may not write is named, with why. Each
+# plain file: a pipe no one reads is refused at once, before any work is
+# printed, naming it and why, and stays a pipe; a link to /dev/stdout with
+# the output sent to a file (/dev/stdout a link to /proc/self/fd/1, itself
+# a link to that file) and a link to a file elsewhere have the file they
+# lead to replaced, the link staying; a folder the user may not write is named, with why. Each
 # writer's output is first written to a plain file to compare with. A
 # writer runs with the commands given after its output (a time limit,
 # another user) and its output at the path given, or, for a tool that
@@ -117,12 +117,13 @@ for writer in qnres-extract qnres-pack qnmix gh3sim gh3room qnlevels datakit ogg
     mkfifo "pipes/$name"
     set +e
     # shellcheck disable=SC2086
-    write_with $writer "pipes/$name" $bounded >/dev/null 2>err.txt
+    write_with $writer "pipes/$name" $bounded >printed 2>err.txt
     code=$?
     set -e
     [ "$code" -ne 137 ] || fail "$writer waited on a pipe"
     [ "$code" -ne 0 ] || fail "$writer wrote into a pipe"
     grep -qF "pipes/$name: $NOT_A_FILE" err.txt || fail "$writer onto a pipe: $(cat err.txt)"
+    [ ! -s printed ] || fail "$writer did its work before refusing a pipe: $(head -n 3 printed)"
     [ -p "pipes/$name" ] || fail "$writer put a file in the place of a pipe"
 
     if [ "$as_user" != none ]; then

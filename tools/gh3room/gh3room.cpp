@@ -231,6 +231,8 @@ OSErr WritePNG(Level& level, const std::string& path) {
 }
 
 int Run(const Options& o) {
+    if (!o.png.empty() && !tools::OutputSavable("gh3room", o.png))
+        return 1;
     Session s;
     Level level;
     if (!s.Open(o))

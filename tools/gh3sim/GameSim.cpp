@@ -1368,18 +1368,11 @@ void StartSimGame() {
 
 namespace {
 
-// Refuses, before the run, a picture output that no save could write (a
-// pipe, a device, a folder, a folder the user may not write): a long run
-// is not played only to be refused at its end. Said; false when refused.
+// A long run is not played only to have its picture refused at its end.
 bool PictureOutputsWritable(const SimOptions& options) {
-    for (const std::string* path : {&options.png, &options.dialogPng}) {
-        if (path->empty())
-            continue;
-        if (const OSErr err = CheckFileSave(*path); err != noErr) {
-            std::fprintf(stderr, "gh3sim: %s\n", tools::CannotWrite(*path, err).c_str());
+    for (const std::string* path : {&options.png, &options.dialogPng})
+        if (!path->empty() && !tools::OutputSavable("gh3sim", *path))
             return false;
-        }
-    }
     return true;
 }
 

@@ -210,6 +210,8 @@ int Dump(const Options& o) {
 }
 
 int Render(const Options& o) {
+    if (!tools::OutputSavable("qnlevels", o.out))
+        return 1;
     Session s;
     Level level;
     if (!s.Open(o) || !s.LoadNamedRoom(level, o))
