@@ -60,14 +60,14 @@ said 1 "cannot open pipe: $NOT_A_FILE"
 # printed, naming it and why, and stays a pipe; a link to /dev/stdout with
 # the output sent to a file (/dev/stdout a link to /proc/self/fd/1, itself
 # a link to that file) and a link to a file elsewhere have the file they
-# lead to replaced, the link staying; a folder the user may not write is named, with why. Each
-# writer's output is first written to a plain file to compare with. A
-# writer runs with the commands given after its output (a time limit,
-# another user) and its output at the path given, or, for a tool that
-# names its outputs itself, in the path's folder under the name out_name
-# gives. datakit's first file refuses a pipe or a read-only folder at
-# once; its whole build, which a link needs, is long, and the test
-# datakit_levels makes one through a link.
+# lead to replaced, the link staying; a folder the user may not write is
+# named, with why. Each writer's output is first written to a plain file
+# to compare with. A writer runs with the commands given after its output
+# (a time limit, another user) and its output at the path given, or, for a
+# tool that names its outputs itself, in the path's folder under the name
+# out_name gives. datakit's first file refuses a pipe or a read-only
+# folder at once; its whole build, which a link needs, is long, and the
+# test datakit_levels makes one through a link.
 write_with() {
     writer=$1
     out=$2
