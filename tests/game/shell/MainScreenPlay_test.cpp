@@ -172,6 +172,16 @@ protected:
         PressReleasedAtNextPump();
     }
 
+    // Record asked for on the main screen's passes: Option held down on the
+    // third, the Demo button (Record while Option is down) clicked on the
+    // fifth. The caller lets Option go.
+    static void ClickRecordOnPass(int n) {
+        if (n == 3)
+            HeadlessKeyDown(kKeyCodeOption);
+        if (n == 5)
+            ClickMainButton(kDemoButton);
+    }
+
     static std::string ButtonText(short i) {
         Str255 text = {0};
         mainButtons->GetText(i, text);
@@ -553,10 +563,7 @@ TEST_F(MainScreenTest, OptionRecordAsksForTheRoomAndRecordsADemo) {
         },
         &game);
     RunMain("Alda", [&](int n) {
-        if (n == 3)
-            HeadlessKeyDown(kKeyCodeOption);
-        if (n == 5)
-            ClickMainButton(kDemoButton);
+        ClickRecordOnPass(n);
         return game.passes == 0 && n < 40;
     });
     SetGamePassProc(nullptr, nullptr);
@@ -586,10 +593,7 @@ TEST_F(MainScreenTest, ARecordingAQuitSignalEndsIsKeptAndToldAtTheNextStart) {
         },
         &gamePasses);
     RunMain("Alda", [&](int n) {
-        if (n == 3)
-            HeadlessKeyDown(kKeyCodeOption);
-        if (n == 5)
-            ClickMainButton(kDemoButton);
+        ClickRecordOnPass(n);
         return n < 400;
     });
     SetGamePassProc(nullptr, nullptr);
@@ -633,10 +637,7 @@ TEST_F(MainScreenTest, ARecordingNoFolderCanKeepIsRefusedOrItsLossTold) {
     std::filesystem::remove_all(demos);
     std::ofstream(demos) << "in the way";
     RunMain("Alda", [&](int n) {
-        if (n == 3)
-            HeadlessKeyDown(kKeyCodeOption);
-        if (n == 5)
-            ClickMainButton(kDemoButton);
+        ClickRecordOnPass(n);
         return n < 8;
     });
     HeadlessKeyUp(kKeyCodeOption);
@@ -666,10 +667,7 @@ TEST_F(MainScreenTest, ARecordingNoFolderCanKeepIsRefusedOrItsLossTold) {
         &gamePasses);
     const size_t before = errors.Reports().size();
     RunMain("Alda", [&](int n) {
-        if (n == 3)
-            HeadlessKeyDown(kKeyCodeOption);
-        if (n == 5)
-            ClickMainButton(kDemoButton);
+        ClickRecordOnPass(n);
         return gamePasses == 0 && n < 40;
     });
     SetGamePassProc(nullptr, nullptr);
@@ -752,10 +750,7 @@ TEST_F(MainScreenTest, ARecordingInACustomRoomStartsThereAndPlaysBackThere) {
             nullptr);
         SetLogicTickProc(SeeTick, &recorded);
         RunMain("Alda", [&](int n) {
-            if (n == 3)
-                HeadlessKeyDown(kKeyCodeOption);
-            if (n == 5)
-                ClickMainButton(kDemoButton);
+            ClickRecordOnPass(n);
             return passes == 0 && n < 40;
         });
         SetGamePassProc(nullptr, nullptr);
@@ -852,10 +847,8 @@ TEST_F(MainScreenTest, ACustomRoomGoneBeforeTheRecordingStartsIsToldAndNothingRe
         const size_t told = errors.Reports().size();
         int passes = 0;
         RunMain("Alda", [&](int n) {
-            if (n == 3)
-                HeadlessKeyDown(kKeyCodeOption);
+            ClickRecordOnPass(n);
             if (n == 5) {
-                ClickMainButton(kDemoButton);
                 HeadlessSetPumpHook(
                     [](void*) {
                         HeadlessMouseUp();
