@@ -73,7 +73,9 @@ std::FILE* OpenTickOutput(TickOutput* output) {
 // write, or a standard output closed from the start (outputClosed), is a
 // failure, said on standard error.
 int StatusAfterTickOutput(int status, const TickOutput& output, bool outputClosed) {
-    if (outputClosed || status != kSimOK)
+    if (status != kSimOK)
+        return status;
+    if (outputClosed)
         return PlatformStatusAfterPrinting("gh3sim", status, outputClosed);
     if (output.error == 0)
         return status;
