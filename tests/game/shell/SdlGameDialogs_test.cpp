@@ -265,7 +265,8 @@ TEST_F(SdlWindow, AnEscapeHeldOnAfterItClosedAMenuDoesNotAskToQuit) {
          Xdo("keyup Escape"),
          [&] {
              passesAtRelease = passes;
-             questionsWhileHeld = questions();
+             // A question open now has not ended its tick yet.
+             questionsWhileHeld = questions() + (confirmQuit ? 1 : 0);
          }},
         {"Escape typed again", [&] { return passes >= passesAtRelease + 10; }, Xdo("key Escape"),
          nullptr},
@@ -273,8 +274,8 @@ TEST_F(SdlWindow, AnEscapeHeldOnAfterItClosedAMenuDoesNotAskToQuit) {
         {"the game played on", [&] { return passes >= passesAtRelease + 20; }, nullptr,
          [&done] { done = true; }},
     });
-    Play("Trouble 3", 400, [&done] {
-        if (done)
+    Play("Trouble 3", 400, [&done, &user] {
+        if (done || user.GaveUp())
             CloseScreen();
     });
     SDL_DelEventWatch(CountEscapeRepeats, &repeats);
