@@ -234,8 +234,12 @@ void HandleEvents() {
         if (AllEventsEnabled()) {
             const int32_t choice = MenuKey(
                 static_cast<unsigned char>(theEVENT.message & charCodeMask), theEVENT.modifiers);
-            if ((choice >> 16) != 0)
+            if ((choice >> 16) != 0) {
+                // The menu took the key's press: held on, it repeats into
+                // nothing, whatever the item opened or left behind.
+                PlatformTakeKeyPress(uint8_t((theEVENT.message & keyCodeMask) >> 8));
                 HandleMenu(int16_t(choice >> 16), int16_t(choice & 0xFFFF));
+            }
         }
         APPL.CustomEvents();
         break;

@@ -43,6 +43,24 @@ void AddOneIfUnchanged(int8_t& count, int8_t seen) {
                                                            std::memory_order_acq_rel);
 }
 
+// The taken presses of each key (PlatformKeyTakes) as TaskKey last saw
+// them.
+uint32_t takesSeen[128] = {};
+
+// A press taken from this level (a box that closed on it, a menu's key
+// equivalent) was counted while its box stood, and its release, or the key
+// hidden once the box was gone, counted after: forgotten, it is no tap.
+void ForgetTakenPress(int16_t n) {
+    const uint32_t takes = PlatformKeyTakes(n);
+    if (takes == takesSeen[n])
+        return;
+    takesSeen[n] = takes;
+    // Presses before releases, for the same reason as in TaskKey.
+    Store(keydownsPTR[n], 0);
+    Store(keyupsPTR[n], 0);
+    keytrigsPTR[n] = 0;
+}
+
 // The display task: a thread that runs VBLRoutines at the display's usual
 // 60 Hz in real time, whatever clock the engine reads.
 struct KeyTask {
@@ -87,6 +105,7 @@ uint8_t AnyKey() {
 uint8_t TaskKey(int16_t n) {
     if (!ValidKey(n))
         return 0;
+    ForgetTakenPress(n);
     const int8_t downs = Load(keydownsPTR[n]);
     const int8_t ups = Load(keyupsPTR[n]);
     uint8_t answer;

@@ -2,6 +2,7 @@
 
 #include "engine/app/QN_InputDevices.h"
 #include "engine/platform/QN_AppleEvents.h"
+#include "engine/platform/QN_Events.h"
 
 namespace {
 
@@ -25,6 +26,7 @@ bool ModalWaitDriven() {
 }
 
 void ModalWaitBegin(const char* name) {
+    PlatformKeysEnterModal();
     Report(ModalStage::Begin, name);
 }
 
@@ -34,6 +36,7 @@ void ModalWaitPass(const char* name, ModalStage awaiting) {
 
 void ModalWaitEnd(const char* name) {
     Report(ModalStage::End, name);
+    PlatformKeysLeaveModal();
 }
 
 bool ModalWaitQuitAsked() {

@@ -3,8 +3,10 @@
 // button. Each wait says when it begins and ends and calls ModalWaitPass
 // once per pass, before the pass reads its input, so that a driver without
 // a player (gh3sim, the tests) can give each pass its input and answer a
-// wait its script left open. Every wait also ends at its next pass once a
-// quit is asked of the program (a signal), so the quit path runs.
+// wait its script left open. A wait is a modal level of the keys
+// (QN_Events.h): the keys pressed during it are its own. Every wait also
+// ends at its next pass once a quit is asked of the program (a signal), so
+// the quit path runs.
 //
 // Main thread only.
 #pragma once

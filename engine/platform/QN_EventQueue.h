@@ -13,9 +13,26 @@ void EventQueuePost(const EventRecord& event);
 // Removes every queued high-level event.
 void EventQueueDropHighLevel();
 
-// A key goes down or up: the key map and the held modifiers follow. Answers
-// false when the key was already in that state.
+// A key goes down or up: the key map and the held modifiers follow, and a
+// key that goes down belongs to the current modal level. Answers false when
+// the key was already in that state.
 bool EventQueueSetKey(uint8_t keyCode, bool down);
+
+// What the window system says of a key: it went down, it repeats while
+// held, it was let go.
+enum class KeyStroke : uint8_t { Press, Repeat, Release };
+// A key event from the window system: the key map follows, and the event
+// (keyDown, autoKey or keyUp) is queued when it belongs to the current
+// level (QN_Events.h: a press always does; a repeat or a release only of a
+// key whose press came at this level) and the key is not a modifier key.
+// Answers whether an event was queued.
+bool EventQueueKeyStroke(uint8_t keyCode, KeyStroke stroke);
+// Whether a repeat of the key belongs to the current level: a back end
+// drops the others before anything else sees them.
+bool EventQueueRepeatOwnedHere(uint8_t keyCode);
+// A press that something above the engine took for itself (an open pop-up
+// of the back end's): the key is held, and its press taken.
+void EventQueuePressTakenAbove(uint8_t keyCode);
 // Whether the key map holds the key down.
 bool EventQueueKeyDown(uint8_t keyCode);
 // Whether Caps Lock is on (alphaLock), kept apart since it is a toggle.

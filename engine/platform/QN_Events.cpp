@@ -22,9 +22,29 @@ constexpr size_t kQueueLimit = 256;
 // too (the key-polling task), so its words are atomic.
 const std::thread::id kMainThread = std::this_thread::get_id();
 
+// Whose a key's press is: the modal level it came at, none while the key
+// is up, or nobody's (taken) until it is let go.
+constexpr int kNoOwner = -1;
+constexpr int kTaken = -2;
+
 struct EventState {
+    EventState() {
+        std::fill(std::begin(owner), std::end(owner), kNoOwner);
+        std::fill(std::begin(pressedAt), std::end(pressedAt), kNoOwner);
+    }
+
     std::deque<EventRecord> queue;
+    // The keys held, and those of them the current level sees (its own and
+    // the modifier keys): PlatformGetKeys answers the second.
     std::atomic<uint32_t> keyMap[4] = {};
+    std::atomic<uint32_t> shownMap[4] = {};
+    int level = 0;
+    // By key code: the owner of the key's press; the level its last press
+    // came at, held or let go since (none once a run it came in has ended);
+    // how many of its presses were taken.
+    int owner[128];
+    int pressedAt[128];
+    uint32_t takes[128] = {};
     bool capsLock = false;
     bool button = false;
     bool front = true;
@@ -41,6 +61,43 @@ EventState& State() {
 
 int16_t ClampToInt16(int value) {
     return int16_t(std::clamp(value, -32768, 32767));
+}
+
+bool IsModifierKey(uint8_t keyCode) {
+    return ModifierBitOfKey(keyCode) != 0;
+}
+
+// Whether the current level sees the key: a modifier key always, any other
+// only when its press came at this level.
+bool OwnedHere(uint8_t keyCode) {
+    const EventState& state = State();
+    return IsModifierKey(keyCode) || state.owner[keyCode] == state.level;
+}
+
+// The map the current level sees, from the keys held and their owners.
+void ShowKeys() {
+    auto& state = State();
+    uint32_t shown[4] = {};
+    for (int word = 0; word < 4; ++word)
+        shown[word] = state.keyMap[word].load();
+    for (uint8_t keyCode = 0; keyCode < 128; ++keyCode) {
+        if (!OwnedHere(keyCode)) {
+            const int index = KeyIndexOfKeyCode(keyCode);
+            shown[index >> 5] &= ~(0x80000000u >> (index & 31));
+        }
+    }
+    for (int word = 0; word < 4; ++word)
+        state.shownMap[word].store(shown[word]);
+}
+
+// Removes the queued key events of the keys the level does not see.
+void DropKeyEventsNotOwned() {
+    std::erase_if(State().queue, [](const EventRecord& e) {
+        if (e.what != keyDown && e.what != autoKey && e.what != keyUp)
+            return false;
+        const uint8_t keyCode = uint8_t((e.message & keyCodeMask) >> 8);
+        return keyCode < 128 && !OwnedHere(keyCode);
+    });
 }
 
 // Takes in what the back end has and any quit signal.
@@ -102,11 +159,64 @@ void EventQueueDropHighLevel() {
 bool EventQueueSetKey(uint8_t keyCode, bool down) {
     if (keyCode >= 128)
         return false;
+    auto& state = State();
     int index = KeyIndexOfKeyCode(keyCode);
     uint32_t bit = 0x80000000u >> (index & 31);
-    std::atomic<uint32_t>& word = State().keyMap[index >> 5];
+    std::atomic<uint32_t>& word = state.keyMap[index >> 5];
     uint32_t old = down ? word.fetch_or(bit) : word.fetch_and(~bit);
-    return ((old & bit) != 0) != down;
+    const bool changed = ((old & bit) != 0) != down;
+    // A press belongs to the level it came at; a release frees the key.
+    if (changed)
+        state.owner[keyCode] = down ? state.level : kNoOwner;
+    if (changed && down)
+        state.pressedAt[keyCode] = state.level;
+    ShowKeys();
+    return changed;
+}
+
+bool EventQueueKeyStroke(uint8_t keyCode, KeyStroke stroke) {
+    if (keyCode >= 128)
+        return false;
+    auto& state = State();
+    bool ours = true;
+    switch (stroke) {
+    case KeyStroke::Press:
+        EventQueueSetKey(keyCode, true);
+        // A press the window system sends again without a release between
+        // is a new press all the same.
+        state.owner[keyCode] = state.pressedAt[keyCode] = state.level;
+        ShowKeys();
+        break;
+    case KeyStroke::Repeat:
+        // A repeat of a key whose press went unseen counts as its press.
+        if (!EventQueueKeyDown(keyCode))
+            EventQueueSetKey(keyCode, true);
+        ours = OwnedHere(keyCode);
+        break;
+    case KeyStroke::Release:
+        ours = OwnedHere(keyCode) || state.owner[keyCode] == kNoOwner;
+        EventQueueSetKey(keyCode, false);
+        break;
+    }
+    if (!ours || IsModifierKey(keyCode))
+        return false;
+    EventQueuePostKey(stroke == KeyStroke::Press    ? keyDown
+                      : stroke == KeyStroke::Repeat ? autoKey
+                                                    : keyUp,
+                      keyCode);
+    return true;
+}
+
+bool EventQueueRepeatOwnedHere(uint8_t keyCode) {
+    return keyCode >= 128 || !EventQueueKeyDown(keyCode) || OwnedHere(keyCode);
+}
+
+void EventQueuePressTakenAbove(uint8_t keyCode) {
+    if (keyCode >= 128)
+        return;
+    EventQueueSetKey(keyCode, true);
+    if (!IsModifierKey(keyCode))
+        PlatformTakeKeyPress(keyCode);
 }
 
 bool EventQueueKeyDown(uint8_t keyCode) {
@@ -182,6 +292,11 @@ void EventQueueReset() {
     state.queue.clear();
     for (auto& word : state.keyMap)
         word = 0;
+    for (auto& word : state.shownMap)
+        word = 0;
+    state.level = 0;
+    std::fill(std::begin(state.owner), std::end(state.owner), kNoOwner);
+    std::fill(std::begin(state.pressedAt), std::end(state.pressedAt), kNoOwner);
     state.capsLock = false;
     state.button = false;
     state.front = true;
@@ -327,7 +442,54 @@ void PlatformGetKeys(uint32_t map[4]) {
     if (std::this_thread::get_id() == kMainThread)
         Pump();
     for (int i = 0; i < 4; ++i)
-        map[i] = State().keyMap[i].load(std::memory_order_relaxed);
+        map[i] = State().shownMap[i].load(std::memory_order_relaxed);
+}
+
+void PlatformKeysEnterModal() {
+    auto& state = State();
+    ++state.level;
+    ShowKeys();
+    // What was typed before the run began is not the run's.
+    DropKeyEventsNotOwned();
+}
+
+void PlatformKeysLeaveModal() {
+    auto& state = State();
+    if (state.level > 0)
+        --state.level;
+    // The keys pressed while the run stood go with it: one still held is
+    // nobody's until let go, and a press counted by a reader of its own
+    // (TaskKey), held or tapped, is taken from it.
+    for (uint8_t keyCode = 0; keyCode < 128; ++keyCode) {
+        if (state.owner[keyCode] > state.level)
+            state.owner[keyCode] = kTaken;
+        if (state.pressedAt[keyCode] > state.level) {
+            state.pressedAt[keyCode] = kNoOwner;
+            ++state.takes[keyCode];
+        }
+    }
+    ShowKeys();
+    DropKeyEventsNotOwned();
+}
+
+void PlatformTakeKeyPress(uint8_t keyCode) {
+    auto& state = State();
+    if (keyCode >= 128 || IsModifierKey(keyCode) || !EventQueueKeyDown(keyCode))
+        return;
+    state.owner[keyCode] = kTaken;
+    state.pressedAt[keyCode] = kNoOwner;
+    ++state.takes[keyCode];
+    ShowKeys();
+    DropKeyEventsNotOwned();
+}
+
+uint32_t PlatformKeyTakes(int16_t index) {
+    if (index < 0 || index >= 128)
+        return 0;
+    // The key code whose map index this is: the index's bit order reversed
+    // within its byte, as KeyIndexOfKeyCode does it.
+    const uint8_t keyCode = uint8_t((index & ~7) + (7 - index % 8));
+    return State().takes[keyCode];
 }
 
 void SystemIdle() {

@@ -152,7 +152,30 @@ uint16_t PlatformCurrentModifiers();
 
 // The 128-bit keyboard map of the keys held now, in the Mac's layout:
 // map[w] holds key indexes 32w .. 32w + 31 from its most significant bit down.
+// It holds only the keys the current modal level sees (below).
 void PlatformGetKeys(uint32_t map[4]);
+
+// Whose a key is. Each press of a key belongs to the modal level it came
+// at: the screens are level 0, and each modal run (a dialog, the tracking
+// of a menu, a file chooser, a box or wait of the game's) stands one level
+// above the one it opened over. A level sees only its own keys and the
+// modifier keys: their place in the key map, their repeats and their
+// releases. A run that ends takes the keys pressed while it stood with
+// it: what lies beneath sees them up, and none of their events, until they
+// are let go and pressed again; the keys pressed beneath it are theirs
+// again. So a key that closed a box, held on, does not repeat into what
+// the box stood over, and a key held when a box opens does not repeat
+// into the box.
+void PlatformKeysEnterModal();
+void PlatformKeysLeaveModal();
+// The current press of the key is taken by what acted on it (a menu's key
+// equivalent, an open pop-up): no level sees the key until it is let go.
+// Nothing for a modifier key or a key that is up.
+void PlatformTakeKeyPress(uint8_t keyCode);
+// How many presses of the key of that map index (0..127) were taken so
+// far: a reader that counts a key's presses itself forgets what it counted
+// of a taken press.
+uint32_t PlatformKeyTakes(int16_t index);
 
 // The key index of a key code in the keyboard map: the key's byte stays,
 // its bit is counted from the byte's most significant bit

@@ -189,6 +189,7 @@ void PlatformDialogBegin(const DialogFrame& frame) {
     run.record = script.records.size();
     script.records.push_back({frame, frame, false});
     script.runs.push_back(std::move(run));
+    PlatformKeysEnterModal();
     if (!PlatformIsHeadless())
         SdlDialogRunBegin();
 }
@@ -205,6 +206,7 @@ void PlatformDialogEnd(const DialogFrame& frame) {
     script.runs.pop_back();
     if (!PlatformIsHeadless())
         SdlDialogRunEnd();
+    PlatformKeysLeaveModal();
 }
 
 bool PlatformDialogRunning() {

@@ -317,10 +317,13 @@ void EventLoop() {
     // While a demo records only Escape, read in the logic tick, quits the
     // game; a quit signal ends the recording too, at once, and the quit
     // keeps what was recorded. The signal is no input: the stream is not
-    // read for it.
+    // read for it. A quit request (the window's close) is refused, and a
+    // refused request is gone: kept, it would end the program once the
+    // recording ended, however much later.
     if (recorder == kDemoRecording) {
         if (PlatformQuitSignalled())
             gameQUIT = 1;
+        quitEVENT = 0;
         return;
     }
     // Escape held since a box closed asks nothing until it is let go; a key

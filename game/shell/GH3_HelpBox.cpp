@@ -255,6 +255,9 @@ int16_t HelpBox(ConstStringPtr text, uint8_t trainingCheckbox, uint8_t placeText
         HideCursorIfShown();
     }
 
+    // The box is a modal level of the keys: a key held as it opens does not
+    // repeat into it, and one pressed while it stands is its own.
+    PlatformKeysEnterModal();
     const bool dialogRun = PlatformIsHeadless();
     const DialogFrame frame = dialogRun ? HelpFrame(text, trainingCheckbox) : DialogFrame();
     if (dialogRun)
@@ -342,6 +345,7 @@ int16_t HelpBox(ConstStringPtr text, uint8_t trainingCheckbox, uint8_t placeText
     }
     if (dialogRun)
         PlatformDialogEnd(frame);
+    PlatformKeysLeaveModal();
 
     if (!allEvents)
         DisableAllEvents();

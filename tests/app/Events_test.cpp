@@ -6,6 +6,7 @@
 
 #include "engine/app/QN_AppleEvents.h"
 #include "engine/app/QN_GameWindow.h"
+#include "engine/app/QN_Keys.h"
 #include "engine/app/QN_Menus.h"
 #include "engine/app/QN_Screens.h"
 #include "engine/app/QN_Startup.h"
@@ -141,6 +142,35 @@ TEST_F(EventsTest, KeyEquivalentCallsTheHookInsideAndAfterTheMenu) {
     EXPECT_EQ(menuCLICKED, 0);
     EXPECT_EQ(HilitedMenu(), 0);
     EXPECT_TRUE(KeyEvent(kKeyCodeQ << 8, cmdKey));
+}
+
+// The menu took the key equivalent's press: held on, the key repeats into
+// nothing and reads as up, until it is let go and pressed again. A key
+// that chooses nothing stays the hook's.
+TEST_F(EventsTest, AKeyEquivalentHeldOnRepeatsIntoNothing) {
+    AddMenu(129, "File"_p, "Quit/Q"_p);
+    const int16_t q = KeyIndexOfKeyCode(kKeyCodeQ);
+    const int16_t a = KeyIndexOfKeyCode(kKeyCodeA);
+    HeadlessKeyDown(kKeyCodeCommand);
+    HeadlessKeyDown(kKeyCodeQ);
+    HeadlessKeyDown(kKeyCodeA);
+    EXPECT_TRUE(Pump());
+    EXPECT_TRUE(Pump());
+    gCalls.clear();
+    HeadlessKeyRepeat(kKeyCodeQ);
+    HeadlessKeyRepeat(kKeyCodeA);
+    EXPECT_TRUE(Pump());
+    EXPECT_FALSE(Pump());
+    ASSERT_EQ(gCalls.size(), 2u);
+    EXPECT_EQ(gCalls[0].what, autoKey);
+    EXPECT_EQ(gCalls[0].message >> 8, kKeyCodeA);
+    EXPECT_EQ(gCalls[1].what, nullEvent);
+    EXPECT_EQ(KeyDown(q), 0);
+    EXPECT_EQ(KeyDown(a), 1);
+    EXPECT_EQ(PlatformCurrentModifiers() & cmdKey, cmdKey);
+    HeadlessKeyUp(kKeyCodeQ);
+    HeadlessKeyDown(kKeyCodeQ);
+    EXPECT_EQ(KeyDown(q), 1);
 }
 
 TEST_F(EventsTest, APressInTheMenuBarTakesTheChoiceOfAnItemThatCanBeChosen) {

@@ -114,6 +114,33 @@ TEST_F(KeysTest, TaskKeyReportsEachTapOnceAndHeldKeysOnEveryPoll) {
         EXPECT_EQ(TaskKey(a), answer);
 }
 
+// A press a modal run took (the box closed on it) is no tap of the reader
+// beneath, whether the key is let go in the box or held on after it; the
+// next press is.
+TEST_F(KeysTest, APressABoxTookIsNoTapBeneathIt) {
+    taskInstalled = 1;
+    const int16_t escape = KeyIndexOfKeyCode(kKeyCodeEscape);
+    for (const bool letGoInTheBox : {true, false}) {
+        SCOPED_TRACE(letGoInTheBox);
+        PlatformKeysEnterModal();
+        HeadlessKeyDown(kKeyCodeEscape);
+        KeyTasks();
+        if (letGoInTheBox) {
+            HeadlessKeyUp(kKeyCodeEscape);
+            KeyTasks();
+        }
+        PlatformKeysLeaveModal();
+        KeyTasks();
+        EXPECT_EQ(TaskKey(escape), 0);
+        HeadlessKeyUp(kKeyCodeEscape);
+        KeyTasks();
+        EXPECT_EQ(TaskKey(escape), 0);
+        Tap(kKeyCodeEscape);
+        EXPECT_EQ(TaskKey(escape), 1);
+        EXPECT_EQ(TaskKey(escape), 0);
+    }
+}
+
 TEST_F(KeysTest, CountsStopAtOneHundred) {
     const int16_t escape = KeyIndexOfKeyCode(kKeyCodeEscape);
     for (int press = 0; press < 150; ++press)

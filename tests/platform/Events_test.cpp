@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <string>
 
 #include "engine/platform/QN_AppleEvents.h"
 #include "engine/platform/QN_Clock.h"
@@ -391,4 +392,74 @@ TEST_F(HeadlessEvents, AHangUpIgnoredFromTheStartStaysIgnored) {
     EXPECT_FALSE(PlatformQuitSignalled());
     std::raise(SIGTERM);
     EXPECT_EQ(PlatformQuitSignalNumber(), SIGTERM);
+}
+
+namespace {
+
+bool Held(uint8_t keyCode) {
+    uint32_t map[4];
+    PlatformGetKeys(map);
+    return KeyMapBit(map, KeyIndexOfKeyCode(keyCode));
+}
+
+// The key events queued, one letter each: d down, r repeat, u up.
+std::string KeyEventsQueued() {
+    std::string kinds;
+    EventRecord event;
+    while (PlatformGetNextEvent(keyDownMask | autoKeyMask | keyUpMask, &event))
+        kinds += event.what == keyDown ? 'd' : event.what == autoKey ? 'r' : 'u';
+    return kinds;
+}
+
+} // namespace
+
+// A key is seen only by the modal level its press came at: a box opened
+// over a held key sees it up and gets none of its repeats, and what lies
+// beneath has it back when the box closes; a key pressed in a box and held
+// as it closes is nobody's, repeats and release included, until pressed
+// again; and a press a menu took is nobody's at once. Modifier keys are
+// everyone's.
+TEST_F(HeadlessEvents, AKeyIsSeenOnlyByTheModalLevelItsPressCameAt) {
+    constexpr uint8_t kA = 0x00;
+    HeadlessKeyDown(kKeyCodeShift);
+    HeadlessKeyDown(kKeyCodeEscape);
+    EXPECT_EQ(KeyEventsQueued(), "d");
+
+    PlatformKeysEnterModal();
+    HeadlessKeyRepeat(kKeyCodeEscape);
+    EXPECT_FALSE(Held(kKeyCodeEscape));
+    EXPECT_TRUE(Held(kKeyCodeShift));
+    EXPECT_EQ(PlatformCurrentModifiers() & shiftKey, shiftKey);
+    EXPECT_EQ(KeyEventsQueued(), "");
+    PlatformKeysLeaveModal();
+    HeadlessKeyRepeat(kKeyCodeEscape);
+    EXPECT_TRUE(Held(kKeyCodeEscape));
+    HeadlessKeyUp(kKeyCodeEscape);
+    EXPECT_EQ(KeyEventsQueued(), "ru");
+
+    PlatformKeysEnterModal();
+    HeadlessKeyDown(kKeyCodeEscape);
+    HeadlessKeyRepeat(kKeyCodeEscape);
+    EXPECT_TRUE(Held(kKeyCodeEscape));
+    EXPECT_EQ(KeyEventsQueued(), "dr");
+    // A tap the box left unread goes with it too.
+    HeadlessKeyDown(kA);
+    HeadlessKeyUp(kA);
+    PlatformKeysLeaveModal();
+    EXPECT_EQ(KeyEventsQueued(), "");
+    HeadlessKeyRepeat(kKeyCodeEscape);
+    EXPECT_FALSE(Held(kKeyCodeEscape));
+    HeadlessKeyUp(kKeyCodeEscape);
+    EXPECT_EQ(KeyEventsQueued(), "");
+    HeadlessKeyDown(kKeyCodeEscape);
+    EXPECT_TRUE(Held(kKeyCodeEscape));
+    EXPECT_EQ(KeyEventsQueued(), "d");
+
+    PlatformTakeKeyPress(kKeyCodeEscape);
+    HeadlessKeyRepeat(kKeyCodeEscape);
+    EXPECT_FALSE(Held(kKeyCodeEscape));
+    HeadlessKeyUp(kKeyCodeEscape);
+    HeadlessKeyDown(kKeyCodeEscape);
+    EXPECT_TRUE(Held(kKeyCodeEscape));
+    EXPECT_EQ(KeyEventsQueued(), "d");
 }

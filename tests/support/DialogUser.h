@@ -40,6 +40,8 @@ public:
     // who waited too long presses Escape until the dialogs have gone, and
     // clicks beside a list that stays open, so that the test ends.
     std::string Stalled() const;
+    // The user has given up waiting (and presses Escape from now on).
+    bool GaveUp() const { return stalled_; }
 
 private:
     static void Serve(LoopTimerRef timer, void* self);

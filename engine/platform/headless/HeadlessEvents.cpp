@@ -40,22 +40,18 @@ void HeadlessKeyDown(uint8_t keyCode) {
             EventQueueSetCapsLock(!EventQueueCapsLock());
         return;
     }
-    EventQueueSetKey(keyCode, true);
-    if (ModifierBitOfKey(keyCode) == 0)
-        EventQueuePostKey(keyDown, keyCode);
+    EventQueueKeyStroke(keyCode, KeyStroke::Press);
 }
 
 void HeadlessKeyUp(uint8_t keyCode) {
     if (keyCode >= 128)
         return;
-    EventQueueSetKey(keyCode, false);
-    if (ModifierBitOfKey(keyCode) == 0)
-        EventQueuePostKey(keyUp, keyCode);
+    EventQueueKeyStroke(keyCode, KeyStroke::Release);
 }
 
 void HeadlessKeyRepeat(uint8_t keyCode) {
-    if (keyCode < 128 && ModifierBitOfKey(keyCode) == 0)
-        EventQueuePostKey(autoKey, keyCode);
+    if (keyCode < 128)
+        EventQueueKeyStroke(keyCode, KeyStroke::Repeat);
 }
 
 void HeadlessMouseMove(int dh, int dv) {

@@ -20,7 +20,9 @@ void HeadlessResetInput();
 void HeadlessPostEvent(const EventRecord& event);
 
 // A key goes down or up by key code: the key map and the modifiers follow,
-// and a key down or key up event is queued (with the key's character).
+// and a key down or key up event is queued (with the key's character) as
+// the window system's would be (a release or repeat only to the modal
+// level the press came at, QN_Events.h).
 // Modifier keys change only the map and the modifiers, as on the
 // classic Mac OS; Caps Lock toggles alphaLock on each press.
 void HeadlessKeyDown(uint8_t keyCode);

@@ -724,12 +724,14 @@ std::string RunChooser(Chooser& chooser) {
     ListFolder(chooser);
     if (!SdlImGuiBegin())
         return {};
+    PlatformKeysEnterModal();
     while (!chooser.done && PlatformWindowIsOpen() && !PlatformQuitSignalled()) {
         if (!SdlImGuiPass(BuildChooser, &chooser, true, nullptr))
             break;
         PlatformServeWaitingTasks();
     }
     SdlImGuiEnd();
+    PlatformKeysLeaveModal();
     // What was typed and clicked here was the chooser's.
     PlatformFlushEvents(mDownMask | mUpMask | keyDownMask | keyUpMask | autoKeyMask);
     return chooser.answer;

@@ -34,22 +34,24 @@ void TakeKey(const SDL_KeyboardEvent& key) {
     if (keyCode == kNoKeyCode)
         return;
     EventQueueSetCapsLock((SDL_GetModState() & KMOD_CAPS) != 0);
-    bool down = key.type == SDL_KEYDOWN;
-    EventQueueSetKey(keyCode, down);
     // Modifier keys change the map and the modifiers but make no event, as
     // on the classic Mac OS.
-    if (ModifierBitOfKey(keyCode) != 0)
-        return;
-    if (!down)
-        EventQueuePostKey(keyUp, keyCode);
-    else
-        EventQueuePostKey(key.repeat != 0 ? autoKey : keyDown, keyCode);
+    EventQueueKeyStroke(keyCode, key.type == SDL_KEYUP ? KeyStroke::Release
+                                 : key.repeat != 0     ? KeyStroke::Repeat
+                                                       : KeyStroke::Press);
 }
 
-// The release of a key the engine saw go down: an observer that takes the
-// keys typed for it (an open pop-up) still leaves this one to the engine
-// too, or the key map would hold the key, and the modifiers it gives, until
-// it is pressed again.
+// A repeat of a key whose press another modal level took (a box that has
+// closed, a pop-up, a menu): nobody's, not even the observer's, so a key
+// that closed a pop-up does not come back to it or to what it stood over
+// as a new press (an observer that had the key down sees it down until
+// its release, which every observer gets).
+bool RepeatOfAKeyTakenElsewhere(const SDL_Event& event) {
+    return event.type == SDL_KEYDOWN && event.key.repeat != 0 &&
+           !EventQueueRepeatOwnedHere(MacKeyCodeOfScancode(event.key.keysym.scancode));
+}
+
+// The release of a key the engine saw go down.
 bool ReleasesAKeyTheEngineHolds(const SDL_Event& event) {
     return event.type == SDL_KEYUP &&
            EventQueueKeyDown(MacKeyCodeOfScancode(event.key.keysym.scancode));
@@ -126,8 +128,16 @@ void TakeWindowEvent(const SDL_WindowEvent& window) {
 }
 
 void TakeEvent(SDL_Event& event) {
+    if (RepeatOfAKeyTakenElsewhere(event))
+        return;
     if (gObserver != nullptr && gObserver(&event)) {
-        if (ReleasesAKeyTheEngineHolds(event))
+        // The observer's own press (an open pop-up's) is taken from the
+        // engine's levels; a release reaches the engine too, or the key
+        // map would hold the key, and the modifiers it gives, until it is
+        // pressed again.
+        if (event.type == SDL_KEYDOWN && event.key.repeat == 0)
+            EventQueuePressTakenAbove(MacKeyCodeOfScancode(event.key.keysym.scancode));
+        else if (ReleasesAKeyTheEngineHolds(event))
             TakeKey(event.key);
         return;
     }

@@ -427,6 +427,7 @@ int32_t SdlImGuiTrackMenuBar(const std::vector<PlatformMenu>& menus, Point where
     motion.motion.x = where.h - window.left;
     motion.motion.y = where.v - window.top;
     ImGui_ImplSDL2_ProcessEvent(&motion);
+    PlatformKeysEnterModal();
     MenuTracking tracking;
     tracking.menus = &menus;
     auto& state = State();
@@ -440,7 +441,9 @@ int32_t SdlImGuiTrackMenuBar(const std::vector<PlatformMenu>& menus, Point where
     state.beforeFrameUser = nullptr;
     SdlImGuiEnd();
     // What was typed and clicked while the menu was open was the menu's: the
-    // Escape that closed it, or the click outside it, goes nowhere else.
+    // Escape that closed it, or the click outside it, goes nowhere else, and
+    // neither does that key held on.
+    PlatformKeysLeaveModal();
     PlatformFlushEvents(mDownMask | mUpMask | keyDownMask | keyUpMask | autoKeyMask);
     return tracking.chosen;
 }

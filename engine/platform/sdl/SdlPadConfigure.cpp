@@ -103,6 +103,7 @@ uint32_t PlatformPadConfigurationPasses() {
 bool SdlRunPadConfiguration() {
     if (!SdlImGuiBegin())
         return false;
+    PlatformKeysEnterModal();
     Configuration config;
     while (!config.done && PlatformWindowIsOpen()) {
         if (!SdlImGuiPass(Build, &config, true, nullptr))
@@ -111,6 +112,7 @@ bool SdlRunPadConfiguration() {
         PlatformServeWaitingTasks();
     }
     SdlImGuiEnd();
+    PlatformKeysLeaveModal();
     PlatformFlushEvents(mDownMask | mUpMask | keyDownMask | keyUpMask | autoKeyMask);
     return true;
 }

@@ -3,6 +3,8 @@
 // of a logic tick's calls.
 #include <algorithm>
 #include <csignal>
+#include <filesystem>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -176,6 +178,50 @@ TEST_F(GameScreenTest, AQuitRequestAsksAndEndsTheProgramAndASignalDoesNotAsk) {
         applQUIT = quitEVENT = 0;
     }
     quitAfterGAME = 0;
+    RemoveEventType({kEventClassAppleEvent, kEventAppleEvent});
+}
+
+// A quit request (the window's close) while a demo records is refused, and
+// gone with it: the recording ended later, by Escape or by the last life
+// lost, goes back to the main screen, the program going on. Each recording
+// is kept.
+TEST_F(GameScreenTest, AQuitRequestRefusedDuringARecordingIsGoneAfterIt) {
+    enum class End { Escape, GameOver };
+    AddEventType({kEventClassAppleEvent, kEventAppleEvent});
+    TempFolder demos("gh3-refused-quit");
+    FSSpec folder;
+    ASSERT_EQ(FSSpecFromPath(demos.Path(), &folder), noErr);
+    ASSERT_EQ(UseDemoFolder(folder), noErr);
+    for (const End end : {End::Escape, End::GameOver}) {
+        SCOPED_TRACE(end == End::Escape ? "Escape" : "game over");
+        std::filesystem::remove_all(demos.Path() + "/New Demo");
+        heroFILE.temporary = 0;
+        quitAfterGAME = 0;
+        mainDEMO.Record();
+        Play("Trouble 3", 60, [this, end] {
+            if (passes == 3)
+                PlatformPostAppleRequest(MakeAppleRequest(AppleRequestKind::Quit));
+            if (passes == 12 && end == End::Escape)
+                HeadlessKeyDown(kKeyCodeEscape);
+            if (passes == 13)
+                HeadlessKeyUp(kKeyCodeEscape);
+            if (passes == 12 && end == End::GameOver) {
+                gameOVER = 1;
+                gameQUIT = 1;
+            }
+        });
+        if (mainDEMO.GetState() == kDemoRecording)
+            APPL.SaveDemo();
+        mainDEMO.Stop();
+        mainDEMO.Reset();
+        EXPECT_LT(ticks.size(), 60u) << "the recording did not end";
+        EXPECT_EQ(quitAfterGAME, 0);
+        EXPECT_EQ(quitEVENT, 0);
+        EXPECT_EQ(PlatformPendingAppleRequests(), 0u);
+        EXPECT_EQ(std::distance(std::filesystem::directory_iterator(demos.Path()),
+                                std::filesystem::directory_iterator()),
+                  1);
+    }
     RemoveEventType({kEventClassAppleEvent, kEventAppleEvent});
 }
 

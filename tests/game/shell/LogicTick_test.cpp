@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "engine/app/QN_Demo.h"
+#include "engine/app/QN_Dialogs.h"
 #include "engine/app/QN_InputDevices.h"
 #include "engine/app/QN_Keys.h"
 #include "engine/app/QN_ModalWait.h"
@@ -162,9 +163,9 @@ TEST_F(LogicTickTest, QuittingAsksOnlyASavedHeroOutsideTheSaveRooms) {
 constexpr uint32_t kEscapeNeed = 14;
 
 // The box Escape closes: the quit question (a tap of Escape asks it), the
-// training's first lesson (shown as the game opens) or the handbook opened
-// in play.
-enum class EscapedBox { Question, Lesson, Handbook };
+// training's first lesson (shown as the game opens), the handbook opened
+// in play or an engine's alert shown in play.
+enum class EscapedBox { Question, Lesson, Handbook, Alert };
 
 // A player's Escape, the key or the pad's, moved on the fake clock from a
 // pump hook, which runs at every event fetch of the game's passes and of
@@ -196,6 +197,8 @@ public:
     }
     // Every step made.
     bool Done() const { return step_ == Step::Done; }
+    // The player holds Escape down.
+    bool Holding() const { return down_; }
 
 private:
     enum class Step { AwaitBox, Holding, LetGo, Tapping, Done };
@@ -305,6 +308,8 @@ TEST_F(LogicTickTest, AnEscapeThatClosedABoxAsksToQuitOnlyWhenPressedAgain) {
         {"handbook, key held 2 s", B::Handbook, false, 120, false, 0},
         {"handbook, pad held 2 s", B::Handbook, true, 120, false, 0},
         {"handbook, pad let go and pressed again", B::Handbook, true, 9, true, 1},
+        {"alert, key held 1 s", B::Alert, false, 60, false, 0},
+        {"alert, key let go and pressed again", B::Alert, false, 9, true, 1},
     };
     const uint8_t padsWereReady = ispREADY;
     constexpr uint32_t kTicks = 45;
@@ -334,6 +339,8 @@ TEST_F(LogicTickTest, AnEscapeThatClosedABoxAsksToQuitOnlyWhenPressedAgain) {
                     player.Down();
                 if (c.box == B::Handbook)
                     ShowHandbook(1, 1);
+                if (c.box == B::Alert)
+                    AlertDialog("A note."_p, ""_p, "OK"_p);
             });
             EXPECT_TRUE(player.Done());
         }
@@ -354,8 +361,6 @@ TEST_F(LogicTickTest, AnEscapeThatClosedABoxAsksToQuitOnlyWhenPressedAgain) {
         EXPECT_EQ(ticks.size(), kTicks);
     }
 }
-
-constexpr int16_t kEscapeIndex = 50;
 
 // The key of a binding slot (4 action, 1 right).
 uint8_t KeyOfBinding(int slot) {
@@ -406,8 +411,7 @@ TEST_F(LogicTickTest, ADemoWithEscapeHeldAcrossANoticeReplaysTheSame) {
             if (logicTICKS == 1)
                 HeadlessKeyUp(action);
             recorded.push_back(HeroAndQuit());
-            ranWhileHeld =
-                ranWhileHeld || (HERO.action == FrameId::runFRAME && KeyDown(kEscapeIndex));
+            ranWhileHeld = ranWhileHeld || (HERO.action == FrameId::runFRAME && player.Holding());
             walk(logicTICKS);
         });
         EXPECT_TRUE(player.Done());

@@ -3,27 +3,41 @@
 // dialog answers them itself, with no script.
 #include <gtest/gtest.h>
 
+#include <SDL2/SDL.h>
+
 #include <algorithm>
 #include <chrono>
+#include <filesystem>
 #include <functional>
+#include <iterator>
 #include <string>
 #include <vector>
 
+#include "engine/app/QN_Demo.h"
+#include "engine/app/QN_Events.h"
+#include "engine/app/QN_Menus.h"
 #include "engine/core/QN_Files.h"
+#include "engine/graphics/QN_Present.h"
 #include "engine/levels/QN_Level.h"
+#include "engine/platform/QN_AppleEvents.h"
 #include "engine/platform/QN_FileSystem.h"
 #include "engine/platform/QN_PlatformDialogs.h"
 #include "engine/platform/QN_ResourceStore.h"
+#include "engine/platform/QN_WaitingTasks.h"
 #include "game/model/GH3_DataFiles.h"
+#include "game/model/GH3_GameState.h"
 #include "game/model/GH3_PlayState.h"
 #include "game/model/GH3_Prefs.h"
 #include "game/shell/GH3_AppHooks.h"
+#include "game/shell/GH3_DemoFiles.h"
+#include "game/shell/GH3_LogicTick.h"
 #include "game/shell/GH3_PrefsDialog.h"
 #include "game/shell/GH3_RoomChoice.h"
 #include "tests/game/GameWindowFixture.h"
 #include "tests/game/shell/LevelsFiles.h"
 #include "tests/support/DialogUser.h"
 #include "tests/support/TempFolder.h"
+#include "tests/support/XWindowClose.h"
 
 namespace {
 
@@ -192,4 +206,130 @@ TEST_F(SdlWindow, AnEscapeHeldOnAfterItCancelledTheQuitQuestionDoesNotAskAgain) 
         EXPECT_EQ(questions, 2u);
     }
     heroFILE.temporary = 1;
+}
+
+namespace {
+
+// The passes of an open menu serve no loop timers, and the user's moves
+// wait on one: the backdrop each of those passes draws serves them, and
+// counts the passes made while no dialog stands (an open menu's).
+int gMenuPasses = 0;
+void BackdropServingTheUser() {
+    if (!PlatformActiveDialog())
+        ++gMenuPasses;
+    FlushToScreen();
+    PlatformServeWaitingTasks();
+}
+
+// The repeats of Escape the window system sent while the key was held.
+int CountEscapeRepeats(void* count, SDL_Event* event) {
+    if (event->type == SDL_KEYDOWN && event->key.repeat != 0 &&
+        event->key.keysym.scancode == SDL_SCANCODE_ESCAPE)
+        ++*static_cast<int*>(count);
+    return 1;
+}
+
+} // namespace
+
+// A paused game, the bar's first menu clicked open, Escape held a second
+// and a half (the X server auto-repeating it): the menu closes and the game
+// asks nothing; let go and pressed again, Escape asks the quit question.
+TEST_F(SdlWindow, AnEscapeHeldOnAfterItClosedAMenuDoesNotAskToQuit) {
+    using Clock = std::chrono::steady_clock;
+    heroFILE.temporary = 0;
+    gMenuPasses = 0;
+    PlatformSetDialogBackdrop(BackdropServingTheUser);
+    int repeats = 0;
+    SDL_AddEventWatch(CountEscapeRepeats, &repeats);
+    const std::string window = "search --sync --name '" + Title() + "' ";
+    Clock::time_point pressed;
+    uint32_t passesAtRelease = 0;
+    size_t questionsWhileHeld = 0;
+    bool done = false;
+    const auto questions = [this] {
+        size_t asked = 0;
+        for (const Tick& t : ticks)
+            asked += size_t(std::count(t.calls.begin(), t.calls.end(), "HelpBox"));
+        return asked;
+    };
+    DialogUser user({
+        FocusWindow(Title(), [this] { return passes >= 3; }),
+        {"paused", nullptr, Xdo("key ctrl+p"), nullptr},
+        {"the pointer on the bar", [] { return gamePAUSE != 0; },
+         Xdo(window + "mousemove --window %1 200 200 mousemove --window %1 20 8"), nullptr},
+        {"the bar's first menu clicked", IsMenuBarVisible, Xdo("click 1"), [] { gMenuPasses = 0; }},
+        {"Escape pressed on the open menu", [] { return gMenuPasses >= 3; }, Xdo("keydown Escape"),
+         [&pressed] { pressed = Clock::now(); }},
+        {"Escape let go",
+         [&pressed] { return Clock::now() - pressed >= std::chrono::milliseconds(1500); },
+         Xdo("keyup Escape"),
+         [&] {
+             passesAtRelease = passes;
+             // A question open now has not ended its tick yet.
+             questionsWhileHeld = questions() + (confirmQuit ? 1 : 0);
+         }},
+        {"Escape typed again", [&] { return passes >= passesAtRelease + 10; }, Xdo("key Escape"),
+         nullptr},
+        {"asked, Escape typed", [] { return confirmQuit != 0; }, Xdo("key Escape"), nullptr},
+        {"the game played on", [&] { return passes >= passesAtRelease + 20; }, nullptr,
+         [&done] { done = true; }},
+    });
+    Play("Trouble 3", 400, [&done, &user] {
+        if (done || user.GaveUp())
+            CloseScreen();
+    });
+    SDL_DelEventWatch(CountEscapeRepeats, &repeats);
+    PlatformSetDialogBackdrop(FlushToScreen);
+    heroFILE.temporary = 1;
+    gamePAUSE = 0;
+    EXPECT_EQ(user.Stalled(), "");
+    EXPECT_TRUE(done) << "the game ended before the user was done";
+    EXPECT_GT(repeats, 0) << "the X server did not repeat the held key";
+    EXPECT_EQ(questionsWhileHeld, 0u);
+    EXPECT_EQ(questions(), 1u);
+}
+
+// The window's close asked by the window manager while "Recording" shows
+// does nothing, and is gone: Escape then ends the recording, which is
+// kept, and the program goes on.
+TEST_F(SdlWindow, AWindowCloseDuringARecordingNeverActsLater) {
+    TempFolder demos("gh3-window-demos");
+    FSSpec folder;
+    ASSERT_EQ(FSSpecFromPath(demos.Path(), &folder), noErr);
+    ASSERT_EQ(UseDemoFolder(folder), noErr);
+    // As the game binary does: requests reach a game while it owns input.
+    AddEventType({kEventClassAppleEvent, kEventAppleEvent});
+    quitAfterGAME = 0;
+    uint32_t closedAt = 0;
+    bool sent = false;
+    DialogUser user({
+        FocusWindow(Title(), [this] { return passes >= 3; }),
+        {"the window's close asked", [this] { return passes >= 5; }, nullptr,
+         [&] {
+             sent = AskWindowToClose(Title());
+             closedAt = passes;
+         }},
+        // Held over a few passes: the recording reads Escape only as a held
+        // key, which a tap between two reads is not.
+        {"Escape pressed", [&] { return passes >= closedAt + 15; }, Xdo("keydown Escape"),
+         [&] { closedAt = passes; }},
+        {"Escape let go",
+         [&] { return passes >= closedAt + 3 || PlatformActiveDialog() != nullptr; },
+         Xdo("keyup Escape"), nullptr},
+        {"the demo's name taken", [] { return PlatformActiveDialog() != nullptr; },
+         Xdo("key Return"), nullptr},
+    });
+    mainDEMO.Record();
+    Play("Trouble 3", 300);
+    mainDEMO.Stop();
+    mainDEMO.Reset();
+    RemoveEventType({kEventClassAppleEvent, kEventAppleEvent});
+    EXPECT_TRUE(sent);
+    EXPECT_EQ(user.Stalled(), "");
+    EXPECT_EQ(quitAfterGAME, 0) << "the close ended the program after the recording";
+    EXPECT_EQ(quitEVENT, 0);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(demos.Path()),
+                            std::filesystem::directory_iterator()),
+              1);
+    quitAfterGAME = 0;
 }
