@@ -85,10 +85,11 @@ short GetNewFile(OSType type, OSType creator, FileClass* file, ConstStringPtr pr
             }
             return 1;
         }
-        err = FSDeleteItem(spec);
-        if (err != noErr)
-            return err;
-        err = create();
+        // The old file is saved over by the new, empty one, never deleted
+        // first: what the save refuses (a pipe, a device, a folder) stays
+        // as it is, and a link has the file it leads to replaced.
+        err = dataFork ? FSReplaceDataFile(spec, type, creator)
+                       : FSReplaceResourceFile(spec, type, creator);
         if (err != noErr)
             return err;
     } else if (err != noErr) {

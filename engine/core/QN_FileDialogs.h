@@ -33,7 +33,8 @@ short GetOpenFile(const OSType* types, short count, FileClass* file, uint8_t dat
 // null), creates it with the type and creator (a resource file, or with
 // dataFork a plain file) and opens it writable into file: 1; 2 when
 // cancelled; 3 when it could not be created. An existing name: without
-// replace, 1 with file naming it, not opened; with replace, it is deleted
-// and made again, and an error of either step is the answer.
+// replace, 1 with file naming it, not opened; with replace, the new empty
+// file is saved over it (FSReplaceDataFile, FSReplaceResourceFile), and
+// the save's error is the answer, the old file then left as it was.
 short GetNewFile(OSType type, OSType creator, FileClass* file, ConstStringPtr prompt,
                  ConstStringPtr defaultName, uint8_t dataFork, uint8_t replace);

@@ -161,9 +161,11 @@ public:
     // QN_PlistFiles.cpp). LoadFile answers the file's error or LoadBuffer's.
     OSErr SaveFile(FileClass* file);
     OSErr LoadFile(FileClass* file);
-    // Writes the tree as the text file name + ".plist" (type 'TEXT') in the
-    // Desktop folder desktopFOLD, replacing an old one. Nothing for a null
-    // name; otherwise 0 or the first error that stopped it.
+    // Writes the tree as the text file name + ".plist" (type 'TEXT' when
+    // new) in the Desktop folder desktopFOLD, saved over an old one whole
+    // (a link there has the file it leads to replaced). Nothing for a null
+    // name; otherwise 0, or the error that stopped it after a report that
+    // names the file and why, the old file left as it was.
     OSErr ExportFile(const char* name);
     // Reads "version.plist" (any type and creator) from the Desktop folder
     // into this node. A file that is missing, cannot be opened or holds no

@@ -5,6 +5,7 @@
 #include "engine/core/QN_PLISTs.h"
 #include "engine/core/QN_SaveFailures.h"
 #include "engine/core/QN_TextBuffer.h"
+#include "engine/platform/QN_ResourceStore.h"
 
 OSErr PlistTag::SaveFile(FileClass* file) {
     TextBuffer buffer;
@@ -59,31 +60,32 @@ OSErr PlistTag::ExportFile(const char* name) {
     OSErr err = LocateDesktopFolder(true);
     if (err != noErr)
         return err;
-    FileClass file;
-    err = FindFile(&file, fileName, &desktopFOLD, kAnyTypeCreator, FourCC("TEXT"), 1);
-    if (err == noErr && !file.isOpen) {
-        err = DeleteFile(&file);
-        Str255 why;
-        SaveFailureLine(fileName, err, why);
-        if (err == fBsyErr) {
-            ErrorDialog("The output file is open."_p, why, 0, 1);
-            return err;
-        }
-        if (err != noErr)
-            ErrorDialog("Deleting the old file failed."_p, why, 0, 0);
+    // Named in the report whatever stops the save.
+    FSSpec spec = {desktopFOLD.spec.vRefNum, desktopFOLD.dirID, {0}};
+    CopyString(fileName, spec.name);
+    std::string path;
+    err = FSMakeSpec(desktopFOLD.dirID, fileName, &spec);
+    const bool isNew = err == fnfErr;
+    if (err == noErr || isNew)
+        err = FSSpecToPath(spec, &path);
+    // Saved over the old file whole, never deleted first: a crash, a full
+    // disk or what the save refuses (a pipe, a device, a folder) leaves it
+    // as it was; a link there has the file it leads to replaced.
+    if (err == noErr) {
+        TextBuffer buffer;
+        SaveBuffer(&buffer);
+        err = FSWriteDataFork(path, reinterpret_cast<const uint8_t*>(buffer.Start()),
+                              size_t(buffer.DataSize()));
     }
-    err = CreateFile(&file, fileName, &desktopFOLD, kAnyTypeCreator, FourCC("TEXT"), 0);
     if (err != noErr) {
         Str255 why;
-        SaveFailureLine(fileName, err, why);
+        SaveFailureLine(spec, err, why);
         ErrorDialog("Unable to create an output file."_p, why, 0, 0);
-    }
-    // An old file that could not be replaced is written over; without any
-    // file there is nothing to write to.
-    err = OpenFile(&file, 1, 1, 0);
-    if (err != noErr)
         return err;
-    err = SaveFile(&file);
-    CloseFile(&file);
-    return err;
+    }
+    // A new file is typed as text; an old one keeps its type. The type is
+    // only a hint for later searches: the file stands without it.
+    if (isNew)
+        SetFileTypeCreator(path, FourCC("TEXT"), kAnyTypeCreator);
+    return noErr;
 }

@@ -699,6 +699,31 @@ OSErr FSCreateDataFile(const FSSpec& spec, OSType type, OSType creator) {
     return noErr;
 }
 
+OSErr FSReplaceResourceFile(const FSSpec& spec, OSType type, OSType creator) {
+    std::string path;
+    const OSErr err = NamedItemPath(spec, &path);
+    if (err != noErr)
+        return err;
+    return ResWriteEmptyFile(path, type, creator);
+}
+
+OSErr FSReplaceDataFile(const FSSpec& spec, OSType type, OSType creator) {
+    std::string path;
+    OSErr err = NamedItemPath(spec, &path);
+    if (err == noErr)
+        err = WriteFileAtomically(path, nullptr, 0);
+    if (err != noErr)
+        return err;
+    constexpr OSType kAnyCode = FourCC("????");
+    const bool typed = (type != 0 && type != kAnyCode) || (creator != 0 && creator != kAnyCode);
+    // A companion the old file left would give the new one the old type.
+    if (typed)
+        SetFileTypeCreator(path, type, creator);
+    else if (Exists(CompanionPath(path)))
+        SetFileTypeCreator(path, 0, 0);
+    return noErr;
+}
+
 OSErr FSCreateFolder(const FSSpec& spec, int32_t* newDirID) {
     std::string path;
     const OSErr err = NamedItemPath(spec, &path);

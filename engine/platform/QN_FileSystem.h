@@ -144,6 +144,13 @@ OSErr FSCreateResourceFile(const FSSpec& spec, OSType type, OSType creator);
 // An empty plain file. A type or creator other than 0 and '????' is kept in
 // an AppleDouble companion. dupFNErr when the name is taken.
 OSErr FSCreateDataFile(const FSSpec& spec, OSType type, OSType creator);
+// The same new files saved over what has the name, as the save replaces
+// (WriteFileAtomically): a regular file whole, through links (the file a
+// link leads to; a link to nothing makes the file it names); a pipe,
+// socket, device or folder is refused (notRegularFileErr, notAFileErr) and
+// left as it is. A failed save leaves the old file as it was.
+OSErr FSReplaceResourceFile(const FSSpec& spec, OSType type, OSType creator);
+OSErr FSReplaceDataFile(const FSSpec& spec, OSType type, OSType creator);
 // dupFNErr when the name is taken; *newDirID is the new folder's ID.
 OSErr FSCreateFolder(const FSSpec& spec, int32_t* newDirID);
 // Removes a file (with its companion), a symbolic link (not its target) or an

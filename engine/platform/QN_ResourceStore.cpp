@@ -270,26 +270,44 @@ OSErr ResOpenFile(const std::string& utf8Path, bool readOnly, ResFileRef* outRef
     return Answer(noErr);
 }
 
+namespace {
+
+// An AppleSingle file with the type and creator and an empty resource fork.
+OSErr EmptyResourceFile(OSType type, OSType creator, std::vector<uint8_t>* bytes) {
+    AppleFileParts parts;
+    parts.hasFinderInfo = true;
+    parts.type = type;
+    parts.creator = creator;
+    parts.hasResourceFork = true;
+    const OSErr err = WriteResourceFork(ResourceFork(), &parts.resourceFork);
+    if (err == noErr)
+        *bytes = WriteAppleContainer(AppleContainer::AppleSingle, parts);
+    return err;
+}
+
+} // namespace
+
 OSErr ResCreateFile(const std::string& utf8Path, OSType type, OSType creator) {
     struct stat info;
     if (lstat(utf8Path.c_str(), &info) == 0)
         return Answer(dupFNErr);
     if (errno != ENOENT)
         return Answer(ErrnoToOSErr(errno));
-    return ResWriteEmptyFile(utf8Path, type, creator);
+    std::vector<uint8_t> bytes;
+    OSErr err = EmptyResourceFile(type, creator, &bytes);
+    // Put in place only while nothing has the name: an item another program
+    // made under it since the look above is kept (dupFNErr).
+    if (err == noErr)
+        err = WriteNewFileAtomically(utf8Path, bytes.data(), bytes.size());
+    return Answer(err);
 }
 
 OSErr ResWriteEmptyFile(const std::string& utf8Path, OSType type, OSType creator) {
-    AppleFileParts parts;
-    parts.hasFinderInfo = true;
-    parts.type = type;
-    parts.creator = creator;
-    parts.hasResourceFork = true;
-    OSErr err = WriteResourceFork(ResourceFork(), &parts.resourceFork);
-    if (err != noErr)
-        return Answer(err);
-    const std::vector<uint8_t> bytes = WriteAppleContainer(AppleContainer::AppleSingle, parts);
-    return Answer(WriteFileAtomically(utf8Path, bytes.data(), bytes.size()));
+    std::vector<uint8_t> bytes;
+    OSErr err = EmptyResourceFile(type, creator, &bytes);
+    if (err == noErr)
+        err = WriteFileAtomically(utf8Path, bytes.data(), bytes.size());
+    return Answer(err);
 }
 
 namespace {

@@ -39,7 +39,9 @@ struct StoredResource;
 // link points.
 OSErr ResOpenFile(const std::string& utf8Path, bool readOnly, ResFileRef* outRef);
 // Creates a new AppleSingle file with the given type and creator and an empty
-// resource fork; dupFNErr when the path exists. Does not open it.
+// resource fork, put in place whole and only where nothing has the name:
+// dupFNErr when the path exists, or something took it meanwhile. Does not
+// open it.
 OSErr ResCreateFile(const std::string& utf8Path, OSType type, OSType creator);
 // The same file saved over what the path holds, as WriteFileAtomically
 // saves: a regular file is replaced (through links, the file they lead

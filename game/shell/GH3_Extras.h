@@ -8,10 +8,11 @@
 #include "engine/platform/QN_MacTypes.h"
 
 // Writes the names of the rooms of "GH3 Levels", sorted, each followed by a
-// CR, into the text file "GH3 Level List" on the desktop, replacing an old
-// one, and says "Level list exported.". A file that cannot be replaced or
-// written is reported and the export stops; the program goes on.
-void ExportLevelList();
+// CR, into the text file "GH3 Level List" on the desktop, saved over an old
+// one whole (a link to it has the file it leads to replaced), and says
+// "Level list exported.". A list that cannot be saved is reported, the old
+// one left as it was, and the answer is false; the program goes on.
+bool ExportLevelList();
 
 // "Quillfire presents": two discs circle inside an emblem under the three
 // lines of text while "Screens/QF Logo" plays; the screen fades out when

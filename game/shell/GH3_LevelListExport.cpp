@@ -1,9 +1,13 @@
+#include <vector>
+
 #include "engine/app/QN_Dialogs.h"
 #include "engine/app/QN_Menus.h"
 #include "engine/core/QN_ErrorDialog.h"
 #include "engine/core/QN_Files.h"
 #include "engine/core/QN_SaveFailures.h"
+#include "engine/core/QN_Strings.h"
 #include "engine/core/QN_TextBuffer.h"
+#include "engine/platform/QN_FileIO.h"
 #include "game/model/GH3_DataFiles.h"
 #include "game/shell/GH3_Extras.h"
 
@@ -15,49 +19,8 @@ constexpr OSType kTextType = FourCC("TEXT");
 constexpr const unsigned char* kListName = "GH3 Level List"_p;
 constexpr unsigned char kCR = 13;
 
-// A report about the list file: the message, then its name and why.
-void ReportListFile(ConstStringPtr message, OSErr err) {
-    Str255 why;
-    SaveFailureLine(kListName, err, why);
-    ErrorDialog(message, why, 0, 0);
-}
-
-// Takes the old list out of the way: a text file, typed 'TEXT' (as earlier
-// lists were, in a companion) or a plain file without a type, as the list
-// is now. False after a report: a busy file or one that cannot be deleted
-// is the user's, and is left as it is.
-bool RemoveOldList() {
-    FileClass old;
-    if (FindFile(&old, kListName, &desktopFOLD, kAnyTypeCreator, kAnyTypeCreator, 1) != noErr ||
-        old.isOpen)
-        return true;
-    const OSType type = old.finderInfo.fdType;
-    if (type != kTextType && type != 0)
-        return true;
-    const OSErr err = DeleteFile(&old);
-    if (err == fBsyErr) {
-        ReportListFile("The output file is open."_p, err);
-        return false;
-    }
-    if (err != noErr) {
-        ReportListFile("Deleting the old file failed."_p, err);
-        return false;
-    }
-    return true;
-}
-
-// The menu's items, each followed by a CR, into a new list file. False
-// after a report. The list is a plain text file: it gets no type, which
-// only an AppleDouble companion beside it could keep.
-bool WriteList(MenuRef menu) {
-    FileClass file;
-    OSErr err = CreateFile(&file, kListName, &desktopFOLD, kAnyTypeCreator, kAnyTypeCreator, 0);
-    if (err == noErr)
-        err = OpenFile(&file, 1, 1, 0);
-    if (err != noErr) {
-        ReportListFile("Unable to create an output file."_p, err);
-        return false;
-    }
+// The menu's items, each followed by a CR.
+std::vector<uint8_t> ListText(MenuRef menu) {
     TextBuffer buffer;
     const int16_t count = CountMenuItems(menu);
     for (int16_t item = 1; item <= count; ++item) {
@@ -66,10 +29,41 @@ bool WriteList(MenuRef menu) {
         buffer.WriteText(name);
         buffer.WriteChar(kCR);
     }
-    err = buffer.SaveFile(&file);
-    CloseFile(&file);
+    const auto* start = reinterpret_cast<const uint8_t*>(buffer.Start());
+    return std::vector<uint8_t>(start, start + buffer.DataSize());
+}
+
+// Whether what has the list's name may be saved over: nothing, an old list
+// (typed 'TEXT', as earlier lists were, in a companion, or a plain file
+// without a type, as the list is now), a link the save writes through, or
+// what the save refuses for what it is (a folder, a pipe), which it then
+// says. A file of another type is the user's document: dupFNErr.
+OSErr CheckOldList(const FSSpec& spec) {
+    FSCatalogInfo info;
+    if (FSGetCatalogInfo(spec, &info) != noErr || info.isFolder)
+        return noErr;
+    return info.type == kTextType || info.type == 0 ? noErr : dupFNErr;
+}
+
+// Saves the list over the old one, whole: a crash, a full disk or a refusal
+// leaves the old list as it was. A link to a list has the file it leads to
+// replaced and stays. False after the report, which names the file and why.
+bool SaveList(const std::vector<uint8_t>& text) {
+    // Named in the report whatever stops the save.
+    FSSpec spec = {desktopFOLD.spec.vRefNum, desktopFOLD.dirID, {0}};
+    CopyString(kListName, spec.name);
+    std::string path;
+    OSErr err = FSMakeSpec(desktopFOLD.dirID, kListName, &spec);
+    if (err == noErr || err == fnfErr)
+        err = FSSpecToPath(spec, &path);
+    if (err == noErr)
+        err = CheckOldList(spec);
+    if (err == noErr)
+        err = WriteFileAtomically(path, text.data(), text.size());
     if (err != noErr) {
-        ReportListFile("Unable to create an output file."_p, err);
+        Str255 why;
+        SaveFailureLine(spec, err, why);
+        ErrorDialog("Unable to create an output file."_p, why, 0, 0);
         return false;
     }
     return true;
@@ -77,16 +71,17 @@ bool WriteList(MenuRef menu) {
 
 } // namespace
 
-void ExportLevelList() {
+bool ExportLevelList() {
     if (LocateDesktopFolder(true) != noErr)
-        return;
+        return false;
     MenuRef menu = NewMenu(kListMenu, ""_p);
     PushFile();
     SwitchFile(&gh3LevelsFILE);
     AddResourceMenu2(menu, kLevelType, 0);
     PopFile();
-    const bool written = RemoveOldList() && WriteList(menu);
+    const bool written = SaveList(ListText(menu));
     DisposeMenu(menu);
     if (written)
         AlertDialog("Level list exported."_p, ""_p, "OK"_p);
+    return written;
 }

@@ -1,5 +1,6 @@
 #include "game/shell/GH3_Main.h"
 
+#include <cstdio>
 #include <cstdlib>
 
 #include "engine/app/QN_Dialogs.h"
@@ -253,14 +254,20 @@ void MainProgram() {
     }
 }
 
-void GameShutdown() {
+void GameShutdown(int status) {
     if (IsFullScreen()) {
         Step("SetGammaColor");
         SetGammaColor(&blackRGB, nullptr);
     }
     Step("Shutdown");
-    Shutdown(0);
-    std::exit(0);
+    if (status == EXIT_SUCCESS)
+        Shutdown(0);
+    // A job that failed is released as any run, then ends with its status.
+    Shutdown(1);
+    std::fflush(nullptr);
+    if (PlatformQuitSignalled())
+        std::_Exit(status);
+    std::exit(status);
 }
 
 void QuitApplication() {

@@ -20,8 +20,10 @@ void MainProgram();
 // The main level's set-up before the first screen: its pixel maps, sky
 // layers, assembly set and the henchmen's colour tables.
 void PrepareMainLevel();
-// main, steps 19 and 20: does not return.
-[[noreturn]] void GameShutdown();
+// main, steps 19 and 20: does not return. The process ends with status
+// (EXIT_FAILURE for a command-line job that failed), or with EXIT_FAILURE
+// after a fatal report.
+[[noreturn]] void GameShutdown(int status = 0);
 
 // Sets applQUIT if it is clear: the screens close on it.
 void QuitApplication();

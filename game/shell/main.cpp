@@ -5,13 +5,15 @@
 // main screen then quits by itself after a few passes); --dev-logos shows
 // the developer's and the publisher's logo screens before the intro;
 // --export-level-list writes the names of the built-in rooms to the
-// desktop and quits; --dev-tool NAME runs one of the developer's tools
-// (GH3_DevTools.h) in the game window after start-up and quits; --version
-// prints the version (a version or usage that cannot be written ends it
-// with 1). A fatal error ends the program with exit status 1 after the
-// orderly shut-down; a normal quit ends it with 0. Without --headless and
-// without a display it says so and ends with 1.
+// desktop and quits (with 1 when the list could not be saved); --dev-tool
+// NAME runs one of the developer's tools (GH3_DevTools.h) in the game
+// window after start-up and quits; --version prints the version (a version
+// or usage that cannot be written ends it with 1). A fatal error ends the
+// program with exit status 1 after the orderly shut-down; a normal quit
+// ends it with 0. Without --headless and without a display it says so and
+// ends with 1.
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -88,10 +90,8 @@ int main(int argc, char** argv) {
         PlatformSetDataFolder(commandLine.dataFolder);
 
     GameStartup();
-    if (commandLine.exportLevelList) {
-        ExportLevelList();
-        GameShutdown();
-    }
+    if (commandLine.exportLevelList)
+        GameShutdown(ExportLevelList() ? EXIT_SUCCESS : EXIT_FAILURE);
     if (!commandLine.devTool.empty()) {
         RunDevTool(commandLine.devTool);
         GameShutdown();

@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -114,6 +118,38 @@ TEST_F(FileChooserTest, ANewFileIsMadeAndAnExistingNameIsKeptUnlessReplaced) {
     EXPECT_TRUE(file.isOpen);
     EXPECT_EQ(FSReadDataFork(In("Demo.txt"), &bytes), noErr);
     EXPECT_TRUE(bytes.empty()) << "replaced by a new, empty file";
+}
+
+// Replacing saves the new, empty file over the old one, never deleting it
+// first: a link has the file it leads to replaced and stays, and a pipe is
+// refused and left as it is, for either kind of file.
+TEST_F(FileChooserTest, AReplacedFileIsSavedOverThroughLinksAndAPipeIsRefused) {
+    for (const uint8_t dataFork : {0, 1}) {
+        SCOPED_TRACE(dataFork ? "a plain file" : "a resource file");
+        std::filesystem::remove(In("old"));
+        std::filesystem::remove(In("link"));
+        std::filesystem::remove(In("pipe"));
+        std::ofstream(In("old")) << "old";
+        std::filesystem::create_symlink("old", In("link"));
+        PlatformQueueFileChoice(In("link"));
+        EXPECT_EQ(GetNewFile(FourCC("TEXT"), APPL.creator, &file, ""_p, ""_p, dataFork, 1), 1);
+        EXPECT_TRUE(file.isOpen);
+        CloseFile(&file);
+        EXPECT_TRUE(std::filesystem::is_symlink(In("link")));
+        OSType type = 0, creator = 0;
+        EXPECT_EQ(GetFileTypeCreator(In("old"), &type, &creator), noErr);
+        EXPECT_EQ(type, FourCC("TEXT"));
+        std::vector<uint8_t> bytes;
+        EXPECT_EQ(FSReadDataFork(In("old"), &bytes), noErr);
+        EXPECT_TRUE(bytes.empty());
+
+        ASSERT_EQ(mkfifo(In("pipe").c_str(), 0600), 0);
+        PlatformQueueFileChoice(In("pipe"));
+        EXPECT_EQ(GetNewFile(FourCC("TEXT"), APPL.creator, &file, ""_p, ""_p, dataFork, 1),
+                  notRegularFileErr);
+        EXPECT_FALSE(file.isOpen);
+        EXPECT_TRUE(std::filesystem::is_fifo(In("pipe")));
+    }
 }
 
 } // namespace

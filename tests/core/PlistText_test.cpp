@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -11,6 +13,7 @@
 #include "engine/core/QN_TextBuffer.h"
 #include "engine/platform/QN_ResourceStore.h"
 #include "tests/support/ErrorCapture.h"
+#include "tests/support/FullDisk.h"
 #include "tests/support/Pascal.h"
 #include "tests/support/PlistRoot.h"
 #include "tests/support/TempFolder.h"
@@ -676,6 +679,82 @@ TEST_F(PlistFiles, ExportWritesATextFileOnTheDesktop) {
     ASSERT_EQ(other->ExportFile("version"), noErr);
     EXPECT_EQ(ReadFile(Desktop("version.plist")), "<dict>\r</dict>");
     EXPECT_EQ(FileListCount(), 0);
+}
+
+// The export saves over what has the name as every save does, never
+// deleting it first: a link has the file it leads to replaced and stays, a
+// link to nothing makes the file it names, and a pipe, a folder or a full
+// disk is told, naming the file and why, with nothing lost.
+TEST_F(PlistFiles, ExportSavesThroughLinksAndRefusesWhatIsNoFile) {
+    const std::string docs = root + "/home/docs";
+    const std::string name = Desktop("version.plist");
+    const std::string refused = "Error:  Unable to create an output file. \"version.plist\": ";
+    struct Case {
+        const char* name;
+        void (*make)(const std::string& name, const std::string& docs);
+        const char* written; // in docs, or null for a refusal
+        std::string shown;
+        bool fullDisk;
+    } const cases[] = {
+        {"a link to a file",
+         [](const std::string& name, const std::string&) {
+             std::filesystem::create_symlink("../docs/notes.txt", name);
+         },
+         "notes.txt", "", false},
+        {"a link to nothing",
+         [](const std::string& name, const std::string&) {
+             std::filesystem::create_symlink("../docs/new.plist", name);
+         },
+         "new.plist", "", false},
+        {"a named pipe",
+         [](const std::string& name, const std::string&) {
+             ASSERT_EQ(mkfifo(name.c_str(), 0600), 0);
+         },
+         nullptr, refused + "it is not a regular file (a pipe, device or socket)", false},
+        {"a folder",
+         [](const std::string& name, const std::string&) {
+             std::filesystem::create_directory(name);
+         },
+         nullptr, refused + "it is a folder", false},
+        {"an old export on a full disk",
+         [](const std::string& name, const std::string&) {
+             std::ofstream(name, std::ios::binary) << "an old export";
+         },
+         nullptr, refused + "the disk is full", true},
+    };
+    Root tree;
+    BuildPrefsExample(tree.tag);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove_all(name);
+        std::filesystem::remove_all(docs);
+        std::filesystem::create_directories(docs);
+        std::ofstream(docs + "/notes.txt") << "my notes";
+        c.make(name, docs);
+        const auto before = std::filesystem::symlink_status(name).type();
+        ErrorCapture capture;
+        OSErr err = noErr;
+        if (c.fullDisk) {
+            FullDisk full;
+            err = tree->ExportFile("version");
+        } else {
+            err = tree->ExportFile("version");
+        }
+        EXPECT_EQ(std::filesystem::symlink_status(name).type(), before);
+        if (c.written) {
+            EXPECT_EQ(err, noErr);
+            EXPECT_TRUE(capture.Reports().empty());
+            EXPECT_EQ(ReadFile(docs + "/" + c.written), kPrefsExample);
+        } else {
+            EXPECT_NE(err, noErr);
+            ASSERT_EQ(capture.Reports().size(), 1u);
+            EXPECT_EQ(capture.Reports()[0].text + " " + capture.Reports()[0].context, c.shown);
+            EXPECT_EQ(ReadFile(docs + "/notes.txt"), "my notes");
+        }
+        if (c.fullDisk) {
+            EXPECT_EQ(ReadFile(name), "an old export");
+        }
+    }
 }
 
 TEST_F(PlistFiles, ImportReadsVersionPlistAndKeepsTheTreeWhenItCannot) {

@@ -13,6 +13,7 @@
 #include "engine/platform/QN_ResourceStore.h"
 #include "tests/support/Bytes.h"
 #include "tests/support/RenameWatch.h"
+#include "tests/support/SaveCallsOverride.h"
 #include "tests/support/TempFolder.h"
 
 namespace {
@@ -521,6 +522,17 @@ TEST_F(ResourceStoreTest, HeldWritesReplaceTheFileOnceAtTheRelease) {
     ASSERT_EQ(ResCloseFile(ref), noErr);
     Open("Hero");
     EXPECT_EQ(ResCount(kData), 3);
+}
+
+// A file another program makes at a new file's name between the look for
+// the name and the new file's arrival is kept: the new file is not made.
+TEST_F(ResourceStoreTest, ACreatedFileNeverReplacesOneThatTookItsNameMeanwhile) {
+    {
+        const RivalTakesNames rival(1);
+        EXPECT_EQ(ResCreateFile(Path("Levels"), FourCC("levl"), FourCC("GH3!")), dupFNErr);
+    }
+    EXPECT_EQ(Read(Path("Levels")), V("theirs"));
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir), {}), 1);
 }
 
 TEST_F(ResourceStoreTest, TypeAndCreatorOfClosedAndOpenFiles) {

@@ -93,10 +93,25 @@ TEST(HeadlessRun, ExportsTheRoomListToTheDesktopAndQuits) {
     EXPECT_EQ(list.back(), '\r');
 }
 
+// An export that could not save the list is a job that failed.
+TEST(HeadlessRun, AnExportThatCannotSaveTheListEndsWithOne) {
+    TempFolder root("gh3-run");
+    ASSERT_FALSE(root.Path().empty());
+    std::filesystem::create_directories(root.Path() + "/Desktop");
+    ASSERT_EQ(mkfifo((root.Path() + "/Desktop/GH3 Level List").c_str(), 0600), 0);
+    const GameRun run = RunGame(root.Path(), "--export-level-list");
+    EXPECT_EQ(run.status, 1) << run.errors;
+    EXPECT_NE(run.errors.find("Error:  Unable to create an output file.\n    (\"GH3 Level List\": "
+                              "it is not a regular file (a pipe, device or socket))"),
+              std::string::npos)
+        << run.errors;
+    EXPECT_EQ(run.errors.find("Level list exported."), std::string::npos) << run.errors;
+}
+
 // Without a desktop (no home folder, as for the "nobody" account, or the
 // user-dirs.dirs that names it a pipe, which is never waited on) the game
 // starts and quits as ever; only the export, which puts a file on the
-// desktop, needs one, and it says what is in the way.
+// desktop, needs one: it says what is in the way and ends with 1.
 TEST(HeadlessRun, NoDesktopMattersOnlyToTheExport) {
     const struct {
         const char* name;
@@ -122,7 +137,7 @@ TEST(HeadlessRun, NoDesktopMattersOnlyToTheExport) {
         EXPECT_EQ(run.status, 0) << run.errors;
         EXPECT_EQ(run.errors.find("Error"), std::string::npos) << run.errors;
         run = RunGame(root.Path(), "--export-level-list", home);
-        EXPECT_EQ(run.status, 0) << run.errors;
+        EXPECT_EQ(run.status, 1) << run.errors;
         EXPECT_NE(run.errors.find("Error:  Unable to locate the Desktop folder.\n    (\"" +
                                   root.Path() + row.inTheWay + "\": " + row.why + ")"),
                   std::string::npos)
