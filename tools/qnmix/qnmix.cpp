@@ -173,14 +173,15 @@ int RefuseOutput(const std::string& outPath, OSErr err) {
 // earlier file of that name whole, and the next render of that output
 // removes the temporary a killed one left. An output that is a folder, a
 // pipe or a device, or a link to one, is refused before anything is
-// rendered; a link to a file (/dev/stdout sent to a file) has that file
-// replaced.
+// rendered; a link to a file has that file replaced. An output that names a
+// descriptor qnmix was given (/dev/stdout) has the render written into it as it
+// goes, as into a pipe.
 int Render(const MixScript& script, double seconds, const std::string& outPath, Mix* mix) {
     const int16_t channels = script.stereo ? 2 : 1;
     const int bytesPerSample = script.bits / 8;
     const uint32_t totalFrames = uint32_t(seconds * script.rate);
     FileSave render;
-    if (const OSErr err = render.Begin(outPath, true); err != noErr)
+    if (const OSErr err = render.BeginOutput(outPath); err != noErr)
         return RefuseOutput(outPath, err);
     const uint32_t dataBytes = totalFrames * uint32_t(channels * bytesPerSample);
     std::vector<uint8_t> out;
@@ -205,8 +206,15 @@ int Render(const MixScript& script, double seconds, const std::string& outPath, 
     size_t next = 0;
     for (uint32_t done = 0; done < totalFrames;) {
         if (PlatformQuitSignalled()) {
+            const bool partly = render.WritesIntoDescriptor();
             render.Abandon();
-            std::fprintf(stderr, "qnmix: stopped by a signal; %s not written\n", outPath.c_str());
+            if (partly)
+                std::fprintf(stderr,
+                             "qnmix: stopped by a signal; the render into %s is cut short\n",
+                             outPath.c_str());
+            else
+                std::fprintf(stderr, "qnmix: stopped by a signal; %s not written\n",
+                             outPath.c_str());
             // As a shell reports a program a signal ended.
             return 128 + PlatformQuitSignalNumber();
         }
