@@ -434,6 +434,8 @@ std::string FileErrorReason(OSErr err) {
         return "it is open only for reading";
     case closedOutputErr:
         return "it is closed";
+    case quitSignalledErr:
+        return "a signal stopped the program first";
     default:
         // A code no words are known for: still said as a failure.
         return "the system reported error " + std::to_string(err);

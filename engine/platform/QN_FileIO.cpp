@@ -18,6 +18,7 @@
 #include <time.h>
 #include <unistd.h>
 
+#include "engine/platform/QN_AppleEvents.h"
 #include "engine/platform/QN_GivenDescriptors.h"
 
 OSErr ErrnoToOSErr(int error) {
@@ -464,26 +465,51 @@ OSErr DescriptorWriteError(int error) {
     }
 }
 
+// How often a wait for room in a descriptor looks whether a quit signal
+// came, in milliseconds.
+constexpr int kQuitCheckInterval = 100;
+
+// Waits until the descriptor takes more: noErr, or quitSignalledErr once a
+// quit signal came (PlatformQuitSignalled), so that a reader that stopped
+// reading never holds a program asked to quit.
+OSErr WaitForRoom(int fd) {
+    for (;;) {
+        pollfd ready{fd, POLLOUT, 0};
+        const int n = poll(&ready, 1, kQuitCheckInterval);
+        if (n > 0)
+            return noErr;
+        if (n < 0 && errno != EINTR)
+            return DescriptorWriteError(errno);
+        if (PlatformQuitSignalled())
+            return quitSignalledErr;
+    }
+}
+
 // Writes the bytes into the descriptor as it stands, as a program writes
 // its standard output: at its offset, or at the end where it was opened to
 // append, or into the pipe, terminal or device it is; nothing is truncated
 // or replaced. What the program printed through stdio before is flushed
-// first, so that it comes before the output where both go to one place. A
-// descriptor left non-blocking (by the program that passed it) is waited
-// on until it takes more.
+// first, so that it comes before the output where both go to one place.
+// Into what can keep a write waiting (a pipe, socket, terminal or device,
+// blocking or left non-blocking by whoever passed it) each part waits for
+// room first and is at most PIPE_BUF bytes, which then go in without
+// waiting: a quit signal ends the wait.
 OSErr WriteIntoDescriptor(int fd, const uint8_t* bytes, size_t size) {
     std::fflush(nullptr);
+    struct stat info;
+    const bool mayWait = fstat(fd, &info) != 0 || !S_ISREG(info.st_mode);
     while (size > 0) {
-        const ssize_t n = write(fd, bytes, size);
+        if (mayWait) {
+            if (const OSErr err = WaitForRoom(fd); err != noErr)
+                return err;
+        }
+        const ssize_t n = write(fd, bytes, mayWait ? std::min(size, size_t(PIPE_BUF)) : size);
         if (n > 0) {
             bytes += n;
             size -= size_t(n);
         } else if (n == 0) {
             return ioErr;
-        } else if (errno == EAGAIN || errno == EWOULDBLOCK) {
-            pollfd ready{fd, POLLOUT, 0};
-            poll(&ready, 1, -1);
-        } else if (errno != EINTR) {
+        } else if (errno != EINTR && errno != EAGAIN && errno != EWOULDBLOCK) {
             return DescriptorWriteError(errno);
         }
     }

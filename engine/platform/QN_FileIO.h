@@ -69,7 +69,8 @@ int GivenDescriptor(const std::string& path);
 // that is a folder is refused (notAFileErr), one open only for reading
 // (readOnlyOutputErr), a standard stream closed at the start
 // (closedOutputErr); a write that fails answers why: readerGoneErr (the
-// pipe's reader closed it, SIGPIPE being ignored), dskFulErr, ioErr. The
+// pipe's reader closed it, SIGPIPE being ignored), dskFulErr, ioErr, and
+// quitSignalledErr when a quit signal came while it waited for a reader. The
 // game's own files are saved by WriteFileAtomically, never into a
 // descriptor.
 OSErr WriteOutputFile(const std::string& path, const uint8_t* bytes, size_t size);

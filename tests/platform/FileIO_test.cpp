@@ -15,6 +15,7 @@
 #include <unistd.h>
 
 #include "engine/platform/QN_GivenDescriptors.h"
+#include "tests/support/QuitSignals.h"
 #include "tests/support/SaveCallsOverride.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/UmaskOverride.h"
@@ -645,6 +646,30 @@ TEST_F(FileIOTest, AnOutputIntoANonBlockingPipeIsWrittenWhole) {
     close(ends[0]);
     EXPECT_EQ(err, noErr);
     EXPECT_EQ(got.size(), text.size());
+}
+
+// A reader that stops reading holds an output only until a quit signal:
+// the wait for room ends with quitSignalledErr, what went in staying.
+TEST_F(FileIOTest, AQuitSignalEndsAnOutputsWaitForAReader) {
+    const QuitSignalsInstalled quitSignals;
+    int ends[2];
+    ASSERT_EQ(pipe2(ends, O_CLOEXEC), 0);
+    NoteGiven();
+    const int room = fcntl(ends[1], F_GETPIPE_SZ);
+    ASSERT_GT(room, 0);
+    const std::string text(size_t(room) * 2, 'x');
+    std::thread quit([] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        raise(SIGTERM);
+    });
+    const OSErr err = WriteOutput("/dev/fd/" + std::to_string(ends[1]), text, false);
+    quit.join();
+    EXPECT_EQ(err, quitSignalledErr);
+    close(ends[1]);
+    const size_t written = Drain(ends[0]).size();
+    EXPECT_GT(written, 0u);
+    EXPECT_LT(written, text.size());
+    close(ends[0]);
 }
 
 } // namespace

@@ -168,6 +168,20 @@ int RefuseOutput(const std::string& outPath, OSErr err) {
     return 1;
 }
 
+// A render a quit signal stopped, in the middle or while its output waited
+// for a reader: said, and the status a shell reports for a program a
+// signal ended.
+int StopRender(FileSave* render, const std::string& outPath) {
+    const bool partly = render->WritesIntoDescriptor();
+    render->Abandon();
+    if (partly)
+        std::fprintf(stderr, "qnmix: stopped by a signal; the render into %s is cut short\n",
+                     outPath.c_str());
+    else
+        std::fprintf(stderr, "qnmix: stopped by a signal; %s not written\n", outPath.c_str());
+    return 128 + PlatformQuitSignalNumber();
+}
+
 // The render goes to a hidden temporary beside the output, renamed over it
 // only once every frame is in it: a render stopped part-way leaves an
 // earlier file of that name whole, and the next render of that output
@@ -205,19 +219,8 @@ int Render(const MixScript& script, double seconds, const std::string& outPath, 
     std::vector<uint8_t> block(kBlock * 4);
     size_t next = 0;
     for (uint32_t done = 0; done < totalFrames;) {
-        if (PlatformQuitSignalled()) {
-            const bool partly = render.WritesIntoDescriptor();
-            render.Abandon();
-            if (partly)
-                std::fprintf(stderr,
-                             "qnmix: stopped by a signal; the render into %s is cut short\n",
-                             outPath.c_str());
-            else
-                std::fprintf(stderr, "qnmix: stopped by a signal; %s not written\n",
-                             outPath.c_str());
-            // As a shell reports a program a signal ended.
-            return 128 + PlatformQuitSignalNumber();
-        }
+        if (PlatformQuitSignalled())
+            return StopRender(&render, outPath);
         const double now = double(done) / script.rate;
         while (next < script.events.size() && script.events[next].time <= now)
             Apply(script.events[next++], mix);
@@ -236,12 +239,13 @@ int Render(const MixScript& script, double seconds, const std::string& outPath, 
         done += n;
         if (out.size() >= kPiece) {
             if (const OSErr err = render.Write(out.data(), out.size()); err != noErr)
-                return RefuseOutput(outPath, err);
+                return err == quitSignalledErr ? StopRender(&render, outPath)
+                                               : RefuseOutput(outPath, err);
             out.clear();
         }
     }
     if (const OSErr err = render.Write(out.data(), out.size()); err != noErr)
-        return RefuseOutput(outPath, err);
+        return err == quitSignalledErr ? StopRender(&render, outPath) : RefuseOutput(outPath, err);
     if (const OSErr err = render.Finish(); err != noErr)
         return RefuseOutput(outPath, err);
     return 0;
