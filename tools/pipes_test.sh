@@ -59,12 +59,13 @@ said 1 "cannot open pipe: $NOT_A_FILE"
 # Every tool that writes a file, each output in every form that is not a
 # plain file: a pipe no one reads is refused at once, before any work is
 # printed, naming it and why, and stays a pipe; a link to a descriptor the
-# writer was given (/dev/fd/3, a link to /proc/self/fd/3) has the output written
-# into that descriptor as it stands: after what a file opened to append
-# held, one after the other in a loop of two, into a pipe, and a full
-# device's failure said, status 1; the link stays. A link to a file
-# elsewhere has the file it leads to replaced, the link staying; a folder
-# the user may not write is named, with why. Each writer's output is first written to a plain file
+# writer was given (/dev/fd/3, itself a link to /proc/self/fd/3) has the
+# output written into that descriptor as it stands: after what a file
+# opened to append held, one after the other in a loop of two, into a
+# pipe, and a full device's failure said with status 1, the link staying;
+# a link to a file elsewhere has the file it leads to replaced, the link
+# staying; a folder the user may not write is
+# named, with why. Each writer's output is first written to a plain file
 # to compare with. A writer runs with the commands given after its output
 # (a time limit, another user) and its output at the path given, or, for a
 # tool that names its outputs itself, in the path's folder under the name

@@ -1,6 +1,7 @@
 #include "engine/platform/QN_FileIO.h"
 
 #include <gtest/gtest.h>
+#include <thread>
 
 #include <chrono>
 #include <csignal>
@@ -11,7 +12,6 @@
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
-#include <thread>
 #include <unistd.h>
 
 #include "engine/platform/QN_GivenDescriptors.h"

@@ -1,5 +1,8 @@
 // Writes Ogg Vorbis files from 16-bit PCM with libvorbisenc: the sample
-// data set's music and the tests' streams are made with it.
+// data set's music and the tests' streams are made with it. A path that
+// names a descriptor the program was given (/dev/stdout) has the stream
+// written into that descriptor, as a tool's output is
+// (FileSave::BeginOutput).
 #pragma once
 
 #include <cstdint>
@@ -7,10 +10,10 @@
 
 // Encodes frames of interleaved native-endian 16-bit samples (channels 1 or
 // 2) at rate hertz into the file at path, at the encoder's variable-bit-rate
-// quality (-0.1 .. 1.0). The file is written as a tool's output
-// (FileSave::BeginOutput): into the descriptor the path names where it
-// names one, else saved as the engine saves a file, never into or over a
-// pipe, device or folder, and through a link to the file it leads to. False, with the reason in
-// error, when the encoder refuses the format or the file cannot be written (then no file is left).
+// quality (-0.1 .. 1.0). The file is saved as the engine saves one
+// (WriteFileAtomically): never into or over a pipe, device or folder, and
+// through a link to the file it leads to. False, with the reason in error,
+// when the encoder refuses the format or the file cannot be written (then
+// no file is left).
 bool EncodeOggVorbis(const int16_t* samples, int64_t frames, int channels, int32_t rate,
                      float quality, const std::string& path, std::string* error);

@@ -187,9 +187,9 @@ int StopRender(FileSave* render, const std::string& outPath) {
 // earlier file of that name whole, and the next render of that output
 // removes the temporary a killed one left. An output that is a folder, a
 // pipe or a device, or a link to one, is refused before anything is
-// rendered; a link to a file has that file replaced. An output that names a
-// descriptor qnmix was given (/dev/stdout) has the render written into it as it
-// goes, as into a pipe.
+// rendered; a link to a file has that file replaced. An output that names
+// a descriptor qnmix was given (/dev/stdout) has the render written into it
+// as it goes, as into a pipe.
 int Render(const MixScript& script, double seconds, const std::string& outPath, Mix* mix) {
     const int16_t channels = script.stereo ? 2 : 1;
     const int bytesPerSample = script.bits / 8;
