@@ -1,8 +1,10 @@
 // Files named on a tool's command line: text read whole by the engine's
 // reader, which refuses a pipe or a device instead of waiting on it, and
 // why a file could not be opened or an output written, in words for a
-// message. Outputs are saved by the engine's save (WriteFileAtomically,
-// FileSave), which never opens what it replaces.
+// message. Outputs are written by the engine's output (WriteOutputFile,
+// FileSave::BeginOutput): into the descriptor the path names where it names
+// one the tool was given (/dev/stdout), else saved, never opening what it
+// replaces.
 #pragma once
 
 #include <cstdint>
@@ -40,12 +42,13 @@ inline std::string CannotWrite(const std::string& path, OSErr err) {
     return "cannot write " + path + ": " + SaveFailureReason(path, err);
 }
 
-// Refuses, before a tool's work, an output that no save could write (a
-// pipe, a device, a folder, a folder the user may not write), saying
+// Refuses, before a tool's work, an output that could not be written (a
+// pipe, a device or a folder at a path, a folder the user may not write, a
+// descriptor open only for reading), saying
 // "TOOL: cannot write PATH: why": the work is not done only to be refused
 // at its end. False when refused.
 inline bool OutputSavable(const char* tool, const std::string& path) {
-    const OSErr err = CheckFileSave(path);
+    const OSErr err = CheckOutputFile(path);
     if (err == noErr)
         return true;
     std::fprintf(stderr, "%s: %s\n", tool, CannotWrite(path, err).c_str());
@@ -77,15 +80,15 @@ inline bool ReadTextFile(const std::string& path, uintmax_t limit, std::string* 
     return true;
 }
 
-// Saves RGB rows as a PNG file, as the engine saves a file (never into or
-// over a pipe or device): the encoder's or the save's error.
+// Writes RGB rows as a PNG file, as a tool writes its outputs
+// (WriteOutputFile): the encoder's or the output's error.
 inline OSErr WritePNGFile(const std::vector<uint8_t>& rgb, short width, short height,
                           const std::string& path) {
     std::vector<uint8_t> png;
     if (const OSErr err = EncodePNG(rgb.data(), uint32_t(width), uint32_t(height), 3, &png);
         err != noErr)
         return err;
-    return WriteFileAtomically(path, png.data(), png.size());
+    return WriteOutputFile(path, png.data(), png.size());
 }
 
 } // namespace tools

@@ -7,7 +7,8 @@
 # waits on a pipe is killed and fails the test. A pipe whose reader goes
 # away ends gh3sim's printing, not its run. Every tool that writes a file
 # saves it as the game saves its files: never into or over a pipe, nor in
-# place of a link.
+# place of a link; an output that names a descriptor the tool was given
+# (/dev/stdout) is written into it, as a program writes its output.
 set -eu
 GH3SIM=$1
 GAME=$2
@@ -57,10 +58,13 @@ said 1 "cannot open pipe: $NOT_A_FILE"
 
 # Every tool that writes a file, each output in every form that is not a
 # plain file: a pipe no one reads is refused at once, before any work is
-# printed, naming it and why, and stays a pipe; a link to /dev/stdout with
-# the output sent to a file (/dev/stdout a link to /proc/self/fd/1, itself
-# a link to that file) and a link to a file elsewhere have the file they
-# lead to replaced, the link staying; a folder the user may not write is
+# printed, naming it and why, and stays a pipe; a link to a descriptor the
+# writer was given (/dev/fd/3, itself a link to /proc/self/fd/3) has the
+# output written into that descriptor as it stands: after what a file
+# opened to append held, one after the other in a loop of two, into a
+# pipe, and a full device's failure said with status 1, the link staying;
+# a link to a file elsewhere has the file it leads to replaced, the link
+# staying; a folder the user may not write is
 # named, with why. Each writer's output is first written to a plain file
 # to compare with. A writer runs with the commands given after its output
 # (a time limit, another user) and its output at the path given, or, for a
@@ -142,12 +146,31 @@ for writer in qnres-extract qnres-pack qnmix gh3sim gh3room qnlevels datakit ogg
     write_with "$writer" "ref/$name" >/dev/null 2>err.txt || fail "$writer: $(cat err.txt)"
     [ -s "ref/$name" ] || fail "$writer wrote nothing"
 
-    ln -s /dev/stdout "links/$name"
-    # shellcheck disable=SC2086
-    write_with $writer "links/$name" $bounded >captured 2>err.txt ||
-        fail "$writer onto /dev/stdout sent to a file: $(cat err.txt)"
-    [ -L "links/$name" ] || fail "$writer replaced the link to /dev/stdout"
-    cmp -s captured "ref/$name" || fail "$writer onto /dev/stdout: not its output in the file"
+    ln -s /dev/fd/3 "links/$name"
+    echo kept >captured
+    for run in 1 2; do
+        # shellcheck disable=SC2086
+        write_with $writer "links/$name" $bounded 3>>captured >/dev/null 2>err.txt ||
+            fail "$writer into a descriptor opened to append: $(cat err.txt)"
+    done
+    [ -L "links/$name" ] || fail "$writer replaced the link to a descriptor"
+    { echo kept; cat "ref/$name" "ref/$name"; } | cmp -s - captured ||
+        fail "$writer into a descriptor opened to append, twice: not kept, then its outputs"
+    {
+        # shellcheck disable=SC2086
+        write_with $writer "links/$name" $bounded 3>&1 >/dev/null 2>err.txt
+        echo $? >code.txt
+    } | cat >piped
+    [ "$(cat code.txt)" -eq 0 ] || fail "$writer into a pipe it holds: $(cat err.txt)"
+    cmp -s piped "ref/$name" || fail "$writer into a pipe it holds: not its output"
+    if [ -c /dev/full ]; then
+        set +e
+        # shellcheck disable=SC2086
+        write_with $writer "links/$name" $bounded 3>/dev/full >/dev/null 2>err.txt
+        code=$?
+        set -e
+        said 1 "cannot write links/$name: the disk is full"
+    fi
 
     rm "links/$name"
     echo old >elsewhere/file
@@ -165,6 +188,36 @@ for option in --png --dialog-png; do
     said 1 "cannot write pipe: $NOT_A_FILE"
     [ ! -s out.txt ] || fail "gh3sim played its run before refusing $option pipe"
 done
+
+# An output named /dev/stdout, /dev/stderr or /proc/self/fd/N is written
+# into that descriptor: appended to a log, one after the other in a loop,
+# into a pipe. One closed at the start (on /dev/null since) or open only
+# for reading is refused, saying so, status 1, before a long run.
+LEVELS="$DATA/GH3 Levels"
+"$QNRES" extract "$LEVELS" levl 129 room129
+"$QNRES" extract "$LEVELS" levl 130 room130
+"$QNMIX" --render 0.1 --out tone.wav tone.mix
+echo kept >log.txt
+"$QNRES" extract "$LEVELS" levl 129 /dev/stdout >>log.txt || fail "qnres onto /dev/stdout >>"
+"$QNMIX" --render 0.1 --out /dev/stdout tone.mix >>log.txt || fail "qnmix onto /dev/stdout >>"
+{ echo kept; cat room129 tone.wav; } | cmp -s - log.txt || fail "/dev/stdout >> log: not kept"
+for id in 129 130; do
+    "$QNRES" extract "$LEVELS" levl $id /dev/stdout || fail "qnres $id onto /dev/stdout"
+done >both.bin
+cat room129 room130 | cmp -s - both.bin || fail "a loop onto /dev/stdout: not both outputs"
+"$QNMIX" --render 0.1 --out /dev/stdout tone.mix | cmp -s - tone.wav ||
+    fail "qnmix onto /dev/stdout piped: not its render"
+"$QNRES" extract "$LEVELS" levl 129 /dev/stderr 2>stderr.bin || fail "qnres onto /dev/stderr"
+"$QNRES" extract "$LEVELS" levl 129 /proc/self/fd/5 5>fd5.bin || fail "qnres onto descriptor 5"
+cmp -s stderr.bin room129 && cmp -s fd5.bin room129 || fail "not the output in the descriptor"
+set +e
+"$QNRES" extract "$LEVELS" levl 129 /dev/stdout >&- 2>err.txt
+code=$?
+set -e
+said 1 "cannot write /dev/stdout: it is closed"
+run "$GH3SIM" --room "Trouble 3" --ticks 2 --png /dev/fd/5 5<room129
+said 1 "cannot write /dev/fd/5: it is open only for reading"
+[ ! -s out.txt ] || fail "gh3sim played its run before refusing a descriptor it cannot write"
 
 # The user's heroes and demos: a pipe is no hero and no demo, and the
 # demos beside it still play from gh3sim's copy of the folder.
@@ -216,6 +269,10 @@ played=$(grep -c '^[0-9]' play.txt)
 [ "$played" -ge 299 ] && [ "$played" -le 302 ] || fail "the recording of 300 ticks played $played"
 piped "$GH3SIM" --room "Trouble 3" --ticks 300 --trace --dialog-png dialog.png
 said 1 "gh3sim: no dialog's picture for dialog.png"
+# A picture written into standard output after its reader went away: said,
+# status 1.
+piped "$GH3SIM" --room "Trouble 3" --ticks 300 --trace --png /dev/stdout
+said 1 "gh3sim: cannot write /dev/stdout: its reader has closed it"
 piped "$QNMIX" --render 1 --out piped.wav tone.mix
 said 0
 [ "$(wc -c <piped.wav)" -eq $((44 + 44100 * 4)) ] || fail "qnmix piped into head: $(ls -l piped.wav)"

@@ -116,7 +116,8 @@ for signal in TERM INT HUP; do
 done
 
 # The other tools end on the signal at once (their own work holds nothing
-# to save): a long render of qnmix.
+# to save): a long render of qnmix, into a file or into a pipe no one
+# reads.
 for tool in "$@"; do
     case ${tool##*/} in
     qnmix)
@@ -127,6 +128,18 @@ for tool in "$@"; do
             stop $pid $signal qnmix
             [ "$code" -ne 0 ] || fail "qnmix ended with 0 on SIG$signal"
         done
+        # A render into its standard output, a pipe whose reader (this
+        # shell, on descriptor 7) reads nothing: the signal ends its wait
+        # for room, saying the render there is cut short.
+        mkfifo stalled
+        exec 7<>stalled
+        start "$tool" --render 3600 --out /dev/stdout long.mix >stalled 2>err.txt
+        sleep 0.3
+        stop $pid TERM "qnmix into a stalled pipe"
+        exec 7>&-
+        [ "$code" -eq 143 ] || fail "qnmix into a stalled pipe: status $code: $(cat err.txt)"
+        grep -qx 'qnmix: stopped by a signal; the render into /dev/stdout is cut short' err.txt ||
+            fail "qnmix into a stalled pipe said: $(cat err.txt)"
         ;;
     esac
 done

@@ -428,6 +428,14 @@ std::string FileErrorReason(OSErr err) {
         return "its disk cannot be found";
     case fBsyErr:
         return "it is in use";
+    case readerGoneErr:
+        return "its reader has closed it";
+    case readOnlyOutputErr:
+        return "it is open only for reading";
+    case closedOutputErr:
+        return "it is closed";
+    case quitSignalledErr:
+        return "a signal stopped the program first";
     default:
         // A code no words are known for: still said as a failure.
         return "the system reported error " + std::to_string(err);

@@ -4,15 +4,22 @@
 #include <atomic>
 #include <cctype>
 #include <cerrno>
+#include <charconv>
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <dirent.h>
 #include <fcntl.h>
+#include <linux/magic.h>
+#include <poll.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/vfs.h>
 #include <time.h>
 #include <unistd.h>
+
+#include "engine/platform/QN_AppleEvents.h"
+#include "engine/platform/QN_GivenDescriptors.h"
 
 OSErr ErrnoToOSErr(int error) {
     switch (error) {
@@ -366,11 +373,187 @@ OSErr ReplacedFilePath(const std::string& path, std::string* target) {
     return noErr;
 }
 
+// A number as a descriptor folder names its entries: decimal digits only,
+// as /proc shows them. -1 for anything else.
+int DescriptorNumber(const std::string& name) {
+    int fd = -1;
+    if (name.empty() || name.size() > 9 ||
+        !std::all_of(name.begin(), name.end(), [](char c) { return c >= '0' && c <= '9'; }))
+        return -1;
+    std::from_chars(name.data(), name.data() + name.size(), fd);
+    return fd;
+}
+
+// Whether the folder (a path; empty for the working folder) is this
+// process's own table of descriptors: /proc/PID/fd, or a thread's
+// /proc/PID/task/TID/fd, PID being this process's, on a proc file system
+// (/proc/self/fd, /dev/fd and /proc/thread-self/fd lead there). Another
+// process's table is not: its descriptors are not this program's to
+// write into.
+bool OwnDescriptorFolder(const std::string& folder) {
+    char* real = realpath(folder.empty() ? "." : folder.c_str(), nullptr);
+    if (!real)
+        return false;
+    const std::string path = real;
+    free(real);
+    struct statfs kind;
+    if (statfs(path.c_str(), &kind) != 0 || kind.f_type != PROC_SUPER_MAGIC)
+        return false;
+    const std::string pid = "/" + std::to_string(getpid());
+    if (path.ends_with(pid + "/fd"))
+        return true;
+    const size_t task = path.rfind(pid + "/task/");
+    if (task == std::string::npos)
+        return false;
+    const size_t tid = task + pid.size() + 6;
+    return path.size() > tid + 3 && path.ends_with("/fd") &&
+           DescriptorNumber(path.substr(tid, path.size() - tid - 3)) >= 0;
+}
+
+// The descriptor the item at the path is the entry of, in this process's
+// table, where it is one the program was given at its start and the entry
+// leads to the very file it holds: -1 otherwise. A descriptor the program
+// opened for itself (a data file, the window system's socket) is no output
+// a caller could have meant, whatever number it took.
+int DescriptorEntry(const std::string& at) {
+    const std::string folder = FolderPart(at);
+    const int fd = DescriptorNumber(at.substr(folder.size()));
+    if (fd < 0 || !OwnDescriptorFolder(folder) || !PlatformDescriptorGiven(fd))
+        return -1;
+    struct stat held, named;
+    if (fstat(fd, &held) != 0 || stat(at.c_str(), &named) != 0 || held.st_dev != named.st_dev ||
+        held.st_ino != named.st_ino)
+        return -1;
+    return fd;
+}
+
+// Why an output cannot be written into the descriptor, before anything is:
+// a folder (notAFileErr), a descriptor open only for reading (or only as a
+// path), or a standard stream closed at the start and on /dev/null since,
+// where what is written would be lost.
+OSErr DescriptorRefusal(int fd) {
+    struct stat info;
+    if (fstat(fd, &info) != 0)
+        return closedOutputErr;
+    if (S_ISDIR(info.st_mode))
+        return notAFileErr;
+    const int flags = fcntl(fd, F_GETFL);
+    if (flags < 0)
+        return closedOutputErr;
+    if ((flags & O_PATH) != 0 || (flags & O_ACCMODE) == O_RDONLY)
+        return readOnlyOutputErr;
+    if (PlatformStreamClosedAtStart(fd))
+        return closedOutputErr;
+    return noErr;
+}
+
+// The platform error for a failed write into a descriptor.
+OSErr DescriptorWriteError(int error) {
+    switch (error) {
+    case EPIPE:
+        return readerGoneErr;
+    case EBADF:
+        return readOnlyOutputErr;
+    case EISDIR:
+        return notAFileErr;
+    case EACCES:
+    case EPERM:
+        // The descriptor refused it, not a folder.
+        return wrPermErr;
+    default:
+        return ErrnoToOSErr(error);
+    }
+}
+
+// How often a wait for room in a descriptor looks whether a quit signal
+// came, in milliseconds.
+constexpr int kQuitCheckInterval = 100;
+
+// Waits until the descriptor takes more: noErr, or quitSignalledErr once a
+// quit signal came (PlatformQuitSignalled), so that a reader that stopped
+// reading never holds a program asked to quit.
+OSErr WaitForRoom(int fd) {
+    for (;;) {
+        pollfd ready{fd, POLLOUT, 0};
+        const int n = poll(&ready, 1, kQuitCheckInterval);
+        if (n > 0)
+            return noErr;
+        if (n < 0 && errno != EINTR)
+            return DescriptorWriteError(errno);
+        if (PlatformQuitSignalled())
+            return quitSignalledErr;
+    }
+}
+
+// Writes the bytes into the descriptor as it stands, as a program writes
+// its standard output: at its offset, or at the end where it was opened to
+// append, or into the pipe, terminal or device it is; nothing is truncated
+// or replaced. What the program printed through stdio before is flushed
+// first, so that it comes before the output where both go to one place.
+// Into what can keep a write waiting (a pipe, socket, terminal or device,
+// blocking or left non-blocking by whoever passed it) each part waits for
+// room first and is at most PIPE_BUF bytes, which then go in without
+// waiting: a quit signal ends the wait.
+OSErr WriteIntoDescriptor(int fd, const uint8_t* bytes, size_t size) {
+    std::fflush(nullptr);
+    struct stat info;
+    const bool mayWait = fstat(fd, &info) != 0 || !S_ISREG(info.st_mode);
+    while (size > 0) {
+        if (mayWait) {
+            if (const OSErr err = WaitForRoom(fd); err != noErr)
+                return err;
+        }
+        const ssize_t n = write(fd, bytes, mayWait ? std::min(size, size_t(PIPE_BUF)) : size);
+        if (n > 0) {
+            bytes += n;
+            size -= size_t(n);
+        } else if (n == 0) {
+            return ioErr;
+        } else if (errno != EINTR && errno != EAGAIN && errno != EWOULDBLOCK) {
+            return DescriptorWriteError(errno);
+        }
+    }
+    return noErr;
+}
+
 } // namespace
 
 std::string SavedFilePath(const std::string& path) {
     std::string target;
     return ReplacedFilePath(path, &target) == noErr ? target : path;
+}
+
+int GivenDescriptor(const std::string& path) {
+    std::string at = path;
+    for (int hop = 0; hop <= kMaxLinks; ++hop) {
+        if (const int fd = DescriptorEntry(at); fd >= 0)
+            return fd;
+        struct stat item;
+        if (lstat(at.c_str(), &item) != 0 || !S_ISLNK(item.st_mode))
+            return -1;
+        std::string text(PATH_MAX, '\0');
+        const ssize_t length = readlink(at.c_str(), text.data(), text.size());
+        if (length < 0)
+            return -1;
+        text.resize(size_t(length));
+        at = text.starts_with('/') ? text : FolderPart(at) + text;
+    }
+    return -1;
+}
+
+OSErr CheckOutputFile(const std::string& path) {
+    if (const int fd = GivenDescriptor(path); fd >= 0)
+        return DescriptorRefusal(fd);
+    return CheckFileSave(path);
+}
+
+OSErr WriteOutputFile(const std::string& path, const uint8_t* bytes, size_t size) {
+    const int fd = GivenDescriptor(path);
+    if (fd < 0)
+        return WriteFileAtomically(path, bytes, size);
+    if (const OSErr err = DescriptorRefusal(fd); err != noErr)
+        return err;
+    return WriteIntoDescriptor(fd, bytes, size);
 }
 
 OSErr CheckFileSave(const std::string& path) {
@@ -434,13 +617,32 @@ OSErr FileSave::Begin(const std::string& path, bool replace) {
     return noErr;
 }
 
+OSErr FileSave::BeginOutput(const std::string& path) {
+    Abandon();
+    const int fd = GivenDescriptor(path);
+    if (fd < 0)
+        return Begin(path, true);
+    if (const OSErr err = DescriptorRefusal(fd); err != noErr)
+        return err;
+    into_ = fd;
+    return noErr;
+}
+
 OSErr FileSave::Write(const uint8_t* bytes, size_t size) {
+    if (into_ >= 0)
+        return WriteIntoDescriptor(into_, bytes, size);
     if (fd_ < 0)
         return paramErr;
     return WriteAll(fd_, bytes, size) ? noErr : ErrnoToOSErr(errno);
 }
 
 OSErr FileSave::Finish() {
+    if (into_ >= 0) {
+        // Everything is in the descriptor already; it stays open, as the
+        // program holds it.
+        into_ = -1;
+        return noErr;
+    }
     if (fd_ < 0)
         return paramErr;
     const bool flush = gFlushSaves.load(std::memory_order_relaxed);
@@ -464,7 +666,7 @@ void FileSave::Abandon() {
         unlink(temp_.c_str());
     if (held_ >= 0)
         close(held_);
-    fd_ = held_ = -1;
+    fd_ = held_ = into_ = -1;
     temp_.clear();
     path_.clear();
 }

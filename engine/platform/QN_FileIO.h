@@ -53,12 +53,40 @@ OSErr CheckFileSave(const std::string& path);
 // working folder): noErr, dirNFErr when it does not exist, permErr when the
 // user may not write in it, wPrErr when its disk is read-only.
 OSErr CheckSaveFolder(const std::string& folder);
+// The descriptor the program was given at its start that the path names
+// (PlatformDescriptorGiven): a path whose chain of links (none, one or
+// more) reaches an entry of the process's own table of descriptors
+// (/dev/stdout, /dev/stderr, /dev/fd/N, /proc/self/fd/N, /proc/PID/fd/N
+// with PID its own, a link to one) that leads to the very file that
+// descriptor holds. -1 for any other path: another process's descriptors,
+// and those the program opened for itself, among them.
+int GivenDescriptor(const std::string& path);
+// A tool's output: where the path names a descriptor the program was given,
+// the bytes are written into it as the program writes its standard output
+// (at its offset, appended where it was opened to append, into a pipe, a
+// terminal or a device as it is), nothing being replaced or truncated;
+// every other path is saved as WriteFileAtomically saves it. A descriptor
+// that is a folder is refused (notAFileErr), one open only for reading
+// (readOnlyOutputErr), a standard stream closed at the start
+// (closedOutputErr); a write that fails answers why: readerGoneErr (the
+// pipe's reader closed it, SIGPIPE being ignored), dskFulErr, ioErr, and
+// quitSignalledErr when a quit signal came while it waited for a reader. The
+// game's own files are saved by WriteFileAtomically, never into a
+// descriptor.
+OSErr WriteOutputFile(const std::string& path, const uint8_t* bytes, size_t size);
+// CheckFileSave for a tool's output: noErr for a descriptor the program
+// was given and may write into (a pipe or device among them), else what
+// WriteOutputFile would refuse it for at once.
+OSErr CheckOutputFile(const std::string& path);
 // A save written in parts, for a file too large to hold in memory (a
 // render): Begin refuses what the saves above refuse and makes the locked
 // temporary as they do (the stale ones of that file removed first), Write
 // adds to it, and Finish flushes it and puts it in place, over the old file
 // (replace) or only as a new one. A save that fails, is abandoned or is
 // destroyed unfinished removes its temporary and leaves the file as it was.
+// BeginOutput begins a tool's output as WriteOutputFile writes it: into the
+// descriptor the path names, when it names one (what Write has put there
+// stays, a failed or abandoned output included), else as Begin replacing.
 // The errors are the saves' above; paramErr for a save not begun.
 class FileSave {
 public:
@@ -68,9 +96,13 @@ public:
     FileSave& operator=(const FileSave&) = delete;
 
     OSErr Begin(const std::string& path, bool replace);
+    OSErr BeginOutput(const std::string& path);
     OSErr Write(const uint8_t* bytes, size_t size);
     OSErr Finish();
     void Abandon();
+    // Whether the output goes into a descriptor: what was written is there
+    // already, whatever comes after.
+    bool WritesIntoDescriptor() const { return into_ >= 0; }
 
 private:
     std::string path_;
@@ -79,6 +111,9 @@ private:
     // A second descriptor of the temporary that holds its lock until it is
     // in place, whatever the close of the first reports.
     int held_ = -1;
+    // The descriptor an output is written into; the program's, never closed
+    // here.
+    int into_ = -1;
     bool replace_ = true;
 };
 // The system calls a save makes its temporary with and puts it in place by,

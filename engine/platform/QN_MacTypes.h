@@ -100,3 +100,11 @@ constexpr OSErr notRegularFileErr = -1399;
 // lead round in a loop (or too many links in a chain).
 constexpr OSErr brokenLinkErr = -1398;
 constexpr OSErr linkLoopErr = -1397;
+// Linux's own, for an output written into a descriptor the program was
+// given: the pipe's reader has closed it (EPIPE), the descriptor is open
+// only for reading, it is a standard stream that was closed at the start,
+// or a quit signal came while the write waited for room.
+constexpr OSErr readerGoneErr = -1381;
+constexpr OSErr readOnlyOutputErr = -1382;
+constexpr OSErr closedOutputErr = -1383;
+constexpr OSErr quitSignalledErr = -1384;

@@ -6,6 +6,8 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include "engine/platform/QN_GivenDescriptors.h"
+
 namespace {
 
 // Opens /dev/null (with flags) on descriptor fd when it is closed: whether
@@ -41,6 +43,7 @@ StandardStreamsClosed PlatformOpenStandardStreams() {
     closed.input = OpenNullIfClosed(STDIN_FILENO, O_RDONLY);
     closed.output = OpenNullIfClosed(STDOUT_FILENO, O_WRONLY);
     closed.error = OpenNullIfClosed(STDERR_FILENO, O_WRONLY);
+    PlatformNoteGivenDescriptors(closed);
     return closed;
 }
 

@@ -18,6 +18,8 @@ struct StandardStreamsClosed {
 // reading on 0, for writing on 1 and 2), inherited by programs started
 // later as standard streams are; the others are left as they are. Answers
 // which were closed. One that /dev/null cannot be opened on stays closed.
+// The descriptors the program was started with are noted then
+// (PlatformNoteGivenDescriptors).
 StandardStreamsClosed PlatformOpenStandardStreams();
 
 // The status of a program run for what it prints on standard output, once

@@ -1,8 +1,10 @@
 #include "engine/platform/QN_FileIO.h"
 
 #include <gtest/gtest.h>
+#include <thread>
 
 #include <chrono>
+#include <csignal>
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
@@ -12,6 +14,8 @@
 #include <sys/un.h>
 #include <unistd.h>
 
+#include "engine/platform/QN_GivenDescriptors.h"
+#include "tests/support/QuitSignals.h"
 #include "tests/support/SaveCallsOverride.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/UmaskOverride.h"
@@ -461,6 +465,211 @@ TEST_F(FileIOTest, ASaveInPartsReplacesTheFileOnlyWhenFinished) {
     EXPECT_EQ(ReadBytesOf("Mix"), "new");
     EXPECT_EQ(EntriesOf(folder.Path()), 1u);
     EXPECT_EQ(save.Begin(Path("missing/Mix"), true), fnfErr);
+}
+
+// The bytes the read end of a pipe holds now, its write end closed.
+std::string Drain(int readEnd) {
+    std::string bytes;
+    char chunk[4096];
+    for (ssize_t n; (n = read(readEnd, chunk, sizeof chunk)) > 0;)
+        bytes.append(chunk, size_t(n));
+    return bytes;
+}
+
+// Writes the text as a tool's output: whole or in two parts.
+OSErr WriteOutput(const std::string& path, const std::string& text, bool inParts) {
+    const auto* bytes = reinterpret_cast<const uint8_t*>(text.data());
+    if (!inParts)
+        return WriteOutputFile(path, bytes, text.size());
+    FileSave save;
+    OSErr err = save.BeginOutput(path);
+    const size_t half = text.size() / 2;
+    if (err == noErr)
+        err = save.Write(bytes, half);
+    if (err == noErr)
+        err = save.Write(bytes + half, text.size() - half);
+    return err == noErr ? save.Finish() : err;
+}
+
+// Notes the descriptors open now as those a program is started with.
+void NoteGiven() {
+    PlatformNoteGivenDescriptors(StandardStreamsClosed{});
+}
+
+// A tool's output whose path names a descriptor the program was given, by
+// any spelling of it or through links, is written into that descriptor as
+// it stands, never replacing the file behind it: appended where it was
+// opened to append, at its offset otherwise, so that two outputs follow
+// each other, and into a pipe. The descriptor stays open.
+TEST_F(FileIOTest, AnOutputNamingAGivenDescriptorIsWrittenIntoIt) {
+    std::ofstream(Path("log")) << "kept\n";
+    const int log = ::open(Path("log").c_str(), O_WRONLY | O_APPEND | O_CLOEXEC);
+    ASSERT_GE(log, 0);
+    NoteGiven();
+    const std::string n = std::to_string(log);
+    fs::create_symlink("/dev/fd/" + n, Path("to fd"));
+    fs::create_symlink("to fd", Path("chain"));
+    const std::string spellings[] = {
+        "/proc/self/fd/" + n,
+        "/dev/fd/" + n,
+        "/proc/" + std::to_string(getpid()) + "/fd/" + n,
+        "/proc/thread-self/fd/" + n,
+        "/proc/self/fd/../fd/" + n,
+        Path("to fd"),
+        Path("chain"),
+    };
+    std::string expected = "kept\n";
+    for (bool inParts : {false, true})
+        for (const std::string& path : spellings) {
+            SCOPED_TRACE(testing::Message() << path << (inParts ? " in parts" : ""));
+            EXPECT_EQ(GivenDescriptor(path), log);
+            EXPECT_EQ(CheckOutputFile(path), noErr);
+            const std::string text = path + (inParts ? " in parts\n" : "\n");
+            EXPECT_EQ(WriteOutput(path, text, inParts), noErr);
+            expected += text;
+            EXPECT_EQ(ReadBytesOf("log"), expected);
+        }
+    EXPECT_TRUE(fs::is_symlink(Path("to fd")));
+    EXPECT_EQ(EntriesOf(folder.Path()), 3u);
+    close(log);
+
+    // Opened without O_APPEND, as "> file" leaves it: one output after the
+    // other, from where the descriptor stands; nothing is cut off.
+    std::ofstream(Path("plain")) << "0123456789";
+    const int plain = ::open(Path("plain").c_str(), O_WRONLY | O_CLOEXEC);
+    ASSERT_GE(plain, 0);
+    NoteGiven();
+    const std::string plainPath = "/dev/fd/" + std::to_string(plain);
+    EXPECT_EQ(WriteOutput(plainPath, "ab", false), noErr);
+    EXPECT_EQ(WriteOutput(plainPath, "cd", true), noErr);
+    EXPECT_EQ(ReadBytesOf("plain"), "abcd456789");
+    close(plain);
+
+    // A pipe, which a save at a path refuses, is written into.
+    int ends[2];
+    ASSERT_EQ(pipe2(ends, O_CLOEXEC), 0);
+    NoteGiven();
+    const std::string pipePath = "/proc/self/fd/" + std::to_string(ends[1]);
+    EXPECT_EQ(CheckFileSave(pipePath), notRegularFileErr);
+    EXPECT_EQ(CheckOutputFile(pipePath), noErr);
+    EXPECT_EQ(WriteOutput(pipePath, "one ", false), noErr);
+    EXPECT_EQ(WriteOutput(pipePath, "two", true), noErr);
+    EXPECT_EQ(fcntl(ends[1], F_GETFD), FD_CLOEXEC) << "the descriptor was closed";
+    close(ends[1]);
+    EXPECT_EQ(Drain(ends[0]), "one two");
+    close(ends[0]);
+}
+
+// Other paths keep the save's rule: a pipe at a path, a descriptor of
+// another process, one the program opened for itself (whatever number it
+// took), a number that is no open descriptor. A descriptor that
+// cannot take the output is refused before anything is written (a folder,
+// one open only for reading); a write that fails says why (a full device,
+// a pipe whose reader is gone).
+TEST_F(FileIOTest, AnOutputIntoADescriptorThatCannotTakeItIsRefusedSayingWhy) {
+    ASSERT_EQ(mkfifo(Path("pipe").c_str(), 0600), 0);
+    EXPECT_EQ(GivenDescriptor(Path("pipe")), -1);
+    EXPECT_EQ(CheckOutputFile(Path("pipe")), notRegularFileErr);
+    EXPECT_EQ(GivenDescriptor("/proc/" + std::to_string(getppid()) + "/fd/0"), -1);
+    EXPECT_EQ(GivenDescriptor("/proc/self/fd/999999"), -1);
+    EXPECT_EQ(GivenDescriptor(Path("new")), -1);
+    EXPECT_EQ(WriteOutput(Path("new"), "saved", true), noErr);
+    EXPECT_EQ(ReadBytesOf("new"), "saved");
+    NoteGiven();
+    int own[2];
+    ASSERT_EQ(pipe2(own, O_CLOEXEC), 0);
+    const std::string ownPath = "/dev/fd/" + std::to_string(own[1]);
+    EXPECT_EQ(GivenDescriptor(ownPath), -1);
+    EXPECT_EQ(CheckOutputFile(ownPath), notRegularFileErr);
+    EXPECT_EQ(WriteOutput(ownPath, "output", false), notRegularFileErr);
+    close(own[1]);
+    EXPECT_EQ(Drain(own[0]), "");
+    close(own[0]);
+
+    std::ofstream(Path("input")) << "input";
+    const int input = ::open(Path("input").c_str(), O_RDONLY | O_CLOEXEC);
+    const int here = ::open(folder.Path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const int full = ::open("/dev/full", O_WRONLY | O_CLOEXEC);
+    int ends[2];
+    ASSERT_EQ(pipe2(ends, O_CLOEXEC), 0);
+    close(ends[0]);
+    ASSERT_GE(input, 0);
+    ASSERT_GE(here, 0);
+    NoteGiven();
+    const struct {
+        int fd;
+        OSErr checked; // by CheckOutputFile, before any work
+        OSErr written;
+    } cases[] = {
+        {input, readOnlyOutputErr, readOnlyOutputErr},
+        {here, notAFileErr, notAFileErr},
+        {full, noErr, dskFulErr},
+        {ends[1], noErr, readerGoneErr},
+    };
+    // A reader gone is told by EPIPE where SIGPIPE is ignored, as the
+    // tools that print find it.
+    struct sigaction ignore {
+    }, before{};
+    ignore.sa_handler = SIG_IGN;
+    sigaction(SIGPIPE, &ignore, &before);
+    for (const auto& c : cases) {
+        if (c.fd < 0)
+            continue; // no /dev/full here
+        const std::string path = "/dev/fd/" + std::to_string(c.fd);
+        SCOPED_TRACE(path);
+        EXPECT_EQ(CheckOutputFile(path), c.checked);
+        for (bool inParts : {false, true})
+            EXPECT_EQ(WriteOutput(path, "output", inParts), c.written);
+        close(c.fd);
+    }
+    sigaction(SIGPIPE, &before, nullptr);
+    EXPECT_EQ(ReadBytesOf("input"), "input");
+    EXPECT_EQ(EntriesOf(folder.Path()), 3u);
+}
+
+// A descriptor left non-blocking by whoever passed it, with a slow reader:
+// the output is waited into it whole, not cut off at the first full pipe.
+TEST_F(FileIOTest, AnOutputIntoANonBlockingPipeIsWrittenWhole) {
+    int ends[2];
+    ASSERT_EQ(pipe2(ends, O_CLOEXEC | O_NONBLOCK), 0);
+    NoteGiven();
+    const std::string text(1 << 20, 'x');
+    std::string got;
+    std::thread reader([&] {
+        const int flags = fcntl(ends[0], F_GETFL);
+        fcntl(ends[0], F_SETFL, flags & ~O_NONBLOCK);
+        got = Drain(ends[0]);
+    });
+    const OSErr err = WriteOutput("/dev/fd/" + std::to_string(ends[1]), text, true);
+    close(ends[1]);
+    reader.join();
+    close(ends[0]);
+    EXPECT_EQ(err, noErr);
+    EXPECT_EQ(got.size(), text.size());
+}
+
+// A reader that stops reading holds an output only until a quit signal:
+// the wait for room ends with quitSignalledErr, what went in staying.
+TEST_F(FileIOTest, AQuitSignalEndsAnOutputsWaitForAReader) {
+    const QuitSignalsInstalled quitSignals;
+    int ends[2];
+    ASSERT_EQ(pipe2(ends, O_CLOEXEC), 0);
+    NoteGiven();
+    const int room = fcntl(ends[1], F_GETPIPE_SZ);
+    ASSERT_GT(room, 0);
+    const std::string text(size_t(room) * 2, 'x');
+    std::thread quit([] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        raise(SIGTERM);
+    });
+    const OSErr err = WriteOutput("/dev/fd/" + std::to_string(ends[1]), text, false);
+    quit.join();
+    EXPECT_EQ(err, quitSignalledErr);
+    close(ends[1]);
+    const size_t written = Drain(ends[0]).size();
+    EXPECT_GT(written, 0u);
+    EXPECT_LT(written, text.size());
+    close(ends[0]);
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "engine/platform/QN_GivenDescriptors.h"
 #include "engine/platform/QN_StandardStreams.h"
 
 namespace {
@@ -20,6 +21,8 @@ constexpr int kNull0 = 1 << 3;
 constexpr int kKept0 = 1 << 6;
 // A file opened afterwards takes none of the three.
 constexpr int kNextAbove = 1 << 9;
+// Descriptor N still counts as closed (PlatformStreamClosedAtStart).
+constexpr int kStillClosed0 = 1 << 10;
 constexpr int kChildFailed = -1;
 
 bool IsNullOpenFor(int fd, int mode) {
@@ -56,6 +59,8 @@ int FindInChild(int closedMask) {
             found |= kNull0 << fd;
         if (IsPipe(fd))
             found |= kKept0 << fd;
+        if (PlatformStreamClosedAtStart(fd))
+            found |= kStillClosed0 << fd;
     }
     if (open("/dev/null", O_RDONLY) > 2)
         found |= kNextAbove;
@@ -88,10 +93,11 @@ int RunWithClosed(int closedMask) {
 
 } // namespace
 
-// Each closed descriptor is told and opened on /dev/null for its direction;
-// each open one is left as it was; a file opened afterwards takes none of
-// them, whichever were closed (the lowest free descriptor is what open()
-// takes, so a gap below an open one is filled too).
+// Each closed descriptor is told, opened on /dev/null for its direction and
+// still counts as closed, so that no output written there is taken as
+// written; each open one is left as it was; a file opened afterwards takes
+// none of them, whichever were closed (the lowest free descriptor is what
+// open() takes, so a gap below an open one is filled too).
 TEST(StandardStreams, OpensTheClosedOnesOnDevNull) {
     const struct {
         int closedMask;
@@ -102,7 +108,9 @@ TEST(StandardStreams, OpensTheClosedOnesOnDevNull) {
     for (const auto& c : cases) {
         int expected = kNextAbove;
         for (int fd = 0; fd < 3; ++fd)
-            expected |= c.closedMask & (1 << fd) ? (1 << fd) | (kNull0 << fd) : kKept0 << fd;
+            expected |= c.closedMask & (1 << fd)
+                            ? (1 << fd) | (kNull0 << fd) | (kStillClosed0 << fd)
+                            : kKept0 << fd;
         EXPECT_EQ(RunWithClosed(c.closedMask), expected) << c.what << " closed";
     }
 }

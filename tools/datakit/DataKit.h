@@ -65,9 +65,11 @@ bool AddResourcesToFile(const std::string& path, OSType type, int16_t firstId,
 // game's folders do. False after a report saying why.
 bool MakeKitFolder(const std::string& path);
 
-// Saves bytes as the file at path, as the engine saves a file: whole, over
-// a regular file there (through links, the file they lead to), never into
-// or over a pipe, a device or a folder. False after a report saying why.
+// Saves bytes as the file at path, as a tool writes its outputs
+// (WriteOutputFile): whole, over a regular file there (through links, the
+// file they lead to), never into or over a pipe, a device or a folder; into
+// the descriptor it names where it is a link to one the kit was given. False
+// after a report saying why.
 bool WriteKitFile(const std::string& path, const std::vector<uint8_t>& bytes);
 
 // Resource data: numbers big-endian (PutU16, PutU32 of QN_BigEndian.h),

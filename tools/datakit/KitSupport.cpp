@@ -186,7 +186,7 @@ bool AddResourcesToFile(const std::string& path, OSType type, int16_t firstId,
 }
 
 bool WriteKitFile(const std::string& path, const std::vector<uint8_t>& bytes) {
-    const OSErr err = WriteFileAtomically(path, bytes.data(), bytes.size());
+    const OSErr err = WriteOutputFile(path, bytes.data(), bytes.size());
     if (err != noErr)
         std::fprintf(stderr, "datakit: %s\n", tools::CannotWrite(path, err).c_str());
     return err == noErr;

@@ -300,8 +300,7 @@ bool BuildSounds(const KitContext& kit) {
             const std::string path = folder + "/" + w[1] + ".aiff";
             std::filesystem::create_directories(std::filesystem::path(path).parent_path(), ec);
             const std::vector<uint8_t> bytes = AiffBytes(form, sides);
-            if (const OSErr err = WriteFileAtomically(path, bytes.data(), bytes.size());
-                err != noErr)
+            if (const OSErr err = WriteOutputFile(path, bytes.data(), bytes.size()); err != noErr)
                 return SourceError(source, line, tools::CannotWrite(path, err));
         } else if (w[0] == "resource") {
             FileForm shape;

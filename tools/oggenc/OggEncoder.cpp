@@ -119,9 +119,10 @@ bool EncodeOggVorbis(const int16_t* samples, int64_t frames, int channels, int32
 
     // Saved as the engine saves a file: a temporary renamed over the path
     // once whole, so a failed encoding leaves no file, and never into or
-    // over a pipe, a device or a folder.
+    // over a pipe, a device or a folder; or written into the descriptor the
+    // path names (/dev/stdout), as a tool's output is.
     PageOutput file;
-    file.err = file.save.Begin(path, true);
+    file.err = file.save.BeginOutput(path);
     if (file.err == noErr && WriteHeaders(enc, file) &&
         EncodeInto(enc, file, samples, frames, channels))
         file.err = file.save.Finish();

@@ -1,5 +1,8 @@
 // Writes Ogg Vorbis files from 16-bit PCM with libvorbisenc: the sample
-// data set's music and the tests' streams are made with it.
+// data set's music and the tests' streams are made with it. A path that
+// names a descriptor the program was given (/dev/stdout) has the stream
+// written into that descriptor, as a tool's output is
+// (FileSave::BeginOutput).
 #pragma once
 
 #include <cstdint>

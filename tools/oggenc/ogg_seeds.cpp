@@ -83,7 +83,7 @@ void LosePage(Bytes* stream) {
 }
 
 bool Write(const std::string& path, const Bytes& bytes) {
-    const OSErr err = WriteFileAtomically(path, bytes.data(), bytes.size());
+    const OSErr err = WriteOutputFile(path, bytes.data(), bytes.size());
     if (err != noErr)
         std::fprintf(stderr, "ogg_seeds: %s\n", tools::CannotWrite(path, err).c_str());
     return err == noErr;

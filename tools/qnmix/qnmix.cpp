@@ -168,19 +168,34 @@ int RefuseOutput(const std::string& outPath, OSErr err) {
     return 1;
 }
 
+// A render a quit signal stopped, in the middle or while its output waited
+// for a reader: said, and the status a shell reports for a program a
+// signal ended.
+int StopRender(FileSave* render, const std::string& outPath) {
+    const bool partly = render->WritesIntoDescriptor();
+    render->Abandon();
+    if (partly)
+        std::fprintf(stderr, "qnmix: stopped by a signal; the render into %s is cut short\n",
+                     outPath.c_str());
+    else
+        std::fprintf(stderr, "qnmix: stopped by a signal; %s not written\n", outPath.c_str());
+    return 128 + PlatformQuitSignalNumber();
+}
+
 // The render goes to a hidden temporary beside the output, renamed over it
 // only once every frame is in it: a render stopped part-way leaves an
 // earlier file of that name whole, and the next render of that output
 // removes the temporary a killed one left. An output that is a folder, a
 // pipe or a device, or a link to one, is refused before anything is
-// rendered; a link to a file (/dev/stdout sent to a file) has that file
-// replaced.
+// rendered; a link to a file has that file replaced. An output that names
+// a descriptor qnmix was given (/dev/stdout) has the render written into it
+// as it goes, as into a pipe.
 int Render(const MixScript& script, double seconds, const std::string& outPath, Mix* mix) {
     const int16_t channels = script.stereo ? 2 : 1;
     const int bytesPerSample = script.bits / 8;
     const uint32_t totalFrames = uint32_t(seconds * script.rate);
     FileSave render;
-    if (const OSErr err = render.Begin(outPath, true); err != noErr)
+    if (const OSErr err = render.BeginOutput(outPath); err != noErr)
         return RefuseOutput(outPath, err);
     const uint32_t dataBytes = totalFrames * uint32_t(channels * bytesPerSample);
     std::vector<uint8_t> out;
@@ -204,12 +219,8 @@ int Render(const MixScript& script, double seconds, const std::string& outPath, 
     std::vector<uint8_t> block(kBlock * 4);
     size_t next = 0;
     for (uint32_t done = 0; done < totalFrames;) {
-        if (PlatformQuitSignalled()) {
-            render.Abandon();
-            std::fprintf(stderr, "qnmix: stopped by a signal; %s not written\n", outPath.c_str());
-            // As a shell reports a program a signal ended.
-            return 128 + PlatformQuitSignalNumber();
-        }
+        if (PlatformQuitSignalled())
+            return StopRender(&render, outPath);
         const double now = double(done) / script.rate;
         while (next < script.events.size() && script.events[next].time <= now)
             Apply(script.events[next++], mix);
@@ -228,12 +239,13 @@ int Render(const MixScript& script, double seconds, const std::string& outPath, 
         done += n;
         if (out.size() >= kPiece) {
             if (const OSErr err = render.Write(out.data(), out.size()); err != noErr)
-                return RefuseOutput(outPath, err);
+                return err == quitSignalledErr ? StopRender(&render, outPath)
+                                               : RefuseOutput(outPath, err);
             out.clear();
         }
     }
     if (const OSErr err = render.Write(out.data(), out.size()); err != noErr)
-        return RefuseOutput(outPath, err);
+        return err == quitSignalledErr ? StopRender(&render, outPath) : RefuseOutput(outPath, err);
     if (const OSErr err = render.Finish(); err != noErr)
         return RefuseOutput(outPath, err);
     return 0;

@@ -159,10 +159,11 @@ int ReadInput(const std::string& path, std::vector<uint8_t>& bytes) {
     return err == noErr ? 0 : FailOn("cannot read " + path, err);
 }
 
-// Saved as the engine saves a file: never into or over a pipe, a device or
-// a folder; through a link, the file it leads to.
+// Written into the descriptor the path names (/dev/stdout) when it names
+// one, else saved as the engine saves a file: never into or over a pipe, a
+// device or a folder; through a link, the file it leads to.
 int WriteOutput(const std::string& path, const uint8_t* bytes, size_t size) {
-    const OSErr err = WriteFileAtomically(path, bytes, size);
+    const OSErr err = WriteOutputFile(path, bytes, size);
     return err == noErr ? 0 : Fail(tools::CannotWrite(path, err));
 }
 
