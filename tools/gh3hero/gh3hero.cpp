@@ -15,6 +15,7 @@
 
 #include "engine/core/QN_ApplInfo.h"
 #include "engine/core/QN_Files.h"
+#include "engine/core/QN_ResourceData.h"
 #include "engine/core/QN_TextBuffer.h"
 #include "engine/levels/QN_Level.h"
 #include "engine/platform/QN_FileIO.h"
@@ -76,7 +77,9 @@ void PrintTree(FileClass* file, ConstStringPtr name) {
     PopFile();
     std::printf("== %s ==\n", PascalToUtf8(name).c_str());
     if (err != noErr) {
-        std::printf("(missing: %d)\n", err);
+        std::printf("(%s)\n", err == resNotFound || err == kResourceErr
+                                  ? "missing"
+                                  : ("cannot be read: " + FileErrorReason(err)).c_str());
         return;
     }
     text.CryptData(optionsCryptKEY);
