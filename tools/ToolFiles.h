@@ -17,6 +17,7 @@
 #include "engine/core/QN_SaveFailures.h"
 #include "engine/platform/QN_FileIO.h"
 #include "engine/platform/QN_FileSystem.h"
+#include "engine/platform/QN_FolderProblems.h"
 #include "engine/platform/QN_PictureCodec.h"
 
 namespace tools {
@@ -24,22 +25,41 @@ namespace tools {
 // Why a file could not be read ("it is not a regular file (a pipe, device
 // or socket)"), by the error its read or open answered.
 inline std::string ReadFailure(OSErr err) {
-    const char* text = FSReadFailureText(err);
-    return text ? text : "error " + std::to_string(err);
+    return FileErrorReason(err);
+}
+
+// What is in the way of a missing file's path: a folder part that is a
+// file ("notes.txt/x": "notes.txt": it is a file, not a folder), or the
+// first folder of it that does not exist; empty when none is.
+inline std::string MissingFileCause(const std::string& path, OSErr err) {
+    const size_t slash = path.rfind('/');
+    if (err != fnfErr || slash == std::string::npos)
+        return {};
+    return PlatformFolderPathProblem(path.substr(0, slash + 1));
+}
+
+// The same for the file at the path, telling a missing one by what is in
+// its way.
+inline std::string ReadFailure(const std::string& path, OSErr err) {
+    const std::string cause = MissingFileCause(path, err);
+    return cause.empty() ? ReadFailure(err) : cause;
 }
 
 // "cannot open PATH", and why when the file itself is the cause (a pipe, a
-// folder, a missing file).
+// folder, a missing file, a path that leads through a file).
 inline std::string CannotOpen(const std::string& path, const FSSpec& spec) {
-    const char* why = FSReadFailureText(FSCheckContainer(spec));
-    return "cannot open " + path + (why ? std::string(": ") + why : std::string());
+    const OSErr err = FSCheckContainer(spec);
+    const char* text = FSReadFailureText(err);
+    const std::string cause = MissingFileCause(path, err);
+    const std::string why = !cause.empty() ? cause : text ? text : "";
+    return "cannot open " + path + (why.empty() ? std::string() : ": " + why);
 }
 
 // "cannot write PATH: why", in the words the game's saves use ("it is not
 // a regular file (a pipe, device or socket)", "the folder "out": permission
-// denied").
+// denied"); an empty PATH is shown as "".
 inline std::string CannotWrite(const std::string& path, OSErr err) {
-    return "cannot write " + path + ": " + SaveFailureReason(path, err);
+    return "cannot write " + (path.empty() ? "\"\"" : path) + ": " + SaveFailureReason(path, err);
 }
 
 // Refuses, before a tool's work, an output that could not be written (a
@@ -69,7 +89,7 @@ inline bool ReadTextFile(const std::string& path, uintmax_t limit, std::string* 
     }
     std::vector<uint8_t> bytes;
     if (const OSErr err = ReadWholeFile(path, bytes); err != noErr) {
-        *why = ReadFailure(err);
+        *why = ReadFailure(path, err);
         return false;
     }
     if (bytes.size() > limit) {

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/QN_Files.h"
 #include "engine/core/QN_ResourceData.h"
 #include "engine/graphics/QN_Pictures.h"
 #include "engine/graphics/QN_PixMaps.h"
@@ -66,6 +67,24 @@ inline std::vector<uint8_t> DrawRoomRGB(Level& level, short h, short v, short wi
     DestroyPixMap(&picture);
     DestroyPixMap(&back);
     return rgb;
+}
+
+// Why a room was not loaded, in words, for the line after the engine's own
+// reports: resNotFound for a room the file does not hold (the tools ask
+// before loading), the loader's -1 for a record, or a piece set it names,
+// that could not be read, kLevelDamagedErr for a damaged one.
+inline std::string RoomLoadFailure(OSErr err) {
+    switch (err) {
+    case resNotFound:
+        return "the file has no room of that name";
+    case -1:
+        return "it, or a piece set it uses, could not be read";
+    case kLevelDamagedErr:
+    case kPieceSetDamagedErr:
+        return "it is damaged";
+    default:
+        return FileErrorReason(err);
+    }
 }
 
 } // namespace tools

@@ -6,6 +6,7 @@
 #include "engine/core/QN_ErrorDialog.h"
 #include "engine/core/QN_SaveFailures.h"
 #include "engine/platform/QN_FileIO.h"
+#include "engine/platform/QN_FolderProblems.h"
 #include "engine/platform/QN_MacRoman.h"
 #include "engine/platform/QN_ResourceDiscard.h"
 #include "engine/platform/QN_ResourceStore.h"
@@ -494,7 +495,17 @@ std::string SaveFailureReason(const std::string& path, OSErr err) {
     const std::string saved = SavedFilePath(path);
     const size_t slash = saved.rfind('/');
     const std::string folder = slash == std::string::npos ? "." : saved.substr(0, slash + 1);
-    const std::string shown = slash == std::string::npos ? "." : saved.substr(0, slash ? slash : 1);
+    // The folder as the user names it: "out", not "out/" (nor "out//").
+    const size_t shownEnd = slash == std::string::npos ? 0 : saved.find_last_not_of('/', slash);
+    const std::string shown = slash == std::string::npos      ? "."
+                              : shownEnd == std::string::npos ? "/"
+                                                              : saved.substr(0, shownEnd + 1);
+    // A folder part that is no folder is named for what it is: a file in
+    // the way ("out.txt/view.png"), the first folder that is missing.
+    if ((err == fnfErr || err == dirNFErr) && CheckSaveFolder(folder) == dirNFErr) {
+        if (std::string problem = PlatformFolderPathProblem(folder); !problem.empty())
+            return problem;
+    }
     const std::string refusal = FolderRefusal(folder, shown, err);
     return refusal.empty() ? SaveFailureText(err) : refusal;
 }

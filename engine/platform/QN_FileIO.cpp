@@ -51,8 +51,11 @@ OSErr ErrnoToOSErr(int error) {
 OSErr OpenRegularFile(const std::string& path, int flags, int* fd) {
     // Without O_NONBLOCK opening a named pipe waits for a writer forever.
     *fd = open(path.c_str(), flags | O_NONBLOCK | O_CLOEXEC);
+    // A socket, a device without its driver and a pipe no one reads (for
+    // writing) cannot be opened at all: each is not a regular file, not a
+    // failing disk.
     if (*fd < 0)
-        return ErrnoToOSErr(errno);
+        return errno == ENXIO ? notRegularFileErr : ErrnoToOSErr(errno);
     struct stat info;
     OSErr err = noErr;
     if (fstat(*fd, &info) != 0)
@@ -557,6 +560,8 @@ OSErr WriteOutputFile(const std::string& path, const uint8_t* bytes, size_t size
 }
 
 OSErr CheckFileSave(const std::string& path) {
+    if (path.empty())
+        return bdNamErr;
     std::string target;
     if (const OSErr err = ReplacedFilePath(path, &target); err != noErr)
         return err;
@@ -583,6 +588,10 @@ FileSave::~FileSave() {
 
 OSErr FileSave::Begin(const std::string& path, bool replace) {
     Abandon();
+    // An empty name names no file (its temporary would be made in the
+    // working folder, for nothing).
+    if (path.empty())
+        return bdNamErr;
     // A new file is put in place only where nothing has its name, a link
     // included; that is settled by the rename.
     std::string target = path;

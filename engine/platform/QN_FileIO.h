@@ -31,7 +31,7 @@ OSErr ReadWholeFile(const std::string& path, std::vector<uint8_t>& bytes);
 // ">" does (brokenLinkErr when that file's folder is missing), and one
 // that leads round in a loop is refused (linkLoopErr). Other errors:
 // dskFulErr, permErr, wPrErr (a read-only disk), fnfErr (its folder is
-// missing), ioErr.
+// missing), bdNamErr (an empty path, or a name too long), ioErr.
 OSErr WriteFileAtomically(const std::string& path, const uint8_t* bytes, size_t size);
 // The file a save that replaces the path writes: the path itself, or,
 // where it is a link or a chain of links, the file the chain leads to (or,
@@ -45,9 +45,9 @@ std::string SavedFilePath(const std::string& path);
 OSErr WriteNewFileAtomically(const std::string& path, const uint8_t* bytes, size_t size);
 // Whether a save that replaces the path could be made now, asked before
 // long work whose result it keeps: the errors of WriteFileAtomically that
-// the path and its folder alone answer (notRegularFileErr, notAFileErr,
-// brokenLinkErr, linkLoopErr, and CheckSaveFolder's for the folder of the
-// file it would write). Nothing is opened or made.
+// the path and its folder alone answer (bdNamErr, notRegularFileErr,
+// notAFileErr, brokenLinkErr, linkLoopErr, and CheckSaveFolder's for the
+// folder of the file it would write). Nothing is opened or made.
 OSErr CheckFileSave(const std::string& path);
 // Whether a save can make files in the folder (a path; empty for the
 // working folder): noErr, dirNFErr when it does not exist, permErr when the

@@ -28,3 +28,11 @@ std::string PlatformUserDataFolderProblem();
 // missing, or the user-dirs.dirs that cannot be read, and why ("PATH": it
 // does not exist), or empty when there is one.
 std::string PlatformDesktopFolderProblem();
+// Why no file can be made in the folder at the path (UTF-8, relative to the
+// working folder; empty for it), in words, where the path itself is at
+// fault: the first item along it that is not a folder ("PATH": it is a
+// file, not a folder), or the first folder along it that does not exist
+// (the folder "PATH": it does not exist). Empty when the path leads to a
+// folder, or when what is wrong is not on the path (a folder the user may
+// not write, a read-only disk), which the save's own error says.
+std::string PlatformFolderPathProblem(const std::string& folder);

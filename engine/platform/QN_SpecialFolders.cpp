@@ -273,6 +273,30 @@ std::string PlatformDesktopFolderProblem() {
     return {};
 }
 
+std::string PlatformFolderPathProblem(const std::string& folder) {
+    const std::string path = WithoutTrailingSlash(folder);
+    if (path.empty())
+        return {};
+    // Each folder along the path, from its first: "a", "a/b", "a/b/c".
+    for (size_t end = path.find('/', path[0] == '/' ? 1 : 0);; end = path.find('/', end + 1)) {
+        const std::string prefix = WithoutTrailingSlash(path.substr(0, end));
+        struct stat info;
+        if (stat(prefix.c_str(), &info) != 0) {
+            if (errno == ENOENT)
+                return "the folder \"" + prefix + "\": it does not exist";
+            if (errno == ELOOP)
+                return "\"" + prefix + "\": it is a link that leads round in a loop";
+            return {};
+        }
+        if (S_ISREG(info.st_mode))
+            return "\"" + prefix + "\": it is a file, not a folder";
+        if (!S_ISDIR(info.st_mode))
+            return "\"" + prefix + "\": it is not a folder";
+        if (end == std::string::npos)
+            return {};
+    }
+}
+
 std::string PlatformTemporaryFolder() {
     const char* temp = std::getenv("TMPDIR");
     if (temp && temp[0] == '/' && IsFolder(temp))

@@ -442,14 +442,14 @@ uint8_t SaveDemo() {
     }
     PushFile();
     FileClass file;
-    const uint8_t made = NewDemoFile(&file);
-    if (made) {
+    bool saved = false;
+    if (NewDemoFile(&file)) {
         Str63 typed;
         CopyString(file.spec.name, typed);
-        WriteDemo(&file, typed);
+        saved = WriteDemo(&file, typed);
     }
     PopFile();
-    return made;
+    return saved ? 1 : 0;
 }
 
 uint8_t SaveDemoAs(StringPtr name) {

@@ -82,7 +82,8 @@ uint8_t NewDemoFile(FileClass* file);
 // cannot be asked about is left as it is, for the name dialog to refuse.
 void FreeDemoName(StringPtr name);
 // The application's SaveDemo hook: the finished recording into a new demo
-// file, named in the name dialog. True when a file was made. A name that
+// file, named in the name dialog. True when the demo was saved whole (a
+// file made that could not be written is told, and left out). A name that
 // another program takes between the dialog and the file's write gives the
 // first free "NAME 2", "NAME 3"…, which an alert tells. With a quit signal
 // pending, which ends any dialog, the recording is kept as SaveDemoAs

@@ -13,6 +13,7 @@
 
 #include "engine/core/QN_ApplInfo.h"
 #include "engine/core/QN_SaveFailures.h"
+#include "engine/platform/QN_FileIO.h"
 #include "engine/platform/QN_ResourceStore.h"
 #include "tests/support/ErrorCapture.h"
 #include "tests/support/HomeFile.h"
@@ -255,6 +256,37 @@ TEST_F(FilesTest, ASavesFailureIsToldInWordsNamingARefusingFolder) {
     FailingSaveCalls::access = 0;
     SaveFailureLine(spec, permErr, line);
     EXPECT_EQ(PascalText(line), "\"Rec\": permission denied");
+}
+
+// A path whose folder part is no folder is told by what is in its way: a
+// file where a folder was meant, or the first folder along it that does
+// not exist; the folder is shown as named, without the '/' that ends it.
+// An empty path names no file.
+TEST_F(FilesTest, ASaveIsToldWhatIsInItsPathsWay) {
+    std::ofstream(data + "/notes.txt") << "notes";
+    const std::string file = "\"" + data + "/notes.txt\": it is a file, not a folder";
+    const struct {
+        std::string path;
+        std::string reason;
+    } cases[] = {
+        {data + "/notes.txt/view.png", file},
+        {data + "/notes.txt/", file},
+        {data + "/notes.txt/deeper/view.png", file},
+        {data + "/gone/deeper/view.png", "the folder \"" + data + "/gone\": it does not exist"},
+        {data + "/gone//view.png", "the folder \"" + data + "/gone\": it does not exist"},
+        {"", "its name cannot be used for a file"},
+    };
+    const uint8_t bytes[] = "png";
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        EXPECT_EQ(SaveFailureReason(c.path, WriteFileAtomically(c.path, bytes, sizeof bytes)),
+                  c.reason);
+        EXPECT_EQ(SaveFailureReason(c.path, CheckFileSave(c.path)), c.reason);
+    }
+    const FailingSaveCalls failing;
+    FailingSaveCalls::access = EACCES;
+    EXPECT_EQ(SaveFailureReason(data + "//Rec", permErr),
+              "the folder \"" + data + "\": permission denied");
 }
 
 TEST_F(FilesTest, TheFileStackHolds128Entries) {

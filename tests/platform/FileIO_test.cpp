@@ -242,6 +242,25 @@ TEST_F(FileIOTest, ASaveOverWhatIsNotARegularFileIsRefusedAndChangesNothing) {
     close(ends[1]);
 }
 
+// A socket cannot be opened at all; it is told as what it is, not as a
+// disk that failed, whether read or opened for writing. An empty path
+// names no file: a save of it is refused before a temporary is made.
+TEST_F(FileIOTest, ASocketIsNoRegularFileAndAnEmptyPathNoName) {
+    ASSERT_TRUE(MakeSocket(Path("socket")));
+    std::vector<uint8_t> bytes;
+    EXPECT_EQ(ReadWholeFile(Path("socket"), bytes), notRegularFileErr);
+    int fd = -1;
+    EXPECT_EQ(OpenRegularFile(Path("socket"), O_WRONLY, &fd), notRegularFileErr);
+    EXPECT_EQ(fd, -1);
+
+    const uint8_t text[] = "new";
+    EXPECT_EQ(CheckFileSave(""), bdNamErr);
+    EXPECT_EQ(WriteFileAtomically("", text, sizeof text), bdNamErr);
+    EXPECT_EQ(WriteNewFileAtomically("", text, sizeof text), bdNamErr);
+    FileSave save;
+    EXPECT_EQ(save.Begin("", true), bdNamErr);
+}
+
 // A save through a link, or a chain of links, replaces the regular file it
 // leads to, wherever that is, and the link stays: a link of /proc/self/fd
 // to an open file (as /dev/stdout is when the output is sent to a file)

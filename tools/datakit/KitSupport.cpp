@@ -6,7 +6,9 @@
 #include <fstream>
 #include <sys/stat.h>
 
+#include "engine/core/QN_SaveFailures.h"
 #include "engine/platform/QN_FileIO.h"
+#include "engine/platform/QN_FolderProblems.h"
 #include "engine/platform/QN_MacRoman.h"
 #include "engine/platform/QN_ResourceStore.h"
 #include "tools/ToolFiles.h"
@@ -37,18 +39,52 @@ std::vector<std::string> SplitWords(const std::string& text) {
     return words;
 }
 
+// Why a resource could not be added to a file, in words.
+std::string AddFailure(OSErr err) {
+    if (err == paramErr)
+        return "it holds no data";
+    if (err == addResFailed)
+        return "more than a resource file can hold";
+    return FileErrorReason(err);
+}
+
 } // namespace
 
 bool MakeKitFolder(const std::string& path) {
+    const auto refuse = [&](const std::string& why) {
+        std::fprintf(stderr, "datakit: cannot create the folder %s: %s\n",
+                     path.empty() ? "\"\"" : path.c_str(), why.c_str());
+        return false;
+    };
+    if (path.empty())
+        return refuse("its name cannot be used for a folder");
     if (mkdir(path.c_str(), 0777) == 0)
         return true;
     const int error = errno;
     struct stat there;
-    if (error == EEXIST && stat(path.c_str(), &there) == 0 && S_ISDIR(there.st_mode))
-        return true;
-    std::fprintf(stderr, "datakit: cannot create the folder %s: %s\n", path.c_str(),
-                 error == EEXIST ? "something else of that name is there" : std::strerror(error));
-    return false;
+    if (error == EEXIST) {
+        if (stat(path.c_str(), &there) != 0)
+            return refuse("it is a link to an item that does not exist");
+        if (S_ISDIR(there.st_mode))
+            return true;
+        return refuse(S_ISREG(there.st_mode) ? "it is a file, not a folder" : "it is not a folder");
+    }
+    // In the words of the save, naming what is in the way: a missing folder
+    // above it, a file in its place, a folder that refused it.
+    const size_t end = path.find_last_not_of('/');
+    const size_t slash = end == std::string::npos ? std::string::npos : path.rfind('/', end);
+    const std::string above =
+        slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+    if (std::string problem = PlatformFolderPathProblem(above); !problem.empty())
+        return refuse(problem);
+    const OSErr err = ErrnoToOSErr(error);
+    if (err != permErr)
+        return refuse(FileErrorReason(err));
+    const size_t aboveEnd = above.find_last_not_of('/');
+    const std::string shown = above.empty()                   ? "."
+                              : aboveEnd == std::string::npos ? "/"
+                                                              : above.substr(0, aboveEnd + 1);
+    return refuse("the folder \"" + shown + "\": permission denied");
 }
 
 bool ReadTextLines(const std::string& path, std::vector<std::string>& lines) {
@@ -112,8 +148,8 @@ bool KitResourceFile::Add(OSType type, int16_t id, const std::string& utf8Name,
     ResUseFile(ref_);
     OSErr err = ResAdd(type, id, name, data.data(), data.size(), nullptr);
     if (err != noErr) {
-        std::fprintf(stderr, "datakit: cannot add resource %d \"%s\" to %s (error %d)\n", id,
-                     utf8Name.c_str(), path_.c_str(), err);
+        std::fprintf(stderr, "datakit: cannot add resource %d \"%s\" to %s: %s\n", id,
+                     utf8Name.c_str(), path_.c_str(), AddFailure(err).c_str());
         ok_ = false;
     }
     return ok_;
@@ -155,8 +191,9 @@ bool ParseId(const std::string& text, int16_t& id) {
 bool AddResourcesToFile(const std::string& path, OSType type, int16_t firstId,
                         const std::vector<NamedResource>& resources) {
     ResFileRef ref = kNoResFile;
-    if (ResOpenFile(path, false, &ref) != noErr) {
-        std::fprintf(stderr, "datakit: cannot open %s\n", path.c_str());
+    if (const OSErr err = ResOpenFile(path, false, &ref); err != noErr) {
+        std::fprintf(stderr, "datakit: cannot open %s: %s\n", path.c_str(),
+                     FileErrorReason(err).c_str());
         return false;
     }
     const char typeText[5] = {char(type >> 24), char(type >> 16), char(type >> 8), char(type), 0};
@@ -172,8 +209,8 @@ bool AddResourcesToFile(const std::string& path, OSType type, int16_t firstId,
                               ? OSErr(paramErr)
                               : ResAdd(type, id, name, r.data.data(), r.data.size(), nullptr);
         if (err != noErr) {
-            std::fprintf(stderr, "datakit: cannot add '%s' \"%s\" to %s (error %d)\n", typeText,
-                         r.utf8Name.c_str(), path.c_str(), err);
+            std::fprintf(stderr, "datakit: cannot add '%s' \"%s\" to %s: %s\n", typeText,
+                         r.utf8Name.c_str(), path.c_str(), AddFailure(err).c_str());
             ResCloseFile(ref);
             return false;
         }

@@ -397,7 +397,8 @@ bool SaveBytes(const std::vector<uint8_t>& bytes, OSType type, int16_t id,
     const OSErr err = id ? SaveData_ID(&block, type, id, mac) : SaveData_Name(&block, type, mac);
     DisposeData(&block);
     if (err != noErr)
-        std::fprintf(stderr, "datakit: cannot save \"%s\" (error %d)\n", name.c_str(), err);
+        std::fprintf(stderr, "datakit: cannot save \"%s\": %s\n", name.c_str(),
+                     FileErrorReason(err).c_str());
     return err == noErr;
 }
 

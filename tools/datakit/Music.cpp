@@ -8,7 +8,6 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 #include <numbers>
 #include <string>
 #include <thread>
@@ -595,12 +594,8 @@ bool BuildMusic(const KitContext& kit) {
     if (!ReadTracks(source, &tracks))
         return false;
     const std::string folder = kit.out + "/" + kMusicFolder;
-    std::error_code ec;
-    std::filesystem::create_directories(folder, ec);
-    if (ec) {
-        std::fprintf(stderr, "datakit: cannot create %s\n", folder.c_str());
+    if (!MakeKitFolder(folder))
         return false;
-    }
 
     // Each track is independent: render and encode them on every core.
     std::vector<std::string> errors(tracks.size());

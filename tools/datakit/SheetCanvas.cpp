@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "engine/core/QN_Files.h"
 #include "engine/platform/QN_PictureCodec.h"
 
 namespace {
@@ -152,7 +153,7 @@ bool CanvasToPNG(const SheetCanvas& canvas, const std::string& what, std::vector
     const OSErr err = EncodePNG(bytes.data(), uint32_t(canvas.width()), uint32_t(canvas.height()),
                                 channels, &png);
     if (err != noErr)
-        std::fprintf(stderr, "datakit: cannot encode the picture \"%s\" (error %d)\n", what.c_str(),
-                     err);
+        std::fprintf(stderr, "datakit: cannot encode the picture \"%s\": %s\n", what.c_str(),
+                     FileErrorReason(err).c_str());
     return err == noErr;
 }

@@ -34,6 +34,9 @@ int main(int argc, char** argv) {
         std::fputs(kUsage, stderr);
         return 2;
     }
+    // The output folder is made, or refused, as the user named it.
+    if (!MakeKitFolder(argv[2]))
+        return 1;
     // The engine's file layer names folders by absolute paths: a relative
     // output folder is taken from the working folder.
     std::error_code error;
@@ -42,8 +45,6 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "datakit: %s: %s\n", argv[2], error.message().c_str());
         return 1;
     }
-    if (!MakeKitFolder(kit.out))
-        return 1;
     bool ok = BuildHomeFile(kit) && BuildGraphicsFile(kit) && BuildLevelsFile(kit) &&
               BuildLayouts(kit) && BuildTitlePictures(kit) && BuildSounds(kit) &&
               BuildLogoData(kit) && BuildWidgetsData(kit) && BuildMusic(kit) &&

@@ -20,9 +20,19 @@ for made in out out/Fonts out/Layouts "out/Level Files" "out/GH3 Levels"; do
     [ "$(stat -c %A "$made" | cut -c 6)" = w ] || fail "$made under umask 002: $(stat -c %A "$made")"
 done
 echo file >taken
-if "$DATAKIT" "$DATA" taken 2>err.txt; then fail "the kit wrote into a file"; fi
-grep -qx "datakit: cannot create the folder $WORK/taken: something else of that name is there" \
-    err.txt || fail "a file in the output folder's place: $(cat err.txt)"
+# An output folder the kit cannot make is refused, naming what is in its
+# way and why, before anything is built.
+while IFS='|' read -r out said; do
+    if "$DATAKIT" "$DATA" "$out" 2>err.txt; then fail "the kit wrote into \"$out\""; fi
+    grep -qxF "datakit: cannot create the folder $said" err.txt ||
+        fail "the output folder \"$out\": $(cat err.txt)"
+done <<'EOF'
+taken|taken: it is a file, not a folder
+taken/out|taken/out: "taken": it is a file, not a folder
+gone/out|gone/out: the folder "gone": it does not exist
+|"": its name cannot be used for a folder
+EOF
+[ "$(cat taken)" = file ] || fail "the file in the output folder's place was changed"
 
 # "Trouble 3" with earth for the stone sides of the pool under its bridge:
 # the hero at the pool's bottom walks into both sides.

@@ -7,6 +7,7 @@
 //                       standard error, as the game's alert names them, and
 //                       saves' temporary files are passed by, as the game
 //                       passes them by
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -14,10 +15,12 @@
 
 #include "engine/core/QN_ApplInfo.h"
 #include "engine/core/QN_Files.h"
+#include "engine/core/QN_ResourceData.h"
 #include "engine/core/QN_TextBuffer.h"
 #include "engine/levels/QN_Level.h"
 #include "engine/platform/QN_FileIO.h"
 #include "engine/platform/QN_FileSystem.h"
+#include "engine/platform/QN_FolderProblems.h"
 #include "engine/platform/QN_MacRoman.h"
 #include "engine/platform/QN_Platform.h"
 #include "engine/platform/QN_StandardStreams.h"
@@ -37,8 +40,18 @@ int Usage() {
 
 bool ItemAt(const char* path, FileClass* item) {
     char real[4096];
-    if (!realpath(path, real) || FSSpecFromPath(real, &item->spec) != noErr) {
-        std::fprintf(stderr, "gh3hero: cannot find %s\n", path);
+    if (!realpath(path, real)) {
+        const int error = errno;
+        // A folder part that is no folder is named for what it is.
+        const std::string above = std::filesystem::path(path).parent_path().string();
+        const std::string problem = error == ENOTDIR ? PlatformFolderPathProblem(above) : "";
+        std::fprintf(stderr, "gh3hero: cannot find %s: %s\n", path,
+                     problem.empty() ? FileErrorReason(ErrnoToOSErr(error)).c_str()
+                                     : problem.c_str());
+        return false;
+    }
+    if (const OSErr err = FSSpecFromPath(real, &item->spec); err != noErr) {
+        std::fprintf(stderr, "gh3hero: cannot find %s: %s\n", path, FileErrorReason(err).c_str());
         return false;
     }
     item->GetInfo();
@@ -64,7 +77,9 @@ void PrintTree(FileClass* file, ConstStringPtr name) {
     PopFile();
     std::printf("== %s ==\n", PascalToUtf8(name).c_str());
     if (err != noErr) {
-        std::printf("(missing: %d)\n", err);
+        std::printf("(%s)\n", err == resNotFound || err == kResourceErr
+                                  ? "missing"
+                                  : ("cannot be read: " + FileErrorReason(err)).c_str());
         return;
     }
     text.CryptData(optionsCryptKEY);
@@ -100,7 +115,8 @@ int Dump(const char* path) {
     const OSErr err = hero.Load(nullptr, -1, 1);
     CloseFile(&hero);
     if (err != noErr) {
-        std::fprintf(stderr, "gh3hero: %s cannot be read as a hero (error %d)\n", path, err);
+        std::fprintf(stderr, "gh3hero: %s cannot be read as a hero: %s\n", path,
+                     FileErrorReason(err == kHeroDamagedErr ? mapReadErr : err).c_str());
         return 1;
     }
     std::printf("== Record ==\nskill\t%s\nmax lives\t%d\npercentage\t%d%%\norbs\t%d\ntime\t%s\n",

@@ -29,6 +29,12 @@ grep -q Garbage err.txt || fail "the unreadable profile is not named"
 
 refused dump "$HEROES/Garbage"
 refused dump "$HEROES/missing"
+grep -qxF "gh3hero: cannot find $HEROES/missing: it does not exist" err.txt ||
+    fail "a missing profile: $(cat err.txt)"
+echo file >ef
+refused dump ef/Beginner
+grep -qxF 'gh3hero: cannot find ef/Beginner: "ef": it is a file, not a folder' err.txt ||
+    fail "a profile past a file: $(cat err.txt)"
 refused roster "$HEROES/Progress"
 
 # A profile that cannot be read is told apart from one that is not a

@@ -33,6 +33,7 @@
 #include "engine/platform/QN_MacRoman.h"
 #include "engine/platform/QN_PictureCodec.h"
 #include "engine/platform/QN_Platform.h"
+#include "engine/platform/QN_ResourceStore.h"
 #include "engine/platform/QN_StandardStreams.h"
 #include "game/model/GH3_DataFiles.h"
 #include "game/model/GH3_HeroFile.h"
@@ -142,11 +143,16 @@ struct Session {
         SwitchFile(o.custom ? &levelsFILE : &gh3LevelsFILE);
         long number = 0;
         OSErr err;
+        // A room the file lacks is told as such, not as one it cannot read.
         if (ParseNumber(o.room.c_str(), -32768, 32767, &number)) {
+            if (!ResGet(kLevelType, int16_t(number), false))
+                return resNotFound;
             err = level.Load_Resource(short(number), 1, 1, nullptr);
         } else {
             Str255 name;
             Pascal(o.room, name);
+            if (!ResGetNamed(kLevelType, name, false))
+                return resNotFound;
             err = level.Load_Resource(0, 1, 1, name);
         }
         if (err == noErr)
@@ -239,7 +245,8 @@ int Run(const Options& o) {
         return 1;
     const OSErr err = s.Load(level, o);
     if (err != noErr) {
-        std::fprintf(stderr, "gh3room: room %s: error %d\n", o.room.c_str(), err);
+        std::fprintf(stderr, "gh3room: room \"%s\" of %s: %s\n", o.room.c_str(), o.file.c_str(),
+                     tools::RoomLoadFailure(err).c_str());
         return 1;
     }
     APPL.mainLevel = &level;

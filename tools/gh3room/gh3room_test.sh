@@ -17,6 +17,8 @@ after=$(sed -n 's/^hash after: //p' exits.txt)
 [ "$before" = "$after" ] || fail "a room without builder markers changed"
 
 refused "$LEVELS" "No Such Room"
+grep -qxF "gh3room: room \"No Such Room\" of $LEVELS: the file has no room of that name" err.txt ||
+    fail "a missing room: $(cat err.txt)"
 refused "$DATA/missing" "Probe Exits"
 refused "$LEVELS" "Probe Exits" --skill 4
 refused "$LEVELS" "Probe Exits" --seed x

@@ -25,7 +25,9 @@
 #include "engine/platform/QN_AppleEvents.h"
 #include "engine/platform/QN_Clock.h"
 #include "engine/platform/QN_Events.h"
+#include "engine/platform/QN_FileIO.h"
 #include "engine/platform/QN_FileSystem.h"
+#include "engine/platform/QN_FolderProblems.h"
 #include "engine/platform/QN_GameWindowState.h"
 #include "engine/platform/QN_MacRoman.h"
 #include "engine/platform/QN_Offscreen.h"
@@ -267,6 +269,8 @@ struct Session {
     // --demos with --main: the folder the main screen's demo chooser lists.
     bool mainDemos = false;
     FSSpec mainDemoFolder = {0, 0, {0}};
+    // --record: whether the recording was saved, under its name or another.
+    bool recordingSaved = false;
 };
 
 Session* session = nullptr;
@@ -719,6 +723,22 @@ std::string ScratchDataHome() {
     return configFolder + "/share";
 }
 
+// Makes a folder the run reads and writes (--demos, --heroes) where it is
+// missing: empty, or why it cannot be had, in the save's words (a file in
+// its way, a folder that refused it).
+std::string MakeRunFolder(const std::string& folder) {
+    std::error_code made;
+    std::filesystem::create_directories(folder, made);
+    std::error_code ec;
+    if (std::filesystem::is_directory(folder, ec))
+        return {};
+    const int error = made ? made.value() : ENOTDIR;
+    const std::string inTheWay = PlatformFolderPathProblem(folder);
+    if ((error == ENOTDIR || error == EEXIST) && !inTheWay.empty())
+        return inTheWay;
+    return FileErrorReason(ErrnoToOSErr(error));
+}
+
 // The user's custom levels, which the game reads and never writes, seen
 // from the scratch data folder through a link, so a run plays them as the
 // game would; without them the start-up makes an empty folder there.
@@ -743,15 +763,22 @@ std::string TestHeroesFolder() {
 // The named profile of "GH3 Heroes", else of the build's "Test Heroes",
 // played from a copy in the scratch folder: the game may save it as it
 // would, and the player's file is never written. False when it cannot be
-// found or read.
-bool LoadHero(const std::string& name, const std::string& heroes) {
+// found or read, with why: the file's path and the reason in words.
+bool LoadHero(const std::string& name, const std::string& heroes, std::string* why) {
     Str255 pascal;
     ToPascal(name, pascal);
     const std::string fileName = FSDiskName(pascal);
     std::string path = (heroes.empty() ? userDataFolder + "/GH3 Heroes" : heroes) + "/" + fileName;
+    // A hero the user lacks may be one of the build's; one neither has is
+    // told missing from the user's folder.
     std::error_code exists;
-    if (heroes.empty() && !std::filesystem::exists(path, exists) && !TestHeroesFolder().empty())
+    if (heroes.empty() && !std::filesystem::exists(path, exists) && !TestHeroesFolder().empty() &&
+        std::filesystem::exists(TestHeroesFolder() + "/" + fileName, exists))
         path = TestHeroesFolder() + "/" + fileName;
+    const auto refuse = [&](const std::string& reason) {
+        *why = path + ": " + reason;
+        return false;
+    };
     // With --heroes the profile is played in place; the copy has a folder of
     // its own, so that no name a hero may have is a folder of the scratch
     // folder's ("share", "gravenhold3").
@@ -760,15 +787,24 @@ bool LoadHero(const std::string& name, const std::string& heroes) {
     std::error_code ec;
     if (heroes.empty())
         std::filesystem::create_directories(copyFolder, ec);
-    if (!std::filesystem::is_regular_file(path, ec) ||
-        (heroes.empty() && !std::filesystem::copy_file(
-                               path, copy, std::filesystem::copy_options::overwrite_existing, ec)))
-        return false;
+    if (!std::filesystem::is_regular_file(path, ec)) {
+        // What is there, or in the way, as a read of it answers.
+        std::vector<uint8_t> bytes;
+        return refuse(tools::ReadFailure(path, ReadWholeFile(path, bytes)));
+    }
+    if (heroes.empty() && !std::filesystem::copy_file(
+                              path, copy, std::filesystem::copy_options::overwrite_existing, ec))
+        return refuse("it cannot be copied to play (" + ec.message() + ")");
     CloseFile(&heroFILE);
-    if (FSSpecFromPath(std::filesystem::absolute(copy, ec).string(), &heroFILE.spec) != noErr ||
-        OpenFile(&heroFILE, 0, 1, 0) != noErr)
-        return false;
-    return heroFILE.Load(nullptr, -1, 0) == noErr;
+    if (const OSErr err =
+            FSSpecFromPath(std::filesystem::absolute(copy, ec).string(), &heroFILE.spec);
+        err != noErr)
+        return refuse(FileErrorReason(err));
+    if (const OSErr err = OpenFile(&heroFILE, 0, 1, 0); err != noErr)
+        return refuse(FileErrorReason(err == -1 ? mapReadErr : err));
+    if (const OSErr err = heroFILE.Load(nullptr, -1, 0); err != noErr)
+        return refuse(FileErrorReason(err == kHeroDamagedErr ? mapReadErr : err));
+    return true;
 }
 
 // A new hero of the skill, as the roster makes one: his lives are counted
@@ -935,7 +971,9 @@ uint8_t SaveRecordedDemo() {
     if (PlatformQuitSignalled()) {
         Str255 name;
         ToPascal(session->options->record, name);
-        return SaveDemoAs(name);
+        const uint8_t saved = SaveDemoAs(name);
+        session->recordingSaved = session->recordingSaved || saved;
+        return saved;
     }
     const DialogStep ok = DialogStep::ClickTitle("OK");
     const std::string typed = Utf8ToMacRoman(session->options->record);
@@ -961,7 +999,9 @@ uint8_t SaveRecordedDemo() {
             {DialogStep::Press(kKeyCodeDelete),
              DialogStep::Type(std::string(reinterpret_cast<const char*>(free + 1), free[0])), ok});
     }
-    return gameSaveDemo ? gameSaveDemo() : 0;
+    const uint8_t saved = gameSaveDemo ? gameSaveDemo() : 0;
+    session->recordingSaved = session->recordingSaved || saved;
+    return saved;
 }
 
 // The game screen as the main screen opens it: recorded from its opening
@@ -1051,7 +1091,7 @@ void PlayChosenDemo() {
 
 // The run's demo folder: --demos (made when missing), else a scratch copy
 // of the user's demo folder, or of the data folder's samples when the user
-// has none. False when it cannot be used.
+// has none. False, said, when it cannot be used.
 bool UseSimDemoFolder(const SimOptions& o) {
     std::error_code ec;
     std::string folder = o.demos;
@@ -1064,11 +1104,18 @@ bool UseSimDemoFolder(const SimOptions& o) {
         if (!CopyUserFolderAfresh(from, folder))
             std::filesystem::create_directories(folder, ec);
     } else {
-        std::filesystem::create_directories(folder, ec);
+        if (const std::string why = MakeRunFolder(folder); !why.empty()) {
+            std::fprintf(stderr, "gh3sim: cannot use the demo folder %s: %s\n", folder.c_str(),
+                         why.c_str());
+            return false;
+        }
         folder = std::filesystem::absolute(folder, ec).lexically_normal().string();
     }
     FSSpec spec;
-    return FSSpecFromPath(folder, &spec) == noErr && UseDemoFolder(spec) == noErr;
+    if (FSSpecFromPath(folder, &spec) == noErr && UseDemoFolder(spec) == noErr)
+        return true;
+    std::fprintf(stderr, "gh3sim: the demo folder cannot be used\n");
+    return false;
 }
 
 void RemoveConfigFolder() {
@@ -1380,6 +1427,13 @@ int RunSimSession(Session& s) {
     const SimOptions& options = *s.options;
     if (!PictureOutputsWritable(options))
         return kSimFailed;
+    if (!options.heroes.empty()) {
+        if (const std::string why = MakeRunFolder(options.heroes); !why.empty()) {
+            std::fprintf(stderr, "gh3sim: cannot use the heroes folder %s: %s\n",
+                         options.heroes.c_str(), why.c_str());
+            return kSimFailed;
+        }
+    }
     session = &s;
     ApplyOptions(options);
     if (options.polygonTests) {
@@ -1391,7 +1445,6 @@ int RunSimSession(Session& s) {
         // The main screen's demo chooser lists --demos when it is given.
         if (!options.demos.empty()) {
             if (!UseSimDemoFolder(options)) {
-                std::fprintf(stderr, "gh3sim: the demo folder cannot be used\n");
                 session = nullptr;
                 return kSimFailed;
             }
@@ -1405,7 +1458,6 @@ int RunSimSession(Session& s) {
     }
 
     if ((!options.play.empty() || !options.record.empty()) && !UseSimDemoFolder(options)) {
-        std::fprintf(stderr, "gh3sim: the demo folder cannot be used\n");
         session = nullptr;
         return kSimFailed;
     }
@@ -1433,8 +1485,10 @@ int RunSimSession(Session& s) {
         return status;
     }
     if (!options.hero.empty()) {
-        if (!LoadHero(options.hero, options.heroes)) {
-            std::fprintf(stderr, "gh3sim: the hero \"%s\" cannot be read\n", options.hero.c_str());
+        std::string why;
+        if (!LoadHero(options.hero, options.heroes, &why)) {
+            std::fprintf(stderr, "gh3sim: the hero \"%s\" cannot be read: %s\n",
+                         options.hero.c_str(), why.c_str());
             session = nullptr;
             return kSimFailed;
         }
@@ -1483,6 +1537,14 @@ int RunSimSession(Session& s) {
         recordDemo = true;
     }
     int status = RunSimScreen(s, OpenSimGame);
+    // A recording that was not saved (the folder or the disk refused it, as
+    // the alert said, or its name dialog was cancelled) fails the run: a
+    // script that goes on after it would find no demo.
+    if (!options.record.empty() && !s.recordingSaved && status == kSimOK) {
+        std::fprintf(stderr, "gh3sim: the recording \"%s\" was not saved\n",
+                     options.record.c_str());
+        status = kSimFailed;
+    }
     session = nullptr;
     return status;
 }

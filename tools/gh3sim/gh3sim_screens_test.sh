@@ -48,6 +48,8 @@ grep -A1 '^# modal end GameOver$' out.txt | tail -1 | grep -q '^1222 act=' ||
 [ "$(status --room "Trouble 3" --from "Holvik's House" --exit 1800)" -eq 2 ] || fail bad marker
 [ "$(status --room "Trouble 3" --from "Holvik's House" --exit 2057)" -eq 2 ] || fail no marker
 [ "$(status --room "Trouble 3" --hero Nobody)" -eq 1 ] || fail missing hero
+grep -qx 'gh3sim: the hero "Nobody" cannot be read: .*/Nobody: it does not exist' err.txt ||
+    fail "missing hero: $(cat err.txt)"
 # --help anywhere is the usage on standard output and status 0: never an
 # option's value, nor refused for a mistake elsewhere on the line.
 for args in "--data --help" "--room --help" "--bogus 1 --help"; do
@@ -56,7 +58,8 @@ for args in "--data --help" "--room --help" "--bogus 1 --help"; do
     grep -q '^usage' help.txt && [ ! -s help.err ] || fail "gh3sim $args: no usage"
 done
 [ "$(status --room "Trouble 3" --hero Garbage)" -eq 1 ] || fail unreadable hero
-grep -q 'cannot be read' err.txt || fail unreadable hero message
+grep -qx 'gh3sim: the hero "Garbage" cannot be read: .*/Garbage: it is damaged' err.txt ||
+    fail "unreadable hero: $(cat err.txt)"
 # A killed save's temporary is no hero to play, whatever it holds.
 cp "$XDG_DATA_HOME/gravenhold3/GH3 Heroes/Beginner" \
     "$XDG_DATA_HOME/gravenhold3/GH3 Heroes/.Beginner.qn-save~d2BSLf"
@@ -120,6 +123,50 @@ dd if=/dev/zero of="demos/Cut Short" bs=1 seek=$((size - 64)) count=64 conv=notr
 grep -q '^# dialog "' out.txt || fail "refused demo: no dialog line"
 grep -q '^[0-9]' out.txt && fail "refused demo played"
 [ "$(status --record Name --room "Trouble 3")" -eq 2 ] || fail record without demos
+# A recording that is not saved fails the run (status 1), said after the
+# alert that says why: a demo folder (or a heroes folder) with a file in
+# its way is refused before anything is played; a folder that refuses the demo (tried as
+# another user where the test runs as root), or a name dialog cancelled,
+# leaves no demo.
+echo file >afile
+[ "$(status --room "Trouble 3" --ticks 2 --demos afile/D --record Rec)" -eq 1 ] ||
+    fail "a demo folder in a file's way"
+grep -qxF 'gh3sim: cannot use the demo folder afile/D: "afile": it is a file, not a folder' \
+    err.txt || fail "a demo folder in a file's way: $(cat err.txt)"
+[ "$(status --main --ticks 2 --heroes afile/H)" -eq 1 ] || fail "a heroes folder in a file's way"
+grep -qxF 'gh3sim: cannot use the heroes folder afile/H: "afile": it is a file, not a folder' \
+    err.txt || fail "a heroes folder in a file's way: $(cat err.txt)"
+[ "$(status --room "Trouble 3" --ticks 2 --demos demos --answer Cancel --record Dropped)" -eq 1 ] ||
+    fail "a cancelled recording: status"
+grep -qxF 'gh3sim: the recording "Dropped" was not saved' err.txt ||
+    fail "a cancelled recording: $(cat err.txt)"
+[ ! -e demos/Dropped ] || fail "a cancelled recording was saved"
+if [ "$(id -u)" -ne 0 ]; then
+    as_user=
+elif command -v setpriv >/dev/null; then
+    chmod 711 "$WORK"
+    mkdir -p user/tmp
+    chown -R 65534:65534 user
+    as_user="setpriv --reuid=65534 --regid=65534 --clear-groups env HOME=$WORK/user \
+TMPDIR=$WORK/user/tmp XDG_CONFIG_HOME=$WORK/user XDG_DATA_HOME=$WORK/user"
+else
+    as_user=none
+    echo "gh3sim_screens: a read-only demo folder is not tried: as root, without setpriv"
+fi
+if [ "$as_user" != none ]; then
+    mkdir ro
+    chmod 555 ro
+    set +e
+    # shellcheck disable=SC2086
+    $as_user "$TOOL" --room "Trouble 3" --ticks 2 --demos ro --record Rec >/dev/null 2>err.txt
+    code=$?
+    set -e
+    [ "$code" -eq 1 ] || fail "a recording a read-only folder refused ended with $code"
+    grep -qF '(the folder "ro": permission denied)' err.txt || fail "no reason: $(cat err.txt)"
+    grep -qxF 'gh3sim: the recording "Rec" was not saved' err.txt ||
+        fail "a recording a read-only folder refused: $(cat err.txt)"
+    [ -z "$(ls -A ro)" ] || fail "a read-only folder took $(ls -A ro)"
+fi
 # A --record name with a control character is refused with the reason
 # before anything is played: in the name dialog it would be a key (a line
 # feed, a tab, a delete), and the demo would be saved under another name.

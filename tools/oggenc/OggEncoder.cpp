@@ -128,7 +128,7 @@ bool EncodeOggVorbis(const int16_t* samples, int64_t frames, int channels, int32
         file.err = file.save.Finish();
     if (file.err != noErr) {
         if (error)
-            *error = "cannot write the file: " + SaveFailureReason(path, file.err);
+            *error = "cannot write " + path + ": " + SaveFailureReason(path, file.err);
         return false;
     }
     return true;

@@ -13,7 +13,7 @@
 // quality (-0.1 .. 1.0). The file is saved as the engine saves one
 // (WriteFileAtomically): never into or over a pipe, device or folder, and
 // through a link to the file it leads to. False, with the reason in error,
-// when the encoder refuses the format or the file cannot be written (then
-// no file is left).
+// when the encoder refuses the format or the file cannot be written ("cannot
+// write PATH: why"; then no file is left).
 bool EncodeOggVorbis(const int16_t* samples, int64_t frames, int channels, int32_t rate,
                      float quality, const std::string& path, std::string* error);

@@ -82,6 +82,11 @@ void LosePage(Bytes* stream) {
     oggpages::SetAllPageChecksums(stream->data(), stream->size());
 }
 
+// The path of a file named in the folder, which may end in '/'.
+std::string InFolder(const std::string& folder, const char* name) {
+    return folder + (folder.back() == '/' ? "" : "/") + name;
+}
+
 bool Write(const std::string& path, const Bytes& bytes) {
     const OSErr err = WriteOutputFile(path, bytes.data(), bytes.size());
     if (err != noErr)
@@ -99,13 +104,29 @@ int main(int argc, char** argv) {
         std::fputs(kUsage, stderr);
         return 2;
     }
+    // An empty name would put the seeds in the root folder.
     const std::string folder = argv[1];
-    const std::string scratch = folder + "/.ogg_seeds.tmp";
+    if (folder.empty()) {
+        std::fputs("ogg_seeds: cannot write into \"\": its name cannot be used for a folder\n",
+                   stderr);
+        return 1;
+    }
+    // The folder is asked once, naming the first seed, before anything is
+    // encoded; each step after stops the run at its first failure.
+    if (!tools::OutputSavable("ogg_seeds", InFolder(folder, "mono-8000.ogg")))
+        return 1;
+    const std::string scratch = InFolder(folder, ".ogg_seeds.tmp");
     const Bytes mono = Encode(1, 8000, 0.3, scratch);
+    if (mono.empty())
+        return 1;
     const Bytes stereo = Encode(2, 22050, 0.1, scratch);
+    if (stereo.empty())
+        return 1;
     const Bytes headers = Encode(1, 11025, 0, scratch);
+    if (headers.empty())
+        return 1;
     Bytes second = Encode(2, 11025, 0.1, scratch);
-    if (mono.empty() || stereo.empty() || headers.empty() || second.empty())
+    if (second.empty())
         return 1;
 
     Bytes chained = mono;
@@ -133,7 +154,7 @@ int main(int argc, char** argv) {
                  {"cut.ogg", cut},
                  {"unbuildable-codebook.ogg", unbuildable}};
     for (const auto& seed : seeds)
-        if (!Write(folder + "/" + seed.name, seed.bytes))
+        if (!Write(InFolder(folder, seed.name), seed.bytes))
             return 1;
     return 0;
 }

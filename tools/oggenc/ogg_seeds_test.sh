@@ -1,8 +1,8 @@
 #!/bin/sh
 # ogg_seeds in a scratch folder: --help anywhere shows the usage and writes
 # nothing; a folder gets the seven seeds, each an Ogg stream, and no
-# scratch file; a wrong count of arguments or a folder that is not there
-# is refused with a message.
+# scratch file; a wrong count of arguments, a folder that is not there or
+# cannot be one, or an empty name is refused with a message.
 set -eu
 OGG_SEEDS=$1
 TOOL=$OGG_SEEDS
@@ -22,7 +22,33 @@ done
 [ "$(status)" -eq 2 ] || fail "no folder: not refused as a usage mistake"
 grep -q '^usage' err.txt || fail "no folder: no usage"
 [ "$(status one two)" -eq 2 ] || fail "two folders: not refused as a usage mistake"
-refused missing
+# A folder that cannot take the seeds is refused once, before any is
+# encoded, naming the first seed and why.
+echo file >ef
+for folder in missing missing/ ef; do
+    refused "$folder"
+    case $folder in
+    ef) why='"ef": it is a file, not a folder' ;;
+    *) why='the folder "missing": it does not exist' ;;
+    esac
+    [ "$(cat err.txt)" = "ogg_seeds: cannot write ${folder%/}/mono-8000.ogg: $why" ] ||
+        fail "ogg_seeds $folder: $(cat err.txt)"
+done
+# An empty name is no folder (nor the root folder). As root it is tried as
+# another user, who cannot write there either way.
+if [ "$(id -u)" -ne 0 ]; then
+    as_user=
+elif command -v setpriv >/dev/null; then
+    as_user="setpriv --reuid=65534 --regid=65534 --clear-groups"
+else
+    as_user=none
+fi
+if [ "$as_user" != none ]; then
+    # shellcheck disable=SC2086
+    if $as_user "$OGG_SEEDS" '' 2>err.txt; then fail "ogg_seeds took an empty name"; fi
+    grep -qxF 'ogg_seeds: cannot write into "": its name cannot be used for a folder' err.txt ||
+        fail "an empty name: $(cat err.txt)"
+fi
 
 mkdir seeds
 "$OGG_SEEDS" seeds

@@ -23,6 +23,7 @@
 #include "engine/levels/QN_LayoutRecords.h"
 #include "engine/levels/QN_Layouts.h"
 #include "engine/platform/QN_FileSystem.h"
+#include "engine/platform/QN_FolderProblems.h"
 #include "engine/platform/QN_MacRoman.h"
 #include "engine/platform/QN_StandardStreams.h"
 #include "tools/ToolHelp.h"
@@ -81,6 +82,11 @@ void PrintRecord(int number, const LayoutRecord& record) {
 }
 
 int Dump(const char* dir, const char* utf8Name) {
+    // A folder that is missing, or a file in its place, is named with why.
+    if (const std::string problem = PlatformFolderPathProblem(dir); !problem.empty()) {
+        std::fprintf(stderr, "qnlayout: no folder %s: %s\n", dir, problem.c_str());
+        return kFailed;
+    }
     char folder[PATH_MAX];
     if (!realpath(dir, folder)) {
         std::fprintf(stderr, "qnlayout: no folder %s\n", dir);

@@ -37,6 +37,11 @@ cmp -s plist.txt torches.txt || fail "the .plist name reads differently"
 refused dump "$LAYOUTS" Ghost
 grep -q 'The layout file "Ghost" could not be found.' err.txt || fail "missing layout message"
 refused dump nowhere Torches
+grep -qxF 'qnlayout: no folder nowhere: the folder "nowhere": it does not exist' err.txt ||
+    fail "a missing folder: $(cat err.txt)"
+refused dump "$LAYOUTS/Torches" Torches
+grep -qxF "qnlayout: no folder $LAYOUTS/Torches: \"$LAYOUTS/Torches\": it is a file, not a folder" \
+    err.txt || fail "a file for the folder: $(cat err.txt)"
 refused dump "$LAYOUTS" ../Layouts/Torches
 refused dump "$LAYOUTS"
 refused list "$LAYOUTS" Torches

@@ -134,11 +134,16 @@ struct Session {
         const long number = std::strtol(room.c_str(), &end, 10);
         dataPARAMS.reportErrors = 0;
         OSErr err;
+        // A room the file lacks is told as such, not as one it cannot read.
         if (!room.empty() && *end == '\0') {
+            if (!ResGet(kLevelType, int16_t(number), false))
+                return resNotFound;
             err = level.Load_Resource(short(number), 1, 1, nullptr);
         } else {
             Str255 name;
             Pascal(room, name);
+            if (!ResGetNamed(kLevelType, name, false))
+                return resNotFound;
             err = level.Load_Resource(0, 1, 1, name);
         }
         if (err == noErr)
@@ -150,7 +155,8 @@ struct Session {
     bool LoadNamedRoom(Level& level, const Options& o) {
         const OSErr err = Load(level, o, o.room);
         if (err != noErr)
-            std::fprintf(stderr, "qnlevels: room %s: error %d\n", o.room.c_str(), err);
+            std::fprintf(stderr, "qnlevels: room \"%s\" of %s: %s\n", o.room.c_str(),
+                         o.file.c_str(), tools::RoomLoadFailure(err).c_str());
         return err == noErr;
     }
 };
@@ -254,7 +260,7 @@ int Check(const Options& o) {
                                                 : "skym",
                         id, name.c_str(), bad ? "error" : "ok");
             if (err != noErr)
-                std::printf(" %d", err);
+                std::printf(": %s", tools::RoomLoadFailure(err).c_str());
             std::printf("\n");
         }
     };

@@ -41,4 +41,10 @@ grep -q 'is damaged' err.txt || fail damage not reported
 grep -q '^levl 130 "Trouble 3": ok$' out.txt || fail other rooms
 
 if "$QNLEVELS" render "$LEVELS" "Ante Room ll" >/dev/null 2>&1; then fail usage; fi
+# A room the file lacks is said so, by name or number.
+for room in Nowhere 999; do
+    if "$QNLEVELS" dump "$LEVELS" "$room" >/dev/null 2>err.txt; then fail "no room $room"; fi
+    grep -qxF "qnlevels: room \"$room\" of $LEVELS: the file has no room of that name" err.txt ||
+        fail "no room $room: $(cat err.txt)"
+done
 echo ok

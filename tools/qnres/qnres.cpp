@@ -47,52 +47,38 @@ int Fail(const std::string& message) {
     return kFailed;
 }
 
+// Why a command failed, in the words the game uses for a file it cannot
+// read ("it does not exist", "it is not a regular file (a pipe, device or
+// socket)", "it is a link that leads round in a loop"), and for what only
+// a resource file can lack.
 std::string Describe(OSErr err) {
-    const char* text = nullptr;
     switch (err) {
-    case fnfErr:
-        text = "no such file";
-        break;
-    case notAFileErr:
-        text = "is a folder, not a file";
-        break;
-    case notRegularFileErr:
-        text = "not a regular file (a pipe, device or socket)";
-        break;
-    case permErr:
-    case wrPermErr:
-        text = "permission denied";
-        break;
-    case wPrErr:
-        text = "the disk is read-only";
-        break;
-    case dskFulErr:
-        text = "the disk is full";
-        break;
-    case dupFNErr:
-        text = "the file already exists";
-        break;
     case mapReadErr:
-        text = "not a resource file, or a damaged one";
-        break;
+        return "it is not a resource file, or a damaged one";
     case resNotFound:
-        text = "no such resource";
-        break;
+        return "no such resource";
     case addResFailed:
-        text = "more than a resource file can hold";
-        break;
-    case memFullErr:
-        text = "out of memory";
-        break;
+        return "more than a resource file can hold";
     default:
-        text = "input/output error";
-        break;
+        return FileErrorReason(err);
     }
-    return std::string(text) + " (" + std::to_string(err) + ")";
+}
+
+// A path as a message names it: an empty one as "".
+std::string Shown(const std::string& path) {
+    return path.empty() ? "\"\"" : path;
 }
 
 int FailOn(const std::string& what, OSErr err) {
     return Fail(what + ": " + Describe(err));
+}
+
+// For a file that could not be opened or read: a path that leads through a
+// file, or a missing folder, is told by what is in its way.
+int FailOnFile(const std::string& what, const std::string& path, OSErr err) {
+    const std::string cause = tools::MissingFileCause(path, err);
+    return cause.empty() ? FailOn(what + " " + Shown(path), err)
+                         : Fail(what + " " + Shown(path) + ": " + cause);
 }
 
 bool ParseType(const char* text, OSType* type) {
@@ -142,7 +128,7 @@ public:
         err_ = ResOpenFile(path, readOnly, &ref_);
     }
     OSErr Error() const { return err_; }
-    int FailOpen() const { return FailOn("cannot open " + path_, err_); }
+    int FailOpen() const { return FailOnFile("cannot open", path_, err_); }
     int Close() {
         const OSErr err = ResCloseFile(ref_);
         return err == noErr ? 0 : Fail(tools::CannotWrite(path_, err));
@@ -156,7 +142,7 @@ private:
 
 int ReadInput(const std::string& path, std::vector<uint8_t>& bytes) {
     const OSErr err = ReadWholeFile(path, bytes);
-    return err == noErr ? 0 : FailOn("cannot read " + path, err);
+    return err == noErr ? 0 : FailOnFile("cannot read", path, err);
 }
 
 // Written into the descriptor the path names (/dev/stdout) when it names
@@ -221,7 +207,7 @@ int Add(const std::string& path, OSType type, int16_t id, const char* utf8Name,
         return Fail(path + " already holds " + ResourceText(type, id) + "; delete it first");
     const OSErr err = ResAdd(type, id, name, data.data(), data.size(), nullptr);
     if (err != noErr)
-        return FailOn("cannot add " + ResourceText(type, id), err);
+        return FailOn("cannot add " + ResourceText(type, id) + " to " + path, err);
     return file.Close();
 }
 
@@ -234,7 +220,7 @@ int Delete(const std::string& path, OSType type, int16_t id) {
         return Fail(path + " holds no resource " + ResourceText(type, id));
     const OSErr err = ResRemove(res);
     if (err != noErr)
-        return FailOn("cannot delete " + ResourceText(type, id), err);
+        return FailOn("cannot delete " + ResourceText(type, id) + " from " + path, err);
     return file.Close();
 }
 
@@ -266,13 +252,13 @@ int FixIDs(const std::string& path, OSType type) {
             return Fail("no spare IDs left to renumber with");
         const OSErr err = ResSetInfo(res, int16_t(spare++), nullptr);
         if (err != noErr)
-            return FailOn("cannot renumber", err);
+            return FailOn("cannot renumber " + path, err);
     }
     int16_t next = kFirstID;
     for (StoredResource* res : resources) {
         const OSErr err = ResSetInfo(res, next++, nullptr);
         if (err != noErr)
-            return FailOn("cannot renumber", err);
+            return FailOn("cannot renumber " + path, err);
     }
     return file.Close();
 }
@@ -281,7 +267,7 @@ int Info(const std::string& path) {
     OSType type = 0, creator = 0;
     const OSErr err = GetFileTypeCreator(path, &type, &creator);
     if (err != noErr)
-        return FailOn("cannot read " + path, err);
+        return FailOnFile("cannot read", path, err);
     if (type == 0 && creator == 0) {
         std::puts("no type or creator");
         return 0;
@@ -292,13 +278,19 @@ int Info(const std::string& path) {
 }
 
 int SetType(const std::string& path, OSType type, OSType creator) {
+    // The type is saved into the file, or its "._" companion, as the save
+    // writes a file: a refusal names the folder that refused it.
     const OSErr err = SetFileTypeCreator(path, type, creator);
-    return err == noErr ? 0 : FailOn("cannot set the type of " + path, err);
+    return err == noErr ? 0
+                        : Fail("cannot set the type of " + Shown(path) + ": " +
+                               SaveFailureReason(path, err));
 }
 
 int Create(const std::string& path, OSType type, OSType creator) {
     const OSErr err = ResCreateFile(path, type, creator);
-    return err == noErr ? 0 : Fail("cannot create " + path + ": " + SaveFailureReason(path, err));
+    return err == noErr
+               ? 0
+               : Fail("cannot create " + Shown(path) + ": " + SaveFailureReason(path, err));
 }
 
 int Pack(const std::string& in, const std::string& out) {

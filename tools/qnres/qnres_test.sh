@@ -77,6 +77,26 @@ refused delete Levels levl 999
 refused create Levels levl 'GH3!'
 refused unpack one.bin out.bin
 refused crypt '' two.bin out.bin
+# Each refusal names the file and says why in the words the game's saves
+# use, never as a bare error code: a path that leads through a file, or
+# through a folder that is missing, is told by what is in its way.
+refused_saying() {
+    said=$1
+    shift
+    refused "$@"
+    grep -qxF "qnres: $said" err.txt || fail "qnres $*: $(cat err.txt)"
+}
+ln -s loop loop
+echo file >ef
+refused_saying 'cannot open loop: it is a link that leads round in a loop' add loop TEXT 1 one.bin
+refused_saying 'cannot read loop: it is a link that leads round in a loop' pack loop out.bin
+refused_saying 'cannot open ef/x: "ef": it is a file, not a folder' list ef/x
+refused_saying 'cannot write ef/: "ef": it is a file, not a folder' extract Levels levl 129 ef/
+refused_saying 'cannot write ef/x.bin: "ef": it is a file, not a folder' pack one.bin ef/x.bin
+refused_saying 'cannot write gone/x.bin: the folder "gone": it does not exist' pack one.bin gone/x.bin
+refused_saying 'cannot write "": its name cannot be used for a file' extract Levels levl 129 ''
+refused_saying 'cannot create "": its name cannot be used for a file' create '' levl 'GH3!'
+[ "$(cat ef)" = file ] || fail "a refused output changed the file in its way"
 printf 'not a resource file' >plain.txt
 refused add plain.txt levl 1 one.bin
 [ "$(cat plain.txt)" = 'not a resource file' ] || fail "a refused file was changed"

@@ -235,12 +235,13 @@ TEST_F(DemoFilesTest, AHeroWithoutAFileIsKeptAndSaysNothing) {
 }
 
 // A demo that cannot be written whole (a full disk) is told, naming the
-// file and why, and leaves no file to be refused later.
+// file and why, leaves no file to be refused later, and the hook answers
+// that nothing was saved.
 TEST_F(DemoFilesTest, ADemoThatCannotBeSavedWholeLeavesNoFile) {
     ErrorCapture capture;
     {
         FullDisk full(2048);
-        EXPECT_EQ(Record("Trouble 3", 30, {Named("Crowded")}), 1);
+        EXPECT_EQ(Record("Trouble 3", 30, {Named("Crowded")}), 0);
     }
     ASSERT_FALSE(capture.Reports().empty());
     EXPECT_EQ(capture.Reports().back().text, "The demo could not be saved.");
@@ -306,8 +307,9 @@ TEST_F(DemoFilesTest, ANameTakenByAFileNotADemoIsSaidSoAndLendsTheDemoNothing) {
 
 // A disk or folder that refuses the demo is named as the cause: a read-only
 // disk is called so, and a folder the user may not write is named, not the
-// demo it never held. On a file system without the no-replace rename and
-// hard links the demo is saved all the same.
+// demo it never held; the hook answers that nothing was saved, whether the
+// file could not be made or not written. On a file system without the
+// no-replace rename and hard links the demo is saved all the same.
 TEST_F(DemoFilesTest, ARefusedDemoNamesTheCauseAndOneIsSavedWithoutHardLinks) {
     const std::string folder = fs::path(demos.Path()).filename().string();
     const struct {
@@ -327,7 +329,7 @@ TEST_F(DemoFilesTest, ARefusedDemoNamesTheCauseAndOneIsSavedWithoutHardLinks) {
         SCOPED_TRACE(c.line);
         FailingSaveCalls::makeTemporary = c.makeError;
         FailingSaveCalls::access = c.folderError;
-        Record("Trouble 3", 2, {Named("Rec")});
+        EXPECT_EQ(Record("Trouble 3", 2, {Named("Rec")}), 0);
         EXPECT_EQ(LastDialogLines(), (std::vector<std::string>{c.message, c.line}));
         EXPECT_TRUE(fs::is_empty(demos.Path()));
     }
