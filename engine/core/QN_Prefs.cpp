@@ -72,6 +72,8 @@ enum class DamageCopy {
 };
 DamageCopy damageCopy = DamageCopy::nothing;
 OSErr damageCopyErr = noErr;
+// The failure was the copy's save, not the read of the file.
+bool damageCopySaveFailed = false;
 
 // While SavePrefs runs its writers, each writer's tree is gathered here and
 // the next writer reads it back instead of the file: the file is written
@@ -95,6 +97,18 @@ bool IsWriteProtection(OSErr err) {
 }
 
 bool IsDamage(OSErr err);
+
+// The line that says why the damaged file's copy failed: a failed save of
+// the copy names the copy (or its folder) as a save names its file.
+void DamageCopyFailureLine(StringPtr why) {
+    if (!damageCopySaveFailed) {
+        RefusalLine(prefsFILE.spec, damageCopyErr, why);
+        return;
+    }
+    FSSpec copy = prefsFILE.spec;
+    AddString(".damaged"_p, copy.name);
+    SaveFailureLine(copy, damageCopyErr, why);
+}
 
 // A report about the file, "^0" in the message naming it without ".plist",
 // followed by a line that names the file and says why: for a failed save,
@@ -148,6 +162,7 @@ void ReadMain(PlistTag& root) {
 // the user's original, and one already kept is not copied again.
 void KeepDamagedOriginal() {
     damageCopy = DamageCopy::failed;
+    damageCopySaveFailed = false;
     std::vector<uint8_t> bytes;
     damageCopyErr = prefsFILE.ReadDataFork(&bytes);
     if (damageCopyErr != noErr)
@@ -163,8 +178,10 @@ void KeepDamagedOriginal() {
     }
     std::string path;
     damageCopyErr = FSSpecToPath(prefsFILE.spec, &path);
-    if (damageCopyErr == noErr)
+    if (damageCopyErr == noErr) {
         damageCopyErr = WriteFileAtomically(path + ".damaged", bytes.data(), bytes.size());
+        damageCopySaveFailed = damageCopyErr != noErr;
+    }
     if (damageCopyErr != noErr)
         return;
     keptCopy = file;
@@ -410,18 +427,31 @@ std::vector<uint8_t> EmptyPrefsText() {
     return std::vector<uint8_t>(start, start + text.DataSize());
 }
 
+// Whether the item is a link, or a chain of links, that leads to nothing:
+// a dotfiles layout whose file is not made yet.
+bool LinkToNothing(const FSSpec& spec) {
+    return FSCheckContainer(spec) == brokenLinkErr;
+}
+
 // The new file, holding a property list without settings: it is made whole
 // under its name or not at all, so a start cut short (a full disk, a kill)
 // never leaves an empty or half-written file that a later start would take
-// for the user's damaged one.
+// for the user's damaged one. Where the name is a link to nothing, the file
+// the link names is made, as a save makes it, and the link stays;
+// brokenLinkErr when that file's folder is missing.
 OSErr CreateEmptyPrefsFile(ConstStringPtr fileName) {
     FSSpec spec;
     std::string path;
     OSErr err = FSMakeSpec(prefsFOLD.dirID, fileName, &spec);
-    if (err == noErr)
+    const bool link = err == noErr && LinkToNothing(spec);
+    if (err == noErr && !link)
         return dupFNErr;
-    if (err == fnfErr)
+    if (err == noErr || err == fnfErr)
         err = FSSpecToPath(spec, &path);
+    if (err == noErr && link) {
+        err = CheckFileSave(path);
+        path = SavedFilePath(path);
+    }
     if (err != noErr)
         return err;
     const std::vector<uint8_t> text = EmptyPrefsText();
@@ -459,6 +489,10 @@ void OpenPrefsFile() {
     // Only the name is looked up: any type and creator will do, and a link
     // is opened through to its target.
     OSErr err = FindFile(&prefsFILE, fileName, &prefsFOLD, kAnyTypeCreator, kAnyTypeCreator, 0);
+    // A link to nothing stands where the file will be: it is made as a
+    // missing file is.
+    if (err == noErr && LinkToNothing(prefsFILE.spec))
+        err = kNotFoundErr;
     bool created = false;
     if (err == kNotFoundErr) {
         prefsNEW = 1;
@@ -524,11 +558,14 @@ void LoadPrefs() {
             ReportPrefsFile("The file \"^0\" is damaged.  The settings it still holds are used, "
                             "and the damaged file is kept as \"^0.plist.damaged\"."_p,
                             err);
-        else if (IsDamage(err) && damageCopy == DamageCopy::failed)
-            ReportPrefsFile("The file \"^0\" is damaged.  The settings it still holds are used, "
-                            "but it could not be kept aside, so settings cannot be saved to it."_p,
-                            damageCopyErr);
-        else if (IsDamage(err))
+        else if (IsDamage(err) && damageCopy == DamageCopy::failed) {
+            Str255 why;
+            DamageCopyFailureLine(why);
+            ErrorDialogWhenSeen(
+                "The file \"^0\" is damaged.  The settings it still holds are used, "
+                "but it could not be kept aside, so settings cannot be saved to it."_p,
+                why, APPL.prefsName);
+        } else if (IsDamage(err))
             ReportPrefsFile("The file \"^0\" is damaged.  The settings it still holds are used."_p,
                             err);
         ReadMain(root);

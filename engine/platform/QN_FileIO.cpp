@@ -51,12 +51,16 @@ OSErr ErrnoToOSErr(int error) {
 OSErr OpenRegularFile(const std::string& path, int flags, int* fd) {
     // Without O_NONBLOCK opening a named pipe waits for a writer forever.
     *fd = open(path.c_str(), flags | O_NONBLOCK | O_CLOEXEC);
-    // A socket, a device without its driver and a pipe no one reads (for
-    // writing) cannot be opened at all: each is not a regular file, not a
-    // failing disk.
-    if (*fd < 0)
-        return errno == ENXIO ? notRegularFileErr : ErrnoToOSErr(errno);
     struct stat info;
+    if (*fd < 0) {
+        // A socket cannot be opened at all, nor a device without its driver
+        // (ENXIO, ENODEV): said as what it is, not as a disk that failed.
+        const int error = errno;
+        if ((error == ENXIO || error == ENODEV) && stat(path.c_str(), &info) == 0 &&
+            !S_ISREG(info.st_mode))
+            return S_ISDIR(info.st_mode) ? notAFileErr : notRegularFileErr;
+        return ErrnoToOSErr(error);
+    }
     OSErr err = noErr;
     if (fstat(*fd, &info) != 0)
         err = ErrnoToOSErr(errno);

@@ -142,7 +142,7 @@ void Open(const ChooserKind& kind, EventRecord* record, ConstStringPtr selectNam
     list.quickChoose = 1;
     list.active = 1;
     CopyString(kind.title, list.title);
-    list.SetupRects(1);
+    list.SetupRects(kScrollCurls);
 
     if (kind.which == Chooser::Demos) {
         SetPort_(fxStuffPMAP, nullptr);

@@ -24,6 +24,11 @@
 
 struct SndCommand2;
 
+// Whether the lists' parchment, the "Scroll" picture, curls at its foot so
+// that the lower rows must step right to follow it (SetupRects' curved). The
+// data set draws it with straight sides: every row starts in one column.
+constexpr uint8_t kScrollCurls = 0;
+
 class GH3List {
 public:
     GH3List();

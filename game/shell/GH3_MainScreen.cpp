@@ -314,7 +314,7 @@ void PlaceHero() {
 }
 
 void BuildRoster() {
-    heroLIST.SetupRects(1);
+    heroLIST.SetupRects(kScrollCurls);
     BuildHeroList();
     heroLIST.SelectEntryString(prevHERO, 0);
     heroLIST.HandleEvents(nullptr, 0, &theEVENT);

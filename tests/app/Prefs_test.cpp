@@ -21,6 +21,7 @@
 #include "tests/support/ReadOnlyBindMount.h"
 #include "tests/support/RenameWatch.h"
 #include "tests/support/SaveCallsOverride.h"
+#include "tests/support/Socket.h"
 #include "tests/support/TempFolder.h"
 
 namespace fs = std::filesystem;
@@ -187,6 +188,10 @@ protected:
     TempHome home{"qn-prefs"};
     const std::string root = home.Root();
 };
+
+size_t EntriesOf(const std::string& folder) {
+    return size_t(std::distance(fs::directory_iterator(folder), fs::directory_iterator()));
+}
 
 void ExpectAudioDefaults(const AudioPrefs& p) {
     EXPECT_EQ(p.soundOn, 1);
@@ -837,6 +842,165 @@ TEST_F(PrefsTest, AFileThatCannotBeReadIsNeverWrittenOver) {
         SavePrefs();
         EXPECT_TRUE(fs::is_symlink(PrefsPath()));
         EXPECT_EQ(capture.Reports().size(), 1u);
+    }
+}
+
+// A link to nothing (a dotfiles layout on a fresh machine) stands for a
+// missing file: the file it names is made with the defaults and takes the
+// saves, and the link stays. Where that file's folder is missing nothing is
+// made, and the line says what a save says.
+TEST_F(PrefsTest, ALinkToNothingMakesTheFileItNamesAndTheLinkStays) {
+    const std::string dotfile = root + "/dotfiles/gh3.plist";
+    const struct {
+        const char* form;
+        std::string target;
+        const char* chain; // a second link in the folder, between the name and the file
+    } cases[] = {
+        {"relative", "../../dotfiles/gh3.plist", nullptr},
+        {"absolute", dotfile, nullptr},
+        {"a chain", "chain", "../../dotfiles/gh3.plist"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.form);
+        NewRun();
+        fs::remove_all(Folder());
+        fs::remove_all(root + "/dotfiles");
+        fs::create_directories(Folder());
+        fs::create_directories(root + "/dotfiles");
+        fs::create_symlink(c.target, PrefsPath());
+        if (c.chain)
+            fs::create_symlink(c.chain, Folder() + "/chain");
+        ErrorCapture capture;
+        LoadPrefs();
+        EXPECT_TRUE(capture.Reports().empty());
+        EXPECT_EQ(prefsNEW, 1);
+        ExpectAudioDefaults(audioPREFS);
+        EXPECT_NE(ReadText(dotfile).find("<key>Monitor Mode</key>"), std::string::npos);
+        monitorMODE = 2;
+        SavePrefs();
+        NewRun();
+        LoadPrefs();
+        EXPECT_TRUE(capture.Reports().empty());
+        EXPECT_EQ(prefsNEW, 0);
+        EXPECT_EQ(monitorMODE, 2);
+        EXPECT_TRUE(fs::is_symlink(PrefsPath()));
+        EXPECT_EQ(fs::read_symlink(PrefsPath()), c.target);
+        EXPECT_EQ(EntriesOf(root + "/dotfiles"), 1u);
+        EXPECT_EQ(EntriesOf(Folder()), c.chain ? 2u : 1u);
+    }
+
+    NewRun();
+    fs::remove_all(Folder());
+    fs::remove_all(root + "/dotfiles");
+    fs::create_directories(Folder());
+    fs::create_symlink("../../dotfiles/gh3.plist", PrefsPath());
+    ErrorCapture capture;
+    LoadPrefs();
+    ASSERT_EQ(capture.Reports().size(), 1u);
+    EXPECT_FALSE(capture.Reports()[0].fatal);
+    EXPECT_EQ(capture.Reports()[0].text, "Error:  Unable to create a new \"GH3 Prefs\" file.");
+    EXPECT_EQ(capture.Reports()[0].context,
+              "\"GH3 Prefs.plist\": it is a link to an item that does not exist");
+    EXPECT_FALSE(prefsFILE.isOpen);
+    ExpectAudioDefaults(audioPREFS);
+    SavePrefs();
+    EXPECT_FALSE(fs::exists(root + "/dotfiles"));
+    EXPECT_TRUE(fs::is_symlink(PrefsPath()));
+    EXPECT_EQ(EntriesOf(Folder()), 1u);
+}
+
+// What is not a regular file, at the name or at the end of a link, is said
+// to be so; the run goes on with the defaults and it stays as it was.
+TEST_F(PrefsTest, WhatIsNotARegularFileIsSaidSoAndStays) {
+    const struct {
+        const char* what;
+        void (*make)(const std::string& path);
+        fs::file_type kind;
+    } cases[] = {
+        {"a socket", [](const std::string& path) { ASSERT_TRUE(MakeSocket(path)); },
+         fs::file_type::socket},
+        {"a link to a socket",
+         [](const std::string& path) {
+             ASSERT_TRUE(MakeSocket(path + ".socket"));
+             fs::create_symlink(path + ".socket", path);
+         },
+         fs::file_type::symlink},
+        {"a pipe", [](const std::string& path) { ASSERT_EQ(mkfifo(path.c_str(), 0600), 0); },
+         fs::file_type::fifo},
+        {"a link to a device",
+         [](const std::string& path) { fs::create_symlink("/dev/null", path); },
+         fs::file_type::symlink},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        NewRun();
+        fs::remove_all(Folder());
+        fs::create_directories(Folder());
+        c.make(PrefsPath());
+        ErrorCapture capture;
+        LoadPrefs();
+        ASSERT_EQ(capture.Reports().size(), 1u);
+        EXPECT_EQ(capture.Reports()[0].text, "Error:  The file \"GH3 Prefs\" could not be opened.");
+        EXPECT_EQ(capture.Reports()[0].context,
+                  "\"GH3 Prefs.plist\": it is not a regular file (a pipe, device or socket)");
+        ExpectAudioDefaults(audioPREFS);
+        SavePrefs();
+        EXPECT_EQ(fs::symlink_status(PrefsPath()).type(), c.kind);
+    }
+    EXPECT_TRUE(fs::is_character_file("/dev/null"));
+}
+
+// The damaged file's copy is a save: a link to nothing makes the file it
+// names; what a save refuses leaves the damaged file unsaved, and the line
+// names the copy and why.
+TEST_F(PrefsTest, TheDamagedFilesCopyIsSavedAsASaveIsAndARefusalNamesIt) {
+    const std::string copy = PrefsPath() + ".damaged";
+    const struct {
+        const char* what;
+        void (*make)(const std::string& copy, const std::string& root);
+        const char* line; // empty when the copy is made
+    } cases[] = {
+        {"a link to nothing",
+         [](const std::string& copy, const std::string& root) {
+             fs::create_directories(root + "/kept");
+             fs::create_symlink(root + "/kept/gh3.damaged", copy);
+         },
+         ""},
+        {"a socket",
+         [](const std::string& copy, const std::string&) { ASSERT_TRUE(MakeSocket(copy)); },
+         "\"GH3 Prefs.plist.damaged\": it is not a regular file (a pipe, device or socket)"},
+        {"a pipe",
+         [](const std::string& copy, const std::string&) {
+             ASSERT_EQ(mkfifo(copy.c_str(), 0600), 0);
+         },
+         "\"GH3 Prefs.plist.damaged\": it is not a regular file (a pipe, device or socket)"},
+        {"a link to nothing in a missing folder",
+         [](const std::string& copy, const std::string& root) {
+             fs::create_symlink(root + "/gone/gh3.damaged", copy);
+         },
+         "\"GH3 Prefs.plist.damaged\": it is a link to an item that does not exist"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        NewRun();
+        fs::remove_all(Folder());
+        fs::remove_all(root + "/kept");
+        WriteFileText("garbage");
+        c.make(copy, root);
+        ErrorCapture capture;
+        LoadPrefs();
+        SavePrefs();
+        ASSERT_EQ(capture.Reports().size(), 1u);
+        const std::string line = c.line;
+        if (line.empty()) {
+            EXPECT_EQ(ReadText(root + "/kept/gh3.damaged"), "garbage");
+            EXPECT_TRUE(fs::is_symlink(copy));
+            EXPECT_NE(FileText(), "garbage");
+            continue;
+        }
+        EXPECT_NE(capture.Reports()[0].text.find("could not be kept aside"), std::string::npos);
+        EXPECT_EQ(capture.Reports()[0].context, line);
+        EXPECT_EQ(FileText(), "garbage");
     }
 }
 

@@ -9,14 +9,13 @@
 #include <filesystem>
 #include <fstream>
 #include <sys/file.h>
-#include <sys/socket.h>
 #include <sys/stat.h>
-#include <sys/un.h>
 #include <unistd.h>
 
 #include "engine/platform/QN_GivenDescriptors.h"
 #include "tests/support/QuitSignals.h"
 #include "tests/support/SaveCallsOverride.h"
+#include "tests/support/Socket.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/UmaskOverride.h"
 
@@ -83,9 +82,14 @@ TEST_F(FileIOTest, OnlyRegularFilesAreReadAndPipesNeverWait) {
 
     fs::create_directory(Path("folder"));
     ASSERT_EQ(mkfifo(Path("pipe").c_str(), 0600), 0);
-    // A pipe without a writer would block a plain open forever.
+    ASSERT_TRUE(MakeSocket(Path("socket")));
+    fs::create_symlink("socket", Path("to socket"));
+    // A pipe without a writer would block a plain open forever; a socket
+    // cannot be opened at all, which is not a failing disk.
     EXPECT_EQ(ReadWholeFile(Path("folder"), bytes), notAFileErr);
     EXPECT_EQ(ReadWholeFile(Path("pipe"), bytes), notRegularFileErr);
+    EXPECT_EQ(ReadWholeFile(Path("socket"), bytes), notRegularFileErr);
+    EXPECT_EQ(ReadWholeFile(Path("to socket"), bytes), notRegularFileErr);
     EXPECT_TRUE(bytes.empty());
     EXPECT_EQ(ReadWholeFile(Path("missing"), bytes), fnfErr);
     EXPECT_EQ(ReadWholeFile("/dev/null", bytes), notRegularFileErr);
@@ -160,21 +164,6 @@ TEST_F(FileIOTest, ANewFileNeverReplacesAnItemOfItsName) {
     EXPECT_TRUE(fs::is_symlink(Path("Link")));
     EXPECT_FALSE(fs::exists(Path("nowhere")));
     EXPECT_EQ(std::distance(fs::directory_iterator(folder.Path()), fs::directory_iterator()), 4);
-}
-
-// A socket bound at the path, as a program serving on it leaves one.
-bool MakeSocket(const std::string& path) {
-    sockaddr_un address{};
-    address.sun_family = AF_UNIX;
-    if (path.size() >= sizeof address.sun_path)
-        return false;
-    path.copy(address.sun_path, path.size());
-    const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    const bool bound =
-        fd >= 0 && bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
-    if (fd >= 0)
-        close(fd);
-    return bound;
 }
 
 // A save over what is not a regular file is refused before anything is

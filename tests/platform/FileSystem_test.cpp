@@ -13,6 +13,7 @@
 #include "engine/platform/QN_FolderProblems.h"
 #include "engine/platform/QN_ResourceStore.h"
 #include "tests/support/Pascal.h"
+#include "tests/support/Socket.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/UmaskOverride.h"
 
@@ -234,7 +235,8 @@ TEST_F(FileSystemTest, AGarbledContainerHeaderIsNoTypeNotACrash) {
 // Why a file without a type cannot be read: what cannot be opened (a link
 // to nothing or in a loop is there, not missing), what began as a
 // container and lost its Finder information, and the plain files that are
-// simply not containers. A pipe is never waited on.
+// simply not containers. A pipe is never waited on; a socket, which no
+// open can open, is what it is, not a disk that failed.
 TEST_F(FileSystemTest, CheckingAContainerSaysWhyItCannotBeRead) {
     ASSERT_EQ(ResCreateFile(work + "/Single", FourCC("DATA"), FourCC("GH3E")), noErr);
     const std::string single = ReadText(work + "/Single");
@@ -247,6 +249,8 @@ TEST_F(FileSystemTest, CheckingAContainerSaysWhyItCannotBeRead) {
     WriteText(work + "/Plain", "plain data");
     fs::create_directory(work + "/Folder");
     ASSERT_EQ(mkfifo((work + "/Pipe").c_str(), 0600), 0);
+    ASSERT_TRUE(MakeSocket(work + "/Socket"));
+    fs::create_symlink(work + "/Socket", work + "/To Socket");
     fs::create_symlink(work + "/Single", work + "/Link");
     fs::create_symlink(work + "/gone", work + "/Dangling");
     fs::create_symlink(work + "/Loop", work + "/Loop");
@@ -254,12 +258,20 @@ TEST_F(FileSystemTest, CheckingAContainerSaysWhyItCannotBeRead) {
         ConstStringPtr name;
         OSErr expected;
     } cases[] = {
-        {"Single"_p, noErr},           {"Plain"_p, noErr},
-        {"Cut"_p, mapReadErr},         {"Magic"_p, mapReadErr},
-        {"Version"_p, mapReadErr},     {"Empty"_p, mapReadErr},
-        {"Folder"_p, notAFileErr},     {"Pipe"_p, notRegularFileErr},
-        {"Nothing"_p, fnfErr},         {"Link"_p, noErr},
-        {"Dangling"_p, brokenLinkErr}, {"Loop"_p, linkLoopErr},
+        {"Single"_p, noErr},
+        {"Plain"_p, noErr},
+        {"Cut"_p, mapReadErr},
+        {"Magic"_p, mapReadErr},
+        {"Version"_p, mapReadErr},
+        {"Empty"_p, mapReadErr},
+        {"Folder"_p, notAFileErr},
+        {"Pipe"_p, notRegularFileErr},
+        {"Nothing"_p, fnfErr},
+        {"Link"_p, noErr},
+        {"Dangling"_p, brokenLinkErr},
+        {"Loop"_p, linkLoopErr},
+        {"Socket"_p, notRegularFileErr},
+        {"To Socket"_p, notRegularFileErr},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(PascalText(c.name));

@@ -83,6 +83,8 @@ protected:
 
     // The first pass's input; the others let everything go.
     void OnFirstPass(std::function<void()> input) { first = std::move(input); }
+    // The second pass's, once the first has drawn the rows.
+    void OnSecondPass(std::function<void()> input) { second = std::move(input); }
 
     static void ClickAt(Point where) {
         SetMouse(where);
@@ -109,6 +111,7 @@ protected:
     TempFolder levels{"gh3-choose-levels"};
     FileClass keptLevels;
     std::function<void()> first;
+    std::function<void()> second;
     int passes = 0;
     std::vector<uint8_t> held;
 
@@ -121,6 +124,8 @@ private:
         t.Release();
         if (t.passes == 1 && t.first)
             t.first();
+        if (t.passes == 2 && t.second)
+            t.second();
         if (t.passes == kMaxPasses) {
             ADD_FAILURE() << "the chooser is stuck";
             t.Press(kEscapeCode);
@@ -227,6 +232,71 @@ TEST_F(ChooserTest, WithoutADemoFolderTheDemoListSaysWhyInstead) {
                   "The demos cannot be listed: there is no \"GH3 Demos\" folder.");
         const std::string why = c.why[0] == '/' ? "\"" + data.Path() + c.why : c.why;
         EXPECT_EQ(errors.Reports()[0].context, why);
+    }
+}
+
+// The column of a row's first dark pixel in the picture, searched across the
+// scroll inside its border; -1 when the row holds no text.
+int InkStart(const GH3List& list, int16_t r) {
+    const PixMap& pm = **buildPMAP;
+    const Rect& row = list.entryRect[r];
+    int first = -1;
+    for (int v = row.top; v < row.bottom; ++v) {
+        const auto* pixels = reinterpret_cast<const uint16_t*>(
+            pm.baseAddr + size_t(v - pm.bounds.top) * size_t(PixMapRowBytes(&pm)));
+        for (int h = list.frameRect.left + 8; h < list.frameRect.right - 8; ++h) {
+            const uint16_t p = pixels[h - pm.bounds.left];
+            const bool dark = (p >> 10 & 31) < 8 && (p >> 5 & 31) < 8 && (p & 31) < 8;
+            if (dark && (first < 0 || h < first))
+                first = h;
+        }
+    }
+    return first;
+}
+
+// Every shown row of either chooser starts its text in one column: the
+// lower rows do not step right.
+TEST_F(ChooserTest, EveryRowOfEitherChooserStartsInOneColumn) {
+    ASSERT_EQ((**buildPMAP).pixelSize, 16);
+    struct Case {
+        const char* chooser;
+        FileClass folder;
+        OSType type;
+        GH3List* list;
+        std::function<void()> open;
+    };
+    const Case cases[] = {
+        {"demos", demoFOLD, kDemoFileType, &demoLIST,
+         [] {
+             Str31 name = {0};
+             uint8_t pad = 0;
+             ChooseDemo(&pad, name);
+         }},
+        {"custom levels", levelsFOLD, FourCC("CUST"), &levelsLIST, [] { ChooseCustomLevels(0); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.chooser);
+        FileClass folder = c.folder;
+        for (int i = 1; i <= 12; ++i) {
+            char name[8];
+            std::snprintf(name, sizeof name, "Row %02d", i);
+            MakeFile(folder, name, c.type, FourCC("GH3E"));
+        }
+        // What the first pass drew.
+        std::vector<int> starts;
+        passes = 0;
+        OnSecondPass([&] {
+            for (int16_t r = 0; r < c.list->rows; ++r)
+                starts.push_back(InkStart(*c.list, r));
+            Press(kEscapeCode);
+        });
+        c.open();
+        OnSecondPass(nullptr);
+        ASSERT_EQ(starts.size(), 10u);
+        for (size_t r = 0; r < starts.size(); ++r) {
+            EXPECT_GT(starts[r], c.list->frameRect.left) << r;
+            EXPECT_EQ(starts[r], starts[0]) << "row " << r;
+        }
     }
 }
 

@@ -1102,6 +1102,20 @@ TEST_F(MainScreenTest, AQuitSignalInTrainingQuitsWithinASecond) {
     quitAfterGAME = 0;
 }
 
+// The roster's rows, on the same scroll as the choosers', start in one
+// column.
+TEST_F(MainScreenTest, TheRostersRowsStartInOneColumn) {
+    std::vector<int16_t> lefts;
+    RunMain("", [&](int) {
+        for (int16_t r = 0; r < heroLIST.rows; ++r)
+            lefts.push_back(heroLIST.entryRect[r].left);
+        return false;
+    });
+    ASSERT_EQ(lefts.size(), 10u);
+    for (size_t r = 0; r < lefts.size(); ++r)
+        EXPECT_EQ(lefts[r], lefts[0]) << "row " << r;
+}
+
 TEST_F(MainScreenTest, TheWheelScrollsTheRosterOnlyVertically) {
     struct Row {
         int32_t axis;
