@@ -55,7 +55,9 @@ TEST_F(InputTest, TheAxisIndexAndUnknownNeedsAreIgnored) {
     Queue(200, 1);
     ProcessInputs();
     const InputData cleared;
-    EXPECT_EQ(0, std::memcmp(&heroINPUT.left, &cleared.left, offsetof(InputData, aimShift)));
+    // The buttons from left to aimDown; the byte of padding before aimShift
+    // holds whatever the stack held.
+    EXPECT_EQ(0, std::memcmp(&heroINPUT.left, &cleared.left, offsetof(InputData, aimDown) + 1));
     EXPECT_EQ(AnyHIDInput(0), 0);
 }
 
