@@ -249,6 +249,10 @@ OSErr CreateFile(FileClass* file, ConstStringPtr name, OSType creator, OSType ty
 // A plain data file in the folder given as an item.
 OSErr CreateFile(FileClass* file, ConstStringPtr name, FileClass* folder, OSType creator,
                  OSType type, uint8_t flag);
+// The item name of the folder given as an item, whether or not it exists:
+// where a save that makes a file puts it. dirNFErr for a folder that is
+// none, bdNamErr for a name no item can have.
+OSErr ItemInFolder(FileClass* folder, ConstStringPtr name, FSSpec* spec);
 // FindFile (kind 1), and CreateFile when nothing was found; *created tells
 // which. The item form looks for any type and creator.
 OSErr FindNewFile(FileClass* file, ConstStringPtr name, OSType creator, OSType type,
