@@ -249,6 +249,10 @@ OSErr CreateFile(FileClass* file, ConstStringPtr name, OSType creator, OSType ty
 // A plain data file in the folder given as an item.
 OSErr CreateFile(FileClass* file, ConstStringPtr name, FileClass* folder, OSType creator,
                  OSType type, uint8_t flag);
+// The item name of the folder given as an item, whether or not it exists:
+// where a save that makes a file puts it. dirNFErr for a folder that is
+// none, bdNamErr for a name no item can have.
+OSErr ItemInFolder(FileClass* folder, ConstStringPtr name, FSSpec* spec);
 // FindFile (kind 1), and CreateFile when nothing was found; *created tells
 // which. The item form looks for any type and creator.
 OSErr FindNewFile(FileClass* file, ConstStringPtr name, OSType creator, OSType type,
@@ -260,7 +264,10 @@ OSErr FindNewFile(FileClass* file, ConstStringPtr name, FileClass* folder, OSTyp
 OSErr CreateFolder(FileClass* folder, ConstStringPtr name, int16_t vRefNum, int32_t dirID);
 OSErr FindNewFolder(FileClass* folder, ConstStringPtr name, FileClass* parent);
 OSErr FindNewFolder(FileClass* folder, ConstStringPtr name, int16_t vRefNum, int32_t dirID);
-// Closes the file and deletes it.
+// Closes the file and deletes it. Both act on the item the spec names: a
+// link itself (never the file it leads to) when the spec names the link,
+// the file it leads to after a finder has followed it (isAlias set), so a
+// caller removing what the user chose names the link again.
 OSErr DeleteFile(FileClass* file);
 // Moves the item into the trash (closing it first when open); an item of the
 // same name already there is renamed out of the way.

@@ -407,6 +407,19 @@ OSErr CreateFile(FileClass* file, ConstStringPtr name, FileClass* folder, OSType
     return CreateFileIn(file, name, id, creator, type, FSCreateDataFile);
 }
 
+OSErr ItemInFolder(FileClass* folder, ConstStringPtr name, FSSpec* spec) {
+    if (!name || !spec)
+        return paramErr;
+    OSErr err = FSCheckName(name);
+    if (err != noErr)
+        return err;
+    const int32_t id = FolderDirID(folder);
+    if (id == 0)
+        return dirNFErr;
+    err = FSMakeSpec(id, name, spec);
+    return err == fnfErr ? noErr : err;
+}
+
 OSErr FindNewFile(FileClass* file, ConstStringPtr name, OSType creator, OSType type,
                   int16_t vRefNum, int32_t dirID, uint8_t flag, uint8_t* created) {
     if (created)

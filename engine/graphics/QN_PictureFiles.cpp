@@ -164,22 +164,19 @@ OSErr SavePictFile(Picture** picture, ConstStringPtr name, FileClass* folder) {
     Str255 fileName = {0};
     CopyString(name, fileName);
     AddString(".pct"_p, fileName);
-    FileClass file;
-    OSErr err = FindNewFile(&file, fileName, folder, kPictFileCreator, kPictFileType, 0);
-    if (err == noErr)
-        err = OpenFile(&file, 1, 1, 0);
+    FSSpec spec;
+    OSErr err = ItemInFolder(folder, fileName, &spec);
     if (err == noErr) {
         TextBuffer buffer;
         buffer.WriteData(header, int32_t(kPictFileHeaderSize));
         HLock(reinterpret_cast<Handle>(picture));
         buffer.WriteData(PictureData(picture), int32_t(PictureDataSize(picture)));
         HUnlock(reinterpret_cast<Handle>(picture));
-        // A picture that did not reach the disk is reported, never answered
-        // as saved.
-        err = buffer.SaveFile(&file);
-        const OSErr closeErr = CloseFile(&file);
-        if (err == noErr)
-            err = closeErr;
+        // Saved whole, never made empty first: a save that fails leaves no
+        // empty new file, and a picture that did not reach the disk is
+        // reported, never answered as saved.
+        err = FSSaveDataFile(spec, reinterpret_cast<const uint8_t*>(buffer.Start()),
+                             size_t(buffer.DataSize()), kPictFileType, kPictFileCreator);
     }
     if (DisposePtr(header) != noErr) {
         ErrorDialog("DisposePtr():  Couldn't dispose the pointer!  File:  QN_Files"_p, ""_p, 0, 1);

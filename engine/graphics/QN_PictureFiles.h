@@ -54,11 +54,15 @@ OSErr LoadPictFile(Picture*** picture, FileClass* file);
 // answers success.
 OSErr LoadPictFile(Picture*** picture, const char* name, Rect* frame, FileClass* folder);
 
-// Writes the picture as name + ".pct" in the folder given as an item, found
-// or created with the type 'PICT' and the creator 'ogle': 512 zero bytes
-// and then the picture's bytes, replacing the file's data whole and
-// atomically. 0, or the error of finding, creating, opening or writing the
-// file. A null picture is fatal ("The picHandle is nil").
+// Writes the picture as name + ".pct" in the folder given as an item: 512
+// zero bytes and then the picture's bytes, saved whole as every save of
+// the user's files is (FSSaveDataFile): a new file appears only whole, with
+// the type 'PICT' and the creator 'ogle', and an old one keeps its own; a
+// link has the file it leads to replaced (a link to nothing makes it); a
+// pipe, socket, device or folder is refused (notRegularFileErr,
+// notAFileErr); a failed save leaves the old file, or none, as it was. 0,
+// or the error of naming or saving the file. A null picture is fatal ("The
+// picHandle is nil").
 OSErr SavePictFile(Picture** picture, ConstStringPtr name, FileClass* folder);
 
 // ---- Placing picture files ---------------------------------------------------------

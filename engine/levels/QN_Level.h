@@ -144,6 +144,9 @@ public:
     OSErr ReadRecord(const uint8_t* data, size_t size, uint8_t init);
 
     // ---- Level files (QN_LevelFiles.cpp) ----------------------------------------------
+    // Saves name + ".plist" in the folder whole, keeping the keys of the
+    // old file it does not set, and points file at it, closed. A save of
+    // the user's files, as QN_LevelFiles.cpp says; 0 or its error.
     OSErr Save(FileClass* file, FileClass* folder);
     OSErr Load(FileClass* file, uint8_t loadSets, uint8_t init, const unsigned char* levelName);
     OSErr Revert(FileClass* file);

@@ -12,22 +12,31 @@
 // "Mask Table", "Prop Table", "Anim Table" (16-bit big-endian data);
 // "Layer Table", "Anim Delay" (one byte per piece).
 //
+// Saving reads the old file's keys and saves the whole new text over it as
+// every save of the user's files is made: a new file appears only whole, a
+// link has the file it leads to saved (a link to nothing makes it), and a
+// pipe, device or folder is refused before anything is written.
+//
 // Reading checks every size and data length against the others before the
 // level or set changes; a file that disagrees with itself is reported and
 // refused, never fatally.
 #include <algorithm>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "engine/core/QN_ApplInfo.h"
 #include "engine/core/QN_ErrorDialog.h"
 #include "engine/core/QN_Files.h"
 #include "engine/core/QN_PLISTs.h"
+#include "engine/core/QN_SaveFailures.h"
 #include "engine/core/QN_Strings.h"
 #include "engine/core/QN_TextBuffer.h"
 #include "engine/levels/QN_Level.h"
 #include "engine/platform/QN_BigEndian.h"
 #include "engine/platform/QN_Events.h"
+#include "engine/platform/QN_FileIO.h"
+#include "engine/platform/QN_FileSystem.h"
 
 namespace {
 
@@ -38,22 +47,65 @@ void PlistName(ConstStringPtr name, Str63 out) {
     AddString(".plist"_p, out);
 }
 
-// Finds or makes name + ".plist" in folder and opens it for writing; an
-// existing file keeps its keys until the caller replaces them.
-OSErr OpenPlistForWriting(ConstStringPtr name, FileClass* file, FileClass* folder) {
-    Str63 fileName;
-    PlistName(name, fileName);
-    OSErr err = FindNewFile(file, fileName, folder, kAnyTypeCreator, kAnyTypeCreator, 0);
-    if (err == noErr)
-        err = OpenFile(file, 1, 1, 1);
-    return err;
-}
-
 // A root read from an open file, its children released when it goes.
 struct PlistRoot {
     PlistTag tag;
     ~PlistRoot() { tag.DeleteChildren(); }
 };
+
+// A property-list file of the folder being saved: name + ".plist", named
+// whether or not it exists, and the tree it is to hold.
+struct PlistSave {
+    Str63 fileName = {0};
+    FSSpec spec = {0, 0, {0}};
+    std::string path;
+    PlistRoot root;
+};
+
+// Names the file and reads its current property list into the root, so
+// that keys other than the ones the save sets remain. Nothing is read for
+// a file that does not exist (a link to nothing among them); one that is
+// there but cannot be read, or that the save would refuse (a pipe, a
+// device, a folder, a folder that cannot be written), answers the error
+// before anything is written, as a file that cannot be opened.
+OSErr BeginPlistSave(ConstStringPtr name, FileClass* folder, PlistSave* save) {
+    PlistName(name, save->fileName);
+    // Named in a report whatever stops the save.
+    CopyString(save->fileName, save->spec.name);
+    OSErr err = ItemInFolder(folder, save->fileName, &save->spec);
+    if (err == noErr)
+        err = FSSpecToPath(save->spec, &save->path);
+    if (err == noErr)
+        err = CheckFileSave(save->path);
+    if (err != noErr)
+        return err;
+    std::vector<uint8_t> bytes;
+    err = FSReadDataFork(save->path, &bytes);
+    if (err == fnfErr)
+        return noErr;
+    if (err != noErr)
+        return err;
+    if (bytes.size() > size_t(INT32_MAX))
+        return memFullErr;
+    TextBuffer buffer;
+    buffer.WriteData(bytes.data(), int32_t(bytes.size()));
+    buffer.SetPos(0);
+    // Text that is no property list leaves the keys it could read.
+    save->root.tag.LoadBuffer(&buffer);
+    return noErr;
+}
+
+// Saves the tree over the file whole, as every save of the user's files is
+// made (FSSaveDataFile), and points file at it, closed.
+OSErr FinishPlistSave(PlistSave* save, FileClass* file, FileClass* folder) {
+    TextBuffer buffer;
+    save->root.tag.SaveBuffer(&buffer);
+    const OSErr err = FSSaveDataFile(save->spec, reinterpret_cast<const uint8_t*>(buffer.Start()),
+                                     size_t(buffer.DataSize()), kAnyTypeCreator, kAnyTypeCreator);
+    if (err == noErr)
+        FindFile(file, save->fileName, folder, kAnyTypeCreator, kAnyTypeCreator, 1);
+    return err;
+}
 
 bool PlistSafe(ConstStringPtr text) {
     return !CharInPStr('<', text) && !CharInPStr('>', text);
@@ -83,11 +135,11 @@ void ReportDamagedFile(ConstStringPtr what, ConstStringPtr name, const char* why
 OSErr Level::Save(FileClass* file, FileClass* folder) {
     if (!file || !folder)
         return paramErr;
-    OSErr err = OpenPlistForWriting(name, file, folder);
+    PlistSave save;
+    const OSErr err = BeginPlistSave(name, folder, &save);
     if (err != noErr)
         return err;
-    PlistRoot root;
-    root.tag.LoadFile(file);
+    PlistRoot& root = save.root;
     root.tag.SetNumber("Piece Width", pieceWidth);
     root.tag.SetNumber("Piece Height", pieceHeight);
     root.tag.SetNumber("Size X", sizeX);
@@ -113,9 +165,7 @@ OSErr Level::Save(FileClass* file, FileClass* folder) {
     char sky[32];
     PToCStr(skyMap.name, sky);
     root.tag.SetString("Sky Map", sky);
-    err = root.tag.SaveFile(file);
-    CloseFile(file);
-    return err;
+    return FinishPlistSave(&save, file, folder);
 }
 
 OSErr Level::Load(FileClass* file, uint8_t loadSets, uint8_t init, const unsigned char* levelName) {
@@ -217,16 +267,18 @@ OSErr Level::Revert(FileClass* file) {
 OSErr PieceSet::Save(FileClass* file, FileClass* folder) {
     if (!file || !folder)
         return paramErr;
-    OSErr err = OpenPlistForWriting(name, file, folder);
+    PlistSave save;
+    const OSErr err = BeginPlistSave(name, folder, &save);
     if (err != noErr) {
-        Str31 number = {0};
-        AddNumToString(err, number);
-        ParamText_(number, nullptr, nullptr, nullptr);
+        // The file and why, in words, where a bare error number would say
+        // neither.
+        Str255 why;
+        SaveFailureLine(save.spec, err, why);
+        ParamText_(why, nullptr, nullptr, nullptr);
         ErrorDialog("^0\t\rFailed to open piece set file."_p, "PieceSet.Save()"_p, 0, 1);
         return err;
     }
-    PlistRoot root;
-    root.tag.LoadFile(file);
+    PlistRoot& root = save.root;
     root.tag.SetNumber("Piece Width", pieceWidth);
     root.tag.SetNumber("Piece Height", pieceHeight);
     root.tag.SetNumber("Pieces H", piecesH);
@@ -239,9 +291,7 @@ OSErr PieceSet::Save(FileClass* file, FileClass* folder) {
     root.tag.SaveArray("Layer Table", layerTable);
     root.tag.SaveArray("Anim Table", animTable);
     root.tag.SaveArray("Anim Delay", animDelay);
-    err = root.tag.SaveFile(file);
-    CloseFile(file);
-    return err;
+    return FinishPlistSave(&save, file, folder);
 }
 
 OSErr PieceSet::Load(const unsigned char* setName, PixMapHandle pmap, Level* level,

@@ -101,7 +101,9 @@ public:
     // Frees the piece rectangles and gives back the picture's pixel map.
     void Dispose(Level* level);
 
-    // The piece-set file: name + ".plist" in a folder (see QN_LevelFiles.cpp).
+    // The piece-set file: name + ".plist" in a folder (see QN_LevelFiles.cpp),
+    // saved as the level's file is; a file that cannot be saved at all (a
+    // pipe, a folder, one that cannot be read or written) is fatal.
     OSErr Save(FileClass* file, FileClass* folder);
     OSErr Load(const unsigned char* setName, PixMapHandle pmap, Level* level, uint8_t loadHidden);
     // Removes the definitions of a block of pieces from a header text.

@@ -707,6 +707,21 @@ OSErr FSReplaceResourceFile(const FSSpec& spec, OSType type, OSType creator) {
     return ResWriteEmptyFile(path, type, creator);
 }
 
+namespace {
+
+// Gives the file at the path the type and creator, kept in its companion;
+// a file given none loses what a companion the old file left would give it.
+void TypeNewFile(const std::string& path, OSType type, OSType creator) {
+    constexpr OSType kAnyCode = FourCC("????");
+    const bool typed = (type != 0 && type != kAnyCode) || (creator != 0 && creator != kAnyCode);
+    if (typed)
+        SetFileTypeCreator(path, type, creator);
+    else if (Exists(CompanionPath(path)))
+        SetFileTypeCreator(path, 0, 0);
+}
+
+} // namespace
+
 OSErr FSReplaceDataFile(const FSSpec& spec, OSType type, OSType creator) {
     std::string path;
     OSErr err = NamedItemPath(spec, &path);
@@ -714,13 +729,27 @@ OSErr FSReplaceDataFile(const FSSpec& spec, OSType type, OSType creator) {
         err = WriteFileAtomically(path, nullptr, 0);
     if (err != noErr)
         return err;
-    constexpr OSType kAnyCode = FourCC("????");
-    const bool typed = (type != 0 && type != kAnyCode) || (creator != 0 && creator != kAnyCode);
-    // A companion the old file left would give the new one the old type.
-    if (typed)
-        SetFileTypeCreator(path, type, creator);
-    else if (Exists(CompanionPath(path)))
-        SetFileTypeCreator(path, 0, 0);
+    TypeNewFile(path, type, creator);
+    return noErr;
+}
+
+OSErr FSSaveDataFile(const FSSpec& spec, const uint8_t* bytes, size_t size, OSType type,
+                     OSType creator) {
+    std::string path;
+    OSErr err = NamedItemPath(spec, &path);
+    if (err != noErr)
+        return err;
+    // The save makes the file where nothing has the name, or where a link
+    // there leads to nothing.
+    struct stat old;
+    const bool isNew = stat(path.c_str(), &old) != 0 && errno == ENOENT;
+    err = FSWriteDataFork(path, bytes, size);
+    if (err != noErr)
+        return err;
+    // The file is whole under its name already; the type is only a hint for
+    // later searches.
+    if (isNew)
+        TypeNewFile(path, type, creator);
     return noErr;
 }
 

@@ -151,6 +151,14 @@ OSErr FSCreateDataFile(const FSSpec& spec, OSType type, OSType creator);
 // left as it is. A failed save leaves the old file as it was.
 OSErr FSReplaceResourceFile(const FSSpec& spec, OSType type, OSType creator);
 OSErr FSReplaceDataFile(const FSSpec& spec, OSType type, OSType creator);
+// A data file saved whole under the name with the bytes as its data fork,
+// by the same save: the new file appears only whole, a failed save leaves
+// the old one (or none) as it was, a link has the file it leads to
+// replaced (a link to nothing makes it), and what is no regular file is
+// refused. An AppleSingle file keeps its other parts. A new file takes the
+// type and creator (none for 0 or '????'); an old one keeps its own.
+OSErr FSSaveDataFile(const FSSpec& spec, const uint8_t* bytes, size_t size, OSType type,
+                     OSType creator);
 // dupFNErr when the name is taken; *newDirID is the new folder's ID.
 OSErr FSCreateFolder(const FSSpec& spec, int32_t* newDirID);
 // Removes a file (with its companion), a symbolic link (not its target) or an

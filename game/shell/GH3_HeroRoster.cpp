@@ -456,8 +456,9 @@ void DeleteHero() {
         return;
     }
     CloseFile(&heroFILE);
+    const int32_t folderID = FolderID(&heroFOLD);
     const OSErr err = FindFile(&heroFILE, prevHERO, kHeroCreator, kHeroFileType,
-                               heroFOLD.spec.vRefNum, FolderID(&heroFOLD), 1);
+                               heroFOLD.spec.vRefNum, folderID, 1);
     if (err != noErr) {
         ParamText_(prevHERO, ""_p, ""_p, ""_p);
         AlertDialog("Unable to locate the file \"^0.\""_p, "delete hero"_p, "OK"_p);
@@ -465,6 +466,11 @@ void DeleteHero() {
         SelectHero(-1);
         return;
     }
+    // The finder follows a link to the profile it leads to; what goes to the
+    // trash is the item the player chose, as a file manager or rm takes it:
+    // the link itself, and the profile stays where it is kept.
+    if (heroFILE.isAlias)
+        FSMakeSpec(folderID, prevHERO, &heroFILE.spec);
     MoveToTrash(&heroFILE);
     ForgetDeletedHero();
 }

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -12,6 +15,7 @@
 #include "engine/platform/QN_FileSystem.h"
 #include "engine/platform/QN_ResourceStore.h"
 #include "tests/support/ErrorCapture.h"
+#include "tests/support/FullDisk.h"
 #include "tests/support/TempFolder.h"
 
 namespace fs = std::filesystem;
@@ -93,6 +97,72 @@ TEST_F(PictureFilesTest, SavedPictureFileHasTheHeaderAndReadsBack) {
     ASSERT_EQ(SavePictFile(second, "Stone Set"_p, &folder), noErr);
     DisposePicture(second);
     EXPECT_EQ(Read("Stone Set.pct").size(), kPictFileHeaderSize + smaller.size());
+}
+
+// A picture file is saved as every file the user keeps: whole or not at
+// all (a failed first save leaves no empty file), through a link to the
+// file it leads to (a link to nothing makes it), never into or over what
+// is no regular file.
+TEST_F(PictureFilesTest, SavesAreWholeThroughLinksAndRefuseWhatIsNoFile) {
+    const Pixels png = SmallPNG(6, 4);
+    Pixels saved(kPictFileHeaderSize, 0);
+    saved.insert(saved.end(), png.begin(), png.end());
+    const Pixels old = {'o', 'l', 'd'};
+    const std::string name = temp.Path() + "/Stone Set.pct";
+    struct Case {
+        const char* what;
+        void (*make)(const std::string& name);
+        OSErr err;
+        const char* written; // the file of docs the save wrote, or null
+        bool fullDisk;
+    } const cases[] = {
+        {"a link to a file", [](const std::string& name) { fs::create_symlink("docs/old", name); },
+         noErr, "old", false},
+        {"a link to nothing", [](const std::string& name) { fs::create_symlink("docs/new", name); },
+         noErr, "new", false},
+        {"a named pipe", [](const std::string& name) { ASSERT_EQ(mkfifo(name.c_str(), 0600), 0); },
+         notRegularFileErr, nullptr, false},
+        {"a folder", [](const std::string& name) { fs::create_directory(name); }, notAFileErr,
+         nullptr, false},
+        {"nothing, on a full disk", [](const std::string&) {}, dskFulErr, nullptr, true},
+        {"an old file, on a full disk",
+         [](const std::string& name) { std::ofstream(name) << "old"; }, dskFulErr, nullptr, true},
+    };
+    picture = NewPicture(png.data(), png.size());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(name);
+        fs::remove(temp.Path() + "/._Stone Set.pct");
+        fs::remove_all(temp.Path() + "/docs");
+        Write("docs/old", old);
+        c.make(name);
+        const fs::file_type before = fs::symlink_status(name).type();
+        OSErr err = noErr;
+        if (c.fullDisk) {
+            FullDisk full;
+            err = SavePictFile(picture, "Stone Set"_p, &folder);
+        } else {
+            err = SavePictFile(picture, "Stone Set"_p, &folder);
+        }
+        EXPECT_EQ(err, c.err);
+        // A link stays a link; nothing new is left where the save failed.
+        EXPECT_EQ(fs::symlink_status(name).type(), before);
+        EXPECT_EQ(Read("docs/old"), c.written && std::string(c.written) == "old" ? saved : old);
+        if (c.written) {
+            EXPECT_EQ(Read(std::string("docs/") + c.written), saved);
+        }
+        if (before == fs::file_type::regular) {
+            EXPECT_EQ(Read("Stone Set.pct"), old);
+        }
+        std::vector<std::string> left;
+        for (const auto& entry : fs::directory_iterator(temp.Path()))
+            if (entry.path().filename() != "._Stone Set.pct") // the type of a new file
+                left.push_back(entry.path().filename().string());
+        std::sort(left.begin(), left.end());
+        const std::vector<std::string> made = {"Stone Set.pct", "docs"};
+        EXPECT_EQ(left,
+                  before == fs::file_type::not_found ? std::vector<std::string>{"docs"} : made);
+    }
 }
 
 TEST_F(PictureFilesTest, ReadersTakeFilesWithOrWithoutTheHeader) {

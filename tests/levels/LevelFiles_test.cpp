@@ -1,11 +1,19 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <string>
+
 #include "engine/core/QN_PLISTs.h"
 #include "engine/core/QN_TextBuffer.h"
 #include "engine/graphics/QN_PictureFiles.h"
 #include "engine/levels/QN_Level.h"
 #include "tests/levels/LevelFixtures.h"
 #include "tests/support/ErrorCapture.h"
+#include "tests/support/FullDisk.h"
 
 using namespace level_test;
 
@@ -104,6 +112,92 @@ TEST_F(EditorFiles, LevelFilesRoundTripAndKeepOtherKeys) {
     EXPECT_EQ(loaded.GetPiece(1, 5), 0x0301);
     EXPECT_EQ(loaded.pset[0], kept);
     EXPECT_TRUE(capture.Reports().empty()) << capture.OnlyText();
+}
+
+// The level and set files are saved as every file the user keeps: whole
+// or not at all (a failed first save leaves no empty file), through a link
+// to the file it leads to, keeping that file's other keys (a link to
+// nothing makes the file), never into what is no regular file. The set's
+// refusal is fatal and names the file and why.
+TEST_F(EditorFiles, SavesAreWholeThroughLinksAndRefuseWhatIsNoFile) {
+    namespace fs = std::filesystem;
+    const std::string docs = folder.Path() + "/docs";
+    const std::string kOld = "<dict><key>Author</key><string>Somebody</string></dict>";
+    struct Case {
+        const char* what;
+        void (*make)(const std::string& name);
+        OSErr err;
+        const char* written; // the file of docs the save wrote, or null
+        bool fullDisk;
+    } const cases[] = {
+        {"a link to a file", [](const std::string& name) { fs::create_symlink("docs/old", name); },
+         noErr, "old", false},
+        {"a link to nothing", [](const std::string& name) { fs::create_symlink("docs/new", name); },
+         noErr, "new", false},
+        {"a named pipe", [](const std::string& name) { ASSERT_EQ(mkfifo(name.c_str(), 0600), 0); },
+         notRegularFileErr, nullptr, false},
+        {"nothing, on a full disk", [](const std::string&) {}, dskFulErr, nullptr, true},
+    };
+    Level level;
+    Fill(level);
+    PieceSet set;
+    CopyString("Moss"_p, set.name);
+    set.pieceWidth = set.pieceHeight = 8;
+    set.piecesH = set.piecesV = 1;
+    for (const bool isLevel : {true, false}) {
+        const std::string name = folder.Path() + (isLevel ? "/Editor Room.plist" : "/Moss.plist");
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(isLevel ? "level, " : "set, ") + c.what);
+            fs::remove_all(docs);
+            fs::remove(name);
+            fs::create_directory(docs);
+            std::ofstream(docs + "/old") << kOld;
+            c.make(name);
+            const fs::file_type before = fs::symlink_status(name).type();
+            ErrorCapture capture;
+            FileClass file;
+            OSErr err = noErr;
+            try {
+                std::optional<FullDisk> full;
+                if (c.fullDisk)
+                    full.emplace();
+                err = isLevel ? level.Save(&file, &dir) : set.Save(&file, &dir);
+            } catch (const FatalReportRaised& raised) {
+                err = notRegularFileErr; // the only refusal here
+                EXPECT_FALSE(isLevel);
+                EXPECT_EQ(raised.report.text,
+                          "Error:  \"Moss.plist\": it is not a regular file (a pipe, device or "
+                          "socket)\t\rFailed to open piece set file.");
+                EXPECT_EQ(raised.report.context, "PieceSet.Save()");
+            }
+            EXPECT_EQ(err, c.err);
+            EXPECT_EQ(fs::symlink_status(name).type(), before);
+            if (c.written) {
+                FileClass saved;
+                ASSERT_EQ(FSSpecFromPath(docs + "/" + c.written, &saved.spec), noErr);
+                ASSERT_EQ(OpenFile(&saved, 1, 0, 1), noErr);
+                PlistTag root;
+                EXPECT_EQ(root.LoadFile(&saved), noErr);
+                CloseFile(&saved);
+                Str255 author = {0};
+                root.GetString("Author", author, 0);
+                EXPECT_EQ(Text(author), c.written == std::string("old") ? "Somebody" : "");
+                int32_t width = 0;
+                root.GetNumber("Piece Width", &width, 0);
+                EXPECT_EQ(width, 8);
+                root.DeleteChildren();
+            } else {
+                std::ifstream old(docs + "/old");
+                EXPECT_EQ(std::string(std::istreambuf_iterator<char>(old), {}), kOld);
+                EXPECT_FALSE(fs::exists(docs + "/new"));
+            }
+            size_t others = 0;
+            for (const auto& entry : fs::directory_iterator(folder.Path()))
+                others += entry.path() != name && entry.path() != docs &&
+                          entry.path().filename() != "Test Levels";
+            EXPECT_EQ(others, 0u) << "a temporary or another file was left";
+        }
+    }
 }
 
 TEST_F(EditorFiles, LevelFilesThatDisagreeWithThemselvesAreRefused) {

@@ -1077,36 +1077,77 @@ void WarnFloorFacingHero(const std::string& path, const KitRoom& room,
         }
 }
 
-// Writes the room and its sets as level-editor files into the folder.
+// The path of a file of the folder, for a message: the folder's path and
+// the name as it is on disk.
+std::string FilePath(const std::string& folderPath, const std::string& name) {
+    Str255 macName;
+    MacName(name, macName);
+    return folderPath + "/" + FSDiskName(macName);
+}
+
+// Removes the alpha picture an earlier build wrote for a set that has none
+// now, with its type: the set would load a picture of that name as its
+// alpha. Nothing else of the kit's names has that effect, and a folder of
+// that name is no picture, so it stays.
+bool RemoveOldAlpha(FileClass* folder, const std::string& folderPath, const std::string& name) {
+    Str255 alphaName;
+    MacName(name, alphaName);
+    FSSpec spec;
+    FSCatalogInfo info;
+    if (ItemInFolder(folder, alphaName, &spec) != noErr || FSGetCatalogInfo(spec, &info) != noErr ||
+        info.isFolder)
+        return true;
+    const OSErr err = FSDeleteItem(spec);
+    if (err == noErr || err == fnfErr)
+        return true;
+    std::fprintf(stderr, "datakit: cannot remove %s: %s\n", FilePath(folderPath, name).c_str(),
+                 FileErrorReason(err).c_str());
+    return false;
+}
+
+// Writes the room and its sets as level-editor files into the folder
+// "Level Files" of the output. Each file is saved over the kit's file of
+// that name, as every save is made; the folder is never emptied first, so
+// what else it holds stays: the files of other editor rooms, a user's
+// notes, files an earlier build wrote for rooms or sets since renamed
+// (nothing reads those: a level names its sets, and the game reads the
+// levels file).
 bool WriteEditorFiles(const KitContext& kit, Level& level, const KitRoom& room,
                       std::vector<KitSet>& sets) {
     const std::string folderPath = kit.out + "/Level Files";
-    std::filesystem::remove_all(folderPath);
     if (!MakeKitFolder(folderPath))
         return false;
     FileClass folder;
     if (FSSpecFromPath(folderPath, &folder.spec) != noErr || folder.GetInfo() != noErr)
         return false;
-    FileClass file;
-    if (level.Save(&file, &folder) != noErr)
+    // Says which file could not be written and why.
+    const auto failed = [&](const std::string& name, OSErr err) {
+        std::fprintf(stderr, "datakit: %s\n",
+                     tools::CannotWrite(FilePath(folderPath, name), err).c_str());
         return false;
+    };
+    const auto savePicture = [&](const std::vector<uint8_t>& png, const std::string& name) {
+        Str255 macName;
+        MacName(name, macName);
+        Picture** picture = NewPicture(png.data(), png.size());
+        const OSErr err = SavePictFile(picture, macName, &folder);
+        DisposePicture(picture);
+        return err == noErr || failed(name + ".pct", err);
+    };
+    FileClass file;
+    if (const OSErr err = level.Save(&file, &folder); err != noErr)
+        return failed(room.name + ".plist", err);
     for (KitSet& s : sets) {
         if (std::find(room.sets.begin(), room.sets.end(), s.name) == room.sets.end())
             continue;
         FileClass setFile;
-        if (s.set->Save(&setFile, &folder) != noErr)
+        if (const OSErr err = s.set->Save(&setFile, &folder); err != noErr)
+            return failed(s.name + ".plist", err);
+        if (!savePicture(s.picture, s.name))
             return false;
-        Picture** picture = NewPicture(s.picture.data(), s.picture.size());
-        OSErr err = SavePictFile(picture, s.set->name, &folder);
-        DisposePicture(picture);
-        if (err == noErr && !s.alphaPicture.empty()) {
-            Str255 alphaName;
-            MacName(s.name + " (alpha)", alphaName);
-            picture = NewPicture(s.alphaPicture.data(), s.alphaPicture.size());
-            err = SavePictFile(picture, alphaName, &folder);
-            DisposePicture(picture);
-        }
-        if (err != noErr)
+        const std::string alphaName = s.name + " (alpha)";
+        if (!s.alphaPicture.empty() ? !savePicture(s.alphaPicture, alphaName)
+                                    : !RemoveOldAlpha(&folder, folderPath, alphaName + ".pct"))
             return false;
     }
     return true;

@@ -4,7 +4,8 @@
 # beside a cell he stands in, with no wall code in its face) is named with
 # its room and cell. The output folder may be named relative to the
 # working folder, and a file of it that is a link has the file it leads to
-# made again, the link staying. The folders the kit makes take what the
+# made again, the link staying; the editor files are saved one by one into
+# their folder, whatever else it holds staying. The folders the kit makes take what the
 # umask leaves, as its files do; a file where its output folder goes is
 # refused, saying so.
 # Arguments: datakit, the repository's data folder.
@@ -43,8 +44,27 @@ grep -q '^\*2 DDx10 \.\.x8 DDx12$' "$room" || fail "the pool's sides were not re
 mkdir out2 kept
 echo old >kept/levels
 ln -s ../kept/levels "out2/GH3 Levels"
+# The editor files are saved over one by one, never the folder emptied: a
+# user's file there stays, a link keeps leading to the picture it names,
+# made again, and only an alpha picture of a set that has none now (which
+# the set would load as its own) is removed.
+editor="out2/Level Files"
+mkdir "$editor"
+echo mine >"$editor/notes.txt"
+echo old >kept/pedestals.pct
+ln -s ../../kept/pedestals.pct "$editor/Pedestals.pct"
+echo old >"$editor/Pedestals (alpha).pct"
 "$DATAKIT" src "$WORK/out2" 2>err.txt || fail "a warning failed the kit: $(cat err.txt)"
 [ -L "out2/GH3 Levels" ] || fail "the link to the levels file was replaced"
+[ "$(cat "$editor/notes.txt")" = mine ] || fail "a user's file among the editor files was lost"
+[ -L "$editor/Pedestals.pct" ] || fail "the link to a set's picture was replaced"
+# A picture file: 512 zero bytes, then the PNG signature.
+[ "$(od -An -tx1 -j512 -N4 kept/pedestals.pct | tr -d ' ')" = 89504e47 ] ||
+    fail "the picture the link leads to was not made again"
+[ ! -e "$editor/Pedestals (alpha).pct" ] || fail "an old alpha picture of a set without one stayed"
+for made in "Ante Room ll.plist" "Castle Basic.plist" "Castle Basic (alpha).pct"; do
+    [ -s "$editor/$made" ] || fail "the editor file $made was not written"
+done
 # An AppleSingle file: its magic number.
 [ "$(od -An -tx1 -N4 kept/levels | tr -d ' ')" = 00051600 ] ||
     fail "the levels file the link leads to was not made again"

@@ -2,6 +2,8 @@
 
 #include <vorbis/vorbisenc.h>
 
+#include <vector>
+
 #include "engine/core/QN_SaveFailures.h"
 #include "engine/platform/QN_FileIO.h"
 
@@ -31,13 +33,20 @@ struct Encoder {
     }
 };
 
-// The file the pages are saved in, and the first error its save answered.
+// Where the pages go: the file they are saved in, and the first error its
+// save answered; or, when bytes is set, memory.
 struct PageOutput {
     FileSave save;
     OSErr err = noErr;
+    std::vector<uint8_t>* bytes = nullptr;
 };
 
 bool WritePage(PageOutput& out, const ogg_page& page) {
+    if (out.bytes) {
+        out.bytes->insert(out.bytes->end(), page.header, page.header + page.header_len);
+        out.bytes->insert(out.bytes->end(), page.body, page.body + page.body_len);
+        return true;
+    }
     if (out.err == noErr)
         out.err = out.save.Write(page.header, size_t(page.header_len));
     if (out.err == noErr)
@@ -96,10 +105,10 @@ bool EncodeInto(Encoder& enc, PageOutput& file, const int16_t* samples, int64_t 
     return DrainBlocks(enc, file) && WritePages(enc, file, true);
 }
 
-} // namespace
-
-bool EncodeOggVorbis(const int16_t* samples, int64_t frames, int channels, int32_t rate,
-                     float quality, const std::string& path, std::string* error) {
+// Sets the encoder up for the format: false, with why in error, for a
+// format it refuses. Nothing is written yet.
+bool StartEncoder(Encoder& enc, const int16_t* samples, int64_t frames, int channels, int32_t rate,
+                  float quality, std::string* error) {
     auto fail = [&](const char* why) {
         if (error)
             *error = why;
@@ -107,7 +116,6 @@ bool EncodeOggVorbis(const int16_t* samples, int64_t frames, int channels, int32
     };
     if ((channels != 1 && channels != 2) || rate <= 0 || frames < 0 || (frames > 0 && !samples))
         return fail("unsupported format");
-    Encoder enc;
     if (vorbis_encode_init_vbr(&enc.info, channels, rate, quality) != 0)
         return fail("the encoder refuses this format");
     vorbis_comment_add_tag(&enc.comment, "ENCODER", "qn datakit");
@@ -116,7 +124,16 @@ bool EncodeOggVorbis(const int16_t* samples, int64_t frames, int channels, int32
     // A fixed serial number keeps the kit's output the same from run to run.
     ogg_stream_init(&enc.stream, 0x51'4E'00'01);
     enc.analysing = true;
+    return true;
+}
 
+} // namespace
+
+bool EncodeOggVorbis(const int16_t* samples, int64_t frames, int channels, int32_t rate,
+                     float quality, const std::string& path, std::string* error) {
+    Encoder enc;
+    if (!StartEncoder(enc, samples, frames, channels, rate, quality, error))
+        return false;
     // Saved as the engine saves a file: a temporary renamed over the path
     // once whole, so a failed encoding leaves no file, and never into or
     // over a pipe, a device or a folder; or written into the descriptor the
@@ -131,5 +148,18 @@ bool EncodeOggVorbis(const int16_t* samples, int64_t frames, int channels, int32
             *error = "cannot write " + path + ": " + SaveFailureReason(path, file.err);
         return false;
     }
+    return true;
+}
+
+bool EncodeOggVorbis(const int16_t* samples, int64_t frames, int channels, int32_t rate,
+                     float quality, std::vector<uint8_t>* bytes, std::string* error) {
+    bytes->clear();
+    Encoder enc;
+    if (!StartEncoder(enc, samples, frames, channels, rate, quality, error))
+        return false;
+    PageOutput memory;
+    memory.bytes = bytes;
+    WriteHeaders(enc, memory);
+    EncodeInto(enc, memory, samples, frames, channels);
     return true;
 }

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 // Encodes frames of interleaved native-endian 16-bit samples (channels 1 or
 // 2) at rate hertz into the file at path, at the encoder's variable-bit-rate
@@ -17,3 +18,8 @@
 // write PATH: why"; then no file is left).
 bool EncodeOggVorbis(const int16_t* samples, int64_t frames, int channels, int32_t rate,
                      float quality, const std::string& path, std::string* error);
+// The same stream into bytes, in memory: for a caller that works on it
+// before it writes anything. False, with the reason in error, only when the
+// encoder refuses the format.
+bool EncodeOggVorbis(const int16_t* samples, int64_t frames, int channels, int32_t rate,
+                     float quality, std::vector<uint8_t>* bytes, std::string* error);

@@ -36,22 +36,16 @@ std::vector<int16_t> Tone(int channels, int32_t rate, double seconds) {
     return samples;
 }
 
-// The stream's bytes, or an empty buffer with the reason on standard error.
-Bytes Encode(int channels, int32_t rate, double seconds, const std::string& scratch) {
+// The stream's bytes, made in memory (nothing is written until the seeds
+// are), or an empty buffer with the reason on standard error.
+Bytes Encode(int channels, int32_t rate, double seconds) {
     const std::vector<int16_t> samples = Tone(channels, rate, seconds);
     std::string error;
+    Bytes bytes;
     // The lowest quality keeps the codebooks, most of a short stream, small.
     if (!EncodeOggVorbis(samples.data(), int64_t(samples.size()) / channels, channels, rate, -0.1f,
-                         scratch, &error)) {
+                         &bytes, &error))
         std::fprintf(stderr, "ogg_seeds: %s\n", error.c_str());
-        return {};
-    }
-    Bytes bytes;
-    const OSErr err = ReadWholeFile(scratch, bytes);
-    std::remove(scratch.c_str());
-    if (err != noErr)
-        std::fprintf(stderr, "ogg_seeds: cannot read %s: %s\n", scratch.c_str(),
-                     tools::ReadFailure(err).c_str());
     return bytes;
 }
 
@@ -115,17 +109,16 @@ int main(int argc, char** argv) {
     // encoded; each step after stops the run at its first failure.
     if (!tools::OutputSavable("ogg_seeds", InFolder(folder, "mono-8000.ogg")))
         return 1;
-    const std::string scratch = InFolder(folder, ".ogg_seeds.tmp");
-    const Bytes mono = Encode(1, 8000, 0.3, scratch);
+    const Bytes mono = Encode(1, 8000, 0.3);
     if (mono.empty())
         return 1;
-    const Bytes stereo = Encode(2, 22050, 0.1, scratch);
+    const Bytes stereo = Encode(2, 22050, 0.1);
     if (stereo.empty())
         return 1;
-    const Bytes headers = Encode(1, 11025, 0, scratch);
+    const Bytes headers = Encode(1, 11025, 0);
     if (headers.empty())
         return 1;
-    Bytes second = Encode(2, 11025, 0.1, scratch);
+    Bytes second = Encode(2, 11025, 0.1);
     if (second.empty())
         return 1;
 

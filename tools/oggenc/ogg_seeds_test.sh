@@ -1,8 +1,9 @@
 #!/bin/sh
 # ogg_seeds in a scratch folder: --help anywhere shows the usage and writes
-# nothing; a folder gets the seven seeds, each an Ogg stream, and no
-# scratch file; a wrong count of arguments, a folder that is not there or
-# cannot be one, or an empty name is refused with a message.
+# nothing; a folder gets the seven seeds, each an Ogg stream, and nothing
+# else of it changes; a wrong count of arguments, a folder that is not
+# there or cannot be one, an empty name or a full disk is refused with a
+# message naming the seed.
 set -eu
 OGG_SEEDS=$1
 TOOL=$OGG_SEEDS
@@ -51,9 +52,23 @@ if [ "$as_user" != none ]; then
 fi
 
 mkdir seeds
+# The streams are made in memory: a file of the folder under any name the
+# tool might have used for its work stays as it was.
+echo mine >seeds/.ogg_seeds.tmp
 "$OGG_SEEDS" seeds
+[ "$(cat seeds/.ogg_seeds.tmp)" = mine ] || fail "a file of the folder was changed"
+rm seeds/.ogg_seeds.tmp
 [ "$(ls -A seeds | tr '\n' ' ')" = "chained.ogg cut.ogg headers-only.ogg lost-page.ogg \
 mono-8000.ogg stereo-22050.ogg unbuildable-codebook.ogg " ] || fail "seeds: $(ls -A seeds)"
+# A full disk (the file-size limit, its signal ignored as a disk gives
+# none) is told for the first seed, the file it could not write.
+mkdir full
+if (trap '' XFSZ && ulimit -f 1 && "$OGG_SEEDS" full) 2>err.txt; then
+    fail "seeds onto a full disk were said to be written"
+fi
+[ "$(cat err.txt)" = "ogg_seeds: cannot write full/mono-8000.ogg: the disk is full" ] ||
+    fail "a full disk: $(cat err.txt)"
+[ -z "$(ls -A full)" ] || fail "a full disk left $(ls -A full)"
 for seed in seeds/*; do
     [ "$(head -c 4 "$seed")" = OggS ] || fail "$seed is not an Ogg stream"
 done

@@ -365,6 +365,28 @@ TEST_F(HeroProfileTest, DeletingAsksFirst) {
     mainRECT = gameRect;
 }
 
+// A hero that is a link to a profile kept elsewhere goes to the trash as
+// the player chose it, as a file manager or rm takes an item: the link
+// itself, never the file it leads to, and it leaves the roster.
+TEST_F(HeroProfileTest, DeletingALinkedHeroTrashesTheLink) {
+    WriteProfile("Robert"_p, nullptr, nullptr);
+    const std::string kept = home.Root() + "/kept";
+    fs::create_directory(kept);
+    fs::rename(HeroFolder() + "/Robert", kept + "/Robert");
+    fs::create_symlink("../../../kept/Robert", HeroFolder() + "/Bob");
+    BuildHeroList();
+    ASSERT_EQ(RosterNames(), (std::vector<std::string>{"Bob"}));
+    SelectHero(0);
+    heroLIST.selection = 0;
+    PlatformQueueDialogAnswer({DialogStep::Press(kKeyCodeReturn)});
+    DeleteHero();
+    EXPECT_FALSE(fs::exists(fs::symlink_status(HeroFolder() + "/Bob")));
+    EXPECT_TRUE(fs::is_symlink(home.Root() + "/share/Trash/files/Bob"));
+    EXPECT_TRUE(fs::is_regular_file(kept + "/Robert"));
+    EXPECT_EQ(heroLIST.Size(), 0);
+    EXPECT_TRUE(errors.Reports().empty());
+}
+
 TEST_F(HeroProfileTest, AnEntryWhoseFileHasGoneIsDropped) {
     WriteProfile("Ghost"_p, nullptr, nullptr);
     WriteProfile("Solid"_p, nullptr, nullptr);
