@@ -429,6 +429,8 @@ std::string FileErrorReason(OSErr err) {
         return "its disk cannot be found";
     case fBsyErr:
         return "it is in use";
+    case diffVolErr:
+        return "it is on another disk than the folder it would be moved to";
     case readerGoneErr:
         return "its reader has closed it";
     case readOnlyOutputErr:

@@ -43,6 +43,8 @@ OSErr ErrnoToOSErr(int error) {
         return memFullErr;
     case ELOOP:
         return linkLoopErr;
+    case EXDEV:
+        return diffVolErr;
     default:
         return ioErr;
     }

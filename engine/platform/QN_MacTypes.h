@@ -93,6 +93,7 @@ constexpr OSErr resNotFound = -192;
 constexpr OSErr resFNotFound = -193;
 constexpr OSErr mapReadErr = -199;
 constexpr OSErr notAFileErr = -1302; // a folder where a file was expected
+constexpr OSErr diffVolErr = -1303;  // a move to a folder on another disk
 constexpr OSErr errFSNoMoreItems = -1417;
 // Linux's own: a named pipe, device or socket where a file was expected.
 constexpr OSErr notRegularFileErr = -1399;

@@ -471,7 +471,19 @@ void DeleteHero() {
     // the link itself, and the profile stays where it is kept.
     if (heroFILE.isAlias)
         FSMakeSpec(folderID, prevHERO, &heroFILE.spec);
-    MoveToTrash(&heroFILE);
+    const FSSpec chosen = heroFILE.spec;
+    const OSErr trashed = MoveToTrash(&heroFILE);
+    if (trashed != noErr) {
+        // The hero stays where he was: the player is told why, and hears no
+        // trash sound for a file still in the roster.
+        Str255 why;
+        RefusalLine(chosen, trashed, why);
+        ParamText_(prevHERO, ""_p, ""_p, ""_p);
+        AlertDialog("The hero \"^0\" could not be moved to the trash."_p, why, "OK"_p);
+        BuildHeroList();
+        SelectHero(-1);
+        return;
+    }
     ForgetDeletedHero();
 }
 

@@ -14,13 +14,15 @@ protected:
     void SetUp() override {
         SetPadSource(&kScriptedPad);
         ScriptedPad::Reset();
-        heroINPUT.Reset();
+        // A whole record: Reset keeps the action latch an earlier test may
+        // have set.
+        heroINPUT = InputData();
         inputsLOCK = 0;
     }
     void TearDown() override {
         SetPadSource(nullptr);
         inputsLOCK = 0;
-        heroINPUT.Reset();
+        heroINPUT = InputData();
     }
     static void Queue(uint32_t need, int32_t data) {
         ScriptedPad::events.push_back(PwrtElementEvent{0, 0, need + 1, need, data});

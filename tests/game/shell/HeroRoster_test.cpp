@@ -387,6 +387,31 @@ TEST_F(HeroProfileTest, DeletingALinkedHeroTrashesTheLink) {
     EXPECT_TRUE(errors.Reports().empty());
 }
 
+// A hero whose file cannot go to the trash (his folder mounted read-only,
+// as a container mounts a user's folder) stays in the roster, and the
+// alert says why, where the trash sound played as if he had gone.
+TEST_F(HeroProfileTest, AHeroThatCannotGoToTheTrashStaysAndTheAlertSaysWhy) {
+    WriteProfile("Doomed"_p, nullptr, nullptr);
+    const BindMountRun run = RunOverReadOnlyBindMount(HeroFolder(), [this] {
+        BuildHeroList();
+        SelectHero(0);
+        heroLIST.selection = 0;
+        PlatformQueueDialogAnswer({DialogStep::Press(kKeyCodeReturn)});
+        DeleteHero();
+        std::string told;
+        for (const ErrorReport& r : errors.Reports())
+            told += r.text + " " + r.context + "\n";
+        return told + RosterNames().front();
+    });
+    if (!run.refusal.empty())
+        GTEST_SKIP() << run.refusal;
+    ASSERT_TRUE(run.ran) << run.answer;
+    EXPECT_EQ(run.answer,
+              "The hero \"Doomed\" could not be moved to the trash. \"Doomed\": it is on "
+              "another disk than the folder it would be moved to\nDoomed");
+    EXPECT_TRUE(fs::is_regular_file(HeroFolder() + "/Doomed"));
+}
+
 TEST_F(HeroProfileTest, AnEntryWhoseFileHasGoneIsDropped) {
     WriteProfile("Ghost"_p, nullptr, nullptr);
     WriteProfile("Solid"_p, nullptr, nullptr);
