@@ -39,9 +39,14 @@ bool IsCustomLevelsFile(const FSSpec& item) {
            info.type == kCustomLevelsType && info.creator == kEditorCreator;
 }
 
-// The rooms of the current resource file, in resource order.
+// The rooms of the current resource file, in resource order. A room
+// without a name is left out: a demo names the room it starts in, and a
+// blank line would tell the player nothing.
 void AddFileRooms(Array<Str255>* list) {
-    ForEachRoomRecord([list](int16_t, ConstStringPtr name) { AddToList(list, name); });
+    ForEachRoomRecord([list](int16_t, ConstStringPtr name) {
+        if (name[0] != 0)
+            AddToList(list, name);
+    });
 }
 
 void AttachRooms(MenuRef menu) {

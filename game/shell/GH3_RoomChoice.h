@@ -32,8 +32,8 @@ extern GotoVars gotoVars;
 // Made once, when the handler is first installed.
 extern EventHandlerUPP customRadiosHandlerUPP;
 
-// True when the player pressed OK: name (in and out) takes the room chosen,
-// cut to its capacity, custom (when given) whether it was chosen from the
+// True when the player pressed OK: name (in and out, a Str255) takes the
+// room chosen, custom (when given) whether it was chosen from the
 // custom rooms (1) or the visited ones (0), the main level's name is
 // emptied, the hero's pending exit cleared and every hero control enabled.
 // Cancel, or OK over an empty pop-up, leaves name and custom alone and
@@ -49,6 +49,6 @@ void AddToList(Array<Str255>* list, ConstStringPtr text);
 // is disabled while it is shown. Always lets the event go on.
 void InstallCustomRadiosHandler(ControlRef control);
 OSStatus CustomRadiosHandler(EventHandlerCallRef call, EventRef event, void* userData);
-// The rooms of every custom levels file in the folder, as the pop-up lists
-// them (unsorted; a name found in two files is there twice).
+// The named rooms of every custom levels file in the folder, as the pop-up
+// lists them (unsorted; a name found in two files is there twice).
 void CollectCustomRooms(Array<Str255>* list);

@@ -81,7 +81,9 @@ protected:
 
 TEST_F(RoomChoiceTest, TheCustomRoomsComeFromEveryReadableLevelsFile) {
     EXPECT_TRUE(CustomRooms().empty());
-    WriteLevels("Alpha", kCust, {"Zeta", "Hall"});
+    // A room without a name cannot be recorded (a demo names its room): it
+    // is not offered as a blank line.
+    WriteLevels("Alpha", kCust, {"Zeta", "", "Hall"});
     // The same room name in two files is listed twice.
     WriteLevels("Beta", kCust, {"Hall"});
     WriteLevels("Notes", FourCC("TEXT"), {"Nope"});
