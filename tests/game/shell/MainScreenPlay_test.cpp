@@ -16,6 +16,7 @@
 #include "engine/app/QN_Events.h"
 #include "engine/app/QN_Menus.h"
 #include "engine/app/QN_ModalWait.h"
+#include "engine/app/QN_Screens.h"
 #include "engine/app/QN_WidgetSupport.h"
 #include "engine/core/QN_Files.h"
 #include "engine/core/QN_Prefs.h"
@@ -1269,9 +1270,23 @@ TEST_F(MainScreenTest, ATestRunThatCannotStartIsReportedAndTheScreenStays) {
         {"Alda", "Locked Levels", "The file \"Locked Levels\" could not be opened.",
          "permission denied"},
     };
+    // A custom room's playback leaves its file open as levelsFILE, here one
+    // that holds the run's room: the run opens the file it names all the
+    // same.
+    WriteCustomRooms({"Hall"});
+    // A run that starts all the same ends at its first pass.
+    static int gamePasses;
+    gamePasses = 0;
+    SetGamePassProc(
+        [](void*) {
+            ++gamePasses;
+            CloseScreen();
+        },
+        nullptr);
     for (const Row& row : rows) {
         if (lockedReadable && std::string(row.file) == "Locked Levels")
             continue;
+        ASSERT_EQ(OpenCustomLevelsHolding("Hall"_p), noErr);
         const size_t reported = errors.Reports().size();
         int passes = 0;
         RunMain(row.hero, [&](int n) {
@@ -1294,6 +1309,10 @@ TEST_F(MainScreenTest, ATestRunThatCannotStartIsReportedAndTheScreenStays) {
             EXPECT_EQ(errors.Reports().size(), reported) << row.file;
         }
     }
+    SetGamePassProc(nullptr, nullptr);
+    EXPECT_EQ(gamePasses, 0) << "no run started";
+    CloseFile(&levelsFILE);
+    levelsFILE.Init();
 }
 
 TEST_F(MainScreenTest, AQuitSignalOrAGameQuitByTheWindowsCloseQuitsFromTheMainScreen) {
