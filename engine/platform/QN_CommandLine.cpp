@@ -9,9 +9,10 @@
 
 namespace {
 
-// The room name is a Str31 and the file name a Str255 once in Mac Roman.
+// The room and file names are Str255s once in Mac Roman; the game says
+// which room names it can enter.
 constexpr size_t kMaxFileName = 255;
-constexpr size_t kMaxRoomName = 31;
+constexpr size_t kMaxRoomName = 255;
 
 bool ParseMode(std::string_view text, int* mode) {
     int value = 0;
@@ -106,7 +107,7 @@ bool ParseCommandLine(int argc, const char* const* argv, CommandLine* out, std::
             return false;
         }
         if (Utf8ToMacRoman(out->testRunLevel).size() > kMaxRoomName) {
-            *error = "the test-run room name must have at most 31 characters";
+            *error = "the test-run room name must have at most 255 characters";
             return false;
         }
     }

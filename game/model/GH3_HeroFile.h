@@ -269,3 +269,14 @@ extern HeroFile heroFILE;
 
 // The skill levels' names, as the profile's dictionaries are keyed.
 extern const char* const kSkillNames[kSkillLevels];
+
+// A room's records (visited, walls, secrets, hints, treasure) stand under
+// its name as a key, which holds this many characters: a longer name's are
+// under its first ones (and a '<' or '>', which no key can hold, stands as
+// a single angle quote). The visited rooms keep the whole name beside a key
+// that is not the name, and the list of them shows it.
+constexpr uint8_t kRoomKeyLength = sizeof(PlistTag::name) - 1;
+// Whether a room name stored in a profile is that of the room: the same,
+// or the first kRoomKeyLength characters of its longer name (an orb's room
+// stored so names every room whose name begins with it).
+bool SameStoredRoom(ConstStringPtr room, ConstStringPtr stored);

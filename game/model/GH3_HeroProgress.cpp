@@ -2,6 +2,7 @@
 // walls, secrets and treasures, all kept in the skill dictionary of the
 // profile's skill level inside the data tree. They change the tree in
 // memory only; Save writes it.
+#include <algorithm>
 #include <cstring>
 
 #include "engine/app/QN_Menus.h"
@@ -12,6 +13,9 @@
 namespace {
 
 constexpr const char* kOrbLocations = "Orb Locations";
+// A visited room's whole name, in its dictionary, when the key cannot hold
+// it.
+constexpr const char* kWholeRoomName = "Name";
 
 // A composed key: the prefix, one blank and n in decimal.
 Str Numbered(const char* prefix, int n) {
@@ -53,13 +57,37 @@ int8_t CountPlaced(PlistTag* dict, const char* prefix, int slots) {
     return placed;
 }
 
+// The key a room's records stand under: its name, but that a key cannot
+// hold '<' or '>' (the property list's own marks), which stand as '\xDC'
+// and '\xDD' (single angle quotes) there. The key keeps the first
+// kRoomKeyLength characters of it.
+Str RoomKey(ConstStringPtr room) {
+    Str255 key;
+    CopyString(room, key);
+    for (int i = 1; i <= key[0]; ++i) {
+        if (key[i] == '<')
+            key[i] = 0xDC;
+        else if (key[i] == '>')
+            key[i] = 0xDD;
+    }
+    return Str(key);
+}
+
+// Whether the key is the one the room's records stand under.
+bool KeyOfRoom(ConstStringPtr key, ConstStringPtr room) {
+    Str255 whole;
+    CopyString(PStr(RoomKey(room)), whole);
+    whole[0] = std::min(whole[0], kRoomKeyLength);
+    return EqualStr(key, whole, true, true);
+}
+
 // A room's dictionary under the named one: with create both are made;
 // without it a missing outer dictionary answers null (the room's is made).
 PlistTag* RoomDict(PlistTag* dict, const char* outer, ConstStringPtr room, bool create) {
     PlistTag* rooms = dict->FindDictionary(outer, create);
     if (!rooms)
         return nullptr;
-    return rooms->FindDictionary(Str(room), 1);
+    return rooms->FindDictionary(RoomKey(room), 1);
 }
 
 uint8_t CheckCell(PlistTag* dict, const char* outer, ConstStringPtr room, int16_t cell) {
@@ -159,10 +187,16 @@ void HeroFile::SaveLevelName(ConstStringPtr room) {
     if (temporary || !room || room[0] == 0 || EqualStr(room, "The End"_p, true, true) ||
         EqualStr(room, "The End 2"_p, true, true))
         return;
-    GetSkillDict(-1)
-        ->FindDictionary("Levels", 1)
-        ->FindDictionary(Str(room), 1)
-        ->SetBoolean("Visited", 1);
+    PlistTag* visited =
+        GetSkillDict(-1)->FindDictionary("Levels", 1)->FindDictionary(RoomKey(room), 1);
+    visited->SetBoolean("Visited", 1);
+    // A key that is not the name (a longer name's first characters, or its
+    // angle brackets changed) has the name kept beside it, for the visited
+    // rooms' list.
+    Str255 key;
+    visited->GetName(key);
+    if (!EqualStr(key, room, true, true))
+        visited->SetString(kWholeRoomName, Str(room));
 }
 
 void HeroFile::GetLevelsList(MenuRef menu) {
@@ -171,9 +205,24 @@ void HeroFile::GetLevelsList(MenuRef menu) {
     if (!levels || levels->NumChildren() == 0)
         return;
     Array<Str255> levelsList(levels->NumChildren(), "levelsList"_p);
-    for (uint16_t i = 0; i < levels->NumChildren(); ++i)
-        levels->GetChild(i)->GetName(levelsList[i]);
+    for (uint16_t i = 0; i < levels->NumChildren(); ++i) {
+        PlistTag* visited = levels->GetChild(i);
+        visited->GetName(levelsList[i]);
+        // The whole name is taken only when the key is its own, which it
+        // was kept for.
+        Str255 whole = {0};
+        if (visited->GetString(kWholeRoomName, whole, 0) && KeyOfRoom(levelsList[i], whole))
+            CopyString(whole, levelsList[i]);
+    }
     BuildMenuAlphabetic(menu, levelsList);
+}
+
+bool SameStoredRoom(ConstStringPtr room, ConstStringPtr stored) {
+    if (EqualStr(room, stored, true, true))
+        return true;
+    if (stored[0] != kRoomKeyLength || room[0] <= kRoomKeyLength)
+        return false;
+    return std::memcmp(room + 1, stored + 1, kRoomKeyLength) == 0;
 }
 
 // ---- Hints ----------------------------------------------------------------------------------
@@ -239,12 +288,12 @@ uint8_t HeroFile::CheckTreasure(ConstStringPtr room) {
     PlistTag* treasure = GetSkillDict(-1)->FindDictionary("Treasure", 0);
     unsigned char flag = 0;
     if (treasure)
-        treasure->GetBoolean(Str(room), &flag, 0);
+        treasure->GetBoolean(RoomKey(room), &flag, 0);
     return flag;
 }
 
 void HeroFile::SaveTreasure(ConstStringPtr room) {
-    GetSkillDict(-1)->FindDictionary("Treasure", 1)->SetBoolean(Str(room), 1);
+    GetSkillDict(-1)->FindDictionary("Treasure", 1)->SetBoolean(RoomKey(room), 1);
 }
 
 int16_t HeroFile::NumTreasures() {

@@ -67,7 +67,7 @@ SpriteGH SUNMOON[kSunMoon];
 SpriteGH _STAR[kStars];
 SpriteGH skyCLOUD[kSkyClouds];
 HelpSystem helpSYST;
-Str31 levelNAME = {0};
+Str63 levelNAME = {0};
 uint16_t levelNUM = 0;
 
 LinkedList<Stopper*> stopLIST("( unnamed list )"_p);

@@ -954,7 +954,9 @@ constexpr int kSkyClouds = 16;
 extern SpriteGH SUNMOON[kSunMoon];
 extern SpriteGH _STAR[kStars];
 extern SpriteGH skyCLOUD[kSkyClouds];
-extern Str31 levelNAME;   // the current room's name
+// The current room's name, whole: kMaxRoomName characters at most
+// (GH3_RoomIdentity.h).
+extern Str63 levelNAME;
 extern uint16_t levelNUM; // its 'levl' id, 0 before the first room of a game
 
 // The tables' cursors: the slot a spawner took or a routine works on.

@@ -46,7 +46,9 @@ constexpr int16_t kDeleteHeroItem = 3;
 constexpr int16_t kNewHeroItem = 1;
 constexpr MenuCommand kQuitCommand = FourCC("quit");
 constexpr size_t kMaxTestRunFile = 255;
-constexpr size_t kMaxTestRunRoom = 31;
+// The room's name is kept whole: one longer than a room's is refused when
+// the room is entered, never cut to what may be another room's name.
+constexpr size_t kMaxTestRunRoom = 255;
 // The P key's code in the key event's message.
 constexpr int32_t kCommandP = 0x2300;
 constexpr int16_t kMainClutID = 128;

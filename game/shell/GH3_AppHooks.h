@@ -47,7 +47,7 @@ void AboutDialog();
 void InitLocalAppleEvents();
 // The test run's request names the custom levels file (by its name; a path
 // counts by its last part) and the room: both go into testRunFileNAME and
-// testRunLevelNAME, cut to 255 and 31 characters, and testRunMODE is set.
+// testRunLevelNAME (each at most 255 characters), and testRunMODE is set.
 OSErr AETestRunHandler(const AppleEvent* event, AppleEvent* reply, intptr_t refCon);
 // Documents given to the game are acknowledged ("open file" on standard
 // error, in place of speech), never opened: 0.

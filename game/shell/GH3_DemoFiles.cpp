@@ -34,6 +34,7 @@
 #include "game/model/GH3_PlayState.h"
 #include "game/model/GH3_Prefs.h"
 #include "game/model/GH3_Resources.h"
+#include "game/model/GH3_RoomIdentity.h"
 #include "game/model/ObjectModel.h"
 #include "game/render/GH3_Fades.h"
 #include "game/shell/GH3_GameScreens.h"
@@ -161,7 +162,7 @@ int8_t Clamp(int32_t value, int32_t high) {
 void TakeLevelName(PlistTag* tree) {
     Str255 name = {0};
     if (tree->GetString("Level Name", name, 0))
-        CopyString(name, demoINFO.levelName); // cut to 63
+        CopyString(name, demoINFO.levelName);
 }
 
 void ReadVersionByte(PlistTag* version, const char* key, uint8_t* out) {
@@ -247,6 +248,22 @@ void ReadInfo(PlistTag* tree) {
         demoINFO.halloween = flag ? 1 : 0;
 }
 
+// A refusal of a recording, a save or a list, and why, as a sentence: the
+// alert is made only as tall as its two texts need (it grows to them), so
+// that the reason stands under the message rather than apart from it.
+void RefusalAlert(ConstStringPtr message, ConstStringPtr why) {
+    // Base height of the alert less this: less than any two texts take.
+    constexpr int16_t kGrownToItsTexts = -60;
+    Str255 sentence;
+    CopyString(why, sentence);
+    if (sentence[0] != 0 && sentence[sentence[0]] != '.')
+        AddCharToString('.', sentence);
+    dlogPARAMS.extraHeight = kGrownToItsTexts;
+    AlertDialog(message, sentence, "OK"_p);
+    // The alert resets it; a report taken by a hook in its place does not.
+    dlogPARAMS.extraHeight = 0;
+}
+
 void RefuseDemo(ConstStringPtr message, ConstStringPtr second) {
     ParamText_(demoFILE.spec.name, ""_p, ""_p, ""_p);
     AlertDialog(message, second, "OK"_p);
@@ -273,7 +290,7 @@ bool DemoFolderOrTell(ConstStringPtr refusal) {
     if (SeekUserFolder(&demoFOLD, kDemoFolderName, why) == noErr)
         return true;
     demoFOLD.Init();
-    AlertDialog(refusal, why, "OK"_p);
+    RefusalAlert(refusal, why);
     return false;
 }
 
@@ -604,6 +621,17 @@ OSErr OpenCustomLevelsHolding(ConstStringPtr room) {
     return resNotFound;
 }
 
+OSErr FindRoomNamed(ConstStringPtr room, bool customOnly, uint8_t* custom) {
+    *custom = 0;
+    SwitchFile(&gh3LevelsFILE);
+    if (!customOnly && CurrentFileHasRoom(room))
+        return noErr;
+    const OSErr err = OpenCustomLevelsHolding(room);
+    if (err == noErr)
+        *custom = 1;
+    return err;
+}
+
 uint8_t DemoLevelPresent() {
     demoCUSTOM = 0;
     // The name is the demo's own: one it lacks is not the last demo's.
@@ -630,46 +658,63 @@ uint8_t DemoLevelPresent() {
         SwitchFile(&gh3LevelsFILE);
         return 0;
     }
-    SwitchFile(&gh3LevelsFILE);
-    CopyString(demoINFO.levelName, levelNAME);
-    if (!custom && CurrentFileHasRoom(demoINFO.levelName))
-        return 1;
-    if (OpenCustomLevelsHolding(levelNAME) == noErr) {
-        demoCUSTOM = 1;
-        return 1;
+    Str255 shown;
+    ShownRoomName(demoINFO.levelName, shown);
+    if (const char* why = RoomNameRefusal(demoINFO.levelName)) {
+        mainDEMO.Stop();
+        ParamText_(demoINFO.name, shown, ""_p, ""_p);
+        RefusalAlert("The demo \"^0\" can't be played because the level \"^1\" cannot be "
+                     "entered."_p,
+                     PStr(why));
+        SwitchFile(&gh3LevelsFILE);
+        return 0;
     }
+    CopyString(demoINFO.levelName, levelNAME);
+    if (FindRoomNamed(levelNAME, custom != 0, &demoCUSTOM) == noErr)
+        return 1;
     mainDEMO.Stop();
-    ParamText_(demoINFO.name, demoINFO.levelName, ""_p, ""_p);
-    AlertDialog("The demo \"^0\" can't be played because the level \"^1\" is missing."_p, ""_p,
-                "OK"_p);
+    ParamText_(demoINFO.name, shown, ""_p, ""_p);
+    AlertDialog(custom ? "The demo \"^0\" can't be played because the custom level \"^1\" is "
+                         "missing."_p
+                       : "The demo \"^0\" can't be played because the level \"^1\" is missing."_p,
+                ""_p, "OK"_p);
     SwitchFile(&gh3LevelsFILE);
     return 0;
 }
 
 uint8_t FindRecordingRoom(uint8_t custom) {
     demoCUSTOM = 0;
-    if (!custom)
-        return 1;
+    Str255 shown;
+    ShownRoomName(demoINFO.levelName, shown);
+    Str255 message = {0};
+    CopyString("The demo cannot be recorded: the room \xD2"_p, message);
+    AddString(shown, message);
+    if (const char* why = RoomNameRefusal(demoINFO.levelName)) {
+        AddString("\xD3 cannot be entered."_p, message);
+        RefusalAlert(message, PStr(why));
+        return 0;
+    }
     PushFile();
-    const OSErr err = OpenCustomLevelsHolding(demoINFO.levelName);
+    uint8_t found = 0;
+    const OSErr err = FindRoomNamed(demoINFO.levelName, custom != 0, &found);
     PopFile();
     if (err == noErr) {
-        demoCUSTOM = 1;
+        demoCUSTOM = found;
         return 1;
     }
     // The file that held the room went away, or stopped holding it, or can
-    // no longer be read, since the room was listed.
-    Str255 message = {0};
-    CopyString("The demo cannot be recorded: the room \xD2"_p, message);
-    AddString(demoINFO.levelName, message);
-    AddString("\xD3 is in no custom levels file now."_p, message);
+    // no longer be read, since the room was listed; or a room the hero
+    // visited is in no levels file now.
+    AddString(custom ? "\xD3 is in no custom levels file now."_p
+                     : "\xD3 is in no levels file now."_p,
+              message);
     const FSSpec folder = CustomLevelsFolderItem();
     Str255 why = {0};
     if (err == resNotFound)
         RefusalLine(folder, "no custom levels file in it that can be read holds that room", why);
     else
         RefusalLine(folder, err, why);
-    ErrorDialog(message, why, 0, 0);
+    RefusalAlert(message, why);
     return 0;
 }
 

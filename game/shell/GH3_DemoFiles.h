@@ -34,9 +34,11 @@ constexpr OSType kDemoInfoType = FourCC("demx");
 constexpr int32_t kDemoInputVersion = 4;
 
 struct DemoInfo {
-    Str31 name = {0};      // the demo's name, as chosen (for messages)
-    Str63 levelName = {0}; // the room the recording started in
-    int8_t hour = 0;       // the game clock at the start
+    Str31 name = {0}; // the demo's name, as chosen (for messages)
+    // The room the recording started in, whole as chosen or read: a name
+    // longer than a room's (kMaxRoomName) is refused, never cut.
+    Str255 levelName = {0};
+    int8_t hour = 0; // the game clock at the start
     int8_t minute = 0;
     int8_t second = 0;
     NumVersion version = {0, 0, 0, 0};
@@ -109,8 +111,8 @@ bool FileOfType(FileClass* item, OSType type, OSType creator);
 uint8_t OpenDemoFile(ConstStringPtr name);
 // Reads 'demx' 128 of the current resource file into demoINFO (its date
 // modes and input version cleared first; absent keys leave the other fields)
-// and the hero's file name (in memory only). The clock is kept in range and
-// the room's name cut to 63 characters, whatever the file holds.
+// and the hero's file name (in memory only). The clock is kept in range,
+// whatever the file holds.
 void LoadDemoInfo();
 // The first custom levels file of the custom levels folder (in the order
 // the folder lists them) that holds a room of that name, opened as
@@ -120,18 +122,26 @@ void LoadDemoInfo();
 // cannot be read are passed by). Recording and playback find a custom
 // room by it alike.
 OSErr OpenCustomLevelsHolding(ConstStringPtr room);
+// Where the room of that name is: with customOnly, in the custom levels
+// files alone (OpenCustomLevelsHolding); else in the built-in levels file
+// first (made current), then in the custom ones. noErr with custom telling
+// which, or OpenCustomLevelsHolding's answer.
+OSErr FindRoomNamed(ConstStringPtr room, bool customOnly, uint8_t* custom);
 // 1 when the demo's room is in the built-in levels file or in a custom
-// levels file (left open and current): the built-in file first, unless the
-// information says the recording started in a custom room ("Custom Level"
-// true), which is then looked for in the custom levels files alone; else
-// the missing-level alert, the recorder stopped, 0.
+// levels file (left open and current), found by FindRoomNamed: in the
+// custom levels files alone when the information says the recording
+// started in a custom room ("Custom Level" true); else the missing-level
+// alert (saying "custom" for such a room), the recorder stopped, 0. A name
+// longer than a room's is refused with its reason.
 uint8_t DemoLevelPresent();
-// Readies the room demoINFO.levelName for a recording: with custom, a room
-// of the custom levels files, found as playback finds it
-// (OpenCustomLevelsHolding; levelsFILE left open, demoCUSTOM set, and the
-// saved demo says so); else one of the built-in file (demoCUSTOM cleared).
-// 0 after an alert (not fatal) when no custom levels file holds the room
-// now: the file went away or stopped holding it since it was listed.
+// Readies the room demoINFO.levelName for a recording, found where it is,
+// as playback finds it (FindRoomNamed): with custom (chosen among the
+// custom rooms) in the custom levels files alone; else in the built-in
+// file, then in the custom ones, as a room the hero visited may be either.
+// A custom room leaves levelsFILE open and sets demoCUSTOM, and the saved
+// demo says so; a built-in one clears it. 0 after an alert (not fatal)
+// when the name is longer than a room's, or no levels file holds the room
+// now (a custom file went away or stopped holding it since it was listed).
 uint8_t FindRecordingRoom(uint8_t custom);
 // Plays demoFILE on the game screen; a demo that cannot be read, is of
 // version "1.0" or of another input version, or whose room is missing is

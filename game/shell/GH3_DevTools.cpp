@@ -217,7 +217,7 @@ void DrawGradientRGB(GradientRGB* g, PixMap** pm, Rect* r) {
 // ------------------------------------------------------------------------------------
 
 void TestLevelName() {
-    Str31 kept;
+    Str63 kept;
     CopyString(levelNAME, kept);
     Str255 name;
     CopyString("Untitled"_p, name);

@@ -407,6 +407,11 @@ void StartTestRun() {
         testRunMODE = 0;
         return;
     }
+    // The custom levels file a custom room's demo left open is let go: the
+    // walk fills levelsFILE, and an open one would be used in place of the
+    // file the run names.
+    CloseFile(&levelsFILE);
+    levelsFILE.Init();
     FolderIterator folder;
     bool found = false;
     FileClass unusable;

@@ -30,6 +30,7 @@ constexpr int32_t kCustomRooms = 2;
 constexpr EventMask kMouseAndKeyEvents =
     mDownMask | mUpMask | keyDownMask | keyUpMask | autoKeyMask;
 constexpr ConstStringPtr kNoCustomRooms = "No custom levels are installed"_p;
+constexpr ConstStringPtr kNoNamedRooms = "No custom level has a named room"_p;
 
 // A custom levels file: read from the catalog, so an item that cannot be
 // read is passed by rather than reported as a damaged program file.
@@ -39,9 +40,16 @@ bool IsCustomLevelsFile(const FSSpec& item) {
            info.type == kCustomLevelsType && info.creator == kEditorCreator;
 }
 
-// The rooms of the current resource file, in resource order.
-void AddFileRooms(Array<Str255>* list) {
-    ForEachRoomRecord([list](int16_t, ConstStringPtr name) { AddToList(list, name); });
+// The rooms of the current resource file, in resource order. A room
+// without a name is left out, and counted: a demo names the room it starts
+// in, and a blank line would tell the player nothing.
+void AddFileRooms(Array<Str255>* list, uint32_t* nameless) {
+    ForEachRoomRecord([list, nameless](int16_t, ConstStringPtr name) {
+        if (name[0] != 0)
+            AddToList(list, name);
+        else if (nameless)
+            ++*nameless;
+    });
 }
 
 void AttachRooms(MenuRef menu) {
@@ -60,11 +68,12 @@ void FillVisitedRooms() {
 // an OK that would start nothing.
 void FillCustomRooms() {
     Array<Str255> rooms(0);
-    CollectCustomRooms(&rooms);
+    uint32_t nameless = 0;
+    CollectCustomRooms(&rooms, &nameless);
     BuildMenuAlphabetic(gotoVars.custom, rooms);
     gotoVars.noCustomRooms = rooms.Size() == 0;
     if (gotoVars.noCustomRooms) {
-        InsertMenuItemText(gotoVars.custom, kNoCustomRooms, 0);
+        InsertMenuItemText(gotoVars.custom, nameless ? kNoNamedRooms : kNoCustomRooms, 0);
         DisableMenuItem(gotoVars.custom, 1);
     }
 }
@@ -116,7 +125,7 @@ void AddToList(Array<Str255>* list, ConstStringPtr text) {
         CopyString(text, (*list)[at]);
 }
 
-void CollectCustomRooms(Array<Str255>* list) {
+void CollectCustomRooms(Array<Str255>* list, uint32_t* nameless) {
     FolderIterator folder;
     if (!levelsFOLD.isValid || folder.Init(&levelsFOLD) != noErr)
         return;
@@ -129,7 +138,7 @@ void CollectCustomRooms(Array<Str255>* list) {
         PushFile();
         if (OpenFile(&file, 0, 0, 0) == noErr) {
             SwitchFile(&file);
-            AddFileRooms(list);
+            AddFileRooms(list, nameless);
             CloseFile(&file);
         }
         PopFile();

@@ -25,20 +25,21 @@ struct GotoVars {
     ControlRef ok = nullptr;    // command 'ok  '
     MenuRef visited = nullptr;
     MenuRef custom = nullptr;
-    // The custom pop-up holds only the line that says none are installed.
+    // The custom pop-up holds only the line that says there is no room in
+    // it to choose.
     bool noCustomRooms = false;
 };
 extern GotoVars gotoVars;
 // Made once, when the handler is first installed.
 extern EventHandlerUPP customRadiosHandlerUPP;
 
-// True when the player pressed OK: name (in and out) takes the room chosen,
-// cut to its capacity, custom (when given) whether it was chosen from the
+// True when the player pressed OK: name (in and out, a Str255) takes the
+// room chosen, custom (when given) whether it was chosen from the
 // custom rooms (1) or the visited ones (0), the main level's name is
 // emptied, the hero's pending exit cleared and every hero control enabled.
 // Cancel, or OK over an empty pop-up, leaves name and custom alone and
-// answers false; OK cannot be pressed while the pop-up says no custom
-// levels are installed.
+// answers false; OK cannot be pressed while the pop-up says there is no
+// custom room to choose.
 // The events, the cursor and the input are put back as they were.
 bool GoToLevelDialog(PStrDest name, uint8_t* custom = nullptr);
 // Grows the list by one entry holding text.
@@ -49,6 +50,9 @@ void AddToList(Array<Str255>* list, ConstStringPtr text);
 // is disabled while it is shown. Always lets the event go on.
 void InstallCustomRadiosHandler(ControlRef control);
 OSStatus CustomRadiosHandler(EventHandlerCallRef call, EventRef event, void* userData);
-// The rooms of every custom levels file in the folder, as the pop-up lists
-// them (unsorted; a name found in two files is there twice).
-void CollectCustomRooms(Array<Str255>* list);
+// The named rooms of every custom levels file in the folder, as the pop-up
+// lists them (unsorted; a name found in two files is there twice); the
+// rooms without a name, which cannot be recorded, are counted in nameless
+// (when given). With none listed the pop-up says which: no custom levels,
+// or none with a named room.
+void CollectCustomRooms(Array<Str255>* list, uint32_t* nameless = nullptr);

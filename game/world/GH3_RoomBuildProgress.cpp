@@ -61,7 +61,9 @@ bool OrbPlacedInThisRoom(const Level* level) {
     for (int n = 0; n < kOrbLocations; ++n) {
         Str255 file, room;
         OrbLocation(n, file, room);
-        if (file[0] && room[0] && SameName(file, levelsName) && SameName(room, levelNAME))
+        // An orb's room may be stored as the first characters a key holds
+        // (SameStoredRoom).
+        if (file[0] && room[0] && SameName(file, levelsName) && SameStoredRoom(levelNAME, room))
             return true;
     }
     return false;

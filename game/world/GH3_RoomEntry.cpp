@@ -6,6 +6,7 @@
 #include "engine/core/QN_Files.h"
 #include "engine/core/QN_ResourceData.h"
 #include "engine/core/QN_StartupGlobals.h"
+#include "engine/core/QN_StrClasses.h"
 #include "engine/core/QN_Strings.h"
 #include "engine/core/QN_Time.h"
 #include "engine/graphics/QN_Pictures.h"
@@ -99,8 +100,8 @@ bool FitsTheView(const Level& room) {
 }
 
 // Reads a custom room into a scratch level before anything of the current
-// room is touched; false (after the alert) when it cannot be read or is
-// smaller than the view.
+// room is touched; false (after the alert) when its name is longer than the
+// game enters, or it cannot be read or is smaller than the view.
 bool CustomRoomReadable(ConstStringPtr name, int16_t id) {
     Str255 lookup = {0};
     if (name)
@@ -110,8 +111,11 @@ bool CustomRoomReadable(ConstStringPtr name, int16_t id) {
     short foundID = id;
     if (err == noErr)
         err = FindRoom(lookup, &foundID);
+    // The room found (by its number too) may have a name longer than the
+    // game enters: refused before it is read, with no question asked.
+    const char* nameRefusal = err == noErr ? RoomNameRefusal(lookup) : nullptr;
     bool fits = false;
-    if (err == noErr) {
+    if (err == noErr && !nameRefusal) {
         // Probed as the real load reads it, with its piece sets and the
         // assembly sets the game lends every room, without their pictures:
         // a set it lacks (the player is asked here) or a cell that holds a
@@ -144,11 +148,16 @@ bool CustomRoomReadable(ConstStringPtr name, int16_t id) {
         ErrorDialog(message, "No room was named."_p, 0, 0);
         return false;
     }
+    Str255 shown;
+    ShownRoomName(lookup, shown);
     CopyString("The room \xD2"_p, message);
-    AddString(lookup, message);
+    AddString(shown, message);
     AddString("\xD3 of the custom levels file \xD2"_p, message);
     AddString(levelsFILE.spec.name, message);
-    if (err == noErr) {
+    if (nameRefusal) {
+        AddString("\xD3 cannot be entered."_p, message);
+        ErrorDialog(message, PStr(nameRefusal), 0, 0);
+    } else if (err == noErr) {
         AddString("\xD3 is smaller than the game\xD5s view."_p, message);
         ErrorDialog(message, "go to custom level"_p, 0, 0);
     } else {
@@ -448,6 +457,19 @@ void EnterRoom(ConstStringPtr name, int16_t id, uint8_t custom) {
 } // namespace
 
 int16_t GoToLevel(ConstStringPtr name, int16_t id, uint8_t custom) {
+    // A name longer than levelNAME holds is never entered by its first
+    // characters, which may name another room (a custom room is checked
+    // with its file, found by its name or number).
+    if (const char* why = custom ? nullptr : RoomNameRefusal(name)) {
+        Str255 message, shown;
+        ShownRoomName(name, shown);
+        CopyString("The room \xD2"_p, message);
+        AddString(shown, message);
+        AddString("\xD3 cannot be entered."_p, message);
+        ErrorDialog(message, PStr(why), 0, 0);
+        gameOVER = 1;
+        return 0;
+    }
     if (custom && !CustomRoomReadable(name, id)) {
         gameOVER = 1;
         return 0;

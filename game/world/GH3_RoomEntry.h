@@ -5,10 +5,12 @@
 // special objects, places the hero at his entry, resets the room and fades
 // the view in.
 //
-// A custom room that is missing or cannot be read is reported before the
-// old room is torn down: an alert names the file and the room, gameOVER is
-// set and GoToLevel answers 0 with the current room untouched. A room
-// missing from the built-in levels file ends the program.
+// A custom room that is missing or cannot be read, and a room whose name
+// is longer than the game enters (kMaxRoomName, named or found by its
+// number), are reported before the old room is torn down: an alert names
+// the room (and the file), gameOVER is set and GoToLevel answers 0 with the
+// current room untouched. A room missing from the built-in levels file ends
+// the program.
 //
 // Main thread only, between logic ticks.
 #pragma once
@@ -27,7 +29,8 @@ extern uint8_t skyShown;
 extern int16_t mountainsLOC;
 
 // name: a room name or null (then id, a 'levl' id, is used); custom: the
-// room comes from levelsFILE (GH3_DataFiles.h). 1, or 0 when a custom room could not be read.
+// room comes from levelsFILE (GH3_DataFiles.h). 1, or 0 when the room was
+// refused (above).
 int16_t GoToLevel(ConstStringPtr name, int16_t id, uint8_t custom);
 // Each 'levl' record of the current resource file, in resource order: its
 // id and its name.

@@ -48,9 +48,10 @@ inline uint32_t ScriptSeed(const std::string& room, int skill) {
 }
 
 // A custom levels file of that name in the custom levels folder (levelsFOLD)
-// holding the sample room from under each of the names, from id 300, as the
-// level editor stores rooms (without a key); with damaged, the rooms hold a
-// piece of none of their sets.
+// holding the sample room from under each of the names (whole, as long as
+// a resource's name can be), from id 300, as the level editor stores rooms
+// (without a key); with damaged, the rooms hold a piece of none of their
+// sets.
 inline void WriteCustomRooms(ConstStringPtr fileName, ConstStringPtr from,
                              const std::vector<const char*>& names, bool damaged = false) {
     Level room;
@@ -72,8 +73,15 @@ inline void WriteCustomRooms(ConstStringPtr fileName, ConstStringPtr from,
     SwitchFile(&levels);
     int16_t id = 300;
     for (const char* name : names) {
-        CToPStr(name, room.name);
-        EXPECT_EQ(room.Save_Resource(id++), noErr) << name;
+        // Saved by its number (a save by name would replace a room whose
+        // name is the first 31 characters of it, all a level's own name
+        // holds), then given its whole name.
+        Str255 whole;
+        CToPStr(name, whole);
+        room.name[0] = 0;
+        EXPECT_EQ(room.Save_Resource(id), noErr) << name;
+        EXPECT_EQ(ResSetInfo(ResGet(kLevelType, id, false), id, whole), noErr) << name;
+        ++id;
     }
     PopFile();
     CloseFile(&levels);

@@ -61,8 +61,9 @@ TEST(CommandLine, ReadsOptionsAndDocuments) {
 
 TEST(CommandLine, RefusesBadLinesWithAReason) {
     const std::string longName(256, 'x');
-    const std::string room32(32, 'r');
-    const std::string room31Accented = std::string(30, 'r') + "\xC3\xA9"; // 31 in Mac Roman
+    // A room name as long as a resource's: the game says which it enters.
+    const std::string room256(256, 'r');
+    const std::string room255Accented = std::string(254, 'r') + "\xC3\xA9"; // 255 in Mac Roman
     const std::vector<std::vector<const char*>> bad = {
         {"--bogus"},
         {"-x"},
@@ -78,7 +79,7 @@ TEST(CommandLine, RefusesBadLinesWithAReason) {
         {"--test-run", "F", "--level", "R", "--mode", "3x"},
         {"--test-run", "", "--level", "R"},
         {"--test-run", longName.c_str(), "--level", "R"},
-        {"--test-run", "F", "--level", room32.c_str()},
+        {"--test-run", "F", "--level", room256.c_str()},
     };
     for (const auto& args : bad) {
         CommandLine line;
@@ -88,7 +89,7 @@ TEST(CommandLine, RefusesBadLinesWithAReason) {
     }
     CommandLine line;
     std::string error;
-    EXPECT_TRUE(Parse({"--test-run", "F", "--level", room31Accented.c_str()}, &line, &error))
+    EXPECT_TRUE(Parse({"--test-run", "F", "--level", room255Accented.c_str()}, &line, &error))
         << error;
 }
 

@@ -47,6 +47,7 @@
 #include "game/model/GH3_PlayState.h"
 #include "game/model/GH3_Prefs.h"
 #include "game/model/GH3_Resources.h"
+#include "game/model/GH3_RoomIdentity.h"
 #include "game/model/GH3_SpriteMoves.h"
 #include "game/model/ObjectModel.h"
 #include "game/render/GH3_GameView.h"
@@ -1494,6 +1495,16 @@ int RunSimSession(Session& s) {
         }
     } else {
         NewTemporaryHero(options.skill);
+    }
+    // A name longer than the game enters is refused as the game refuses it,
+    // not cut to what may be another room's.
+    if (Utf8ToMacRoman(options.room).size() > kMaxRoomName) {
+        Str255 whole;
+        ToPascal(options.room, whole);
+        std::fprintf(stderr, "gh3sim: the room \"%s\" cannot be entered. %s\n",
+                     options.room.c_str(), MacRomanToUtf8(RoomNameRefusal(whole)).c_str());
+        session = nullptr;
+        return kSimBadOption;
     }
     Str255 room;
     ToPascal(options.room, room);

@@ -109,13 +109,18 @@ cp keep.full "$LEVELS/Castle Keep"
 # A recording in a custom room (--custom) starts there, from the first
 # custom levels file that holds a room of the name, and its demo plays back
 # there with the same ticks: "Tube Landing", a name with the menus'
-# metacharacters, and a custom "Trouble 3" (the room of "Zoo Small"), not
-# the built-in room of that name. The first frames of each are kept.
+# metacharacters, a custom "Trouble 3" (the room of "Zoo Small"), not
+# the built-in room of that name, and a room of 40 characters beside one
+# named by its first 31, each by its whole name. The first frames of each
+# are kept.
+LONG="The Great Hall of the Eastern Tower Keep"
 "$QNRES" create "$LEVELS/Record Rooms" CUST GH3E
 "$QNRES" add "$LEVELS/Record Rooms" levl 400 "Hall (east)" small.bin
 "$QNRES" add "$LEVELS/Record Rooms" levl 401 "Trouble 3" small.bin
+"$QNRES" add "$LEVELS/Record Rooms" levl 402 "$(printf %.31s "$LONG")" small.bin
+"$QNRES" add "$LEVELS/Record Rooms" levl 403 "$LONG" small.bin
 RUN="right*8 right+jump .*4 left*12"
-for row in "Tube Landing:300:tube" "Hall (east):400:hall" "Trouble 3:401:same"; do
+for row in "Tube Landing:300:tube" "Hall (east):400:hall" "Trouble 3:401:same" "$LONG:403:long"; do
     room=${row%%:*}
     rest=${row#*:}
     id=${rest%%:*}
@@ -152,6 +157,16 @@ done
 grep -qx 'gh3sim: no custom room "Zoo Small"' err.txt || fail "no custom room: $(cat err.txt)"
 [ "$(status --room "Tube Landing" --custom)" -eq 2 ] || fail "--custom without --record"
 [ ! -f "demos/x" ] || fail "a refused room recorded"
+# A name longer than the game enters (63 characters) is refused, saying
+# why, as the game refuses it; never a room of its first characters.
+"$QNRES" add "$LEVELS/Record Rooms" levl 404 "$LONG and its Seven Old Doors" small.bin
+for custom in --custom ""; do
+    [ "$(status --room "$LONG and its Seven Old Doors" $custom --demos demos --record y)" -eq 2 ] ||
+        fail "a name of 64 $custom"
+    grep -qx "gh3sim: the room \"$LONG and its Seven Old Doors\" cannot be entered. Its name is longer than 63 characters, the most a room’s name can have." \
+        err.txt || fail "a name of 64: $(cat err.txt)"
+done
+[ ! -f "demos/y" ] || fail "a name too long recorded"
 
 # "Zoo Swings": the blade swings end to end (52 to 128 degrees) while the
 # hero walks onto the plate; its stop request then winds it down: each

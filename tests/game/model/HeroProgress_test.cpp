@@ -3,6 +3,7 @@
 #include "engine/app/QN_Menus.h"
 #include "engine/core/QN_StrClasses.h"
 #include "tests/game/HeroFixture.h"
+#include "tests/support/ErrorCapture.h"
 
 namespace {
 
@@ -126,6 +127,67 @@ TEST_F(HeroProfileTest, RoomsVisitedAndTheLevelsList) {
     const std::vector<std::string> expected = {"Ballroom", "Crypt", "Trouble 3"};
     EXPECT_EQ(items, expected);
     DisposeMenu(menu);
+}
+
+// A key holds 31 characters: a longer room name's records stand under its
+// first 31, as stored profiles hold them, and the visited rooms' list
+// shows the whole name kept beside the key. A key stored without it
+// (a stored profile's) is listed as it stands, and a whole name that does
+// not begin with its key is not taken. A name with the marks no key can
+// hold ('<', '>') is kept and listed too, never the end of the program.
+TEST_F(HeroProfileTest, ALongRoomNameIsListedWholeAndKeptUnderItsKey) {
+    const std::string whole = "The Great Hall of the Eastern Tower Keep";
+    const std::string key = whole.substr(0, 31);
+    HeroFile hero;
+    hero.New(1);
+    hero.temporary = 0;
+    hero.SaveLevelName(PStr(whole.c_str()));
+    hero.SaveWall(PStr(whole.c_str()), 12);
+    PlistTag* levels = hero.GetSkillDict(-1)->FindDictionary("Levels", 0);
+    ASSERT_NE(levels, nullptr);
+    ASSERT_NE(levels->FindDictionary(key.c_str(), 0), nullptr);
+    EXPECT_EQ(hero.CheckWall(PStr(key.c_str()), 12), 1) << "the key a stored profile has";
+    ErrorCapture capture;
+    hero.SaveLevelName("Hall <east>"_p);
+    hero.SaveWall("Hall <east>"_p, 3);
+    hero.SaveTreasure("Hall <east>"_p);
+    EXPECT_TRUE(capture.Reports().empty()) << capture.OnlyText();
+    EXPECT_EQ(hero.CheckWall("Hall <east>"_p, 3), 1);
+    EXPECT_EQ(hero.CheckTreasure("Hall <east>"_p), 1);
+    EXPECT_EQ(hero.CheckTreasure("Hall east"_p), 0);
+    // A stored profile's key alone, and one whose whole name is another's.
+    levels->FindDictionary("An Old Room Named At Length Cut", 1)->SetBoolean("Visited", 1);
+    PlistTag* odd = levels->FindDictionary("A Room Whose Kept Name Is Anoth", 1);
+    odd->SetBoolean("Visited", 1);
+    odd->SetString("Name", "Another Room Entirely, Named At Length");
+
+    MenuRef menu = NewMenu(1234, ""_p);
+    ASSERT_NE(menu, nullptr);
+    hero.GetLevelsList(menu);
+    std::vector<std::string> items;
+    for (int16_t i = 1; i <= CountMenuItems(menu); ++i) {
+        Str255 text;
+        GetMenuItemText(menu, i, text);
+        items.push_back(PascalText(text));
+    }
+    EXPECT_EQ(items, (std::vector<std::string>{"A Room Whose Kept Name Is Anoth",
+                                               "An Old Room Named At Length Cut", "Hall <east>",
+                                               whole, "Trouble 3"}));
+    DisposeMenu(menu);
+
+    // An orb's room stored as a key holds it names the room of the longer
+    // name; a name of 31 characters or fewer names its room alone.
+    const struct {
+        std::string room, stored;
+        bool same;
+    } rows[] = {
+        {whole, whole, true},     {whole, key, true},        {whole, key.substr(0, 30), false},
+        {key, key, true},         {key, whole, false},       {whole + "s", whole, false},
+        {"Crypt", "Crypt", true}, {"Crypt", "crypt", false},
+    };
+    for (const auto& row : rows)
+        EXPECT_EQ(SameStoredRoom(PStr(row.room.c_str()), PStr(row.stored.c_str())), row.same)
+            << row.room << " / " << row.stored;
 }
 
 TEST_F(HeroProfileTest, HintsCountInEightBits) {

@@ -231,7 +231,7 @@ TEST_F(ChooserTest, WithoutADemoFolderTheDemoListSaysWhyInstead) {
         EXPECT_EQ(errors.Reports()[0].text,
                   "The demos cannot be listed: there is no \"GH3 Demos\" folder.");
         const std::string why = c.why[0] == '/' ? "\"" + data.Path() + c.why : c.why;
-        EXPECT_EQ(errors.Reports()[0].context, why);
+        EXPECT_EQ(errors.Reports()[0].context, why + ".");
     }
 }
 

@@ -21,6 +21,7 @@
 #include "engine/levels/QN_Level.h"
 #include "engine/platform/QN_AppleEvents.h"
 #include "engine/platform/QN_AppleSingle.h"
+#include "engine/platform/QN_DialogMeasure.h"
 #include "engine/platform/QN_FileSystem.h"
 #include "engine/platform/QN_Memory.h"
 #include "engine/platform/QN_Platform.h"
@@ -574,26 +575,52 @@ TEST_F(DemoFilesTest, TheDemoSaysWhetherItsRoomIsACustomOneAndPlaysThere) {
     levelsFOLD.Init();
     ASSERT_EQ(FSSpecFromPath(custom.Path(), &levelsFOLD.spec), noErr);
     ASSERT_EQ(levelsFOLD.GetInfo(), noErr);
-    WriteCustomRooms("My Levels"_p, "Zoo Small"_p, {"Trouble 3", "Only Custom"});
+    // A room of a long name beside one named by its first 31 characters.
+    const std::string n40 = "The Great Hall of the Eastern Tower Keep";
+    const std::string n31 = n40.substr(0, 31);
+    const std::string n64 = n40 + " and its Seven Old Doors";
+    WriteCustomRooms("My Levels"_p, "Zoo Small"_p,
+                     {"Trouble 3", "Only Custom", n31.c_str(), n40.c_str(), n64.c_str()});
+    const std::string missing = "The demo \"Kind\" can't be played because the ";
 
     const struct Case {
         const char* what;
-        const char* room;
+        std::string room;
         int custom; // -1: the key is left out
-        int id;     // the room entered; 0: refused, the level missing
+        int id;     // the room entered; 0: refused, the alert's lines
         uint8_t builtIn;
+        std::vector<std::string> alert;
     } cases[] = {
-        {"no key", "Trouble 3", -1, 130, 1},
-        {"built-in", "Trouble 3", 0, 130, 1},
-        {"custom", "Trouble 3", 1, 300, 0},
-        {"no key, a custom room only", "Only Custom", -1, 301, 0},
-        {"custom, no custom file holds it", "Zoo Small", 1, 0, 0},
-        {"built-in, a custom room only", "Only Custom", 0, 301, 0},
+        {"no key", "Trouble 3", -1, 130, 1, {}},
+        {"built-in", "Trouble 3", 0, 130, 1, {}},
+        {"custom", "Trouble 3", 1, 300, 0, {}},
+        {"no key, a custom room only", "Only Custom", -1, 301, 0, {}},
+        {"custom, no custom file holds it",
+         "Zoo Small",
+         1,
+         0,
+         0,
+         {missing + "custom level \"Zoo Small\" is missing."}},
+        {"built-in, no file holds it",
+         "Nowhere",
+         0,
+         0,
+         0,
+         {missing + "level \"Nowhere\" is missing."}},
+        {"built-in, a custom room only", "Only Custom", 0, 301, 0, {}},
+        {"a whole name of 40", n40, 1, 303, 0, {}},
+        {"a name longer than a room's",
+         n64,
+         1,
+         0,
+         0,
+         {missing + "level \"" + n64.substr(0, 63) + "\xC9\" cannot be entered.",
+          "Its name is longer than 63 characters, the most a room\xD5s name can have."}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         ChangeInfo("Kind", [&c](PlistTag* tree) {
-            tree->SetString("Level Name", c.room);
+            tree->SetString("Level Name", c.room.c_str());
             tree->DeleteTag("Custom Level");
             if (c.custom >= 0)
                 tree->SetBoolean("Custom Level", uint8_t(c.custom));
@@ -616,9 +643,7 @@ TEST_F(DemoFilesTest, TheDemoSaysWhetherItsRoomIsACustomOneAndPlaysThere) {
         if (c.id == 0) {
             EXPECT_EQ(ticks, 0u);
             ASSERT_EQ(DialogTexts().size(), 1u);
-            EXPECT_EQ(DialogTexts()[0], std::string("The demo \"Kind\" can't be played because the "
-                                                    "level \"") +
-                                            c.room + "\" is missing.");
+            EXPECT_EQ(LastDialogLines(), c.alert);
             continue;
         }
         EXPECT_EQ(ticks, 3u);
@@ -628,6 +653,93 @@ TEST_F(DemoFilesTest, TheDemoSaysWhetherItsRoomIsACustomOneAndPlaysThere) {
     }
     CloseFile(&levelsFILE);
     levelsFILE.Init();
+    levelsFOLD = keptFolder;
+}
+
+// The room a recording starts in is found where it is: one chosen among
+// the custom rooms in the custom levels files alone; one chosen among the
+// visited rooms in the built-in file first, then in the custom ones (a
+// custom room the hero reached through a tube is visited too), the demo
+// saying which. A room no levels file holds now, or whose name is longer
+// than a room's, is refused with an alert saying why, never a fatal report.
+TEST_F(DemoFilesTest, TheRecordingsRoomIsFoundWhereItIsOrRefusedSayingWhy) {
+    TempFolder custom{"gh3-demo-record"};
+    const FileClass keptFolder = levelsFOLD;
+    levelsFOLD.Init();
+    ASSERT_EQ(FSSpecFromPath(custom.Path(), &levelsFOLD.spec), noErr);
+    ASSERT_EQ(levelsFOLD.GetInfo(), noErr);
+    levelsFOLD.isValid = 1;
+    const std::string n64 = "The Great Hall of the Eastern Tower Keep and its Seven Old Doors";
+    WriteCustomRooms("My Levels"_p, "Zoo Small"_p, {"Trouble 3", "Only Custom", n64.c_str()});
+    const std::string refused = "The demo cannot be recorded: the room \xD2";
+    const std::string notHeld = ": no custom levels file in it that can be read holds that room.";
+    const std::string tooLong =
+        "Its name is longer than 63 characters, the most a room\xD5s name can have.";
+    const struct Case {
+        const char* what;
+        std::string room;
+        uint8_t custom; // chosen among the custom rooms
+        int found;      // 0 built-in, 1 custom; -1 refused with the alert
+        std::string text, context;
+    } cases[] = {
+        {"visited, built-in", "Trouble 3", 0, 0, "", ""},
+        {"visited, custom", "Only Custom", 0, 1, "", ""},
+        {"custom, named as a built-in room", "Trouble 3", 1, 1, "", ""},
+        {"custom", "Only Custom", 1, 1, "", ""},
+        {"visited, nowhere", "Nowhere", 0, -1, refused + "Nowhere\xD3 is in no levels file now.",
+         notHeld},
+        {"custom, nowhere", "Nowhere", 1, -1,
+         refused + "Nowhere\xD3 is in no custom levels file now.", notHeld},
+        {"custom, too long", n64, 1, -1,
+         refused + n64.substr(0, 63) + "\xC9\xD3 cannot be entered.", tooLong},
+        {"visited, too long", n64, 0, -1,
+         refused + n64.substr(0, 63) + "\xC9\xD3 cannot be entered.", tooLong},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CloseFile(&levelsFILE);
+        levelsFILE.Init();
+        CToPStr(c.room.c_str(), demoINFO.levelName);
+        demoCUSTOM = 1 - c.custom;
+        ErrorCapture capture;
+        const uint8_t ready = FindRecordingRoom(c.custom);
+        if (c.found >= 0) {
+            EXPECT_EQ(ready, 1);
+            EXPECT_EQ(demoCUSTOM, c.found);
+            EXPECT_EQ(levelsFILE.isOpen != 0, c.found == 1) << "the room's file left open";
+            EXPECT_TRUE(capture.Reports().empty()) << capture.OnlyText();
+            continue;
+        }
+        EXPECT_EQ(ready, 0);
+        EXPECT_EQ(demoCUSTOM, 0);
+        ASSERT_EQ(capture.Reports().size(), 1u);
+        const ErrorReport& report = capture.Reports()[0];
+        EXPECT_TRUE(report.alert) << "an alert of the game, not an error report";
+        EXPECT_FALSE(report.fatal);
+        EXPECT_EQ(report.text, c.text);
+        EXPECT_TRUE(report.context.size() >= c.context.size() &&
+                    report.context.compare(report.context.size() - c.context.size(),
+                                           c.context.size(), c.context) == 0)
+            << report.context;
+    }
+    // Shown, the reason stands right under the message: the alert is only
+    // as tall as its texts need.
+    PlatformResetDialogScript();
+    CToPStr("Nowhere", demoINFO.levelName);
+    EXPECT_EQ(FindRecordingRoom(1), 0);
+    ASSERT_EQ(PlatformShownDialogs().size(), 1u);
+    std::vector<const DialogItem*> texts;
+    for (const DialogItem& item : PlatformShownDialogs().back().first.items)
+        if (item.kind == DialogItemKind::StaticText)
+            texts.push_back(&item);
+    ASSERT_EQ(texts.size(), 2u);
+    const Rect& message = texts[0]->bounds;
+    const int16_t used =
+        PlatformDialogTextHeight(texts[0]->text, int16_t(message.right - message.left));
+    EXPECT_LE(texts[1]->bounds.top - (message.top + used), 20) << "the gap above the reason";
+    CloseFile(&levelsFILE);
+    levelsFILE.Init();
+    demoCUSTOM = 0;
     levelsFOLD = keptFolder;
 }
 
@@ -718,7 +830,9 @@ TEST_F(DemoFilesTest, ADemoThatCannotBeReadIsRefusedAndTheInfoIsKeptInRange) {
     LoadDemoInfo();
     EXPECT_LE(demoINFO.hour, 23);
     EXPECT_GE(demoINFO.minute, 0);
-    EXPECT_EQ(demoINFO.levelName[0], 63);
+    // Whole: a name longer than a room's is refused when it is played, not
+    // cut to what may be another room's.
+    EXPECT_EQ(demoINFO.levelName[0], 100);
     PopFile();
     CloseFile(&file);
     // Without its stream, or with its hero's data damaged, it is refused.

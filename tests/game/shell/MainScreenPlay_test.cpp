@@ -16,6 +16,7 @@
 #include "engine/app/QN_Events.h"
 #include "engine/app/QN_Menus.h"
 #include "engine/app/QN_ModalWait.h"
+#include "engine/app/QN_Screens.h"
 #include "engine/app/QN_WidgetSupport.h"
 #include "engine/core/QN_Files.h"
 #include "engine/core/QN_Prefs.h"
@@ -647,7 +648,7 @@ TEST_F(MainScreenTest, ARecordingNoFolderCanKeepIsRefusedOrItsLossTold) {
         told.push_back(report.text + " / " + report.context);
     EXPECT_NE(std::find(told.begin(), told.end(),
                         "A demo cannot be recorded: there is no \"GH3 Demos\" folder. / "
-                        "\"GH3 Demos\": it is a file, not a folder"),
+                        "\"GH3 Demos\": it is a file, not a folder."),
               told.end());
 
     // The folder there at the start and gone when the recording ends.
@@ -676,7 +677,7 @@ TEST_F(MainScreenTest, ARecordingNoFolderCanKeepIsRefusedOrItsLossTold) {
     ASSERT_GT(errors.Reports().size(), before);
     EXPECT_EQ(errors.Reports().back().text,
               "The demo could not be saved: there is no \"GH3 Demos\" folder.");
-    EXPECT_EQ(errors.Reports().back().context, "\"GH3 Demos\": it is a file, not a folder");
+    EXPECT_EQ(errors.Reports().back().context, "\"GH3 Demos\": it is a file, not a folder.");
 }
 
 // ---- Recording in a custom room ---------------------------------------------------------------
@@ -708,28 +709,56 @@ void SeeTick(void* user) {
                         std::to_string(r.bottom) + "," + std::to_string(r.right));
 }
 
-// Option and Record, "Custom levels" in the room window, a room of the
-// custom levels chosen, OK: the recording starts in that room of the custom
-// levels file, Escape saves it as before, and it plays back in the same
-// room, tick for tick. A room named with the menus' metacharacters, and a
-// custom room named as a built-in one (the custom one is recorded and
-// played) alike.
+// Option and Record, a custom room chosen in the room window, OK: the
+// recording starts in that room of the custom levels file, Escape saves it
+// as before, and it plays back in the same room, tick for tick. A room
+// named with the menus' metacharacters, a custom room named as a built-in
+// one (the custom one is recorded and played), rooms of long names beside
+// one named by the first 31 characters of them (each by its whole name)
+// alike; chosen among the custom levels, or among the visited rooms where
+// the tubes' custom rooms are listed too.
 TEST_F(MainScreenTest, ARecordingInACustomRoomStartsThereAndPlaysBackThere) {
     AddHero("Alda");
-    // The pop-up lists them in alphabetical order.
-    WriteCustomRooms({"Tube Landing", "Hall (east)", "Trouble 3"});
+    const std::string n40 = "The Great Hall of the Eastern Tower Keep";
+    const std::string n31 = n40.substr(0, 31);
+    const std::string n63 = n40 + " and its Seven Old Door";
+    WriteCustomRooms(
+        {"Tube Landing", "Hall (east)", "Trouble 3", n31.c_str(), n40.c_str(), n63.c_str()});
+    // Rooms the hero entered through a tube, as room entry records them.
+    {
+        HeroFile hero;
+        ASSERT_EQ(FSSpecFromPath(data.Path() + "/gravenhold3/GH3 Heroes/Alda", &hero.spec), noErr);
+        ASSERT_EQ(OpenFile(&hero, 0, 1, 0), noErr);
+        ASSERT_EQ(hero.Load(nullptr, -1, 0), noErr);
+        hero.SaveLevelName("Tube Landing"_p);
+        hero.SaveLevelName(Pascal(n40));
+        ASSERT_EQ(hero.Save(), noErr);
+        CloseFile(&hero);
+    }
+    constexpr int kVisited = 1;
+    constexpr int kCustom = 2;
+    // The pop-ups list them in alphabetical order.
     const struct {
-        const char* room;
+        std::string room;
+        int list;
         int item;
         uint16_t id;
-    } rows[] = {{"Tube Landing", 3, 300}, {"Hall (east)", 1, 301}, {"Trouble 3", 2, 302}};
+    } rows[] = {
+        {"Tube Landing", kCustom, 6, 300},
+        {"Hall (east)", kCustom, 1, 301},
+        {"Trouble 3", kCustom, 5, 302},
+        {n40, kCustom, 3, 304},
+        {n63, kCustom, 4, 305},
+        {"Tube Landing", kVisited, 3, 300},
+        {n40, kVisited, 1, 304},
+    };
     for (const auto& row : rows) {
-        SCOPED_TRACE(row.room);
+        SCOPED_TRACE(row.room + (row.list == kVisited ? ", visited" : ""));
         PlatformResetDialogScript();
-        PlatformQueueDialogAnswer({DialogStep::SetCommandValue(FourCC("cust"), 2),
+        PlatformQueueDialogAnswer({DialogStep::SetCommandValue(FourCC("cust"), row.list),
                                    DialogStep::SetCommandValue(FourCC("levl"), row.item),
                                    DialogStep::ClickCommand(FourCC("ok  "))});
-        const std::string demo = std::string("In ") + row.room;
+        const std::string demo = "In room " + std::to_string(&row - rows);
         PlatformQueueDialogAnswer({DialogStep::Type(demo), DialogStep::ClickTitle("OK")});
         static GameSeen recorded;
         static HeldKeys keys;
@@ -872,6 +901,12 @@ TEST_F(MainScreenTest, ACustomRoomGoneBeforeTheRecordingStartsIsToldAndNothingRe
         EXPECT_FALSE(report.fatal);
         EXPECT_NE(report.text.find(row.text), std::string::npos) << report.text;
         EXPECT_NE(report.context.find(row.context), std::string::npos) << report.context;
+        // The refusal is the game's alert, its reason a sentence; a damaged
+        // room is the loader's report.
+        if (row.text == notHeld) {
+            EXPECT_TRUE(report.alert);
+            EXPECT_EQ(report.context.back(), '.') << report.context;
+        }
         // Nothing but the sample demos the main screen copies there.
         for (const auto& demo :
              std::filesystem::directory_iterator(data.Path() + "/gravenhold3/GH3 Demos"))
@@ -1154,8 +1189,13 @@ TEST_F(MainScreenTest, TheTestRunRequestSetsTheNamesCutToTheirSizes) {
     AppleRequest reply;
     EXPECT_EQ(AETestRunHandler(&run, &reply, 0), noErr);
     EXPECT_EQ(TextOf(testRunFileNAME), "My Levels");
-    EXPECT_EQ(TextOf(testRunLevelNAME), std::string(31, 'r'));
+    // The room's whole name: room entry refuses one longer than a room's,
+    // never entered by its first characters.
+    EXPECT_EQ(TextOf(testRunLevelNAME), std::string(40, 'r'));
     EXPECT_EQ(testRunMODE, 1);
+    run.testRunLevel = std::string(300, 'r');
+    EXPECT_EQ(AETestRunHandler(&run, &reply, 0), noErr);
+    EXPECT_EQ(TextOf(testRunLevelNAME), std::string(255, 'r'));
     // A ':' of the file's name on disk is the '/' the folder lists it by.
     run.testRunFile = "/home/a:b/Levels:1";
     EXPECT_EQ(AETestRunHandler(&run, &reply, 0), noErr);
@@ -1230,9 +1270,23 @@ TEST_F(MainScreenTest, ATestRunThatCannotStartIsReportedAndTheScreenStays) {
         {"Alda", "Locked Levels", "The file \"Locked Levels\" could not be opened.",
          "permission denied"},
     };
+    // A custom room's playback leaves its file open as levelsFILE, here one
+    // that holds the run's room: the run opens the file it names all the
+    // same.
+    WriteCustomRooms({"Hall"});
+    // A run that starts all the same ends at its first pass.
+    static int gamePasses;
+    gamePasses = 0;
+    SetGamePassProc(
+        [](void*) {
+            ++gamePasses;
+            CloseScreen();
+        },
+        nullptr);
     for (const Row& row : rows) {
         if (lockedReadable && std::string(row.file) == "Locked Levels")
             continue;
+        ASSERT_EQ(OpenCustomLevelsHolding("Hall"_p), noErr);
         const size_t reported = errors.Reports().size();
         int passes = 0;
         RunMain(row.hero, [&](int n) {
@@ -1255,6 +1309,10 @@ TEST_F(MainScreenTest, ATestRunThatCannotStartIsReportedAndTheScreenStays) {
             EXPECT_EQ(errors.Reports().size(), reported) << row.file;
         }
     }
+    SetGamePassProc(nullptr, nullptr);
+    EXPECT_EQ(gamePasses, 0) << "no run started";
+    CloseFile(&levelsFILE);
+    levelsFILE.Init();
 }
 
 TEST_F(MainScreenTest, AQuitSignalOrAGameQuitByTheWindowsCloseQuitsFromTheMainScreen) {

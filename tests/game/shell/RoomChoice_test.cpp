@@ -81,7 +81,9 @@ protected:
 
 TEST_F(RoomChoiceTest, TheCustomRoomsComeFromEveryReadableLevelsFile) {
     EXPECT_TRUE(CustomRooms().empty());
-    WriteLevels("Alpha", kCust, {"Zeta", "Hall"});
+    // A room without a name cannot be recorded (a demo names its room): it
+    // is not offered as a blank line.
+    WriteLevels("Alpha", kCust, {"Zeta", "", "Hall"});
     // The same room name in two files is listed twice.
     WriteLevels("Beta", kCust, {"Hall"});
     WriteLevels("Notes", FourCC("TEXT"), {"Nope"});
@@ -162,19 +164,27 @@ TEST_F(RoomChoiceTest, TheRadiosResetThePopupAndCancelKeepsTheName) {
 }
 
 // With no custom levels installed (an empty folder, one holding no levels
-// file, none at all) the pop-up says so in a line that cannot be chosen,
-// and OK cannot be pressed, by a click or Return: Cancel leaves, the name
-// kept. Back on the visited rooms OK takes one again.
+// file, none at all), or none with a named room, the pop-up says so in a
+// line that cannot be chosen, and OK cannot be pressed, by a click or
+// Return: Cancel leaves, the name kept. Back on the visited rooms OK takes
+// one again.
 TEST_F(RoomChoiceTest, WithNoCustomLevelsThePopupSaysSoAndOkCannotBePressed) {
     // A hero of the roster: a temporary one keeps no visited rooms.
     heroFILE.temporary = 0;
+    const std::string none = "No custom levels are installed";
     const struct {
         const char* what;
         std::function<void()> make;
+        std::string line;
     } cases[] = {
-        {"an empty folder", [] {}},
-        {"no levels file", [this] { WriteLevels("Notes", FourCC("TEXT"), {"Nope"}); }},
-        {"no folder", [] { levelsFOLD.isValid = 0; }},
+        {"an empty folder", [] {}, none},
+        {"no levels file", [this] { WriteLevels("Notes", FourCC("TEXT"), {"Nope"}); }, none},
+        {"rooms without a name",
+         [this] {
+             WriteLevels("Blank", kCust, {"", ""});
+         },
+         "No custom level has a named room"},
+        {"no folder", [] { levelsFOLD.isValid = 0; }, none},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -188,7 +198,7 @@ TEST_F(RoomChoiceTest, WithNoCustomLevelsThePopupSaysSoAndOkCannotBePressed) {
         EXPECT_FALSE(GoToLevelDialog(name));
         EXPECT_EQ(Text(name), "Kept");
         ASSERT_NE(Popup(), nullptr);
-        EXPECT_EQ(Popup()->menuItems, (std::vector<std::string>{"No custom levels are installed"}));
+        EXPECT_EQ(Popup()->menuItems, (std::vector<std::string>{c.line}));
         EXPECT_EQ(Popup()->menuEnabled, (std::vector<bool>{false}));
         ASSERT_NE(OkButton(), nullptr);
         EXPECT_FALSE(OkButton()->enabled);

@@ -47,6 +47,7 @@
 #include "game/world/GH3_SkyBackProc.h"
 #include "tests/game/GamePaths.h"
 #include "tests/game/PlayFixture.h"
+#include "tests/game/SampleRooms.h"
 #include "tests/support/ErrorCapture.h"
 
 extern Level mainLEVEL;
@@ -901,6 +902,84 @@ TEST_F(RoomEntryTest, TheTubeNamesTheFolderWhenItCannotBeListed) {
         levelsFOLD = savedFolder;
     });
     fs::remove_all(root);
+}
+
+// A custom room is entered by its whole name, up to the longest the game
+// enters (63 characters), beside a room named by the first 31 of it, by
+// its name or its number; a longer one is refused, named or found by its
+// number (an exit) or as a file's first room (the tube), before the
+// current room is let go: one alert with the reason, the game going on.
+TEST_F(RoomEntryTest, ACustomRoomIsEnteredByItsWholeNameOrRefusedBeforeTheRoomIsLeft) {
+    char root[] = "/tmp/roomentry-XXXXXX";
+    ASSERT_NE(mkdtemp(root), nullptr);
+    const std::string n40 = "The Great Hall of the Eastern Tower Keep";
+    const std::string n31 = n40.substr(0, 31);
+    const std::string n63 = n40 + " and its Seven Old Door";
+    const std::string n64 = n63 + "s";
+    const std::string shown64 = n63 + "\xC9";
+    const std::string reason =
+        "Its name is longer than 63 characters, the most a room\xD5s name can have.";
+    InGame("Trouble 3", [&] {
+        const FileClass savedFolder = levelsFOLD;
+        ASSERT_EQ(FSSpecFromPath(root, &levelsFOLD.spec), noErr);
+        ASSERT_EQ(levelsFOLD.GetInfo(), noErr);
+        levelsFOLD.isValid = 1;
+        WriteCustomRooms("Long Keep"_p, "Zoo Small"_p,
+                         {n31.c_str(), n40.c_str(), n63.c_str(), n64.c_str()});
+        WriteCustomRooms("Far Keep"_p, "Zoo Small"_p, {n64.c_str()});
+        WriteCustomRooms("Near Keep"_p, "Zoo Small"_p, {n40.c_str()});
+        const struct Row {
+            const std::string* name;
+            int16_t number; // entered by it; 0: by the name
+            uint16_t id;    // the room entered; 0: refused
+        } rows[] = {
+            {&n31, 0, 300},   {&n40, 0, 301}, {&n63, 0, 302},
+            {&n40, 301, 301}, {&n64, 0, 0},   {&n64, 303, 0},
+        };
+        for (const Row& row : rows) {
+            SCOPED_TRACE(std::to_string(row.name->size()) + (row.number ? " by number" : ""));
+            ASSERT_EQ(GoToLevel(P("Trouble 3"), 0, 0), 1);
+            CloseFile(&levelsFILE);
+            levelsFILE.Init();
+            ASSERT_EQ(FindCustomLevelsFile(P("Long Keep"), &levelsFILE.spec), noErr);
+            ASSERT_EQ(OpenFile(&levelsFILE, 0, 0, 0), noErr);
+            ErrorCapture capture;
+            const int16_t entered = row.number ? GoToLevel(nullptr, row.number, 1)
+                                               : GoToLevel(P(row.name->c_str()), 0, 1);
+            if (row.id) {
+                EXPECT_EQ(entered, 1);
+                EXPECT_EQ(Name(levelNAME), *row.name);
+                EXPECT_EQ(levelNUM, row.id);
+                EXPECT_TRUE(capture.Reports().empty()) << capture.OnlyText();
+                continue;
+            }
+            EXPECT_EQ(entered, 0);
+            EXPECT_EQ(Name(levelNAME), "Trouble 3");
+            EXPECT_EQ(levelNUM, 130);
+            EXPECT_TRUE(gameOVER);
+            gameOVER = 0;
+            ASSERT_EQ(capture.Reports().size(), 1u) << capture.OnlyText();
+            EXPECT_EQ(capture.Reports()[0].text,
+                      "Error:  The room \xD2" + shown64 +
+                          "\xD3 of the custom levels file \xD2Long Keep\xD3 cannot be entered.");
+            EXPECT_EQ(capture.Reports()[0].context, reason);
+        }
+        // The tube: the file's first room.
+        {
+            ErrorCapture capture;
+            EXPECT_EQ(GoToCustomLevels(P("Far Keep")), 0);
+            EXPECT_EQ(Name(levelNAME), "Trouble 3");
+            ASSERT_EQ(capture.Reports().size(), 1u) << capture.OnlyText();
+            EXPECT_EQ(capture.Reports()[0].context, reason);
+        }
+        EXPECT_EQ(GoToCustomLevels(P("Near Keep")), 1);
+        EXPECT_EQ(Name(levelNAME), n40);
+        EXPECT_FALSE(mainLEVEL.builtIn);
+        CloseFile(&levelsFILE);
+        levelsFILE.Init();
+        levelsFOLD = savedFolder;
+    });
+    std::filesystem::remove_all(root);
 }
 
 // A custom room narrower or shorter than the 640 x 440 view: an alert
