@@ -75,6 +75,10 @@ void UpdateFrameRate() {
         fpsTimer = curTimer;
         return;
     }
+    // A measure the clock has not reached yet was taken on another clock
+    // (tests put clocks in and take them out): this pass counts as it.
+    if (fpsTimer > curTimer)
+        fpsTimer = curTimer;
     if (!(fpsTimer + kFpsRefreshMs < curTimer))
         return;
     // Two passes that read one time (always so on a fake clock) keep the

@@ -115,6 +115,9 @@ EndScreen::EndScreen() {
 void EndScreen::Initialize() {}
 
 void EndScreen::Open() {
+    // The first pass waits for nothing: the last opening's schedule is not
+    // this one's.
+    endNextTime = 0;
     ClearSprites(0);
     StopLoopChannel(loopCHAN[1]);
     StartCreditsMusic();

@@ -1,5 +1,6 @@
 #include "game/shell/GH3_GameScreen.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
@@ -239,8 +240,11 @@ void PaceLoop(uint64_t* nextTime) {
     Clock& clock = CurrentClock();
     if (*nextTime != 0) {
         const uint64_t now = clock.Microseconds();
+        // A pass waits a period at most. A time further ahead was set on
+        // another clock (tests put clocks in and take them out), and waiting
+        // for it would stall the loop as long as the two clocks lie apart.
         if (*nextTime > now)
-            PlatformWaitMicroseconds(*nextTime - now);
+            PlatformWaitMicroseconds(std::min(*nextTime - now, kLogicPeriodUs));
     }
     *nextTime = clock.Microseconds() + kLogicPeriodUs / (EnhancedFPS() + 1);
 }
@@ -363,6 +367,9 @@ void GameScreen::Open() {
     ResetGameObjects();
     ForgetCustomLevelsTold();
     logicTICKS = 0;
+    // The first pass waits for nothing: the last game's schedule is not this
+    // one's.
+    gameNextTime = 0;
     DisableAllEvents();
     if (cursorVIS) {
         PlatformHideCursor();

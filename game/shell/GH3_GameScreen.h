@@ -20,8 +20,9 @@ void GraphicsLoop();
 void RunLogicTick();
 
 // The earliest time (clock microseconds) the next pass of a loop may begin;
-// 0 until a pass has ended. Sleeps until then, then sets the next one a
-// period of 66 666 / (Enhanced FPS + 1) us after now.
+// 0 until a pass has ended (a screen sets it so as it opens). Sleeps until
+// then, but never longer than 66 666 us, then sets the next one a period of
+// 66 666 / (Enhanced FPS + 1) us after now.
 void PaceLoop(uint64_t* nextTime);
 
 // Hooks for tools and tests (null removes): called at the start of every

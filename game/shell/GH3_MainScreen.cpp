@@ -530,6 +530,9 @@ void MainScreen::Initialize() {
 }
 
 void MainScreen::Open() {
+    // The first pass waits for nothing: the last opening's schedule is not
+    // this one's.
+    mainNextTime = 0;
     SetHeroMenuItems(true, true);
     StopLoopChannel(loopCHAN[0]);
     StopLoopChannel(loopCHAN[1]);

@@ -482,6 +482,33 @@ TEST_F(GameScreenTest, TheFirstPassDoesNotWaitAndLaterOnesComeAPeriodApart) {
     EXPECT_EQ(starts[3] - starts[2], kPeriodUs);
 }
 
+// A game keeps its own pace whatever the last game left: its first pass
+// waits for nothing, its passes come a period apart and its frame rate is
+// measured, on the clock the last game played on as on one an hour behind
+// it (tests put clocks in and take them out; the window tests play on the
+// real one after games on a fake one).
+TEST_F(GameScreenTest, AGameKeepsItsOwnPaceWhateverClockTheLastGamePlayedOn) {
+    FakeClock& clock = Clock();
+    for (const bool anHourAhead : {false, true}) {
+        SCOPED_TRACE(anHourAhead ? "the last game an hour ahead" : "the last game on this clock");
+        FakeClock ahead;
+        ahead.Advance(clock.Microseconds() + 3600000000u);
+        SetClock(anHourAhead ? &ahead : &clock);
+        Play("Trouble 3", 12);
+        SetClock(&clock);
+
+        std::vector<uint64_t> starts;
+        currentFps = 0;
+        fpsSTR[0] = 0;
+        Play("Trouble 3", 20, [&starts, &clock] { starts.push_back(clock.Microseconds()); });
+        ASSERT_EQ(starts.size(), 20u);
+        EXPECT_EQ(starts[1] - starts[0], 0u);
+        for (size_t pass = 2; pass < starts.size(); ++pass)
+            EXPECT_EQ(starts[pass] - starts[pass - 1], kPeriodUs) << "pass " << pass + 1;
+        EXPECT_EQ(std::string(reinterpret_cast<const char*>(fpsSTR + 1), fpsSTR[0]), "15 fps");
+    }
+}
+
 TEST_F(GameScreenTest, TheFrameRateIsMeasuredEveryHalfSecondAndKeptWhenNoTimePassed) {
     Play("Trouble 3", 20, [this] {
         if (passes == 2) {
