@@ -73,12 +73,19 @@ bool Listed(AudioStream* stream) {
 }
 
 // Starts or stops the clock when the stream's playing changes.
+// The time counted since the stream's clock started, none when the clock
+// reads earlier than the start (it was set on another clock: tests put
+// clocks in and take them out).
+uint64_t CountedSince(const AudioStream& s, uint64_t now) {
+    return s.counting && now > s.since ? now - s.since : 0;
+}
+
 void UpdateClock(AudioStream& s, uint64_t now) {
     const bool playing = !s.paused && (s.framesLeft > 0 || s.count > 0);
     if (playing == s.counting)
         return;
     if (s.counting)
-        s.elapsed += now - s.since;
+        s.elapsed += CountedSince(s, now);
     else
         s.since = now;
     s.counting = playing;
@@ -259,7 +266,7 @@ uint64_t AudioStreamMicroseconds(AudioStream* stream) {
     std::lock_guard lock(StreamLock());
     if (!Listed(stream))
         return 0;
-    return stream->elapsed + (stream->counting ? CurrentClock().Microseconds() - stream->since : 0);
+    return stream->elapsed + CountedSince(*stream, CurrentClock().Microseconds());
 }
 
 int32_t AudioStreamQueued(AudioStream* stream) {

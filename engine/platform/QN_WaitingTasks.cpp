@@ -10,6 +10,7 @@
 struct OpaqueLoopTimer {
     uint64_t due; // microseconds of the current clock
     uint64_t interval;
+    uint64_t longestWait; // the delay or the interval, whichever is longer
     LoopTimerProc proc;
     void* userData;
     bool removed;
@@ -74,6 +75,7 @@ LoopTimerRef InstallLoopTimer(double delay, double interval, LoopTimerProc proc,
     auto timer = std::make_unique<OpaqueLoopTimer>();
     timer->due = CurrentClock().Microseconds() + micros(delay);
     timer->interval = std::max<uint64_t>(1, micros(interval));
+    timer->longestWait = std::max(micros(delay), timer->interval);
     timer->proc = proc;
     timer->userData = userData;
     timer->removed = false;
@@ -101,6 +103,11 @@ void ServeLoopTimers() {
     for (size_t i = 0; i < count; ++i) {
         OpaqueLoopTimer* t = timers[i].get();
         const uint64_t now = CurrentClock().Microseconds();
+        // A timer is never due further ahead than its longest wait: one that
+        // is was set on another clock (tests put clocks in and take them
+        // out) and waits its interval from now on this one.
+        if (t->due > now && t->due - now > t->longestWait)
+            t->due = now + t->interval;
         if (t->removed || now < t->due)
             continue;
         t->due = std::max(t->due + t->interval, now);

@@ -815,8 +815,6 @@ void PlayDemo() {
     HideInterface();
     FadeOut_GH(1);
     mainDEMO.Play();
-    // Only a press during the playback interrupts it.
-    TakePadPress();
     OpenScreen(&gameSCREEN, 0);
     kept.Restore();
     demoCUSTOM = 0;

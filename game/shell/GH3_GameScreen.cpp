@@ -323,11 +323,14 @@ void EventLoop() {
     // keeps what was recorded. The signal is no input: the stream is not
     // read for it. A quit request (the window's close) is refused, and a
     // refused request is gone: kept, it would end the program once the
-    // recording ended, however much later.
+    // recording ended, however much later. The event pass may already have
+    // passed the request on as the program's quit (nothing else asks it
+    // while a game plays): that goes with it.
     if (recorder == kDemoRecording) {
         if (PlatformQuitSignalled())
             gameQUIT = 1;
         quitEVENT = 0;
+        applQUIT = 0;
         return;
     }
     // Escape held since a box closed asks nothing until it is let go; a key
@@ -386,6 +389,9 @@ void GameScreen::Open() {
     gamePLAY = 1;
     gameOVER = gamePAUSE = gameQUIT = gameSAVE = allORBS = 0;
     escapeTrig = 0;
+    // Only a pad press made during a demo's playback interrupts it: one left
+    // from before the game opened is dropped.
+    TakePadPress();
     mainLEVEL.name[0] = 0;
     ResetStoryState();
     PrepareSound();

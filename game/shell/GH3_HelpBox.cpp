@@ -346,6 +346,12 @@ int16_t HelpBox(ConstStringPtr text, uint8_t trainingCheckbox, uint8_t placeText
     if (dialogRun)
         PlatformDialogEnd(frame);
     PlatformKeysLeaveModal();
+    // A quit asked before the delay ran out ends the box with the player's
+    // input still locked: it is his again.
+    if (inputDelay != 0) {
+        inputsLOCK = 0;
+        ShowCursorIfHidden();
+    }
 
     if (!allEvents)
         DisableAllEvents();

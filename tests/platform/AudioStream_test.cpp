@@ -133,4 +133,22 @@ TEST_F(AudioStreamTest, TheClockRunsOnlyWhileTheStreamHasSomethingToPlayAndIsNot
     EXPECT_EQ(AudioStreamMicroseconds(stream), 6000u) << "flushed and quiet";
 }
 
+// A stream that began counting on a clock ahead of the one put in after it
+// (tests put clocks in and take them out) counts from the new clock's now,
+// never the wrap of an earlier time.
+TEST_F(AudioStreamTest, AClockPutInBehindTheLastCountsNothingBackwards) {
+    const StoredBlock block(2, 0xAC440000, std::vector<int16_t>(2 * 441, 100));
+    FakeClock ahead;
+    ahead.Advance(3600000000u);
+    SetClock(&ahead);
+    AudioStreamDoCommand(stream, block.Command());
+    ahead.Advance(2000);
+    SetClock(&clock);
+    EXPECT_EQ(AudioStreamMicroseconds(stream), 0u);
+    AudioStreamDoImmediate(stream, {pauseCmd, 0, 0});
+    AudioStreamDoImmediate(stream, {resumeCmd, 0, 0});
+    clock.Advance(1000);
+    EXPECT_EQ(AudioStreamMicroseconds(stream), 1000u);
+}
+
 } // namespace

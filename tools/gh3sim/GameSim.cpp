@@ -1090,6 +1090,11 @@ void PlayChosenDemo() {
     PlayDemo();
 }
 
+// Said after the alert of a demo refused: the run's one job failed.
+void NotPlayed(const std::string& demo) {
+    std::fprintf(stderr, "gh3sim: the demo \"%s\" was not played\n", demo.c_str());
+}
+
 // The run's demo folder: --demos (made when missing), else a scratch copy
 // of the user's demo folder, or of the data folder's samples when the user
 // has none. False, said, when it cannot be used.
@@ -1473,15 +1478,21 @@ int RunSimSession(Session& s) {
             if (refused) {
                 ReportEvents(false);
                 std::fprintf(s.out, "# end closed\n");
+                NotPlayed(options.play);
             } else {
                 std::fprintf(stderr, "gh3sim: no demo \"%s\"\n", options.play.c_str());
             }
             session = nullptr;
-            return refused ? kSimOK : kSimBadOption;
+            return refused ? kSimFailed : kSimBadOption;
         }
         helpSYST.EnableAll();
         helpSYST.EndTraining();
-        const int status = RunSimScreen(s, PlayChosenDemo);
+        int status = RunSimScreen(s, PlayChosenDemo);
+        // A demo the game refused (its alert said why) played no tick.
+        if (status == kSimOK && s.logicTicks == 0 && PlatformShownDialogs().size() > dialogs) {
+            NotPlayed(options.play);
+            status = kSimFailed;
+        }
         session = nullptr;
         return status;
     }

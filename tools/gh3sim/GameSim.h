@@ -48,8 +48,8 @@
 // Return ended it); --png keeps its last picture.
 //
 // With --play the demo's ticks are printed as played; a demo refused shows
-// its alert as a "# dialog" line and plays no tick; no demo of that name is
-// a bad option (exit 2).
+// its alert as a "# dialog" line, plays no tick and fails the run (exit 1);
+// no demo of that name is a bad option (exit 2).
 #pragma once
 
 #include <cstdint>

@@ -115,11 +115,15 @@ grep '^[0-9]' play.txt >play.ticks
 tail -1 rec.ticks | grep -q ' CloseScreen ' || fail "trophy recording not ended"
 cmp -s rec.ticks play.ticks || fail "trophy record and play differ"
 # A demo file that cannot be opened (its resource map overwritten) is
-# refused with its alert's "# dialog" line, and nothing is played.
+# refused with its alert's "# dialog" line, nothing is played, and the run
+# fails.
 cp "demos/Run Back" "demos/Cut Short"
 size=$(wc -c <"demos/Cut Short")
 dd if=/dev/zero of="demos/Cut Short" bs=1 seek=$((size - 64)) count=64 conv=notrunc 2>/dev/null
-"$TOOL" --play "Cut Short" --demos demos --ticks 5 >out.txt 2>/dev/null || fail "refused demo status"
+code=0
+"$TOOL" --play "Cut Short" --demos demos --ticks 5 >out.txt 2>err.txt || code=$?
+[ "$code" -eq 1 ] || fail "refused demo status $code"
+grep -qx 'gh3sim: the demo "Cut Short" was not played' err.txt || fail "refused demo: $(cat err.txt)"
 grep -q '^# dialog "' out.txt || fail "refused demo: no dialog line"
 grep -q '^[0-9]' out.txt && fail "refused demo played"
 [ "$(status --record Name --room "Trouble 3")" -eq 2 ] || fail record without demos

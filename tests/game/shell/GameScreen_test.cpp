@@ -217,6 +217,7 @@ TEST_F(GameScreenTest, AQuitRequestRefusedDuringARecordingIsGoneAfterIt) {
         EXPECT_LT(ticks.size(), 60u) << "the recording did not end";
         EXPECT_EQ(quitAfterGAME, 0);
         EXPECT_EQ(quitEVENT, 0);
+        EXPECT_EQ(applQUIT, 0);
         EXPECT_EQ(PlatformPendingAppleRequests(), 0u);
         EXPECT_EQ(std::distance(std::filesystem::directory_iterator(demos.Path()),
                                 std::filesystem::directory_iterator()),

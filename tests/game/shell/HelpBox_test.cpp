@@ -226,6 +226,12 @@ TEST_F(HelpBoxTest, AQuitSignalAnswersTheBoxWithItsFirstButtonAtOnce) {
         EXPECT_EQ(HelpBox("Hello."_p, 0, 0, 0), 0) << int(quit);
         EXPECT_LT(PlatformTickCount() - start, 60u) << int(quit);
     }
+    // A box still in its input delay as the quit comes gives the player
+    // his input back as it closes.
+    PlatformResetDialogScript();
+    PlatformQueueDialogAnswer(std::vector<DialogStep>(600, DialogStep::Wait(1)));
+    EXPECT_EQ(HelpBox("Hello."_p, 0, 0, 30), 0);
+    EXPECT_EQ(inputsLOCK, 0);
     // Nothing of this quit reaches the next test.
     PlatformClearAppleRequests();
     applQUIT = quitEVENT = 0;
