@@ -1,9 +1,11 @@
 // Feeds arbitrary bytes to a demo file's readers: the first two bytes
 // (big-endian) are the length of the demo information's property-list text,
 // stored scrambled as 'demx' 128, and the rest is the recorder's stream
-// 'demo' 128. LoadDemoInfo must leave the clock in range and the room's name
-// within its 63 characters; Demo::Load must refuse a stream whose bit count
-// runs past its bytes, and a stream it takes must play to its end.
+// 'demo' 128. LoadDemoInfo must leave the clock in range (the room's name
+// is kept whole, however long: one longer than a room's is refused when the
+// demo is played, never cut to another room's); Demo::Load must refuse a
+// stream whose bit count runs past its bytes, and a stream it takes must
+// play to its end.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -52,7 +54,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     Require(demoINFO.hour >= 0 && demoINFO.hour <= 23);
     Require(demoINFO.minute >= 0 && demoINFO.minute <= 59);
     Require(demoINFO.second >= 0 && demoINFO.second <= 59);
-    Require(demoINFO.levelName[0] <= 63);
 
     dataPARAMS.reportErrors = 0;
     if (mainDEMO.Load(short(128)) != noErr) {
