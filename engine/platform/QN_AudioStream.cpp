@@ -72,7 +72,6 @@ bool Listed(AudioStream* stream) {
     return std::find(streams.begin(), streams.end(), stream) != streams.end();
 }
 
-// Starts or stops the clock when the stream's playing changes.
 // The time counted since the stream's clock started, none when the clock
 // reads earlier than the start (it was set on another clock: tests put
 // clocks in and take them out).
@@ -80,6 +79,7 @@ uint64_t CountedSince(const AudioStream& s, uint64_t now) {
     return s.counting && now > s.since ? now - s.since : 0;
 }
 
+// Starts or stops the clock when the stream's playing changes.
 void UpdateClock(AudioStream& s, uint64_t now) {
     const bool playing = !s.paused && (s.framesLeft > 0 || s.count > 0);
     if (playing == s.counting)
