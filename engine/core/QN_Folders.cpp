@@ -288,6 +288,24 @@ void FolderIterator::Dispose() {
 
 // ---- Finding -------------------------------------------------------------------------
 
+namespace {
+
+// The item of that name in the folder given as an item: FSMakeSpec's
+// answer (fnfErr for a name nothing has yet, the spec made all the same),
+// dirNFErr for a folder that is none, FSCheckName's for a name no item can
+// have.
+OSErr FolderItemSpec(FileClass* folder, ConstStringPtr name, FSSpec* spec) {
+    const OSErr err = FSCheckName(name);
+    if (err != noErr)
+        return err;
+    const int32_t id = FolderDirID(folder);
+    if (id == 0)
+        return dirNFErr;
+    return FSMakeSpec(id, name, spec);
+}
+
+} // namespace
+
 OSErr FindFile(FileClass* file, ConstStringPtr name, OSType creator, OSType type, int16_t,
                int32_t dirID, char kind) {
     if (!file || !name)
@@ -301,14 +319,8 @@ OSErr FindFile(FileClass* file, ConstStringPtr name, FileClass* folder, OSType c
                char kind) {
     if (!file || !name)
         return paramErr;
-    OSErr err = FSCheckName(name);
-    if (err != noErr)
-        return err;
-    const int32_t id = FolderDirID(folder);
-    if (id == 0)
-        return dirNFErr;
     FSSpec item;
-    err = FSMakeSpec(id, name, &item);
+    OSErr err = FolderItemSpec(folder, name, &item);
     if (err == fnfErr)
         return kNotFoundErr;
     if (err != noErr)
@@ -410,13 +422,7 @@ OSErr CreateFile(FileClass* file, ConstStringPtr name, FileClass* folder, OSType
 OSErr ItemInFolder(FileClass* folder, ConstStringPtr name, FSSpec* spec) {
     if (!name || !spec)
         return paramErr;
-    OSErr err = FSCheckName(name);
-    if (err != noErr)
-        return err;
-    const int32_t id = FolderDirID(folder);
-    if (id == 0)
-        return dirNFErr;
-    err = FSMakeSpec(id, name, spec);
+    const OSErr err = FolderItemSpec(folder, name, spec);
     return err == fnfErr ? noErr : err;
 }
 
