@@ -304,6 +304,19 @@ std::string FolderPart(const std::string& path) {
     return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
 }
 
+// Replaces the path of a link with the path it leads to, taken from the
+// link's folder when relative: 0, or the errno of a link that cannot be
+// read (the path then left as it is).
+int FollowOneLink(std::string* at) {
+    std::string text(PATH_MAX, '\0');
+    const ssize_t length = readlink(at->c_str(), text.data(), text.size());
+    if (length < 0)
+        return errno;
+    text.resize(size_t(length));
+    *at = text.starts_with('/') ? text : FolderPart(*at) + text;
+    return 0;
+}
+
 // What a save may replace: a regular file. A folder (notAFileErr) or a
 // pipe, socket or device (notRegularFileErr) never is: renaming a file over
 // one would take its place, and a reader waiting on a pipe would wait for
@@ -338,12 +351,8 @@ OSErr DanglingLinkEnd(const std::string& path, std::string* end) {
             *end = at;
             return ReplaceableKind(item.st_mode);
         }
-        std::string text(PATH_MAX, '\0');
-        const ssize_t length = readlink(at.c_str(), text.data(), text.size());
-        if (length < 0)
-            return ErrnoToOSErr(errno);
-        text.resize(size_t(length));
-        at = text.starts_with('/') ? text : FolderPart(at) + text;
+        if (const int error = FollowOneLink(&at); error != 0)
+            return ErrnoToOSErr(error);
     }
     return linkLoopErr;
 }
@@ -540,12 +549,8 @@ int GivenDescriptor(const std::string& path) {
         struct stat item;
         if (lstat(at.c_str(), &item) != 0 || !S_ISLNK(item.st_mode))
             return -1;
-        std::string text(PATH_MAX, '\0');
-        const ssize_t length = readlink(at.c_str(), text.data(), text.size());
-        if (length < 0)
+        if (FollowOneLink(&at) != 0)
             return -1;
-        text.resize(size_t(length));
-        at = text.starts_with('/') ? text : FolderPart(at) + text;
     }
     return -1;
 }
