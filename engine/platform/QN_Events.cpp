@@ -486,10 +486,8 @@ void PlatformTakeKeyPress(uint8_t keyCode) {
 uint32_t PlatformKeyTakes(int16_t index) {
     if (index < 0 || index >= 128)
         return 0;
-    // The key code whose map index this is: the index's bit order reversed
-    // within its byte, as KeyIndexOfKeyCode does it.
-    const uint8_t keyCode = uint8_t((index & ~7) + (7 - index % 8));
-    return State().takes[keyCode];
+    // The key code whose map index this is: the mapping is its own inverse.
+    return State().takes[KeyIndexOfKeyCode(uint8_t(index))];
 }
 
 void SystemIdle() {

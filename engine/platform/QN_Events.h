@@ -179,7 +179,8 @@ uint32_t PlatformKeyTakes(int16_t index);
 
 // The key index of a key code in the keyboard map: the key's byte stays,
 // its bit is counted from the byte's most significant bit
-// (Command 0x37 -> 48, Escape 0x35 -> 50, Option 0x3A -> 61).
+// (Command 0x37 -> 48, Escape 0x35 -> 50, Option 0x3A -> 61). The mapping
+// is its own inverse: the key index of a key index is its key code.
 constexpr int KeyIndexOfKeyCode(uint8_t keyCode) {
     return (keyCode & ~7) + (7 - keyCode % 8);
 }

@@ -10,6 +10,12 @@
 // between the two. Runs nest. Begin answers false without a game window.
 bool SdlImGuiBegin();
 void SdlImGuiEnd();
+// A modal run of the back end's own (a file chooser, the pad window, a
+// menu's tracking): SdlImGuiBegin and a modal level of the keys
+// (QN_Events.h). End takes the level away with the keys pressed in it, and
+// drops the mouse and key events it left: they were the run's.
+bool SdlImGuiBeginOwnRun();
+void SdlImGuiEndOwnRun();
 
 // The context made (when the game window is open), for measuring before a
 // pass draws; false without a game window.

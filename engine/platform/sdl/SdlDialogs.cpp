@@ -722,18 +722,15 @@ std::string RunChooser(Chooser& chooser) {
         start = fs::current_path(error).string();
     chooser.folder = start;
     ListFolder(chooser);
-    if (!SdlImGuiBegin())
+    if (!SdlImGuiBeginOwnRun())
         return {};
-    PlatformKeysEnterModal();
     while (!chooser.done && PlatformWindowIsOpen() && !PlatformQuitSignalled()) {
         if (!SdlImGuiPass(BuildChooser, &chooser, true, nullptr))
             break;
         PlatformServeWaitingTasks();
     }
-    SdlImGuiEnd();
-    PlatformKeysLeaveModal();
     // What was typed and clicked here was the chooser's.
-    PlatformFlushEvents(mDownMask | mUpMask | keyDownMask | keyUpMask | autoKeyMask);
+    SdlImGuiEndOwnRun();
     return chooser.answer;
 }
 

@@ -308,6 +308,19 @@ void SdlImGuiEnd() {
         SdlSetEventObserver(nullptr);
 }
 
+bool SdlImGuiBeginOwnRun() {
+    if (!SdlImGuiBegin())
+        return false;
+    PlatformKeysEnterModal();
+    return true;
+}
+
+void SdlImGuiEndOwnRun() {
+    SdlImGuiEnd();
+    PlatformKeysLeaveModal();
+    PlatformFlushEvents(mDownMask | mUpMask | keyDownMask | keyUpMask | autoKeyMask);
+}
+
 bool SdlImGuiPass(SdlImGuiBuild build, void* user, bool wait, SdlDialogPixels* pixels) {
     if (!Make())
         return false;
@@ -416,7 +429,7 @@ void BuildTracking(void* user) {
 } // namespace
 
 int32_t SdlImGuiTrackMenuBar(const std::vector<PlatformMenu>& menus, Point where) {
-    if (!SdlImGuiBegin())
+    if (!SdlImGuiBeginOwnRun())
         return 0;
     // The pointer where the press that started the tracking was; the press
     // itself is shown to the frames by TrackingInput.
@@ -427,7 +440,6 @@ int32_t SdlImGuiTrackMenuBar(const std::vector<PlatformMenu>& menus, Point where
     motion.motion.x = where.h - window.left;
     motion.motion.y = where.v - window.top;
     ImGui_ImplSDL2_ProcessEvent(&motion);
-    PlatformKeysEnterModal();
     MenuTracking tracking;
     tracking.menus = &menus;
     auto& state = State();
@@ -439,11 +451,9 @@ int32_t SdlImGuiTrackMenuBar(const std::vector<PlatformMenu>& menus, Point where
     }
     state.beforeFrame = nullptr;
     state.beforeFrameUser = nullptr;
-    SdlImGuiEnd();
     // What was typed and clicked while the menu was open was the menu's: the
     // Escape that closed it, or the click outside it, goes nowhere else, and
     // neither does that key held on.
-    PlatformKeysLeaveModal();
-    PlatformFlushEvents(mDownMask | mUpMask | keyDownMask | keyUpMask | autoKeyMask);
+    SdlImGuiEndOwnRun();
     return tracking.chosen;
 }

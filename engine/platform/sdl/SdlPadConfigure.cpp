@@ -101,9 +101,8 @@ uint32_t PlatformPadConfigurationPasses() {
 }
 
 bool SdlRunPadConfiguration() {
-    if (!SdlImGuiBegin())
+    if (!SdlImGuiBeginOwnRun())
         return false;
-    PlatformKeysEnterModal();
     Configuration config;
     while (!config.done && PlatformWindowIsOpen()) {
         if (!SdlImGuiPass(Build, &config, true, nullptr))
@@ -111,8 +110,6 @@ bool SdlRunPadConfiguration() {
         ++gPasses;
         PlatformServeWaitingTasks();
     }
-    SdlImGuiEnd();
-    PlatformKeysLeaveModal();
-    PlatformFlushEvents(mDownMask | mUpMask | keyDownMask | keyUpMask | autoKeyMask);
+    SdlImGuiEndOwnRun();
     return true;
 }
