@@ -55,11 +55,16 @@ inline std::string CannotOpen(const std::string& path, const FSSpec& spec) {
     return "cannot open " + path + (why.empty() ? std::string() : ": " + why);
 }
 
+// A path as a message names it: an empty one as "".
+inline std::string ShownPath(const std::string& path) {
+    return path.empty() ? "\"\"" : path;
+}
+
 // "cannot write PATH: why", in the words the game's saves use ("it is not
 // a regular file (a pipe, device or socket)", "the folder "out": permission
-// denied"); an empty PATH is shown as "".
+// denied").
 inline std::string CannotWrite(const std::string& path, OSErr err) {
-    return "cannot write " + (path.empty() ? "\"\"" : path) + ": " + SaveFailureReason(path, err);
+    return "cannot write " + ShownPath(path) + ": " + SaveFailureReason(path, err);
 }
 
 // Refuses, before a tool's work, an output that could not be written (a

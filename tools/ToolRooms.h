@@ -13,6 +13,7 @@
 #include "engine/graphics/QN_Ports.h"
 #include "engine/levels/QN_Levels.h"
 #include "engine/platform/QN_Offscreen.h"
+#include "engine/platform/QN_ResourceStore.h"
 #include "tools/ToolText.h"
 
 namespace tools {
@@ -67,6 +68,18 @@ inline std::vector<uint8_t> DrawRoomRGB(Level& level, short h, short v, short wi
     DestroyPixMap(&picture);
     DestroyPixMap(&back);
     return rgb;
+}
+
+// Loads the room of the current resource file by number (name null) or by
+// name: resNotFound for a room the file does not hold, asked before
+// loading so that it is told as such, not as a room that cannot be read;
+// else the loader's answer.
+inline OSErr LoadFileRoom(Level& level, int16_t number, ConstStringPtr name) {
+    const bool held = name ? ResGetNamed(kLevelType, name, false) != nullptr
+                           : ResGet(kLevelType, number, false) != nullptr;
+    if (!held)
+        return resNotFound;
+    return level.Load_Resource(name ? 0 : number, 1, 1, name);
 }
 
 // Why a room was not loaded, in words, for the line after the engine's own

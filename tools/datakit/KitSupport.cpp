@@ -8,7 +8,6 @@
 
 #include "engine/core/QN_SaveFailures.h"
 #include "engine/platform/QN_FileIO.h"
-#include "engine/platform/QN_FolderProblems.h"
 #include "engine/platform/QN_MacRoman.h"
 #include "engine/platform/QN_ResourceStore.h"
 #include "tools/ToolFiles.h"
@@ -53,7 +52,7 @@ std::string AddFailure(OSErr err) {
 bool MakeKitFolder(const std::string& path) {
     const auto refuse = [&](const std::string& why) {
         std::fprintf(stderr, "datakit: cannot create the folder %s: %s\n",
-                     path.empty() ? "\"\"" : path.c_str(), why.c_str());
+                     tools::ShownPath(path).c_str(), why.c_str());
         return false;
     };
     if (path.empty())
@@ -69,22 +68,10 @@ bool MakeKitFolder(const std::string& path) {
             return true;
         return refuse(S_ISREG(there.st_mode) ? "it is a file, not a folder" : "it is not a folder");
     }
-    // In the words of the save, naming what is in the way: a missing folder
-    // above it, a file in its place, a folder that refused it.
-    const size_t end = path.find_last_not_of('/');
-    const size_t slash = end == std::string::npos ? std::string::npos : path.rfind('/', end);
-    const std::string above =
-        slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
-    if (std::string problem = PlatformFolderPathProblem(above); !problem.empty())
-        return refuse(problem);
-    const OSErr err = ErrnoToOSErr(error);
-    if (err != permErr)
-        return refuse(FileErrorReason(err));
-    const size_t aboveEnd = above.find_last_not_of('/');
-    const std::string shown = above.empty()                   ? "."
-                              : aboveEnd == std::string::npos ? "/"
-                                                              : above.substr(0, aboveEnd + 1);
-    return refuse("the folder \"" + shown + "\": permission denied");
+    // In the words of the save, as for a file of that name: a missing folder
+    // above it, a file in its way, a folder that refused it.
+    return refuse(
+        SaveFailureReason(path.substr(0, path.find_last_not_of('/') + 1), ErrnoToOSErr(error)));
 }
 
 bool ReadTextLines(const std::string& path, std::vector<std::string>& lines) {

@@ -33,7 +33,6 @@
 #include "engine/platform/QN_MacRoman.h"
 #include "engine/platform/QN_PictureCodec.h"
 #include "engine/platform/QN_Platform.h"
-#include "engine/platform/QN_ResourceStore.h"
 #include "engine/platform/QN_StandardStreams.h"
 #include "game/model/GH3_DataFiles.h"
 #include "game/model/GH3_HeroFile.h"
@@ -142,19 +141,10 @@ struct Session {
             pool.push_back(level.NewPixMap(kWidth, kHeight, 1));
         SwitchFile(o.custom ? &levelsFILE : &gh3LevelsFILE);
         long number = 0;
-        OSErr err;
-        // A room the file lacks is told as such, not as one it cannot read.
-        if (ParseNumber(o.room.c_str(), -32768, 32767, &number)) {
-            if (!ResGet(kLevelType, int16_t(number), false))
-                return resNotFound;
-            err = level.Load_Resource(short(number), 1, 1, nullptr);
-        } else {
-            Str255 name;
-            Pascal(o.room, name);
-            if (!ResGetNamed(kLevelType, name, false))
-                return resNotFound;
-            err = level.Load_Resource(0, 1, 1, name);
-        }
+        Str255 name;
+        Pascal(o.room, name);
+        const bool byNumber = ParseNumber(o.room.c_str(), -32768, 32767, &number);
+        const OSErr err = tools::LoadFileRoom(level, int16_t(number), byNumber ? nullptr : name);
         if (err == noErr)
             level.SetInfoPmap(0, masks);
         return err;

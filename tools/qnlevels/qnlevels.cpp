@@ -133,19 +133,10 @@ struct Session {
         char* end = nullptr;
         const long number = std::strtol(room.c_str(), &end, 10);
         dataPARAMS.reportErrors = 0;
-        OSErr err;
-        // A room the file lacks is told as such, not as one it cannot read.
-        if (!room.empty() && *end == '\0') {
-            if (!ResGet(kLevelType, int16_t(number), false))
-                return resNotFound;
-            err = level.Load_Resource(short(number), 1, 1, nullptr);
-        } else {
-            Str255 name;
-            Pascal(room, name);
-            if (!ResGetNamed(kLevelType, name, false))
-                return resNotFound;
-            err = level.Load_Resource(0, 1, 1, name);
-        }
+        Str255 name;
+        Pascal(room, name);
+        const bool byNumber = !room.empty() && *end == '\0';
+        const OSErr err = tools::LoadFileRoom(level, int16_t(number), byNumber ? nullptr : name);
         if (err == noErr)
             level.SetInfoPmap(0, masks);
         return err;

@@ -64,11 +64,6 @@ std::string Describe(OSErr err) {
     }
 }
 
-// A path as a message names it: an empty one as "".
-std::string Shown(const std::string& path) {
-    return path.empty() ? "\"\"" : path;
-}
-
 int FailOn(const std::string& what, OSErr err) {
     return Fail(what + ": " + Describe(err));
 }
@@ -77,8 +72,8 @@ int FailOn(const std::string& what, OSErr err) {
 // file, or a missing folder, is told by what is in its way.
 int FailOnFile(const std::string& what, const std::string& path, OSErr err) {
     const std::string cause = tools::MissingFileCause(path, err);
-    return cause.empty() ? FailOn(what + " " + Shown(path), err)
-                         : Fail(what + " " + Shown(path) + ": " + cause);
+    return cause.empty() ? FailOn(what + " " + tools::ShownPath(path), err)
+                         : Fail(what + " " + tools::ShownPath(path) + ": " + cause);
 }
 
 bool ParseType(const char* text, OSType* type) {
@@ -282,15 +277,15 @@ int SetType(const std::string& path, OSType type, OSType creator) {
     // writes a file: a refusal names the folder that refused it.
     const OSErr err = SetFileTypeCreator(path, type, creator);
     return err == noErr ? 0
-                        : Fail("cannot set the type of " + Shown(path) + ": " +
+                        : Fail("cannot set the type of " + tools::ShownPath(path) + ": " +
                                SaveFailureReason(path, err));
 }
 
 int Create(const std::string& path, OSType type, OSType creator) {
     const OSErr err = ResCreateFile(path, type, creator);
-    return err == noErr
-               ? 0
-               : Fail("cannot create " + Shown(path) + ": " + SaveFailureReason(path, err));
+    return err == noErr ? 0
+                        : Fail("cannot create " + tools::ShownPath(path) + ": " +
+                               SaveFailureReason(path, err));
 }
 
 int Pack(const std::string& in, const std::string& out) {
