@@ -5,7 +5,7 @@
 #include "engine/core/QN_PLISTs.h"
 #include "engine/core/QN_SaveFailures.h"
 #include "engine/core/QN_TextBuffer.h"
-#include "engine/platform/QN_ResourceStore.h"
+#include "engine/platform/QN_FileSystem.h"
 
 OSErr PlistTag::SaveFile(FileClass* file) {
     TextBuffer buffer;
@@ -63,19 +63,16 @@ OSErr PlistTag::ExportFile(const char* name) {
     // Named in the report whatever stops the save.
     FSSpec spec = {desktopFOLD.spec.vRefNum, desktopFOLD.dirID, {0}};
     CopyString(fileName, spec.name);
-    std::string path;
-    err = FSMakeSpec(desktopFOLD.dirID, fileName, &spec);
-    const bool isNew = err == fnfErr;
-    if (err == noErr || isNew)
-        err = FSSpecToPath(spec, &path);
-    // Saved over the old file whole, never deleted first: a crash, a full
-    // disk or what the save refuses (a pipe, a device, a folder) leaves it
-    // as it was; a link there has the file it leads to replaced.
+    err = ItemInFolder(&desktopFOLD, fileName, &spec);
+    // Saved over the old file whole, as every save of the user's files is,
+    // never deleted first: a crash, a full disk or what the save refuses (a
+    // pipe, a device, a folder) leaves it as it was; a link there has the
+    // file it leads to replaced. A new file is typed as text.
     if (err == noErr) {
         TextBuffer buffer;
         SaveBuffer(&buffer);
-        err = FSWriteDataFork(path, reinterpret_cast<const uint8_t*>(buffer.Start()),
-                              size_t(buffer.DataSize()));
+        err = FSSaveDataFile(spec, reinterpret_cast<const uint8_t*>(buffer.Start()),
+                             size_t(buffer.DataSize()), FourCC("TEXT"), kAnyTypeCreator);
     }
     if (err != noErr) {
         Str255 why;
@@ -83,9 +80,5 @@ OSErr PlistTag::ExportFile(const char* name) {
         ErrorDialog("Unable to create an output file."_p, why, 0, 0);
         return err;
     }
-    // A new file is typed as text; an old one keeps its type. The type is
-    // only a hint for later searches: the file stands without it.
-    if (isNew)
-        SetFileTypeCreator(path, FourCC("TEXT"), kAnyTypeCreator);
     return noErr;
 }

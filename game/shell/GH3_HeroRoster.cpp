@@ -443,6 +443,19 @@ OSErr UniqueHeroName(StringPtr name) {
     return UniqueFileName(name, heroFOLD.spec.vRefNum, FolderID(&heroFOLD), 0);
 }
 
+namespace {
+
+// A deletion that did not happen: the alert names the hero ("^0") and
+// says why, and the roster is read again with nobody selected.
+void RefuseDeletion(ConstStringPtr message, ConstStringPtr why) {
+    ParamText_(prevHERO, ""_p, ""_p, ""_p);
+    AlertDialog(message, why, "OK"_p);
+    BuildHeroList();
+    SelectHero(-1);
+}
+
+} // namespace
+
 void DeleteHero() {
     if (heroLIST.selection < 0)
         return;
@@ -460,10 +473,7 @@ void DeleteHero() {
     const OSErr err = FindFile(&heroFILE, prevHERO, kHeroCreator, kHeroFileType,
                                heroFOLD.spec.vRefNum, folderID, 1);
     if (err != noErr) {
-        ParamText_(prevHERO, ""_p, ""_p, ""_p);
-        AlertDialog("Unable to locate the file \"^0.\""_p, "delete hero"_p, "OK"_p);
-        BuildHeroList();
-        SelectHero(-1);
+        RefuseDeletion("Unable to locate the file \"^0.\""_p, "delete hero"_p);
         return;
     }
     // The finder follows a link to the profile it leads to; what goes to the
@@ -478,10 +488,7 @@ void DeleteHero() {
         // trash sound for a file still in the roster.
         Str255 why;
         RefusalLine(chosen, trashed, why);
-        ParamText_(prevHERO, ""_p, ""_p, ""_p);
-        AlertDialog("The hero \"^0\" could not be moved to the trash."_p, why, "OK"_p);
-        BuildHeroList();
-        SelectHero(-1);
+        RefuseDeletion("The hero \"^0\" could not be moved to the trash."_p, why);
         return;
     }
     ForgetDeletedHero();
