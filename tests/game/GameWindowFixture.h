@@ -11,6 +11,8 @@
 #include "engine/app/QN_GameWindow.h"
 #include "engine/graphics/QN_Present.h"
 #include "engine/platform/QN_MacRoman.h"
+#include "engine/platform/QN_PlatformDialogs.h"
+#include "engine/platform/QN_WaitingTasks.h"
 #include "engine/platform/QN_Window.h"
 #include "tests/game/PlayFixture.h"
 #include "tests/support/SdlWindowTests.h"
@@ -55,3 +57,15 @@ private:
     uint8_t eventsWereEnabled_ = 0;
     Rect bounds_ = {0, 0, 0, 0};
 };
+
+// The passes of an open menu serve no loop timers, and the user's moves
+// wait on one: the backdrop each of those passes draws
+// (PlatformSetDialogBackdrop) serves them, and counts in gMenuPasses the
+// passes made while no dialog stands (an open menu's).
+inline int gMenuPasses = 0;
+inline void BackdropServingTheUser() {
+    if (!PlatformActiveDialog())
+        ++gMenuPasses;
+    FlushToScreen();
+    PlatformServeWaitingTasks();
+}

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,7 @@
 #include "engine/platform/QN_ResourceStore.h"
 #include "tests/support/ErrorCapture.h"
 #include "tests/support/FullDisk.h"
+#include "tests/support/SaveTargets.h"
 #include "tests/support/TempFolder.h"
 
 namespace fs = std::filesystem;
@@ -109,27 +111,17 @@ TEST_F(PictureFilesTest, SavesAreWholeThroughLinksAndRefuseWhatIsNoFile) {
     saved.insert(saved.end(), png.begin(), png.end());
     const Pixels old = {'o', 'l', 'd'};
     const std::string name = temp.Path() + "/Stone Set.pct";
-    struct Case {
-        const char* what;
-        void (*make)(const std::string& name);
-        OSErr err;
-        const char* written; // the file of docs the save wrote, or null
-        bool fullDisk;
-    } const cases[] = {
-        {"a link to a file", [](const std::string& name) { fs::create_symlink("docs/old", name); },
-         noErr, "old", false},
-        {"a link to nothing", [](const std::string& name) { fs::create_symlink("docs/new", name); },
-         noErr, "new", false},
-        {"a named pipe", [](const std::string& name) { ASSERT_EQ(mkfifo(name.c_str(), 0600), 0); },
-         notRegularFileErr, nullptr, false},
-        {"a folder", [](const std::string& name) { fs::create_directory(name); }, notAFileErr,
-         nullptr, false},
-        {"nothing, on a full disk", [](const std::string&) {}, dskFulErr, nullptr, true},
+    const SaveTarget cases[] = {
+        kLinkToAFile,
+        kLinkToNothing,
+        kNamedPipe,
+        kFolder,
+        kNothingOnAFullDisk,
         {"an old file, on a full disk",
          [](const std::string& name) { std::ofstream(name) << "old"; }, dskFulErr, nullptr, true},
     };
     picture = NewPicture(png.data(), png.size());
-    for (const Case& c : cases) {
+    for (const SaveTarget& c : cases) {
         SCOPED_TRACE(c.what);
         fs::remove_all(name);
         fs::remove(temp.Path() + "/._Stone Set.pct");
@@ -137,13 +129,11 @@ TEST_F(PictureFilesTest, SavesAreWholeThroughLinksAndRefuseWhatIsNoFile) {
         Write("docs/old", old);
         c.make(name);
         const fs::file_type before = fs::symlink_status(name).type();
-        OSErr err = noErr;
-        if (c.fullDisk) {
-            FullDisk full;
-            err = SavePictFile(picture, "Stone Set"_p, &folder);
-        } else {
-            err = SavePictFile(picture, "Stone Set"_p, &folder);
-        }
+        std::optional<FullDisk> full;
+        if (c.fullDisk)
+            full.emplace();
+        const OSErr err = SavePictFile(picture, "Stone Set"_p, &folder);
+        full.reset();
         EXPECT_EQ(err, c.err);
         // A link stays a link; nothing new is left where the save failed.
         EXPECT_EQ(fs::symlink_status(name).type(), before);

@@ -14,6 +14,7 @@
 #include "tests/levels/LevelFixtures.h"
 #include "tests/support/ErrorCapture.h"
 #include "tests/support/FullDisk.h"
+#include "tests/support/SaveTargets.h"
 
 using namespace level_test;
 
@@ -123,21 +124,7 @@ TEST_F(EditorFiles, SavesAreWholeThroughLinksAndRefuseWhatIsNoFile) {
     namespace fs = std::filesystem;
     const std::string docs = folder.Path() + "/docs";
     const std::string kOld = "<dict><key>Author</key><string>Somebody</string></dict>";
-    struct Case {
-        const char* what;
-        void (*make)(const std::string& name);
-        OSErr err;
-        const char* written; // the file of docs the save wrote, or null
-        bool fullDisk;
-    } const cases[] = {
-        {"a link to a file", [](const std::string& name) { fs::create_symlink("docs/old", name); },
-         noErr, "old", false},
-        {"a link to nothing", [](const std::string& name) { fs::create_symlink("docs/new", name); },
-         noErr, "new", false},
-        {"a named pipe", [](const std::string& name) { ASSERT_EQ(mkfifo(name.c_str(), 0600), 0); },
-         notRegularFileErr, nullptr, false},
-        {"nothing, on a full disk", [](const std::string&) {}, dskFulErr, nullptr, true},
-    };
+    const SaveTarget cases[] = {kLinkToAFile, kLinkToNothing, kNamedPipe, kNothingOnAFullDisk};
     Level level;
     Fill(level);
     PieceSet set;
@@ -146,7 +133,7 @@ TEST_F(EditorFiles, SavesAreWholeThroughLinksAndRefuseWhatIsNoFile) {
     set.piecesH = set.piecesV = 1;
     for (const bool isLevel : {true, false}) {
         const std::string name = folder.Path() + (isLevel ? "/Editor Room.plist" : "/Moss.plist");
-        for (const Case& c : cases) {
+        for (const SaveTarget& c : cases) {
             SCOPED_TRACE(std::string(isLevel ? "level, " : "set, ") + c.what);
             fs::remove_all(docs);
             fs::remove(name);

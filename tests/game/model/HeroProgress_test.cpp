@@ -1,5 +1,8 @@
 // The progress queries of a hero profile: score, orbs and lives, rooms,
 // hints, walls and treasures, on trees built in code.
+#include <string>
+#include <vector>
+
 #include "engine/app/QN_Menus.h"
 #include "engine/core/QN_StrClasses.h"
 #include "tests/game/HeroFixture.h"
@@ -22,6 +25,23 @@ void FullSet(HeroFile& h) {
 void Treasures(HeroFile& h, int count) {
     for (int t = 0; t < count; ++t)
         h.SaveTreasure(PStr(Str("T%d", t)));
+}
+
+// The visited rooms' list, as the hero's levels menu shows it.
+std::vector<std::string> LevelsList(HeroFile& hero) {
+    MenuRef menu = NewMenu(1234, ""_p);
+    EXPECT_NE(menu, nullptr);
+    if (!menu)
+        return {};
+    hero.GetLevelsList(menu);
+    std::vector<std::string> items;
+    for (int16_t i = 1; i <= CountMenuItems(menu); ++i) {
+        Str255 text;
+        GetMenuItemText(menu, i, text);
+        items.push_back(PascalText(text));
+    }
+    DisposeMenu(menu);
+    return items;
 }
 
 } // namespace
@@ -115,18 +135,8 @@ TEST_F(HeroProfileTest, RoomsVisitedAndTheLevelsList) {
     hero.SaveLevelName("Crypt"_p);
     hero.SaveLevelName("Ballroom"_p);
 
-    MenuRef menu = NewMenu(1234, ""_p);
-    ASSERT_NE(menu, nullptr);
-    hero.GetLevelsList(menu);
-    std::vector<std::string> items;
-    for (int16_t i = 1; i <= CountMenuItems(menu); ++i) {
-        Str255 text;
-        GetMenuItemText(menu, i, text);
-        items.push_back(PascalText(text));
-    }
     const std::vector<std::string> expected = {"Ballroom", "Crypt", "Trouble 3"};
-    EXPECT_EQ(items, expected);
-    DisposeMenu(menu);
+    EXPECT_EQ(LevelsList(hero), expected);
 }
 
 // A key holds 31 characters: a longer room name's records stand under its
@@ -161,19 +171,9 @@ TEST_F(HeroProfileTest, ALongRoomNameIsListedWholeAndKeptUnderItsKey) {
     odd->SetBoolean("Visited", 1);
     odd->SetString("Name", "Another Room Entirely, Named At Length");
 
-    MenuRef menu = NewMenu(1234, ""_p);
-    ASSERT_NE(menu, nullptr);
-    hero.GetLevelsList(menu);
-    std::vector<std::string> items;
-    for (int16_t i = 1; i <= CountMenuItems(menu); ++i) {
-        Str255 text;
-        GetMenuItemText(menu, i, text);
-        items.push_back(PascalText(text));
-    }
-    EXPECT_EQ(items, (std::vector<std::string>{"A Room Whose Kept Name Is Anoth",
-                                               "An Old Room Named At Length Cut", "Hall <east>",
-                                               whole, "Trouble 3"}));
-    DisposeMenu(menu);
+    EXPECT_EQ(LevelsList(hero), (std::vector<std::string>{"A Room Whose Kept Name Is Anoth",
+                                                          "An Old Room Named At Length Cut",
+                                                          "Hall <east>", whole, "Trouble 3"}));
 
     // An orb's room stored as a key holds it names the room of the longer
     // name; a name of 31 characters or fewer names its room alone.

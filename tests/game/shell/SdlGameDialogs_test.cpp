@@ -210,17 +210,6 @@ TEST_F(SdlWindow, AnEscapeHeldOnAfterItCancelledTheQuitQuestionDoesNotAskAgain) 
 
 namespace {
 
-// The passes of an open menu serve no loop timers, and the user's moves
-// wait on one: the backdrop each of those passes draws serves them, and
-// counts the passes made while no dialog stands (an open menu's).
-int gMenuPasses = 0;
-void BackdropServingTheUser() {
-    if (!PlatformActiveDialog())
-        ++gMenuPasses;
-    FlushToScreen();
-    PlatformServeWaitingTasks();
-}
-
 // The repeats of Escape the window system sent while the key was held.
 int CountEscapeRepeats(void* count, SDL_Event* event) {
     if (event->type == SDL_KEYDOWN && event->key.repeat != 0 &&

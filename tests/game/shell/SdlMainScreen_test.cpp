@@ -32,17 +32,6 @@ void BeforeMainPass(void* user) {
         applQUIT = 1;
 }
 
-// The passes of an open menu serve no loop timers, and the user's moves
-// wait on one: the backdrop each of those passes draws serves them, and
-// counts the passes made while no dialog stands (an open menu's).
-int gMenuPasses = 0;
-void BackdropServingTheUser() {
-    if (!PlatformActiveDialog())
-        ++gMenuPasses;
-    FlushToScreen();
-    PlatformServeWaitingTasks();
-}
-
 std::string DemoButtonText() {
     Str255 text = {0};
     mainButtons->GetText(kDemoButton, text);
