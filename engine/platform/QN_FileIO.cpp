@@ -231,10 +231,15 @@ void RemoveStaleTemporaries(const std::string& folder, const std::string& name) 
         if (!IsTemporaryOf(entry->d_name, name))
             continue;
         const std::string stale = folder + entry->d_name;
+        // Only a regular file is opened to see whether a save holds it: an
+        // open of a pipe of this name would let go what waits at its other
+        // end.
+        struct stat info;
+        if (lstat(stale.c_str(), &info) != 0 || !S_ISREG(info.st_mode))
+            continue;
         const int fd = open(stale.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
         if (fd < 0)
             continue;
-        struct stat info;
         if (fstat(fd, &info) == 0 && S_ISREG(info.st_mode) &&
             StartedBefore(info.st_mtim, kProcessStart) && !InUse(fd))
             unlink(stale.c_str());
