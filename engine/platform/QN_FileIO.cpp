@@ -50,27 +50,44 @@ OSErr ErrnoToOSErr(int error) {
     }
 }
 
+namespace {
+
+// Why an item of the kind is not read as a file: noErr for a regular file.
+OSErr ReadableKind(mode_t mode) {
+    if (S_ISREG(mode))
+        return noErr;
+    return S_ISDIR(mode) ? notAFileErr : notRegularFileErr;
+}
+
+} // namespace
+
 OSErr OpenRegularFile(const std::string& path, int flags, int* fd) {
-    // Without O_NONBLOCK opening a named pipe waits for a writer forever.
-    *fd = open(path.c_str(), flags | O_NONBLOCK | O_CLOEXEC);
+    *fd = -1;
+    // The kind is settled from the path, the links followed as the open
+    // follows them, before anything is opened: an open of a named pipe,
+    // even one that does not wait, lets go a program waiting at its other
+    // end (a writer, or a reader where it is opened for writing too), and
+    // an open of a device is a request to its driver.
     struct stat info;
+    if (stat(path.c_str(), &info) != 0)
+        return ErrnoToOSErr(errno);
+    if (const OSErr err = ReadableKind(info.st_mode); err != noErr)
+        return err;
+    // The item may be replaced before the open: O_NONBLOCK keeps a pipe put
+    // there meanwhile from holding the open, and what was opened is looked
+    // at again.
+    *fd = open(path.c_str(), flags | O_NONBLOCK | O_CLOEXEC);
     if (*fd < 0) {
         // A socket cannot be opened at all, nor a device without its driver
         // (ENXIO, ENODEV): said as what it is, not as a disk that failed.
         const int error = errno;
         if ((error == ENXIO || error == ENODEV) && stat(path.c_str(), &info) == 0 &&
             !S_ISREG(info.st_mode))
-            return S_ISDIR(info.st_mode) ? notAFileErr : notRegularFileErr;
+            return ReadableKind(info.st_mode);
         return ErrnoToOSErr(error);
     }
-    OSErr err = noErr;
-    if (fstat(*fd, &info) != 0)
-        err = ErrnoToOSErr(errno);
-    else if (S_ISDIR(info.st_mode))
-        err = notAFileErr;
-    else if (!S_ISREG(info.st_mode))
-        err = notRegularFileErr;
-    else if (fcntl(*fd, F_SETFL, fcntl(*fd, F_GETFL) & ~O_NONBLOCK) != 0)
+    OSErr err = fstat(*fd, &info) != 0 ? ErrnoToOSErr(errno) : ReadableKind(info.st_mode);
+    if (err == noErr && fcntl(*fd, F_SETFL, fcntl(*fd, F_GETFL) & ~O_NONBLOCK) != 0)
         err = ErrnoToOSErr(errno);
     if (err != noErr) {
         close(*fd);
@@ -214,10 +231,15 @@ void RemoveStaleTemporaries(const std::string& folder, const std::string& name) 
         if (!IsTemporaryOf(entry->d_name, name))
             continue;
         const std::string stale = folder + entry->d_name;
+        // Only a regular file is opened to see whether a save holds it: an
+        // open of a pipe of this name would let go what waits at its other
+        // end.
+        struct stat info;
+        if (lstat(stale.c_str(), &info) != 0 || !S_ISREG(info.st_mode))
+            continue;
         const int fd = open(stale.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
         if (fd < 0)
             continue;
-        struct stat info;
         if (fstat(fd, &info) == 0 && S_ISREG(info.st_mode) &&
             StartedBefore(info.st_mtim, kProcessStart) && !InUse(fd))
             unlink(stale.c_str());

@@ -9,12 +9,15 @@
 
 // Opens a file for reading or writing (flags as for open) without ever
 // waiting on a named pipe: notAFileErr for a folder, notRegularFileErr for a
-// pipe, device or socket, else the open's error. The descriptor (close-on-
-// exec, blocking) is the caller's to close; -1 on an error.
+// pipe, device or socket, else the open's error. What is not a regular file
+// is refused by the path's kind before anything is opened, so a program
+// waiting at a pipe's other end goes on waiting and no device is opened.
+// The descriptor (close-on-exec, blocking) is the caller's to close; -1 on
+// an error.
 OSErr OpenRegularFile(const std::string& path, int flags, int* fd);
-// Reads a whole file. fnfErr when it does not exist, permErr when it cannot
-// be read, notAFileErr or notRegularFileErr for what is not a file, ioErr
-// otherwise.
+// Reads a whole file, opened as OpenRegularFile opens it. fnfErr when it
+// does not exist, permErr when it cannot be read, notAFileErr or
+// notRegularFileErr for what is not a file, ioErr otherwise.
 OSErr ReadWholeFile(const std::string& path, std::vector<uint8_t>& bytes);
 // Writes a temporary file in the same folder and renames it over the old one,
 // so a crash never leaves a half-written file. The temporary is the hidden

@@ -23,6 +23,7 @@
 #include "tests/support/SaveCallsOverride.h"
 #include "tests/support/Socket.h"
 #include "tests/support/TempFolder.h"
+#include "tests/support/WaitingPipe.h"
 
 namespace fs = std::filesystem;
 
@@ -948,6 +949,28 @@ TEST_F(PrefsTest, WhatIsNotARegularFileIsSaidSoAndStays) {
         EXPECT_EQ(fs::symlink_status(PrefsPath()).type(), c.kind);
     }
     EXPECT_TRUE(fs::is_character_file("/dev/null"));
+}
+
+// A pipe in the preferences' place is refused without being opened: a
+// program waiting at its other end, to read what the game writes or to
+// write what it reads, goes on waiting through the run and its save.
+TEST_F(PrefsTest, APipeInThePreferencesPlaceIsNeverOpened) {
+    for (const WaitingPipe::Side side : {WaitingPipe::Side::reader, WaitingPipe::Side::writer}) {
+        SCOPED_TRACE(side == WaitingPipe::Side::reader ? "a reader waits" : "a writer waits");
+        NewRun();
+        fs::remove_all(Folder());
+        fs::create_directories(Folder());
+        WaitingPipe pipe(PrefsPath(), side);
+        ASSERT_TRUE(pipe.Waiting());
+        ErrorCapture capture;
+        LoadPrefs();
+        SavePrefs();
+        ASSERT_EQ(capture.Reports().size(), 1u);
+        EXPECT_EQ(capture.Reports()[0].context,
+                  "\"GH3 Prefs.plist\": it is not a regular file (a pipe, device or socket)");
+        ExpectAudioDefaults(audioPREFS);
+        EXPECT_EQ(PipesLetGo({&pipe}, 300), std::vector<std::string>{});
+    }
 }
 
 // The damaged file's copy is a save: a link to nothing makes the file it

@@ -18,6 +18,7 @@
 #include "tests/support/Socket.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/UmaskOverride.h"
+#include "tests/support/WaitingPipe.h"
 
 namespace fs = std::filesystem;
 
@@ -147,6 +148,17 @@ TEST_F(FileIOTest, ASaveRemovesTheTemporariesOfKilledSavesOfThatFileOnly) {
 // A new file is put in place only where nothing has its name: an item that
 // took it (a file, a folder, a link to nothing) stays as it was, and the
 // save leaves no temporary.
+// The clean-up opens no item of a temporary's form that is not a file: a
+// pipe of that name stays, and a program waiting at it waits on.
+TEST_F(FileIOTest, ASavesCleanUpNeverOpensAPipeOfATemporarysName) {
+    WaitingPipe pipe(Path(".Prefs.qn-save~a1B2c3"), WaitingPipe::Side::writer);
+    ASSERT_TRUE(pipe.Waiting());
+    EXPECT_EQ(Write("Prefs", "saved"), noErr);
+    EXPECT_EQ(ReadBytesOf("Prefs"), "saved");
+    EXPECT_EQ(PipesLetGo({&pipe}, 300), std::vector<std::string>{});
+    EXPECT_TRUE(fs::is_fifo(Path(".Prefs.qn-save~a1B2c3")));
+}
+
 TEST_F(FileIOTest, ANewFileNeverReplacesAnItemOfItsName) {
     const std::string bytes = "new";
     const auto* data = reinterpret_cast<const uint8_t*>(bytes.data());

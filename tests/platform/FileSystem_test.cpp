@@ -3,8 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <ctime>
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <memory>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -16,6 +19,7 @@
 #include "tests/support/Socket.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/UmaskOverride.h"
+#include "tests/support/WaitingPipe.h"
 
 namespace fs = std::filesystem;
 
@@ -285,6 +289,93 @@ TEST_F(FileSystemTest, CheckingAContainerSaysWhyItCannotBeRead) {
     if (access((work + "/Locked").c_str(), R_OK) != 0) {
         EXPECT_EQ(FSCheckContainer(Spec(workID, "Locked"_p)), permErr);
     }
+}
+
+// No reader of a file opens a pipe at its path, not even for an instant: a
+// program waiting at the pipe's other end (a writer for a reader, a reader
+// for one that would write) goes on waiting, and the pipe is refused as
+// what it is. A device is refused unopened too.
+TEST_F(FileSystemTest, NoReaderOpensAPipeSoWhatWaitsAtItWaitsOn) {
+    using Side = WaitingPipe::Side;
+    const auto spec = [](const std::string& path) {
+        FSSpec spec{};
+        EXPECT_EQ(FSSpecFromPath(path, &spec), noErr);
+        return spec;
+    };
+    const auto held = [](const std::string& path, int flags) {
+        int fd = -1;
+        const OSErr err = OpenRegularFile(path, flags, &fd);
+        if (fd >= 0)
+            close(fd);
+        return err;
+    };
+    const struct {
+        const char* name;
+        Side waiter;
+        // The path the reader is given, where it is not the pipe's.
+        const char* link;
+        std::function<OSErr(const std::string&)> read;
+        OSErr expected;
+    } cases[] = {
+        {"whole", Side::writer, nullptr,
+         [](const std::string& path) {
+             std::vector<uint8_t> bytes;
+             return ReadWholeFile(path, bytes);
+         },
+         notRegularFileErr},
+        {"linked", Side::writer, "to linked",
+         [](const std::string& path) {
+             std::vector<uint8_t> bytes;
+             return ReadWholeFile(path, bytes);
+         },
+         notRegularFileErr},
+        {"for reading", Side::writer, nullptr,
+         [&](const std::string& path) { return held(path, O_RDONLY); }, notRegularFileErr},
+        {"for both", Side::reader, nullptr,
+         [&](const std::string& path) { return held(path, O_RDWR); }, notRegularFileErr},
+        {"data fork", Side::reader, nullptr,
+         [&](const std::string& path) {
+             int16_t ref = 0;
+             const OSErr err = FSOpenDataFork(spec(path), true, &ref);
+             if (err == noErr)
+                 FSCloseDataFork(ref);
+             return err;
+         },
+         paramErr},
+        {"container", Side::writer, nullptr,
+         [&](const std::string& path) { return FSCheckContainer(spec(path)); }, notRegularFileErr},
+        {"catalog", Side::writer, nullptr,
+         [&](const std::string& path) {
+             FSCatalogInfo info;
+             return FSGetCatalogInfo(spec(path), &info);
+         },
+         noErr},
+        {"resources", Side::writer, nullptr,
+         [](const std::string& path) {
+             ResFileRef ref = kNoResFile;
+             const OSErr err = ResOpenFile(path, false, &ref);
+             if (err == noErr)
+                 ResCloseFile(ref);
+             return err;
+         },
+         notRegularFileErr},
+    };
+    std::vector<std::unique_ptr<WaitingPipe>> pipes;
+    std::vector<const WaitingPipe*> waiting;
+    for (const auto& c : cases) {
+        pipes.push_back(std::make_unique<WaitingPipe>(work + "/" + c.name, c.waiter));
+        ASSERT_TRUE(pipes.back()->Waiting()) << c.name;
+        waiting.push_back(pipes.back().get());
+        if (c.link)
+            fs::create_symlink(c.name, work + "/" + c.link);
+    }
+    for (const auto& c : cases)
+        EXPECT_EQ(c.read(work + "/" + (c.link ? c.link : c.name)), c.expected) << c.name;
+    EXPECT_EQ(PipesLetGo(waiting, 300), std::vector<std::string>{});
+
+    std::vector<uint8_t> bytes;
+    EXPECT_EQ(ReadWholeFile("/dev/zero", bytes), notRegularFileErr);
+    EXPECT_EQ(held("/dev/null", O_RDWR), notRegularFileErr);
 }
 
 TEST_F(FileSystemTest, ListingIsSortedIgnoringCaseAndSkipsCompanionsTemporariesAndForeignNames) {
