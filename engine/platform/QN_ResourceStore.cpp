@@ -374,7 +374,7 @@ OSErr ResOpenReplacingFile(const std::string& utf8Path, OSType type, OSType crea
         return Answer(err);
     // Two entries for one file would each write over the other's changes.
     if (FindFileByPath(utf8Path))
-        return Answer(paramErr);
+        return Answer(fBsyErr);
     auto file = std::make_unique<OpenResFile>();
     file->path = utf8Path;
     file->identity = Identity(utf8Path);

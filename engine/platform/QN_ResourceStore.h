@@ -61,7 +61,7 @@ OSErr ResOpenNewFile(const std::string& utf8Path, OSType type, OSType creator, R
 // one leaves the old file as it is), and the close saves it whole, in one
 // step, as WriteFileAtomically saves, so that a build of many resources
 // cut short leaves the old file whole. What that save would refuse is
-// refused now, with CheckFileSave's errors; paramErr when the file at the
+// refused now, with CheckFileSave's errors; fBsyErr when the file at the
 // path is open here.
 OSErr ResOpenReplacingFile(const std::string& utf8Path, OSType type, OSType creator,
                            ResFileRef* outRef);

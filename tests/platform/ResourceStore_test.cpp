@@ -158,7 +158,7 @@ TEST_F(ResourceStoreTest, AReplacingFileLeavesTheOldOneWholeUntilItsClose) {
     EXPECT_FALSE(ResFileIsOnDisk(ref));
     ResFileRef again = kNoResFile;
     EXPECT_EQ(ResOpenReplacingFile(Path("Target"), FourCC("levl"), FourCC("GH3!"), &again),
-              paramErr);
+              fBsyErr);
     EXPECT_EQ(ResRenameNewFile(ref, Path("Other")), paramErr);
     ASSERT_EQ(ResCloseFile(ref), noErr);
     EXPECT_EQ(watch.Arrivals(), std::vector<std::string>{"rename Target"});
