@@ -15,9 +15,9 @@ mkdir set
 began=$(date +%s%N)
 "$DATAKIT" "$DATA" set/data 2>err.txt || fail "the data set: $(cat err.txt)"
 took=$((($(date +%s%N) - began) / 1000000))
-# The files under a folder, the saves' temporaries left out.
+# The files under a folder, hidden ones (the saves' temporaries) left out.
 files() {
-    (cd "$1" && find . -type f ! -name '.*.qn-save~*' | LC_ALL=C sort)
+    (cd "$1" && find . -type f ! -name '.*' | LC_ALL=C sort)
 }
 files set >set.txt
 
