@@ -41,6 +41,9 @@ struct OpenResFile {
     // the disk whole, in one step.
     int holds = 0;
     bool unwritten = false;
+    // An unwritten file that replaces the one at its path (ResOpenReplacingFile)
+    // rather than one that must be new.
+    bool replaces = false;
 };
 
 std::vector<std::unique_ptr<OpenResFile>> gFiles; // oldest first
@@ -180,13 +183,14 @@ OSErr WriteBack(OpenResFile* file) {
         const std::vector<uint8_t> bytes = WriteAppleContainer(file->kind, file->parts);
         file->parts.resourceFork.clear();
         file->parts.resourceFork.shrink_to_fit();
-        err = file->unwritten ? WriteNewFileAtomically(file->writePath, bytes.data(), bytes.size())
-                              : WriteFileAtomically(file->writePath, bytes.data(), bytes.size());
+        err = file->unwritten && !file->replaces
+                  ? WriteNewFileAtomically(file->writePath, bytes.data(), bytes.size())
+                  : WriteFileAtomically(file->writePath, bytes.data(), bytes.size());
     } else {
         err = WriteFileAtomically(file->writePath, fork.data(), fork.size());
     }
     if (err == noErr)
-        file->changed = file->unwritten = false;
+        file->changed = file->unwritten = file->replaces = false;
     return err;
 }
 
@@ -332,13 +336,10 @@ OSErr PlaceNewFile(OpenResFile* file, const std::string& utf8Path) {
     return noErr;
 }
 
-} // namespace
-
-OSErr ResOpenNewFile(const std::string& utf8Path, OSType type, OSType creator, ResFileRef* outRef) {
-    *outRef = kNoResFile;
-    auto file = std::make_unique<OpenResFile>();
-    if (const OSErr err = PlaceNewFile(file.get(), utf8Path); err != noErr)
-        return Answer(err);
+// Opens, made current, an unwritten AppleSingle file with an empty fork
+// whose place PlaceNewFile or ResOpenReplacingFile has set.
+OSErr OpenUnwrittenFile(std::unique_ptr<OpenResFile> file, OSType type, OSType creator,
+                        ResFileRef* outRef) {
     const ResFileRef ref = FreeRef();
     if (ref == kNoResFile)
         return Answer(tmfoErr);
@@ -356,11 +357,39 @@ OSErr ResOpenNewFile(const std::string& utf8Path, OSType type, OSType creator, R
     return Answer(noErr);
 }
 
+} // namespace
+
+OSErr ResOpenNewFile(const std::string& utf8Path, OSType type, OSType creator, ResFileRef* outRef) {
+    *outRef = kNoResFile;
+    auto file = std::make_unique<OpenResFile>();
+    if (const OSErr err = PlaceNewFile(file.get(), utf8Path); err != noErr)
+        return Answer(err);
+    return OpenUnwrittenFile(std::move(file), type, creator, outRef);
+}
+
+OSErr ResOpenReplacingFile(const std::string& utf8Path, OSType type, OSType creator,
+                           ResFileRef* outRef) {
+    *outRef = kNoResFile;
+    if (const OSErr err = CheckFileSave(utf8Path); err != noErr)
+        return Answer(err);
+    // Two entries for one file would each write over the other's changes.
+    if (FindFileByPath(utf8Path))
+        return Answer(fBsyErr);
+    auto file = std::make_unique<OpenResFile>();
+    file->path = utf8Path;
+    file->identity = Identity(utf8Path);
+    // The save finds the file behind a link itself, and makes the file a
+    // link to nothing names.
+    file->writePath = utf8Path;
+    file->replaces = true;
+    return OpenUnwrittenFile(std::move(file), type, creator, outRef);
+}
+
 OSErr ResRenameNewFile(ResFileRef ref, const std::string& utf8Path) {
     OpenResFile* file = FindFile(ref);
     if (!file)
         return Answer(resFNotFound);
-    if (!file->unwritten)
+    if (!file->unwritten || file->replaces)
         return Answer(paramErr);
     return Answer(PlaceNewFile(file, utf8Path));
 }

@@ -55,9 +55,20 @@ OSErr ResWriteEmptyFile(const std::string& utf8Path, OSType type, OSType creator
 // meanwhile: the close never writes over it. dirNFErr, permErr or wPrErr
 // when its folder cannot take it.
 OSErr ResOpenNewFile(const std::string& utf8Path, OSType type, OSType creator, ResFileRef* outRef);
+// Opens a new AppleSingle file with the type and creator and an empty
+// resource fork, made current, that replaces what the path holds: it exists
+// only in memory until it is closed (updates write nothing, and a discarded
+// one leaves the old file as it is), and the close saves it whole, in one
+// step, as WriteFileAtomically saves, so that a build of many resources
+// cut short leaves the old file whole. What that save would refuse is
+// refused now, with CheckFileSave's errors; fBsyErr when the file at the
+// path is open here.
+OSErr ResOpenReplacingFile(const std::string& utf8Path, OSType type, OSType creator,
+                           ResFileRef* outRef);
 // Moves a file ResOpenNewFile made, not written yet, to another path, which
 // its close then writes: the errors of ResOpenNewFile for that path
-// (dupFNErr when it is taken), paramErr for a file already on disk.
+// (dupFNErr when it is taken), paramErr for a file already on disk or one
+// that replaces another.
 OSErr ResRenameNewFile(ResFileRef ref, const std::string& utf8Path);
 // Writes pending changes and closes the file. When the current file closes,
 // the newest remaining file becomes current. When the write fails the error
@@ -71,7 +82,8 @@ OSErr ResUpdateFile(ResFileRef ref);
 // replacement. The release writes what changed (ResUpdateFile's answer).
 void ResHoldWrites(ResFileRef ref);
 OSErr ResReleaseWrites(ResFileRef ref);
-// False for a file ResOpenNewFile made that has not been written yet.
+// False for a file ResOpenNewFile or ResOpenReplacingFile made that has not
+// been written yet.
 bool ResFileIsOnDisk(ResFileRef ref);
 
 ResFileRef ResCurrentFile();

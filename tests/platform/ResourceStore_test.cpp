@@ -138,6 +138,59 @@ TEST_F(ResourceStoreTest, AnEmptyFileIsWrittenOverAFileThroughALinkButNeverOverA
     EXPECT_TRUE(std::filesystem::is_fifo(Path("Pipe")));
 }
 
+// A file built anew in memory over an old one (a build of many
+// resources): the old file stays whole until the close replaces it, in one
+// rename, through a link; dropped, it leaves the old file as it was; what
+// the save would refuse is refused at the opening, nothing opened.
+TEST_F(ResourceStoreTest, AReplacingFileLeavesTheOldOneWholeUntilItsClose) {
+    MakeFile("Target", "old");
+    const std::vector<uint8_t> before = Read(Path("Target"));
+    std::filesystem::create_symlink("Target", Path("Link"));
+    RenameWatch watch(dir);
+    ResFileRef ref = kNoResFile;
+    ASSERT_EQ(ResOpenReplacingFile(Path("Link"), FourCC("levl"), FourCC("GH3!"), &ref), noErr);
+    EXPECT_EQ(ResCurrentFile(), ref);
+    for (int16_t id = 128; id < 131; ++id) {
+        ASSERT_EQ(ResAdd(kData, id, nullptr, "room", 4, nullptr), noErr);
+        ASSERT_EQ(ResUpdateFile(ref), noErr);
+    }
+    EXPECT_EQ(Read(Path("Target")), before);
+    EXPECT_FALSE(ResFileIsOnDisk(ref));
+    ResFileRef again = kNoResFile;
+    EXPECT_EQ(ResOpenReplacingFile(Path("Target"), FourCC("levl"), FourCC("GH3!"), &again),
+              fBsyErr);
+    EXPECT_EQ(ResRenameNewFile(ref, Path("Other")), paramErr);
+    ASSERT_EQ(ResCloseFile(ref), noErr);
+    EXPECT_EQ(watch.Arrivals(), std::vector<std::string>{"rename Target"});
+    EXPECT_TRUE(std::filesystem::is_symlink(Path("Link")));
+    Open("Target");
+    EXPECT_EQ(ResCount(kData), 3);
+    EXPECT_EQ(ResGet(kText, 128, false), nullptr) << "the old file's resources stay behind";
+    OSType type, creator;
+    ASSERT_EQ(GetFileTypeCreator(Path("Target"), &type, &creator), noErr);
+    EXPECT_EQ(type, FourCC("levl"));
+    ResCloseFile(ResCurrentFile());
+
+    const std::vector<uint8_t> built = Read(Path("Target"));
+    ASSERT_EQ(ResOpenReplacingFile(Path("Target"), FourCC("levl"), FourCC("GH3!"), &ref), noErr);
+    ASSERT_EQ(ResAdd(kData, 128, nullptr, "x", 1, nullptr), noErr);
+    ASSERT_EQ(ResDiscardFile(ref), noErr);
+    EXPECT_EQ(Read(Path("Target")), built);
+
+    ASSERT_EQ(mkfifo(Path("Pipe").c_str(), 0600), 0);
+    std::filesystem::create_directory(Path("Folder"));
+    const struct {
+        const char* name;
+        OSErr err;
+    } refused[] = {{"Pipe", notRegularFileErr}, {"Folder", notAFileErr}, {"none/File", dirNFErr}};
+    for (const auto& c : refused) {
+        EXPECT_EQ(ResOpenReplacingFile(Path(c.name), FourCC("levl"), FourCC("GH3!"), &ref), c.err)
+            << c.name;
+        EXPECT_EQ(ref, kNoResFile);
+    }
+    EXPECT_TRUE(std::filesystem::is_fifo(Path("Pipe")));
+}
+
 TEST_F(ResourceStoreTest, FileWrittenByTheStoreReadsBackByteIdentical) {
     MakeFile("A", "alpha");
     const std::vector<uint8_t> onDisk = Read(Path("A"));

@@ -9,7 +9,6 @@
 
 namespace {
 
-constexpr OSType kGraphicsType = FourCC("DATA");
 constexpr int kLookupEntries = 32768;
 constexpr uint16_t kWhite16 = 0x7FFF;
 
@@ -190,9 +189,7 @@ bool BuildGraphicsFile(const KitContext& kit) {
     std::vector<SourceLine> lines;
     if (!ReadSourceLines(source, lines))
         return false;
-    KitResourceFile file(kit.out + "/GH3 Graphics", kGraphicsType, kGameCreator);
-    if (!file.ok())
-        return false;
+    KitResourceFile& file = *kit.graphics;
     int16_t nextTableId = 128;
     for (const SourceLine& line : lines) {
         const std::string& kind = line.words[0];
@@ -202,5 +199,5 @@ bool BuildGraphicsFile(const KitContext& kit) {
         if (!ok)
             return false;
     }
-    return file.Close();
+    return true;
 }

@@ -3,8 +3,6 @@
 // resource is a readable property-list text of data/heroes with CR line
 // ends, scrambled with the options key as the game scrambles it.
 #include <cstdio>
-#include <fstream>
-#include <sstream>
 
 #include "engine/core/QN_Crypt.h"
 #include "engine/levels/QN_Level.h"
@@ -15,15 +13,11 @@ namespace {
 constexpr int16_t kFirstDataId = 128;
 
 bool ReadText(const std::string& path, std::vector<uint8_t>& bytes) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        std::fprintf(stderr, "datakit: cannot read %s\n", path.c_str());
+    std::string text;
+    if (!ReadSourceText(path, text))
         return false;
-    }
-    std::ostringstream text;
-    text << in.rdbuf();
     bytes.clear();
-    for (char c : text.str())
+    for (char c : text)
         bytes.push_back(uint8_t(c == '\n' ? '\r' : c));
     // The game's writer leaves no line end after the last line.
     while (!bytes.empty() && bytes.back() == '\r')

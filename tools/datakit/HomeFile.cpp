@@ -9,7 +9,6 @@
 
 namespace {
 
-constexpr OSType kHomeType = FourCC("rsrc");
 // 'vers': NumVersion (major, minor and revision nibbles, stage, pre-release),
 // region code, short and long version strings.
 bool AddVersion(KitResourceFile& file, const std::string& path, const SourceLine& line) {
@@ -136,9 +135,7 @@ bool BuildHomeFile(const KitContext& kit) {
     std::vector<SourceLine> lines;
     if (!ReadSourceLines(source, lines))
         return false;
-    KitResourceFile file(kit.out + "/Gravenhold 3.rsrc", kHomeType, kGameCreator);
-    if (!file.ok())
-        return false;
+    KitResourceFile& file = *kit.home;
     int16_t nextMathId = 128;
     int16_t nextTableId = 128;
     for (const SourceLine& line : lines) {
@@ -154,5 +151,5 @@ bool BuildHomeFile(const KitContext& kit) {
         if (!ok)
             return false;
     }
-    return file.Close();
+    return true;
 }

@@ -13,7 +13,6 @@
 
 namespace {
 
-constexpr const char* kHomeFile = "Gravenhold 3.rsrc";
 constexpr int kSize = 64;
 
 struct Rgb {
@@ -225,7 +224,6 @@ bool BuildIcons(const KitContext& kit) {
     std::vector<SourceLine> lines;
     if (!ReadSourceLines(source, lines))
         return false;
-    const std::string home = kit.out + "/" + kHomeFile;
     for (const SourceLine& line : lines) {
         const std::string& kind = line.words[0];
         std::vector<uint8_t> bytes;
@@ -238,11 +236,11 @@ bool BuildIcons(const KitContext& kit) {
         } else if (kind == "icns") {
             if (line.words.size() < 2 || !ParseId(line.words[1], id) ||
                 !IconPng(source, line, &bytes) ||
-                !AddResourcesToFile(home, FourCC("icns"), id, {{"", bytes}}))
+                !kit.home->AddResources(FourCC("icns"), id, {{"", bytes}}))
                 return SourceError(source, line, "cannot add the icon");
         } else if (kind == "crsr") {
             if (line.words.size() != 3 || line.words[2] != "hand" || !ParseId(line.words[1], id) ||
-                !AddResourcesToFile(home, FourCC("crsr"), id, {{"", HandCursor()}}))
+                !kit.home->AddResources(FourCC("crsr"), id, {{"", HandCursor()}}))
                 return SourceError(source, line, "expected: crsr ID hand");
         } else {
             return SourceError(source, line, "unknown entry " + kind);

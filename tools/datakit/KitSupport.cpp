@@ -3,12 +3,13 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
+#include <sstream>
 #include <sys/stat.h>
 
 #include "engine/core/QN_SaveFailures.h"
 #include "engine/platform/QN_FileIO.h"
 #include "engine/platform/QN_MacRoman.h"
+#include "engine/platform/QN_ResourceDiscard.h"
 #include "engine/platform/QN_ResourceStore.h"
 #include "tools/ToolFiles.h"
 #include "tools/datakit/DataKit.h"
@@ -74,14 +75,24 @@ bool MakeKitFolder(const std::string& path) {
         SaveFailureReason(path.substr(0, path.find_last_not_of('/') + 1), ErrnoToOSErr(error)));
 }
 
+bool ReadSourceText(const std::string& path, std::string& text) {
+    // The sources are a few kilobytes; a larger file is no source.
+    constexpr uintmax_t kSourceLimit = 16 << 20;
+    std::string why;
+    if (tools::ReadTextFile(path, kSourceLimit, &text, &why))
+        return true;
+    std::fprintf(stderr, "datakit: cannot read %s: %s\n", tools::ShownPath(path).c_str(),
+                 why.c_str());
+    return false;
+}
+
 bool ReadTextLines(const std::string& path, std::vector<std::string>& lines) {
-    std::ifstream in(path);
-    if (!in) {
-        std::fprintf(stderr, "datakit: cannot read %s\n", path.c_str());
+    std::string text;
+    if (!ReadSourceText(path, text))
         return false;
-    }
-    for (std::string text; std::getline(in, text);)
-        lines.push_back(std::move(text));
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);)
+        lines.push_back(std::move(line));
     return true;
 }
 
@@ -109,10 +120,7 @@ bool SourceError(const std::string& path, const SourceLine& line, const std::str
 
 KitResourceFile::KitResourceFile(const std::string& path, OSType type, OSType creator)
     : path_(path) {
-    OSErr err = ResWriteEmptyFile(path, type, creator);
-    if (err == noErr)
-        err = ResOpenFile(path, false, &ref_);
-    if (err != noErr) {
+    if (const OSErr err = ResOpenReplacingFile(path, type, creator, &ref_); err != noErr) {
         std::fprintf(stderr, "datakit: %s\n", tools::CannotWrite(path, err).c_str());
         return;
     }
@@ -120,8 +128,8 @@ KitResourceFile::KitResourceFile(const std::string& path, OSType type, OSType cr
 }
 
 KitResourceFile::~KitResourceFile() {
-    if (ref_ != -1)
-        Close();
+    if (ref_ != kNoResFile)
+        ResDiscardFile(ref_);
 }
 
 bool KitResourceFile::Add(OSType type, int16_t id, const std::string& utf8Name,
@@ -142,14 +150,47 @@ bool KitResourceFile::Add(OSType type, int16_t id, const std::string& utf8Name,
     return ok_;
 }
 
+bool KitResourceFile::AddResources(OSType type, int16_t firstId,
+                                   const std::vector<NamedResource>& resources) {
+    if (!ok_)
+        return false;
+    ResUseFile(ref_);
+    const char typeText[5] = {char(type >> 24), char(type >> 16), char(type >> 8), char(type), 0};
+    int16_t id = firstId;
+    for (const NamedResource& r : resources) {
+        while (ResGet(type, id, false))
+            ++id;
+        const std::string mac = Utf8ToMacRoman(r.utf8Name);
+        Str255 name;
+        name[0] = uint8_t(std::min<size_t>(mac.size(), 255));
+        std::copy(mac.begin(), mac.begin() + name[0], name + 1);
+        const OSErr err = r.data.empty()
+                              ? OSErr(paramErr)
+                              : ResAdd(type, id, name, r.data.data(), r.data.size(), nullptr);
+        if (err != noErr) {
+            std::fprintf(stderr, "datakit: cannot add '%s' \"%s\" to %s: %s\n", typeText,
+                         r.utf8Name.c_str(), path_.c_str(), AddFailure(err).c_str());
+            ok_ = false;
+            return false;
+        }
+    }
+    return true;
+}
+
+void KitResourceFile::Use() {
+    ResUseFile(ref_);
+}
+
 bool KitResourceFile::Close() {
-    OSErr err = ResCloseFile(ref_);
-    ref_ = -1;
-    if (err != noErr) {
+    if (!ok_)
+        return false;
+    if (const OSErr err = ResCloseFile(ref_); err != noErr) {
         std::fprintf(stderr, "datakit: %s\n", tools::CannotWrite(path_, err).c_str());
         ok_ = false;
+        return false;
     }
-    return ok_;
+    ref_ = kNoResFile;
+    return true;
 }
 
 void PutPascal(std::vector<uint8_t>& out, const std::string& macRoman) {
@@ -172,40 +213,6 @@ bool ParseId(const std::string& text, int16_t& id) {
     if (text.empty() || *end != '\0' || value < -32768 || value > 32767)
         return false;
     id = int16_t(value);
-    return true;
-}
-
-bool AddResourcesToFile(const std::string& path, OSType type, int16_t firstId,
-                        const std::vector<NamedResource>& resources) {
-    ResFileRef ref = kNoResFile;
-    if (const OSErr err = ResOpenFile(path, false, &ref); err != noErr) {
-        std::fprintf(stderr, "datakit: cannot open %s: %s\n", path.c_str(),
-                     FileErrorReason(err).c_str());
-        return false;
-    }
-    const char typeText[5] = {char(type >> 24), char(type >> 16), char(type >> 8), char(type), 0};
-    int16_t id = firstId;
-    for (const NamedResource& r : resources) {
-        while (ResGet(type, id, false))
-            ++id;
-        const std::string mac = Utf8ToMacRoman(r.utf8Name);
-        Str255 name;
-        name[0] = uint8_t(std::min<size_t>(mac.size(), 255));
-        std::copy(mac.begin(), mac.begin() + name[0], name + 1);
-        const OSErr err = r.data.empty()
-                              ? OSErr(paramErr)
-                              : ResAdd(type, id, name, r.data.data(), r.data.size(), nullptr);
-        if (err != noErr) {
-            std::fprintf(stderr, "datakit: cannot add '%s' \"%s\" to %s: %s\n", typeText,
-                         r.utf8Name.c_str(), path.c_str(), AddFailure(err).c_str());
-            ResCloseFile(ref);
-            return false;
-        }
-    }
-    if (const OSErr err = ResCloseFile(ref); err != noErr) {
-        std::fprintf(stderr, "datakit: %s\n", tools::CannotWrite(path, err).c_str());
-        return false;
-    }
     return true;
 }
 

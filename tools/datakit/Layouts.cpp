@@ -114,7 +114,7 @@ bool BuildLayouts(const KitContext& kit) {
         if (!SheetPictures(set, sheet, pictures))
             return false;
     }
-    return AddResourcesToFile(kit.out + "/GH3 Graphics", FourCC("PICT"), kFirstPictureId, pictures);
+    return kit.graphics->AddResources(FourCC("PICT"), kFirstPictureId, pictures);
 }
 
 bool BuildPreviews(const std::string& sources, const std::string& folder) {

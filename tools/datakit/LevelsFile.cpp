@@ -17,11 +17,14 @@
 #include <map>
 #include <memory>
 #include <set>
+#include <sys/stat.h>
+#include <system_error>
 
 #include "engine/core/QN_Files.h"
 #include "engine/core/QN_ResourceData.h"
 #include "engine/graphics/QN_PictureFiles.h"
 #include "engine/levels/QN_Levels.h"
+#include "engine/platform/QN_FileIO.h"
 #include "engine/platform/QN_FileSystem.h"
 #include "engine/platform/QN_MacRoman.h"
 #include "engine/platform/QN_PictureCodec.h"
@@ -1077,6 +1080,31 @@ void WarnFloorFacingHero(const std::string& path, const KitRoom& room,
         }
 }
 
+// The room files (NAME.txt) of the folder, in name order; false after a
+// report saying why the folder cannot be read. Its kind is asked first: a
+// file or a pipe in its place is no folder of rooms.
+bool ListRoomFiles(const std::string& folder, std::vector<std::string>& files) {
+    const auto refuse = [&](const std::string& why) {
+        std::fprintf(stderr, "datakit: cannot read the folder %s: %s\n", folder.c_str(),
+                     why.c_str());
+        return false;
+    };
+    struct stat info;
+    if (stat(folder.c_str(), &info) != 0)
+        return refuse(tools::ReadFailure(folder, ErrnoToOSErr(errno)));
+    if (!S_ISDIR(info.st_mode))
+        return refuse(S_ISREG(info.st_mode) ? "it is a file, not a folder" : "it is not a folder");
+    std::error_code error;
+    for (std::filesystem::directory_iterator entry(folder, error), end; !error && entry != end;
+         entry.increment(error))
+        if (entry->path().extension() == ".txt")
+            files.push_back(entry->path().string());
+    if (error)
+        return refuse(FileErrorReason(ErrnoToOSErr(error.value())));
+    std::sort(files.begin(), files.end());
+    return true;
+}
+
 // The path of a file of the folder, for a message: the folder's path and
 // the name as it is on disk.
 std::string FilePath(const std::string& folderPath, const std::string& name) {
@@ -1111,9 +1139,10 @@ bool RemoveOldAlpha(FileClass* folder, const std::string& folderPath, const std:
 // what else it holds stays: the files of other editor rooms, a user's
 // notes, files an earlier build wrote for rooms or sets since renamed
 // (nothing reads those: a level names its sets, and the game reads the
-// levels file).
+// levels file). A set that an earlier editor room wrote (named in written)
+// is not written again: each file of the run is saved once.
 bool WriteEditorFiles(const KitContext& kit, Level& level, const KitRoom& room,
-                      std::vector<KitSet>& sets) {
+                      std::vector<KitSet>& sets, std::set<std::string>& written) {
     const std::string folderPath = kit.out + "/Level Files";
     if (!MakeKitFolder(folderPath))
         return false;
@@ -1138,7 +1167,8 @@ bool WriteEditorFiles(const KitContext& kit, Level& level, const KitRoom& room,
     if (const OSErr err = level.Save(&file, &folder); err != noErr)
         return failed(room.name + ".plist", err);
     for (KitSet& s : sets) {
-        if (std::find(room.sets.begin(), room.sets.end(), s.name) == room.sets.end())
+        if (std::find(room.sets.begin(), room.sets.end(), s.name) == room.sets.end() ||
+            !written.insert(s.name).second)
             continue;
         FileClass setFile;
         if (const OSErr err = s.set->Save(&setFile, &folder); err != noErr)
@@ -1157,32 +1187,20 @@ bool WriteEditorFiles(const KitContext& kit, Level& level, const KitRoom& room,
 
 bool BuildLevelsFile(const KitContext& kit) {
     const std::string sources = kit.sources + "/levels/";
-    const std::string path = kit.out + "/GH3 Levels";
-    FileClass file;
-    OSErr err = ResWriteEmptyFile(path, kLevelsFileType, kGameCreator);
-    if (err == noErr)
-        err = FSSpecFromPath(path, &file.spec);
-    if (err == noErr)
-        err = OpenFile(&file, 0, 1, 1);
-    if (err != noErr) {
-        std::fprintf(stderr, "datakit: %s\n", tools::CannotWrite(path, err).c_str());
+    KitResourceFile file(kit.out + "/GH3 Levels", kLevelsFileType, kGameCreator);
+    if (!file.ok())
         return false;
-    }
+    file.Use();
     std::vector<KitSet> sets;
     std::vector<NamedResource> skyPictures;
     std::map<std::string, uint16_t> legend;
     std::vector<uint8_t> maskTiles;
-    bool ok = BuildMasks(sources + "masks.txt", maskTiles) &&
-              BuildSets(sources + "sets.txt", sets) && SaveSets(sets) &&
-              BuildSkies(sources + "sky.txt", skyPictures) &&
-              ReadLegend(sources + "legend.txt", legend);
-
     std::vector<std::string> roomFiles;
-    if (ok)
-        for (const auto& entry : std::filesystem::directory_iterator(sources + "rooms"))
-            if (entry.path().extension() == ".txt")
-                roomFiles.push_back(entry.path().string());
-    std::sort(roomFiles.begin(), roomFiles.end());
+    std::set<std::string> editorSets;
+    bool ok =
+        BuildMasks(sources + "masks.txt", maskTiles) && BuildSets(sources + "sets.txt", sets) &&
+        SaveSets(sets) && BuildSkies(sources + "sky.txt", skyPictures) &&
+        ReadLegend(sources + "legend.txt", legend) && ListRoomFiles(sources + "rooms", roomFiles);
     for (const std::string& roomPath : roomFiles) {
         KitRoom room;
         Level level;
@@ -1190,22 +1208,20 @@ bool BuildLevelsFile(const KitContext& kit) {
         if (!ok)
             break;
         WarnFloorFacingHero(roomPath, room, sets, maskTiles);
-        if (room.editor && !WriteEditorFiles(kit, level, room, sets)) {
+        if (room.editor && !WriteEditorFiles(kit, level, room, sets, editorSets)) {
             std::fprintf(stderr, "datakit: cannot write the editor files of %s\n",
                          roomPath.c_str());
             ok = false;
             break;
         }
         level.SetCryptKey(builtInCryptKEY);
-        SwitchFile(&file);
+        file.Use();
         if (level.Save_Resource(room.id) != noErr) {
             std::fprintf(stderr, "datakit: cannot save room %s\n", room.name.c_str());
             ok = false;
         }
     }
-    if (CloseFile(&file) != noErr)
-        ok = false;
     // Numbered apart from the sheets, which the layouts add later from 128.
-    return ok && AddResourcesToFile(kit.out + "/GH3 Graphics", FourCC("PICT"), kFirstSkyPictureId,
-                                    skyPictures);
+    return ok && file.Close() &&
+           kit.graphics->AddResources(FourCC("PICT"), kFirstSkyPictureId, skyPictures);
 }

@@ -28,7 +28,6 @@
 
 namespace {
 
-constexpr const char* kHomeFile = "Gravenhold 3.rsrc";
 constexpr int16_t kFirstPictureId = 128;
 
 struct Color {
@@ -203,5 +202,5 @@ bool BuildLogoData(const KitContext& kit) {
         {"QN Reflection", Reflection(logo).Png()},
         {"QN Entertainment", Entertainment().Png()},
     };
-    return AddResourcesToFile(kit.out + "/" + kHomeFile, FourCC("PICT"), kFirstPictureId, pictures);
+    return kit.home->AddResources(FourCC("PICT"), kFirstPictureId, pictures);
 }

@@ -21,7 +21,6 @@
 
 namespace {
 
-constexpr const char* kHomeFile = "Gravenhold 3.rsrc";
 // Clear of the sound effects' numbers, which count up from 128.
 constexpr int16_t kFirstInstrumentId = 1000;
 constexpr int16_t kSongId = 128;
@@ -208,7 +207,7 @@ std::vector<uint8_t> SongBytes(const std::vector<Track>& tracks, int tempo, int 
 
 // Adds the resources to the home file, each type's in the order given from
 // its first resource's ID on.
-bool AddAll(const std::string& home, const std::vector<Resource>& resources) {
+bool AddAll(KitResourceFile& home, const std::vector<Resource>& resources) {
     for (OSType type : {FourCC("snd "), FourCC("song"), FourCC("trac")}) {
         std::vector<NamedResource> named;
         int16_t firstId = 0;
@@ -219,7 +218,7 @@ bool AddAll(const std::string& home, const std::vector<Resource>& resources) {
                 firstId = r.id;
             named.push_back({r.name, r.data});
         }
-        if (!named.empty() && !AddResourcesToFile(home, type, firstId, named))
+        if (!named.empty() && !home.AddResources(type, firstId, named))
             return false;
     }
     return true;
@@ -327,5 +326,5 @@ bool BuildMusicBox(const KitContext& kit) {
             PutU16(r.data, event);
         resources.push_back(std::move(r));
     }
-    return AddAll(kit.out + "/" + kHomeFile, resources);
+    return AddAll(*kit.home, resources);
 }

@@ -22,7 +22,6 @@
 namespace {
 
 constexpr const char* kSoundsFolder = "GH3 Audio.gh3data/Sounds";
-constexpr const char* kHomeFile = "Gravenhold 3.rsrc";
 constexpr int16_t kFirstSoundId = 128;
 constexpr double kLevel = 0.5; // of full scale
 
@@ -335,5 +334,5 @@ bool BuildSounds(const KitContext& kit) {
     }
 
     // The application's own resources gain the sounds.
-    return AddResourcesToFile(kit.out + "/" + kHomeFile, FourCC("snd "), kFirstSoundId, resources);
+    return kit.home->AddResources(FourCC("snd "), kFirstSoundId, resources);
 }

@@ -192,6 +192,5 @@ bool BuildTitlePictures(const KitContext& kit) {
         Add(pictures, "Title Sky", TitleSky()) && Add(pictures, "Title Screen", scene) &&
         Add(pictures, "Title Screen (alpha)", AlphaOf(scene), true) &&
         Add(pictures, "Title", logo) && Add(pictures, "Title (alpha)", AlphaOf(logo), true);
-    return ok &&
-           AddResourcesToFile(kit.out + "/GH3 Graphics", FourCC("PICT"), kFirstPictureId, pictures);
+    return ok && kit.graphics->AddResources(FourCC("PICT"), kFirstPictureId, pictures);
 }

@@ -18,6 +18,7 @@
 #include "engine/platform/QN_Offscreen.h"
 #include "engine/platform/QN_PictureCodec.h"
 #include "engine/platform/QN_Text.h"
+#include "tools/ToolFiles.h"
 #include "tools/datakit/DataKit.h"
 
 namespace {
@@ -25,9 +26,16 @@ namespace {
 constexpr const char* kSystemFonts = "/usr/share/fonts/truetype/dejavu";
 constexpr OSType kWidgetsType = FourCC("rsrc");
 
+// Reports why a file that cannot be read is not copied; the write says
+// its own.
 bool CopyFile(const std::string& from, const std::string& to) {
     std::vector<uint8_t> bytes;
-    return ReadWholeFile(from, bytes) == noErr && WriteKitFile(to, bytes);
+    if (const OSErr err = ReadWholeFile(from, bytes); err != noErr) {
+        std::fprintf(stderr, "datakit: cannot read %s: %s\n", from.c_str(),
+                     tools::ReadFailure(from, err).c_str());
+        return false;
+    }
+    return WriteKitFile(to, bytes);
 }
 
 // Copies every font file the registry names that the system has; the

@@ -45,9 +45,18 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "datakit: %s: %s\n", argv[2], error.message().c_str());
         return 1;
     }
-    bool ok = BuildHomeFile(kit) && BuildGraphicsFile(kit) && BuildLevelsFile(kit) &&
-              BuildLayouts(kit) && BuildTitlePictures(kit) && BuildSounds(kit) &&
-              BuildLogoData(kit) && BuildWidgetsData(kit) && BuildMusic(kit) &&
-              BuildMusicBox(kit) && BuildIcons(kit) && BuildTestHeroes(kit);
+    // Every file of the data set is built whole before it is saved, each in
+    // one step: a run stopped at any moment leaves each file whole, the old
+    // one or the new. The two files that several builders add to are held
+    // through the run and saved at its end.
+    KitResourceFile home(kit.out + "/" + kHomeFileName, kHomeFileType, kGameCreator);
+    KitResourceFile graphics(kit.out + "/" + kGraphicsFileName, kGraphicsFileType, kGameCreator);
+    kit.home = &home;
+    kit.graphics = &graphics;
+    bool ok = home.ok() && graphics.ok() && BuildHomeFile(kit) && BuildGraphicsFile(kit) &&
+              BuildLevelsFile(kit) && BuildLayouts(kit) && BuildTitlePictures(kit) &&
+              BuildSounds(kit) && BuildLogoData(kit) && BuildWidgetsData(kit) && BuildMusic(kit) &&
+              BuildMusicBox(kit) && BuildIcons(kit) && BuildTestHeroes(kit) && home.Close() &&
+              graphics.Close();
     return ok ? 0 : 1;
 }
