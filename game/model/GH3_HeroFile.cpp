@@ -333,6 +333,7 @@ OSErr HeroFile::Load(FileClass* file, int8_t forSkill, uint8_t isTemporary) {
     heroData.DeleteChildren();
     if (hasData)
         data.CopyTo(&heroData);
+    KeepLongRoomsApart();
     temporary = isTemporary;
     inMemory = fromMemory ? 1 : 0;
     // Profiles of old keep their settings in "Hero Data".

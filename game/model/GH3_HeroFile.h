@@ -186,6 +186,8 @@ public:
     void SaveHint(ConstStringPtr title, int16_t number, ConstStringPtr text);
     uint8_t CheckHint(ConstStringPtr room, int16_t number);
     int16_t NumHints();
+    // The hint's text and title (both Str255): the title of a room's hint
+    // is the room's whole name.
     uint8_t GetHintText(int16_t index, StringPtr text, StringPtr title);
     uint8_t CheckWall(ConstStringPtr room, int16_t cell);
     void SaveWall(ConstStringPtr room, int16_t cell);
@@ -194,6 +196,7 @@ public:
     uint8_t CheckTreasure(ConstStringPtr room);
     void SaveTreasure(ConstStringPtr room);
     int16_t NumTreasures();
+    // The whole name (a Str255) of the room of the index-th treasure taken.
     uint8_t GetTreasureInfo(int16_t index, StringPtr room);
     void ResetQuest();
     void ResetOrbs();
@@ -250,6 +253,10 @@ private:
     void ApplyPrefs(PlistTag* tree);
     // The record from the "Hero Data" tree and the skill asked for.
     void ApplyData(int8_t forSkill);
+    // Moves the records of a room whose name is longer than a key, which a
+    // profile written before longer names had keys of their own keeps under
+    // the name's first characters, to the name's own key (GH3_HeroProgress).
+    void KeepLongRoomsApart();
     // Refreshes the file information after a load.
     void RefreshInfo(FileClass* file);
     // The text, scrambled, as the named 'data' resource of the profile's
@@ -271,10 +278,12 @@ extern HeroFile heroFILE;
 extern const char* const kSkillNames[kSkillLevels];
 
 // A room's records (visited, walls, secrets, hints, treasure) stand under
-// its name as a key, which holds this many characters: a longer name's are
-// under its first ones (and a '<' or '>', which no key can hold, stands as
-// a single angle quote). The visited rooms keep the whole name beside a key
-// that is not the name, and the list of them shows it.
+// its name as a key, which holds this many characters (a '<' or '>', which
+// no key can hold, stands as a single angle quote). A longer name's key is
+// its first characters and a mark made from the whole name, so that two
+// rooms whose names begin alike stay two. The visited rooms keep the whole
+// name beside a key that is not the name; the lists of visited rooms, of
+// treasures and of hints show it.
 constexpr uint8_t kRoomKeyLength = sizeof(PlistTag::name) - 1;
 // Whether a room name stored in a profile is that of the room: the same,
 // or the first kRoomKeyLength characters of its longer name (an orb's room
