@@ -12,6 +12,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "engine/core/QN_Array.h"
 #include "engine/core/QN_Files.h"
@@ -43,6 +44,15 @@ constexpr OSErr kHeroDamagedErr = -2;
 // The largest profile file read: far more than a hero's progress takes (a
 // few tens of KB). A larger one is refused with fsDataTooBigErr.
 constexpr uintmax_t kMaxHeroFileSize = 16u << 20;
+// fsDataTooBigErr, told nothing, for a profile file larger than that, so
+// that a caller refuses it before opening it (which reads it whole); noErr
+// too when the size cannot be learnt, which the read then tells.
+OSErr CheckHeroFileSize(FileClass* file);
+// Why a profile could not be read, in words: Load's answer (kHeroDamagedErr
+// as "it is damaged", fsDataTooBigErr with the size it passed) or the
+// file's. HeroFileRefusalLine is the alert's second line naming the file.
+std::string HeroFileErrorReason(OSErr err);
+void HeroFileRefusalLine(const FSSpec& spec, OSErr err, StringPtr out);
 
 // The weapons a profile can hold, by their frame sets.
 enum HeroWeapon : uint16_t {
@@ -131,10 +141,12 @@ public:
     // Reads a profile from file (null: the profile's own file), which must
     // be open. Skill -1 takes the stored skill, 0-3 forces one. 0, or an
     // error when the file cannot be made current, is larger than
-    // kMaxHeroFileSize (fsDataTooBigErr, reported), or a resource that is
-    // there cannot be unscrambled and read whole or stores a skill outside
-    // 0-3 (kHeroDamagedErr): the record is then left as it was, and nothing
-    // writes the file. Missing resources give a new hero.
+    // kMaxHeroFileSize (fsDataTooBigErr, reported in words: a caller that
+    // tells its own failures checks CheckHeroFileSize first), or a
+    // resource that is there cannot be unscrambled and read whole or
+    // stores a skill outside 0-3 (kHeroDamagedErr): the record is then left
+    // as it was, and nothing writes the file. Missing resources give a new
+    // hero.
     OSErr Load(FileClass* file, int8_t forSkill, uint8_t isTemporary);
     // The settings part alone; 0 or the resource error, fsDataTooBigErr
     // included (the defaults stay).
