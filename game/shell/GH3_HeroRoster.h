@@ -26,7 +26,7 @@ extern FileClass heroFOLD;
 // out without being named again.
 void BuildHeroList(const FSSpec* told = nullptr);
 // Fills heroLIST from heroFOLD; answers the number of profiles skipped
-// because they could not be read (named in one alert, but told).
+// because they could not be read (named in one alert, but for told).
 int16_t ScanHeroFiles(const FSSpec* told = nullptr);
 // The named folder of the user's data folder, made when absent. An alert
 // and the error when it cannot be had or is not a folder.
