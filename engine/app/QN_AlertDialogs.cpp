@@ -19,14 +19,13 @@
 namespace {
 
 // 400 x 160 (taller for texts that need it): the caution icon, "Error:  "
-// and the message, the context line and one OK button. No second line
-// below the context: a fixed "(unknown function)" there would tell nothing.
+// and the message, the context line under it and one OK button. No second
+// line below the context: a fixed "(unknown function)" there would tell
+// nothing.
 void ErrorWindow(ConstStringPtr mainText, ConstStringPtr contextLine) {
     PlatformRequireMainThread("ErrorDialog");
     const uint8_t cursorWasShown = cursorVIS;
-    // The context line sits 20 pixels above the information line's place.
-    constexpr short kContextRaise = 20;
-    const MessageFit fit = FitMessageDialog(400, 160, mainText, contextLine, kContextRaise);
+    const MessageFit fit = FitMessageDialog(400, 160, mainText, contextLine);
     Rect bounds = DlogPosition(fit.width, fit.height, 0);
     WindowRef window = NewStandardDialog(&bounds, ""_p, 0);
     if (!window) {
@@ -42,7 +41,7 @@ void ErrorWindow(ConstStringPtr mainText, ConstStringPtr contextLine) {
     NewDialogControl(window, &r, kControlIconNoTrackProc, ""_p, kCautionIcon, 0, 0);
     r = FittedTextPosition(&bounds, fit);
     NewDialogControl(window, &r, kControlStaticTextProc, mainText, 0, 0, 0);
-    r = FittedInfoPosition(&bounds, fit, kContextRaise);
+    r = FittedInfoPosition(&bounds, fit);
     NewDialogControl(window, &r, kControlStaticTextProc, contextLine, 0, 0, 0);
     RunStandardDialog(window, nullptr, 0);
     DisposeWindow(window);
@@ -54,7 +53,7 @@ void AlertWindow(ConstStringPtr message, ConstStringPtr info, ConstStringPtr but
     const bool sheet = dlogPARAMS.useSheet != 0;
     WindowRef parent = dlogPARAMS.parentWindow;
     const MessageFit fit = FitMessageDialog(short(360 + dlogPARAMS.extraWidth),
-                                            short(120 + dlogPARAMS.extraHeight), message, info, 0);
+                                            short(120 + dlogPARAMS.extraHeight), message, info);
     Rect bounds = DlogPosition(fit.width, fit.height, 0);
     WindowRef window = NewStandardDialog(&bounds, ""_p, sheet);
     if (!window) {
@@ -83,7 +82,7 @@ void AlertWindow(ConstStringPtr message, ConstStringPtr info, ConstStringPtr but
     }
     r = FittedTextPosition(&bounds, fit);
     NewDialogControl(window, &r, kControlStaticTextProc, message, 0, 0, 0);
-    r = FittedInfoPosition(&bounds, fit, 0);
+    r = FittedInfoPosition(&bounds, fit);
     NewDialogControl(window, &r, kControlStaticTextProc, info, 0, 0, 0);
 
     if (sheet)

@@ -53,9 +53,8 @@ Rect Raised(Rect r, int16_t by) {
 } // namespace
 
 OSType ConfirmDialog(const unsigned char* message, char style) {
-    const MessageFit fit =
-        FitMessageDialog(short(360 + dlogPARAMS.extraWidth), short(120 + dlogPARAMS.extraHeight),
-                         message, nullptr, 0);
+    const MessageFit fit = FitMessageDialog(short(360 + dlogPARAMS.extraWidth),
+                                            short(120 + dlogPARAMS.extraHeight), message, nullptr);
     Rect bounds = DlogPosition(fit.width, fit.height, 0);
     WindowRef window = NewStandardDialog(&bounds, ""_p, 0);
     if (!window) {

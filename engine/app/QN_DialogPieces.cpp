@@ -143,27 +143,34 @@ namespace {
 constexpr short kMostDialogHeight = 440;
 constexpr short kMostDialogWidth = 620;
 constexpr short kWidthStep = 40;
+// Between the main text and the information line under it: less than a
+// line, so that they read as one refusal and its reason.
+constexpr short kInfoGap = 6;
+// Under the texts: the buttons' row and its margins, as TextPosition
+// leaves them.
+constexpr short kUnderTexts = 47;
 
-// How many pixels the text lacks in the rectangle.
-short Shortfall(ConstStringPtr text, const Rect& r) {
+// The height of the text shown that wide.
+short TextHeight(ConstStringPtr text, int width) {
     Str255 shown;
     SubstituteParamText(text ? text : ""_p, shown);
     const std::string bytes(reinterpret_cast<const char*>(shown + 1), shown[0]);
-    const int16_t need = PlatformDialogTextHeight(bytes, int16_t(r.right - r.left));
-    return short(std::max(0, need - (r.bottom - r.top)));
+    return PlatformDialogTextHeight(bytes, int16_t(width));
 }
 
 } // namespace
 
-MessageFit FitMessageDialog(short width, short height, ConstStringPtr message, ConstStringPtr info,
-                            short infoRaise) {
-    MessageFit fit = {width, height, 0};
+MessageFit FitMessageDialog(short width, short height, ConstStringPtr message,
+                            ConstStringPtr info) {
+    MessageFit fit = {width, height, 0, 0};
     for (short w = width;; w = short(w + kWidthStep)) {
         const Rect probe = {0, 0, height, w};
-        const short textLack = Shortfall(message, TextPosition(&probe));
-        const short infoLack =
-            Shortfall(info, FittedInfoPosition(&probe, {w, height, 0}, infoRaise));
-        fit = {w, short(height + textLack + infoLack), infoLack};
+        const Rect text = TextPosition(&probe);
+        const short textHeight = TextHeight(message, text.right - text.left);
+        const short infoHeight = TextHeight(info, text.right - text.left);
+        const int under = infoHeight > 0 ? kInfoGap + infoHeight : 0;
+        const int needed = text.top + textHeight + under + kUnderTexts;
+        fit = {w, short(std::max<int>(height, needed)), textHeight, infoHeight};
         if (fit.height <= kMostDialogHeight || w + kWidthStep > kMostDialogWidth)
             return fit;
     }
@@ -171,14 +178,15 @@ MessageFit FitMessageDialog(short width, short height, ConstStringPtr message, C
 
 Rect FittedTextPosition(const Rect* bounds, const MessageFit& fit) {
     Rect r = TextPosition(bounds);
-    r.bottom = int16_t(r.bottom - fit.infoRise);
+    if (fit.infoHeight > 0)
+        r.bottom = int16_t(r.top + fit.textHeight);
     return r;
 }
 
-Rect FittedInfoPosition(const Rect* bounds, const MessageFit& fit, short infoRaise) {
-    Rect r = InfoPosition(bounds);
-    r.top = int16_t(r.top - infoRaise - fit.infoRise);
-    r.bottom = int16_t(r.bottom - infoRaise);
+Rect FittedInfoPosition(const Rect* bounds, const MessageFit& fit) {
+    Rect r = TextPosition(bounds);
+    r.top = int16_t(r.top + fit.textHeight + kInfoGap);
+    r.bottom = int16_t(r.top + fit.infoHeight);
     return r;
 }
 

@@ -4,19 +4,20 @@
 
 #include "engine/platform/QN_MacTypes.h"
 
-// A message dialog's size grown to show its texts whole: the main text at
-// TextPosition and the information line at InfoPosition raised by
-// infoRaise, their placeholders replaced. The height grows by what each
-// text lacks; the information line grows upward by infoRise (and the main
-// text's bottom with it), so the buttons keep their places. Only when the
-// height would pass what the game window holds does the width grow instead.
+// A message dialog's size grown to show its texts whole, their
+// placeholders replaced: the main text at the top of TextPosition and,
+// when there is one, the information line right under it, as wide, so
+// that a reason stands under its message and never apart from it. The
+// height is the base height, or what the texts and the buttons' row under
+// them need; only when that would pass what the game window holds does the
+// width grow instead.
 struct MessageFit {
     short width;
     short height;
-    short infoRise;
+    short textHeight; // the main text's, as shown
+    short infoHeight; // the information line's; 0 without one
 };
-MessageFit FitMessageDialog(short width, short height, ConstStringPtr message, ConstStringPtr info,
-                            short infoRaise);
+MessageFit FitMessageDialog(short width, short height, ConstStringPtr message, ConstStringPtr info);
 // The main text's and the information line's places in a dialog of that fit.
 Rect FittedTextPosition(const Rect* bounds, const MessageFit& fit);
-Rect FittedInfoPosition(const Rect* bounds, const MessageFit& fit, short infoRaise);
+Rect FittedInfoPosition(const Rect* bounds, const MessageFit& fit);

@@ -150,24 +150,46 @@ bool StoredSkillValid(PlistTag* tree) {
     return !negative || n == 0;
 }
 
-// fsDataTooBigErr, reported, for a file larger than any profile; a size
-// that cannot be learnt is left to the read.
+// Why a profile file is not read for its size.
+constexpr const char* kTooLargeReason =
+    "it is larger than 16 MB, far more than a hero profile takes";
+
+// CheckHeroFileSize, reported: the reloads of the current hero's own file
+// tell it here, as they tell nothing themselves.
 OSErr CheckProfileSize(FileClass* file) {
+    const OSErr err = CheckHeroFileSize(file);
+    if (err != noErr) {
+        ParamText_(file->spec.name, nullptr, nullptr, nullptr);
+        ErrorDialog("The hero file \"^0\" is larger than 16 MB, far more than a hero profile "
+                    "takes, so it is not read."_p,
+                    ""_p, 0, 0);
+    }
+    return err;
+}
+
+} // namespace
+
+OSErr CheckHeroFileSize(FileClass* file) {
     std::string path;
     if (file->GetPath(&path) != noErr)
         return noErr;
     std::error_code error;
     const uintmax_t size = std::filesystem::file_size(path, error);
-    if (error || size <= kMaxHeroFileSize)
-        return noErr;
-    ParamText_(file->spec.name, nullptr, nullptr, nullptr);
-    ErrorDialog("The hero file \"^0\" is larger than 16 MB, far more than a hero profile takes, "
-                "so it is not read."_p,
-                fsDataTooBigErr, 0, 0);
-    return fsDataTooBigErr;
+    return error || size <= kMaxHeroFileSize ? noErr : fsDataTooBigErr;
 }
 
-} // namespace
+std::string HeroFileErrorReason(OSErr err) {
+    if (err == fsDataTooBigErr)
+        return kTooLargeReason;
+    return FileErrorReason(err == kHeroDamagedErr ? mapReadErr : err);
+}
+
+void HeroFileRefusalLine(const FSSpec& spec, OSErr err, StringPtr out) {
+    if (err == fsDataTooBigErr)
+        RefusalLine(spec, kTooLargeReason, out);
+    else
+        RefusalLine(spec, err == kHeroDamagedErr ? mapReadErr : err, out);
+}
 
 // ---- The record ---------------------------------------------------------------------------
 
@@ -333,6 +355,7 @@ OSErr HeroFile::Load(FileClass* file, int8_t forSkill, uint8_t isTemporary) {
     heroData.DeleteChildren();
     if (hasData)
         data.CopyTo(&heroData);
+    KeepLongRoomsApart();
     temporary = isTemporary;
     inMemory = fromMemory ? 1 : 0;
     // Profiles of old keep their settings in "Hero Data".

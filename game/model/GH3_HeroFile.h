@@ -12,6 +12,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "engine/core/QN_Array.h"
 #include "engine/core/QN_Files.h"
@@ -43,6 +44,15 @@ constexpr OSErr kHeroDamagedErr = -2;
 // The largest profile file read: far more than a hero's progress takes (a
 // few tens of KB). A larger one is refused with fsDataTooBigErr.
 constexpr uintmax_t kMaxHeroFileSize = 16u << 20;
+// fsDataTooBigErr, told nothing, for a profile file larger than that, so
+// that a caller refuses it before opening it (which reads it whole); noErr
+// too when the size cannot be learnt, which the read then tells.
+OSErr CheckHeroFileSize(FileClass* file);
+// Why a profile could not be read, in words: Load's answer (kHeroDamagedErr
+// as "it is damaged", fsDataTooBigErr with the size it passed) or the
+// file's. HeroFileRefusalLine is the alert's second line naming the file.
+std::string HeroFileErrorReason(OSErr err);
+void HeroFileRefusalLine(const FSSpec& spec, OSErr err, StringPtr out);
 
 // The weapons a profile can hold, by their frame sets.
 enum HeroWeapon : uint16_t {
@@ -131,10 +141,12 @@ public:
     // Reads a profile from file (null: the profile's own file), which must
     // be open. Skill -1 takes the stored skill, 0-3 forces one. 0, or an
     // error when the file cannot be made current, is larger than
-    // kMaxHeroFileSize (fsDataTooBigErr, reported), or a resource that is
-    // there cannot be unscrambled and read whole or stores a skill outside
-    // 0-3 (kHeroDamagedErr): the record is then left as it was, and nothing
-    // writes the file. Missing resources give a new hero.
+    // kMaxHeroFileSize (fsDataTooBigErr, reported in words: a caller that
+    // tells its own failures checks CheckHeroFileSize first), or a
+    // resource that is there cannot be unscrambled and read whole or
+    // stores a skill outside 0-3 (kHeroDamagedErr): the record is then left
+    // as it was, and nothing writes the file. Missing resources give a new
+    // hero.
     OSErr Load(FileClass* file, int8_t forSkill, uint8_t isTemporary);
     // The settings part alone; 0 or the resource error, fsDataTooBigErr
     // included (the defaults stay).
@@ -186,6 +198,8 @@ public:
     void SaveHint(ConstStringPtr title, int16_t number, ConstStringPtr text);
     uint8_t CheckHint(ConstStringPtr room, int16_t number);
     int16_t NumHints();
+    // The hint's text and title (both Str255): the title of a room's hint
+    // is the room's whole name.
     uint8_t GetHintText(int16_t index, StringPtr text, StringPtr title);
     uint8_t CheckWall(ConstStringPtr room, int16_t cell);
     void SaveWall(ConstStringPtr room, int16_t cell);
@@ -194,6 +208,7 @@ public:
     uint8_t CheckTreasure(ConstStringPtr room);
     void SaveTreasure(ConstStringPtr room);
     int16_t NumTreasures();
+    // The whole name (a Str255) of the room of the index-th treasure taken.
     uint8_t GetTreasureInfo(int16_t index, StringPtr room);
     void ResetQuest();
     void ResetOrbs();
@@ -250,6 +265,10 @@ private:
     void ApplyPrefs(PlistTag* tree);
     // The record from the "Hero Data" tree and the skill asked for.
     void ApplyData(int8_t forSkill);
+    // Moves the records of a room whose name is longer than a key, which a
+    // profile written before longer names had keys of their own keeps under
+    // the name's first characters, to the name's own key (GH3_HeroProgress).
+    void KeepLongRoomsApart();
     // Refreshes the file information after a load.
     void RefreshInfo(FileClass* file);
     // The text, scrambled, as the named 'data' resource of the profile's
@@ -271,10 +290,12 @@ extern HeroFile heroFILE;
 extern const char* const kSkillNames[kSkillLevels];
 
 // A room's records (visited, walls, secrets, hints, treasure) stand under
-// its name as a key, which holds this many characters: a longer name's are
-// under its first ones (and a '<' or '>', which no key can hold, stands as
-// a single angle quote). The visited rooms keep the whole name beside a key
-// that is not the name, and the list of them shows it.
+// its name as a key, which holds this many characters (a '<' or '>', which
+// no key can hold, stands as a single angle quote). A longer name's key is
+// its first characters and a mark made from the whole name, so that two
+// rooms whose names begin alike stay two. The visited rooms keep the whole
+// name beside a key that is not the name; the lists of visited rooms, of
+// treasures and of hints show it.
 constexpr uint8_t kRoomKeyLength = sizeof(PlistTag::name) - 1;
 // Whether a room name stored in a profile is that of the room: the same,
 // or the first kRoomKeyLength characters of its longer name (an orb's room

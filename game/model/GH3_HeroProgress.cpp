@@ -4,6 +4,8 @@
 // memory only; Save writes it.
 #include <algorithm>
 #include <cstring>
+#include <utility>
+#include <vector>
 
 #include "engine/app/QN_Menus.h"
 #include "engine/core/QN_StrClasses.h"
@@ -57,11 +59,11 @@ int8_t CountPlaced(PlistTag* dict, const char* prefix, int slots) {
     return placed;
 }
 
-// The key a room's records stand under: its name, but that a key cannot
-// hold '<' or '>' (the property list's own marks), which stand as '\xDC'
-// and '\xDD' (single angle quotes) there. The key keeps the first
-// kRoomKeyLength characters of it.
-Str RoomKey(ConstStringPtr room) {
+// A room's records stand under a key of at most kRoomKeyLength characters,
+// and a key cannot hold '<' or '>' (the property list's own marks), which
+// stand as '\xDC' and '\xDD' (single angle quotes) there. A name that fits
+// is its own key, as every stored profile has it.
+Str PlainKey(ConstStringPtr room) {
     Str255 key;
     CopyString(room, key);
     for (int i = 1; i <= key[0]; ++i) {
@@ -70,15 +72,84 @@ Str RoomKey(ConstStringPtr room) {
         else if (key[i] == '>')
             key[i] = 0xDD;
     }
+    key[0] = std::min(key[0], kRoomKeyLength);
     return Str(key);
 }
 
-// Whether the key is the one the room's records stand under.
+// A longer name's key keeps its first characters and ends in a mark made
+// from the whole name: a bullet ('\xA5') and six hexadecimal digits, so that
+// two rooms whose names begin alike keep two keys. A further try gives other
+// digits, for the rare name whose mark another room's took first.
+constexpr uint8_t kMarkDigits = 6;
+constexpr uint8_t kMarkedStart = kRoomKeyLength - 1 - kMarkDigits;
+constexpr int kMarkTries = 16;
+
+Str MarkedKey(ConstStringPtr room, int attempt) {
+    // FNV-1a over the whole name, then the attempt.
+    uint32_t hash = 2166136261u;
+    for (int i = 1; i <= room[0]; ++i)
+        hash = (hash ^ room[i]) * 16777619u;
+    hash = (hash ^ uint32_t(attempt)) * 16777619u;
+    Str255 key;
+    CopyString(PStr(PlainKey(room)), key);
+    key[0] = kMarkedStart;
+    AddCharToString(0xA5, key);
+    static constexpr char kHex[] = "0123456789ABCDEF";
+    for (int d = kMarkDigits - 1; d >= 0; --d)
+        AddCharToString(uint8_t(kHex[(hash >> (4 * d)) & 0xF]), key);
+    return Str(key);
+}
+
+// The whole name kept in an entry of "Levels" (empty when none).
+void KeptName(PlistTag* visited, StringPtr whole) {
+    whole[0] = 0;
+    if (visited)
+        visited->GetString(kWholeRoomName, whole, 0);
+}
+
+// The key of a room's records in the skill dictionary. A longer name takes
+// the first of its marked keys that no other room's entry in "Levels" holds
+// (the entry keeps the whole name beside its key): the same key before the
+// room is entered as after.
+Str RoomKey(PlistTag* dict, ConstStringPtr room) {
+    if (room[0] <= kRoomKeyLength)
+        return PlainKey(room);
+    PlistTag* levels = dict->FindDictionary("Levels", 0);
+    for (int attempt = 0; attempt < kMarkTries; ++attempt) {
+        const Str key = MarkedKey(room, attempt);
+        PlistTag* visited = levels ? levels->FindDictionary(key, 0) : nullptr;
+        Str255 whole;
+        KeptName(visited, whole);
+        if (!visited || EqualStr(whole, room, true, true))
+            return key;
+    }
+    // Sixteen rooms with one mark: the last shares it.
+    return MarkedKey(room, kMarkTries - 1);
+}
+
+// Whether the key is one the room's records may stand under: the plain
+// one (a longer name's first characters, as profiles written before the
+// marks keep it) or a marked one.
 bool KeyOfRoom(ConstStringPtr key, ConstStringPtr room) {
+    if (EqualStr(key, PStr(PlainKey(room)), true, true))
+        return true;
+    if (room[0] <= kRoomKeyLength)
+        return false;
+    for (int attempt = 0; attempt < kMarkTries; ++attempt)
+        if (EqualStr(key, PStr(MarkedKey(room, attempt)), true, true))
+            return true;
+    return false;
+}
+
+// The room a key stands for: the whole name its entry in "Levels" keeps
+// when the key is that name's, else the key as it stands.
+void RoomOfKey(PlistTag* dict, ConstStringPtr key, StringPtr room) {
+    CopyString(key, room);
+    PlistTag* levels = dict->FindDictionary("Levels", 0);
     Str255 whole;
-    CopyString(PStr(RoomKey(room)), whole);
-    whole[0] = std::min(whole[0], kRoomKeyLength);
-    return EqualStr(key, whole, true, true);
+    KeptName(levels ? levels->FindDictionary(Str(key), 0) : nullptr, whole);
+    if (whole[0] != 0 && KeyOfRoom(key, whole))
+        CopyString(whole, room);
 }
 
 // A room's dictionary under the named one: with create both are made;
@@ -87,7 +158,7 @@ PlistTag* RoomDict(PlistTag* dict, const char* outer, ConstStringPtr room, bool 
     PlistTag* rooms = dict->FindDictionary(outer, create);
     if (!rooms)
         return nullptr;
-    return rooms->FindDictionary(RoomKey(room), 1);
+    return rooms->FindDictionary(RoomKey(dict, room), 1);
 }
 
 uint8_t CheckCell(PlistTag* dict, const char* outer, ConstStringPtr room, int16_t cell) {
@@ -101,6 +172,42 @@ uint8_t CheckCell(PlistTag* dict, const char* outer, ConstStringPtr room, int16_
 
 void SaveCell(PlistTag* dict, const char* outer, ConstStringPtr room, int16_t cell) {
     RoomDict(dict, outer, room, true)->SetBoolean(Decimal(cell), 1);
+}
+
+// The child of any kind under the key, or null.
+PlistTag* ChildNamed(PlistTag* outer, ConstStringPtr key) {
+    for (uint16_t i = 0; i < outer->NumChildren(); ++i) {
+        PlistTag* child = outer->GetChild(i);
+        if (EqualStr(child->name, key, true, true))
+            return child;
+    }
+    return nullptr;
+}
+
+// Moves a room's record in one of the skill dictionary's records from one
+// key to another: renamed in its place, or, when the other key holds one
+// already, joined to it (what it lacks copied, a taken treasure kept).
+void MoveRecord(PlistTag* outer, ConstStringPtr from, ConstStringPtr to) {
+    PlistTag* moving = outer ? ChildNamed(outer, from) : nullptr;
+    if (!moving)
+        return;
+    PlistTag* kept = ChildNamed(outer, to);
+    if (!kept) {
+        CopyString(to, moving->name);
+        return;
+    }
+    if (EqualStr(kept->type, "dict"_p, true, true)) {
+        for (uint16_t i = 0; i < moving->NumChildren(); ++i) {
+            PlistTag* record = moving->GetChild(i);
+            if (kept->FindChild(record->type, record->name))
+                continue;
+            if (PlistTag* copy = kept->AppendChild())
+                record->CopyTo(copy);
+        }
+    } else if (EqualStr(moving->value, "true/"_p, true, true)) {
+        CopyString(moving->value, kept->value);
+    }
+    moving->Delete();
 }
 
 void DeleteChild(PlistTag* dict, const char* key) {
@@ -187,15 +294,14 @@ void HeroFile::SaveLevelName(ConstStringPtr room) {
     if (temporary || !room || room[0] == 0 || EqualStr(room, "The End"_p, true, true) ||
         EqualStr(room, "The End 2"_p, true, true))
         return;
-    PlistTag* visited =
-        GetSkillDict(-1)->FindDictionary("Levels", 1)->FindDictionary(RoomKey(room), 1);
+    PlistTag* dict = GetSkillDict(-1);
+    const Str key = RoomKey(dict, room);
+    PlistTag* visited = dict->FindDictionary("Levels", 1)->FindDictionary(key, 1);
     visited->SetBoolean("Visited", 1);
-    // A key that is not the name (a longer name's first characters, or its
-    // angle brackets changed) has the name kept beside it, for the visited
-    // rooms' list.
-    Str255 key;
-    visited->GetName(key);
-    if (!EqualStr(key, room, true, true))
+    // A key that is not the name (a longer name's marked one, or its angle
+    // brackets changed) has the name kept beside it: the lists show it, and
+    // another room whose name begins alike knows the key is taken.
+    if (!EqualStr(PStr(key), room, true, true))
         visited->SetString(kWholeRoomName, Str(room));
 }
 
@@ -210,8 +316,9 @@ void HeroFile::GetLevelsList(MenuRef menu) {
         visited->GetName(levelsList[i]);
         // The whole name is taken only when the key is its own, which it
         // was kept for.
-        Str255 whole = {0};
-        if (visited->GetString(kWholeRoomName, whole, 0) && KeyOfRoom(levelsList[i], whole))
+        Str255 whole;
+        KeptName(visited, whole);
+        if (whole[0] != 0 && KeyOfRoom(levelsList[i], whole))
             CopyString(whole, levelsList[i]);
     }
     BuildMenuAlphabetic(menu, levelsList);
@@ -223,6 +330,32 @@ bool SameStoredRoom(ConstStringPtr room, ConstStringPtr stored) {
     if (stored[0] != kRoomKeyLength || room[0] <= kRoomKeyLength)
         return false;
     return std::memcmp(room + 1, stored + 1, kRoomKeyLength) == 0;
+}
+
+void HeroFile::KeepLongRoomsApart() {
+    constexpr const char* kRecords[] = {"Walls", "Secrets", "Hints", "Treasure", "Levels"};
+    for (const char* skillName : kSkillNames) {
+        PlistTag* dict = heroData.FindDictionary(skillName, 0);
+        PlistTag* levels = dict ? dict->FindDictionary("Levels", 0) : nullptr;
+        if (!levels)
+            continue;
+        // A longer name's entry under its first characters, as profiles
+        // written before the marks keep it.
+        std::vector<std::pair<Str, Str>> moves;
+        for (uint16_t i = 0; i < levels->NumChildren(); ++i) {
+            PlistTag* visited = levels->GetChild(i);
+            Str255 whole;
+            KeptName(visited, whole);
+            if (whole[0] > kRoomKeyLength &&
+                EqualStr(visited->name, PStr(PlainKey(whole)), true, true))
+                moves.emplace_back(Str(visited->name), Str(whole));
+        }
+        for (const auto& [key, whole] : moves) {
+            const Str marked = RoomKey(dict, PStr(whole));
+            for (const char* records : kRecords)
+                MoveRecord(dict->FindDictionary(records, 0), PStr(key), PStr(marked));
+        }
+    }
 }
 
 // ---- Hints ----------------------------------------------------------------------------------
@@ -257,7 +390,9 @@ uint8_t HeroFile::GetHintText(int16_t index, StringPtr text, StringPtr title) {
         for (uint16_t j = 0; j < titled->NumChildren(); ++j) {
             if (counted == index) {
                 titled->GetChild(j)->GetValue(text);
-                titled->GetName(title);
+                Str255 key;
+                titled->GetName(key);
+                RoomOfKey(GetSkillDict(-1), key, title);
                 return 1;
             }
             counted = int8_t(counted + 1);
@@ -285,15 +420,17 @@ void HeroFile::SaveSecret(ConstStringPtr room, int16_t cell) {
 }
 
 uint8_t HeroFile::CheckTreasure(ConstStringPtr room) {
-    PlistTag* treasure = GetSkillDict(-1)->FindDictionary("Treasure", 0);
+    PlistTag* dict = GetSkillDict(-1);
+    PlistTag* treasure = dict->FindDictionary("Treasure", 0);
     unsigned char flag = 0;
     if (treasure)
-        treasure->GetBoolean(RoomKey(room), &flag, 0);
+        treasure->GetBoolean(RoomKey(dict, room), &flag, 0);
     return flag;
 }
 
 void HeroFile::SaveTreasure(ConstStringPtr room) {
-    GetSkillDict(-1)->FindDictionary("Treasure", 1)->SetBoolean(RoomKey(room), 1);
+    PlistTag* dict = GetSkillDict(-1);
+    dict->FindDictionary("Treasure", 1)->SetBoolean(RoomKey(dict, room), 1);
 }
 
 int16_t HeroFile::NumTreasures() {
@@ -303,10 +440,13 @@ int16_t HeroFile::NumTreasures() {
 
 uint8_t HeroFile::GetTreasureInfo(int16_t index, StringPtr room) {
     room[0] = 0;
-    PlistTag* treasure = GetSkillDict(-1)->FindDictionary("Treasure", 0);
+    PlistTag* dict = GetSkillDict(-1);
+    PlistTag* treasure = dict->FindDictionary("Treasure", 0);
     if (!treasure || index < 0 || index >= treasure->NumChildren())
         return 0;
-    treasure->GetChild(uint16_t(index))->GetName(room);
+    Str255 key;
+    treasure->GetChild(uint16_t(index))->GetName(key);
+    RoomOfKey(dict, key, room);
     return 1;
 }
 

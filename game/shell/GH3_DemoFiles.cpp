@@ -248,9 +248,9 @@ void ReadInfo(PlistTag* tree) {
         demoINFO.halloween = flag ? 1 : 0;
 }
 
-// A refusal of a recording, a save or a list, and why, as a sentence: the
-// alert is made only as tall as its two texts need (it grows to them), so
-// that the reason stands under the message rather than apart from it.
+// A refusal of a recording, a save or a list, and why, as a sentence under
+// it: the alert is made only as tall as its two texts need (it grows to
+// them).
 void RefusalAlert(ConstStringPtr message, ConstStringPtr why) {
     // Base height of the alert less this: less than any two texts take.
     constexpr int16_t kGrownToItsTexts = -60;

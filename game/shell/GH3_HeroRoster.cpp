@@ -227,11 +227,11 @@ std::set<std::string> toldFolders;
 
 // The roster from the hero folder (when it could be had) and the heroes held
 // in memory, sorted, nothing selected.
-void FillRoster(bool folder) {
+void FillRoster(bool folder, const FSSpec* told = nullptr) {
     PushFile();
     SwitchFile(&homeFILE);
     if (folder)
-        ScanHeroFiles();
+        ScanHeroFiles(told);
     else
         EmptyRoster();
     AddMemoryHeroes();
@@ -304,23 +304,35 @@ void ForgetToldFolders() {
 
 // ---- The roster ---------------------------------------------------------------------------------
 
-int16_t ScanHeroFiles() {
+int16_t ScanHeroFiles(const FSSpec* told) {
     FolderIterator folder;
     HeroFile hero;
     PushFile();
     EmptyRoster();
 
     std::vector<std::string> skipped;
-    // Each file left out is named with the reason.
+    int16_t toldBefore = 0;
+    // Each file left out is named with the reason, but the one the caller
+    // has just told of.
     auto keep = [&](ConstStringPtr line) {
         skipped.emplace_back(reinterpret_cast<const char*>(line + 1), line[0]);
     };
+    auto toldOf = [&](HeroFile* file) {
+        const bool same = told && file->spec.parID == told->parID &&
+                          EqualStr(file->spec.name, told->name, true, true);
+        toldBefore = int16_t(toldBefore + (same ? 1 : 0));
+        return same;
+    };
     auto skip = [&](HeroFile* file, OSErr err) {
+        if (toldOf(file))
+            return;
         Str255 line;
-        RefusalLine(file->spec, err == kHeroDamagedErr ? mapReadErr : err, line);
+        HeroFileRefusalLine(file->spec, err, line);
         keep(line);
     };
     auto skipPlain = [&](HeroFile* file) {
+        if (toldOf(file))
+            return;
         Str255 line;
         if (FSCheckContainer(file->spec) != noErr)
             RefusalLine(file->spec, mapReadErr, line);
@@ -348,8 +360,11 @@ int16_t ScanHeroFiles() {
                 continue;
             }
             // A profile that cannot be opened or read is left out, and kept
-            // as it is: nothing writes it.
-            OSErr err = OpenFile(&hero, 0, 1, 0);
+            // as it is: nothing writes it. One larger than any profile is
+            // not opened, which would read it whole.
+            OSErr err = CheckHeroFileSize(&hero);
+            if (err == noErr)
+                err = OpenFile(&hero, 0, 1, 0);
             if (err == noErr)
                 err = hero.Load(nullptr, -1, 0);
             if (err != noErr) {
@@ -369,12 +384,12 @@ int16_t ScanHeroFiles() {
         JoinLeftOut(skipped, names);
         AlertDialog("An error occured while trying to open the hero file."_p, names, "OK"_p);
     }
-    return int16_t(std::min<size_t>(skipped.size(), 0x7FFF));
+    return int16_t(std::min<size_t>(skipped.size() + size_t(toldBefore), 0x7FFF));
 }
 
-void BuildHeroList() {
+void BuildHeroList(const FSSpec* told) {
     const bool folder = GetNewFolderTellingOnce(&heroFOLD, kHeroFolderName) == noErr;
-    FillRoster(folder);
+    FillRoster(folder, told);
 }
 
 // ---- New and deleted heroes ---------------------------------------------------------------------

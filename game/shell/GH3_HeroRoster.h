@@ -22,10 +22,12 @@ class HeroFile;
 extern FileClass heroFOLD;
 
 // Scans the folder into the roster and sorts it; no selection afterwards.
-void BuildHeroList();
+// told: a profile the caller has just told the player it cannot read, left
+// out without being named again.
+void BuildHeroList(const FSSpec* told = nullptr);
 // Fills heroLIST from heroFOLD; answers the number of profiles skipped
-// because they could not be read (named in one alert).
-int16_t ScanHeroFiles();
+// because they could not be read (named in one alert, but for told).
+int16_t ScanHeroFiles(const FSSpec* told = nullptr);
 // The named folder of the user's data folder, made when absent. An alert
 // and the error when it cannot be had or is not a folder.
 OSErr GetNewFolder(FileClass* folder, ConstStringPtr name);

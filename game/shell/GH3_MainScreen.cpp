@@ -840,9 +840,11 @@ void DropEntry(ConstStringPtr message, const FSSpec& file, OSErr err) {
     ParamText_(prevHERO, ""_p, ""_p, ""_p);
     Str255 why = {0};
     if (err != noErr)
-        RefusalLine(file, err == kHeroDamagedErr ? mapReadErr : err, why);
+        HeroFileRefusalLine(file, err, why);
     AlertDialog(message, why, "OK"_p);
-    BuildHeroList();
+    // The roster read again leaves the file out, and does not name it twice.
+    const FSSpec told = file;
+    BuildHeroList(err != noErr ? &told : nullptr);
     SetHeroMenuItems(true, false);
     NoHero();
 }
@@ -877,7 +879,9 @@ void SelectHero(short index) {
         CloseFile(&heroFILE);
         heroFILE.FileClass::operator=(found);
         heroFILE.inMemory = 0;
-        err = OpenFile(&heroFILE, 0, 1, 0);
+        err = CheckHeroFileSize(&heroFILE);
+        if (err == noErr)
+            err = OpenFile(&heroFILE, 0, 1, 0);
         if (err == noErr)
             err = heroFILE.Load(nullptr, -1, 0);
     }

@@ -5,6 +5,7 @@
 #include "engine/core/QN_Files.h"
 #include "engine/core/QN_Strings.h"
 #include "engine/levels/QN_Level.h"
+#include "engine/platform/QN_ResourceStore.h"
 #include "game/model/GH3_DataFiles.h"
 #include "game/model/GH3_HeroFile.h"
 #include "game/model/GH3_RoomIdentity.h"
@@ -52,6 +53,15 @@ void OrbLocation(int n, StringPtr file, StringPtr room) {
         heroFILE.GetExtraOrbLocation(file, room, int16_t(n - kQuestOrbs - 1));
 }
 
+// Whether a room of the level's file bears the name whole.
+bool RoomOfTheFile(const Level* level, ConstStringPtr name) {
+    PushFile();
+    SwitchFile(level->builtIn ? &gh3LevelsFILE : &levelsFILE);
+    const bool there = ResGetNamed(kLevelType, name, false) != nullptr;
+    PopFile();
+    return there;
+}
+
 bool OrbPlacedInThisRoom(const Level* level) {
     Str255 levelsName = {0};
     if (level->builtIn)
@@ -61,9 +71,13 @@ bool OrbPlacedInThisRoom(const Level* level) {
     for (int n = 0; n < kOrbLocations; ++n) {
         Str255 file, room;
         OrbLocation(n, file, room);
+        if (!file[0] || !room[0] || !SameName(file, levelsName))
+            continue;
+        if (SameName(room, levelNAME))
+            return true;
         // An orb's room may be stored as the first characters a key holds
-        // (SameStoredRoom).
-        if (file[0] && room[0] && SameName(file, levelsName) && SameStoredRoom(levelNAME, room))
+        // (SameStoredRoom), unless a room of the file has that name.
+        if (SameStoredRoom(levelNAME, room) && !RoomOfTheFile(level, room))
             return true;
     }
     return false;

@@ -278,10 +278,11 @@ TEST_F(DialogTest, TheErrorDialogLaysOutItsPiecesAndPutsTheCursorBack) {
     EXPECT_TRUE(ok->isDefault);
     const DialogItem* text = ItemTitled(frame, "Error:  Couldn't load level 3.");
     ASSERT_NE(text, nullptr);
-    EXPECT_TRUE(SameRect(text->bounds, 75, 10, 377, 113));
+    EXPECT_TRUE(SameRect(text->bounds, 75, 10, 377, 25));
+    // The context line stands right under the text, as wide.
     const DialogItem* context = ItemTitled(frame, "-108");
     ASSERT_NE(context, nullptr);
-    EXPECT_TRUE(SameRect(context->bounds, 75, 112, 308, 128));
+    EXPECT_TRUE(SameRect(context->bounds, 75, 31, 377, 46));
     int buttons = 0;
     for (const DialogItem& item : frame.items)
         buttons += item.kind == DialogItemKind::PushButton;
@@ -337,6 +338,62 @@ TEST_F(DialogTest, AlertsErrorsAndConfirmationsGrowToShowTheirWholeTexts) {
     AlertDialog("The demo could not be saved."_p, "\"Run\": the disk is full"_p, "OK"_p);
     EXPECT_EQ(Width(LastShown().bounds), 360);
     EXPECT_EQ(Height(LastShown().bounds), 120);
+}
+
+// The line under a message (a refusal's reason, an error's context) stands
+// right under the message's text, with less than a line between them,
+// whatever the texts' lengths and the base height asked for; the button
+// stays under both.
+TEST_F(DialogTest, TheLineUnderAMessageStandsRightUnderItsText) {
+    const std::string shortText = "The demo cannot be recorded.";
+    const std::string longText = "The demo cannot be recorded: the room \xD2" +
+                                 std::string(63, 'n') +
+                                 "\xC9\xD3 of the custom levels file \xD2My Levels\xD3 cannot be "
+                                 "entered.";
+    const std::string reason =
+        "Its name is longer than 63 characters, the most a room\xD5s name can have.";
+    const struct {
+        const std::string* message;
+        const std::string* info;
+        int16_t extraHeight;
+    } cases[] = {
+        {&shortText, &reason, 0},
+        {&longText, &reason, 0},
+        {&shortText, &longText, 0},
+        {&longText, &reason, -60},
+    };
+    constexpr int kLine = 15;
+    for (const auto& c : cases) {
+        for (const bool error : {false, true}) {
+            SCOPED_TRACE(*c.message + " / " + *c.info + (error ? " (error)" : " (alert)"));
+            Str255 message, info;
+            CToPStr(c.message->c_str(), message);
+            CToPStr(c.info->c_str(), info);
+            if (error) {
+                ErrorDialog(message, info, 0, 0);
+            } else {
+                dlogPARAMS.extraHeight = c.extraHeight;
+                AlertDialog(message, info, "OK"_p);
+            }
+            const DialogFrame& frame = LastShown();
+            std::vector<const DialogItem*> texts;
+            for (const DialogItem& item : frame.items)
+                if (item.kind == DialogItemKind::StaticText)
+                    texts.push_back(&item);
+            ASSERT_EQ(texts.size(), 2u);
+            auto bottomOfText = [](const DialogItem* item) {
+                const Rect& r = item->bounds;
+                return r.top + PlatformDialogTextHeight(item->text, int16_t(r.right - r.left));
+            };
+            const int gap = texts[1]->bounds.top - bottomOfText(texts[0]);
+            EXPECT_GE(gap, 0);
+            EXPECT_LT(gap, kLine) << "a blank line between the message and the line under it";
+            const DialogItem* ok = ItemTitled(frame, "OK");
+            ASSERT_NE(ok, nullptr);
+            EXPECT_GE(ok->bounds.top, bottomOfText(texts[1]));
+            ExpectTextsShowWhole(frame);
+        }
+    }
 }
 
 TEST_F(DialogTest, AnIconThatWasNeverRegisteredShowsTheNoteIconInsteadOfEndingTheProgram) {

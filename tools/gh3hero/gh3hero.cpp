@@ -99,6 +99,12 @@ int Dump(const char* path) {
     HeroFile hero;
     if (!ItemAt(path, &hero))
         return 1;
+    // One larger than any profile is not opened, which would read it whole.
+    if (CheckHeroFileSize(&hero) != noErr) {
+        std::fprintf(stderr, "gh3hero: %s cannot be read as a hero: %s\n", path,
+                     HeroFileErrorReason(fsDataTooBigErr).c_str());
+        return 1;
+    }
     if (OpenFile(&hero, 0, 0, 0) != noErr) {
         // A file that cannot be read is told apart from one that is read
         // and found not to be a resource file.
@@ -116,7 +122,7 @@ int Dump(const char* path) {
     CloseFile(&hero);
     if (err != noErr) {
         std::fprintf(stderr, "gh3hero: %s cannot be read as a hero: %s\n", path,
-                     FileErrorReason(err == kHeroDamagedErr ? mapReadErr : err).c_str());
+                     HeroFileErrorReason(err).c_str());
         return 1;
     }
     std::printf("== Record ==\nskill\t%s\nmax lives\t%d\npercentage\t%d%%\norbs\t%d\ntime\t%s\n",

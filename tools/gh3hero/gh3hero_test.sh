@@ -74,4 +74,30 @@ for line in '"Cut": it is damaged' '"Header": it is damaged' '"Pipe": it is not 
     grep -qF "$line" err.txt || fail "not named: $line: $(cat err.txt)"
 done
 grep -q 'hidden\|qn-save' err.txt && fail "a hidden file is named: $(cat err.txt)"
+
+# A profile larger than any and one the user may not read (where
+# permissions hold) are named once each, in words, in the one alert, and
+# dump says the same of the large one.
+mkdir told
+cp "$HEROES/Progress" told/Progress
+cp "$HEROES/Progress" told/Big
+truncate -s 17M told/Big
+cp "$HEROES/Garbage" told/Garbage
+locked=
+if ! cat unreadable >/dev/null 2>&1; then
+    cp "$HEROES/Progress" told/Locked
+    chmod 000 told/Locked
+    locked='"Locked": permission denied'
+fi
+"$GH3HERO" roster told >roster.txt 2>err.txt
+[ "$(cut -f1 roster.txt)" = "Progress" ] || fail "told roster: $(cat roster.txt)"
+for line in '"Big": it is larger than 16 MB, far more than a hero profile takes' \
+    '"Garbage": it is damaged' ${locked:+"$locked"}; do
+    [ "$(grep -oF "$line" err.txt | wc -l)" -eq 1 ] || fail "not named once: $line: $(cat err.txt)"
+done
+[ "$(grep -c 'An error occured' err.txt)" -eq 1 ] || fail "more than one alert: $(cat err.txt)"
+grep -q 'Error:\|(-26)' err.txt && fail "a bare code: $(cat err.txt)"
+refused dump told/Big
+[ "$(cat err.txt)" = "gh3hero: told/Big cannot be read as a hero: it is larger than 16 MB, far more than a hero profile takes" ] ||
+    fail "dump of a large file: $(cat err.txt)"
 exit 0

@@ -801,10 +801,13 @@ bool LoadHero(const std::string& name, const std::string& heroes, std::string* w
             FSSpecFromPath(std::filesystem::absolute(copy, ec).string(), &heroFILE.spec);
         err != noErr)
         return refuse(FileErrorReason(err));
+    // One larger than any profile is not opened, which would read it whole.
+    if (const OSErr err = CheckHeroFileSize(&heroFILE); err != noErr)
+        return refuse(HeroFileErrorReason(err));
     if (const OSErr err = OpenFile(&heroFILE, 0, 1, 0); err != noErr)
         return refuse(FileErrorReason(err == -1 ? mapReadErr : err));
     if (const OSErr err = heroFILE.Load(nullptr, -1, 0); err != noErr)
-        return refuse(FileErrorReason(err == kHeroDamagedErr ? mapReadErr : err));
+        return refuse(HeroFileErrorReason(err));
     return true;
 }
 

@@ -434,6 +434,14 @@ TEST_F(HeroProfileTest, AFileLargerThanTheCapIsRefusedWithItsReason) {
     ASSERT_EQ(AlertTexts().size(), 2u);
     EXPECT_EQ(AlertTexts()[0], "Error:  The hero file \"Huge\" is larger than 16 MB, far more "
                                "than a hero profile takes, so it is not read.");
+    // The message says why: no code stands under it.
+    EXPECT_EQ(errors.Reports()[0].context, "");
+    // A caller that tells its own failures learns it first, told nothing,
+    // and in words.
+    EXPECT_EQ(CheckHeroFileSize(&hero), fsDataTooBigErr);
+    EXPECT_EQ(HeroFileErrorReason(fsDataTooBigErr),
+              "it is larger than 16 MB, far more than a hero profile takes");
+    EXPECT_EQ(AlertTexts().size(), 2u);
 }
 
 TEST_F(HeroProfileTest, SavesDuringPlay) {

@@ -736,7 +736,8 @@ TEST_F(DemoFilesTest, TheRecordingsRoomIsFoundWhereItIsOrRefusedSayingWhy) {
     const Rect& message = texts[0]->bounds;
     const int16_t used =
         PlatformDialogTextHeight(texts[0]->text, int16_t(message.right - message.left));
-    EXPECT_LE(texts[1]->bounds.top - (message.top + used), 20) << "the gap above the reason";
+    // Less than a line (15 pixels) above the reason: no blank line.
+    EXPECT_LT(texts[1]->bounds.top - (message.top + used), 15) << "the gap above the reason";
     CloseFile(&levelsFILE);
     levelsFILE.Init();
     demoCUSTOM = 0;

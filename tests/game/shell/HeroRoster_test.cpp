@@ -75,6 +75,26 @@ TEST_F(HeroProfileTest, TheScanListsHeroesByScore) {
     EXPECT_EQ(fs::last_write_time(garbage), garbageTime);
 }
 
+// A profile larger than any is named in the roster's one alert with the
+// other files it leaves out, in words, and never opened or written.
+TEST_F(HeroProfileTest, AProfileLargerThanAnyIsNamedOnceInWords) {
+    WriteProfile("Beginner"_p, nullptr, nullptr);
+    WriteProfile("Big"_p, nullptr, nullptr);
+    WriteProfile("Garbage"_p, "garbage", nullptr);
+    const std::string big = HeroFolder() + "/Big";
+    fs::resize_file(big, kMaxHeroFileSize + 1);
+    const auto bigTime = fs::last_write_time(big);
+    BuildHeroList();
+    EXPECT_EQ(RosterNames(), (std::vector<std::string>{"Beginner"}));
+    ASSERT_EQ(errors.Reports().size(), 1u) << errors.OnlyText();
+    EXPECT_EQ(errors.Reports()[0].text, "An error occured while trying to open the hero file.");
+    EXPECT_EQ(errors.Reports()[0].context,
+              "\"Big\": it is larger than 16 MB, far more than a hero profile takes, "
+              "\"Garbage\": it is damaged");
+    EXPECT_EQ(fs::file_size(big), kMaxHeroFileSize + 1);
+    EXPECT_EQ(fs::last_write_time(big), bigTime);
+}
+
 TEST_F(HeroProfileTest, AProfileWithADamagedHeaderIsNamedAndKept) {
     WriteProfile("Beginner"_p, nullptr, nullptr);
     WriteProfile("Torn"_p, nullptr, nullptr);

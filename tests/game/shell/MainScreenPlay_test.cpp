@@ -716,7 +716,8 @@ void SeeTick(void* user) {
 // one (the custom one is recorded and played), rooms of long names beside
 // one named by the first 31 characters of them (each by its whole name)
 // alike; chosen among the custom levels, or among the visited rooms where
-// the tubes' custom rooms are listed too.
+// the tubes' custom rooms are listed too, each of the rooms whose names
+// begin alike on a line of its own.
 TEST_F(MainScreenTest, ARecordingInACustomRoomStartsThereAndPlaysBackThere) {
     AddHero("Alda");
     const std::string n40 = "The Great Hall of the Eastern Tower Keep";
@@ -731,6 +732,7 @@ TEST_F(MainScreenTest, ARecordingInACustomRoomStartsThereAndPlaysBackThere) {
         ASSERT_EQ(OpenFile(&hero, 0, 1, 0), noErr);
         ASSERT_EQ(hero.Load(nullptr, -1, 0), noErr);
         hero.SaveLevelName("Tube Landing"_p);
+        hero.SaveLevelName(Pascal(n31));
         hero.SaveLevelName(Pascal(n40));
         ASSERT_EQ(hero.Save(), noErr);
         CloseFile(&hero);
@@ -749,8 +751,9 @@ TEST_F(MainScreenTest, ARecordingInACustomRoomStartsThereAndPlaysBackThere) {
         {"Trouble 3", kCustom, 5, 302},
         {n40, kCustom, 3, 304},
         {n63, kCustom, 4, 305},
-        {"Tube Landing", kVisited, 3, 300},
-        {n40, kVisited, 1, 304},
+        {"Tube Landing", kVisited, 4, 300},
+        {n31, kVisited, 1, 303},
+        {n40, kVisited, 2, 304},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.room + (row.list == kVisited ? ", visited" : ""));

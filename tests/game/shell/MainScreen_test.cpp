@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 
 #include "engine/core/QN_ApplInfo.h"
 #include "engine/core/QN_Random.h"
@@ -157,25 +158,48 @@ TEST_F(MainSelectTest, NoHeroIsMidnightWithoutVideoTable) {
     EXPECT_EQ(HERO.colorTable, noheroTABLE);
 }
 
-TEST_F(MainSelectTest, AProfileThatCannotBeReadIsReportedAndLeftAlone) {
-    WriteProfile("Broken"_p, Plist("").c_str(), nullptr);
-    BuildHeroList();
-    ASSERT_EQ(heroLIST.Size(), 1);
-    // Still a profile file, but its resources cut short.
-    const std::string path = HeroFolder() + "/Broken";
-    std::filesystem::resize_file(path, std::filesystem::file_size(path) - 40);
-    std::ifstream before(path, std::ios::binary);
-    const std::string kept((std::istreambuf_iterator<char>(before)), {});
-    SelectHero(0);
-    ASSERT_FALSE(AlertTexts().empty());
-    EXPECT_EQ(AlertTexts().back(), "An error occured while trying to open the hero file.");
-    // The line under it names the file and says why.
-    EXPECT_EQ(errors.Reports().back().context, "\"Broken\": it is damaged");
-    EXPECT_EQ(heroLIST.selection, -1);
-    EXPECT_FALSE(heroFILE.isOpen);
-    std::ifstream in(path, std::ios::binary);
-    const std::string text((std::istreambuf_iterator<char>(in)), {});
-    EXPECT_EQ(text, kept);
+// A listed profile that can no longer be read when chosen (cut short, or
+// grown past any profile's size) is told once, naming the file and why; the
+// roster read again leaves it out without naming it twice, and the file is
+// kept as it is.
+TEST_F(MainSelectTest, AProfileThatCannotBeReadIsReportedOnceAndLeftAlone) {
+    const struct {
+        const char* what;
+        std::function<void(const std::string&)> change;
+        std::string why;
+    } cases[] = {
+        {"cut short",
+         [](const std::string& path) {
+             std::filesystem::resize_file(path, std::filesystem::file_size(path) - 40);
+         },
+         "\"Broken\": it is damaged"},
+        {"grown past the size",
+         [](const std::string& path) { std::filesystem::resize_file(path, kMaxHeroFileSize + 1); },
+         "\"Broken\": it is larger than 16 MB, far more than a hero profile takes"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove(HeroFolder() + "/Broken");
+        WriteProfile("Broken"_p, Plist("").c_str(), nullptr);
+        BuildHeroList();
+        ASSERT_EQ(heroLIST.Size(), 1);
+        const std::string path = HeroFolder() + "/Broken";
+        c.change(path);
+        std::ifstream before(path, std::ios::binary);
+        const std::string kept((std::istreambuf_iterator<char>(before)), {});
+        const size_t told = errors.Reports().size();
+        SelectHero(0);
+        ASSERT_EQ(errors.Reports().size(), told + 1) << AlertTexts().back();
+        EXPECT_EQ(AlertTexts().back(), "An error occured while trying to open the hero file.");
+        // The line under it names the file and says why.
+        EXPECT_EQ(errors.Reports().back().context, c.why);
+        EXPECT_EQ(heroLIST.Size(), 0);
+        EXPECT_EQ(heroLIST.selection, -1);
+        EXPECT_FALSE(heroFILE.isOpen);
+        std::ifstream in(path, std::ios::binary);
+        const std::string text((std::istreambuf_iterator<char>(in)), {});
+        EXPECT_EQ(text, kept);
+    }
 }
 
 TEST_F(MainSelectTest, TheDateSetsChristmasAndHalloween) {

@@ -10,6 +10,7 @@
 #include <unistd.h>
 #include <vector>
 
+#include "engine/core/QN_StrClasses.h"
 #include "engine/core/QN_TextBuffer.h"
 #include "engine/platform/QN_FileSystem.h"
 #include "engine/platform/QN_ResourceStore.h"
@@ -18,6 +19,7 @@
 #include "game/world/GH3_CustomLevelFiles.h"
 #include "game/world/GH3_RoomBuild.h"
 #include "tests/game/RoomBuildFixture.h"
+#include "tests/game/shell/LevelsFiles.h"
 #include "tests/support/Pascal.h"
 #include "tests/support/TempFolder.h"
 
@@ -313,6 +315,37 @@ TEST_F(RoomBuildObjectsTest, OrbsShowOnThePedestalsOfTheRoomTheyWerePlacedIn) {
     Put(4, 0, 1, 8096);
     Build();
     EXPECT_EQ(At(4, 0, 1), 8096);
+}
+
+// An orb's room stored as the 31 characters a profile once kept of a
+// longer name is that room's, unless the levels file has a room of exactly
+// that name: then it is that room's alone.
+TEST_F(RoomBuildObjectsTest, AnOrbsRoomStoredCutIsTheLongerRoomsUnlessARoomBearsIt) {
+    const std::string keep = "The Great Hall of the Eastern Tower Keep";
+    const std::string cut = keep.substr(0, 31);
+    CustomLevelsFolder folder;
+    const FileClass keptFile = levelsFILE;
+    for (const bool cutRoomThere : {false, true}) {
+        SCOPED_TRACE(cutRoomThere ? "a room bears the cut name" : "no room bears it");
+        const std::string path = folder.Path() + "/My Levels";
+        std::filesystem::remove(path);
+        std::vector<const char*> rooms = {keep.c_str()};
+        if (cutRoomThere)
+            rooms.push_back(cut.c_str());
+        WriteLevelsFile(path, FourCC("CUST"), rooms);
+        levelsFILE.Init();
+        ASSERT_EQ(FSSpecFromPath(path, &levelsFILE.spec), noErr);
+        ASSERT_EQ(OpenFile(&levelsFILE, 0, 0, 0), noErr);
+        heroFILE.SetExtraOrbLocation("My Levels"_p, PStr(cut.c_str()), 3);
+        CToPStr(keep.c_str(), levelNAME);
+        Room({"........", "........", "########"});
+        level.builtIn = 0;
+        Put(4, 0, 1, 8096);
+        Build();
+        EXPECT_EQ(At(4, 0, 1), cutRoomThere ? 8096 : 8352);
+        CloseFile(&levelsFILE);
+    }
+    levelsFILE = keptFile;
 }
 
 TEST_F(RoomBuildObjectsTest, HomePedestalsShowEmptyWhereTheirOrbWasTaken) {
