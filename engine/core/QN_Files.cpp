@@ -445,10 +445,38 @@ std::string FileErrorReason(OSErr err) {
     }
 }
 
+std::string FileErrorReason(const std::string& path, OSErr err) {
+    if (err != bdNamErr)
+        return FileErrorReason(err);
+    // Linux's limits: NAME_MAX bytes for a name, PATH_MAX for a path with
+    // its terminating zero.
+    constexpr size_t kMaxName = 255;
+    constexpr size_t kMaxPath = 4095;
+    const size_t lastSlash = path.rfind('/');
+    const size_t nameStart = lastSlash == std::string::npos ? 0 : lastSlash + 1;
+    if (path.size() - nameStart > kMaxName)
+        return "its name is longer than the " + std::to_string(kMaxName) +
+               " bytes a file's name can have";
+    for (size_t start = 0; start < nameStart;) {
+        const size_t slash = path.find('/', start);
+        if (slash - start > kMaxName)
+            return "a folder's name in its path is longer than the " + std::to_string(kMaxName) +
+                   " bytes a name can have";
+        start = slash + 1;
+    }
+    if (path.size() > kMaxPath)
+        return "its path is longer than the " + std::to_string(kMaxPath) + " bytes a path can have";
+    return FileErrorReason(err);
+}
+
 namespace {
 
+std::string SaveFailureText(const std::string& path, OSErr err) {
+    return err == ioErr ? "the disk could not write it" : FileErrorReason(path, err);
+}
+
 std::string SaveFailureText(OSErr err) {
-    return err == ioErr ? "the disk could not write it" : FileErrorReason(err);
+    return SaveFailureText(std::string(), err);
 }
 
 // Why the folder refused a save that failed with err, naming it as shown:
@@ -509,7 +537,7 @@ std::string SaveFailureReason(const std::string& path, OSErr err) {
             return problem;
     }
     const std::string refusal = FolderRefusal(folder, shown, err);
-    return refusal.empty() ? SaveFailureText(err) : refusal;
+    return refusal.empty() ? SaveFailureText(path, err) : refusal;
 }
 
 void RefusalLine(const FSSpec& spec, OSErr err, StringPtr out) {

@@ -261,7 +261,8 @@ TEST_F(FilesTest, ASavesFailureIsToldInWordsNamingARefusingFolder) {
 // A path whose folder part is no folder is told by what is in its way: a
 // file where a folder was meant, or the first folder along it that does
 // not exist; the folder is shown as named, without the '/' that ends it.
-// An empty path names no file.
+// An empty path names no file; one with a part longer than the file system
+// takes, or longer as a whole than the system takes, is told so.
 TEST_F(FilesTest, ASaveIsToldWhatIsInItsPathsWay) {
     std::ofstream(data + "/notes.txt") << "notes";
     const std::string file = "\"" + data + "/notes.txt\": it is a file, not a folder";
@@ -275,6 +276,18 @@ TEST_F(FilesTest, ASaveIsToldWhatIsInItsPathsWay) {
         {data + "/gone/deeper/view.png", "the folder \"" + data + "/gone\": it does not exist"},
         {data + "/gone//view.png", "the folder \"" + data + "/gone\": it does not exist"},
         {"", "its name cannot be used for a file"},
+        {data + "/" + std::string(256, 'n'),
+         "its name is longer than the 255 bytes a file's name can have"},
+        {data + "/" + std::string(256, 'f') + "/view.png",
+         "a folder's name in its path is longer than the 255 bytes a name can have"},
+        {data +
+             [] {
+                 std::string deep;
+                 for (int i = 0; i < 20; ++i)
+                     deep += "/" + std::string(250, 'd');
+                 return deep;
+             }(),
+         "its path is longer than the 4095 bytes a path can have"},
     };
     const uint8_t bytes[] = "png";
     for (const auto& c : cases) {
