@@ -61,7 +61,7 @@ bool LoadSounds(const MixScript& script, Mix* mix) {
         ResFileRef ref;
         if (const OSErr err = ResOpenFile(script.resourceFile, true, &ref); err != noErr) {
             std::fprintf(stderr, "qnmix: cannot open %s: %s\n", script.resourceFile.c_str(),
-                         tools::ReadFailure(script.resourceFile, err).c_str());
+                         tools::ResourceFileFailure(script.resourceFile, err).c_str());
             return false;
         }
     }
