@@ -42,6 +42,9 @@ inline std::string MissingFileCause(const std::string& path, OSErr err) {
 // The same for the file at the path, telling a missing one by what is in
 // its way, and a name too long by its length.
 inline std::string ReadFailure(const std::string& path, OSErr err) {
+    // An empty name is no file's, not a file missing.
+    if (path.empty())
+        return FileErrorReason(bdNamErr);
     const std::string cause = MissingFileCause(path, err);
     return cause.empty() ? FileErrorReason(path, err) : cause;
 }

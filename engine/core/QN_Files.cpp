@@ -218,8 +218,11 @@ void SetUpHomeFile() {
         Str255 name = {0};
         Str255 where = {0};
         CToPStr(kHomeFileName, name);
-        CToPStr(Utf8ToMacRoman(folder).c_str(), where);
-        // The context names the data folder, so a user can see where it was looked for.
+        // The context names the data folder, so a user can see where it was
+        // looked for, and what it is when it is no folder (a file, a pipe,
+        // missing: --data naming something else).
+        const std::string problem = PlatformFolderPathProblem(folder);
+        CToPStr(Utf8ToMacRoman(problem.empty() ? folder : problem).c_str(), where);
         ReportFile(name, err == fnfErr ? "\" could not be found."_p : "\" could not be opened."_p,
                    where);
         return;
@@ -521,6 +524,9 @@ void SaveFailureLine(const FSSpec& spec, OSErr err, StringPtr out) {
 }
 
 std::string SaveFailureReason(const std::string& path, OSErr err) {
+    // An empty path is no file's name, whatever the call answered for it.
+    if (path.empty())
+        return FileErrorReason(bdNamErr);
     // A save through a link is made in the folder of the file it leads to.
     const std::string saved = SavedFilePath(path);
     const size_t slash = saved.rfind('/');

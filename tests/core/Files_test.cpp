@@ -92,17 +92,32 @@ TEST_F(FilesTest, TheHomeFileComesFromTheDataFolder) {
     EXPECT_EQ(ResCurrentFile(), a.refNum);
 }
 
+// The data folder is named, and what it is when it is no folder.
 TEST_F(FilesTest, AMissingHomeFileIsFatalAndNamesTheFolder) {
-    ForgetHomeFile();
     fs::create_directory(root + "/empty");
-    PlatformSetDataFolder(root + "/empty");
-    ErrorCapture capture;
-    EXPECT_THROW(SetUpHomeFile(), FatalReportRaised);
-    ASSERT_EQ(capture.Reports().size(), 1u);
-    EXPECT_EQ(capture.Reports()[0].text,
-              "Error:  The file \"Gravenhold 3.rsrc\" could not be found.");
-    EXPECT_EQ(capture.Reports()[0].context, root + "/empty");
-    EXPECT_FALSE(homeFileSetup);
+    std::ofstream(root + "/notes.txt") << "notes";
+    ASSERT_EQ(mkfifo((root + "/pipe").c_str(), 0600), 0);
+    const struct {
+        std::string folder;
+        std::string context;
+    } cases[] = {
+        {root + "/empty", root + "/empty"},
+        {root + "/notes.txt", "\"" + root + "/notes.txt\": it is a file, not a folder"},
+        {root + "/pipe", "\"" + root + "/pipe\": it is not a folder"},
+        {root + "/missing", "the folder \"" + root + "/missing\": it does not exist"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.folder);
+        ForgetHomeFile();
+        PlatformSetDataFolder(c.folder);
+        ErrorCapture capture;
+        EXPECT_THROW(SetUpHomeFile(), FatalReportRaised);
+        ASSERT_EQ(capture.Reports().size(), 1u);
+        EXPECT_EQ(capture.Reports()[0].text,
+                  "Error:  The file \"Gravenhold 3.rsrc\" could not be found.");
+        EXPECT_EQ(capture.Reports()[0].context, c.context);
+        EXPECT_FALSE(homeFileSetup);
+    }
 }
 
 TEST_F(FilesTest, OpenGameFileFindsTheFileByTypeAndCreator) {

@@ -81,6 +81,13 @@ bool ParseNumber(const char* text, long low, long high, long* out) {
     return true;
 }
 
+// An empty name names no file: said before the usage, not taken for the
+// option left out.
+bool NeedsAFile(const std::string& option) {
+    std::fprintf(stderr, "gh3room: %s needs a file\n", option.c_str());
+    return false;
+}
+
 bool Parse(int argc, char** argv, Options* o) {
     if (argc < 3)
         return false;
@@ -102,6 +109,8 @@ bool Parse(int argc, char** argv, Options* o) {
             o->seed = uint32_t(n);
         else if (option == "--png" && *value)
             o->png = value;
+        else if (option == "--png")
+            return NeedsAFile(option);
         else
             return false;
     }

@@ -331,6 +331,10 @@ int RunCommand(int argc, char** argv) {
             }
             o.data = value;
         } else if (option == "--out") {
+            if (value.empty()) {
+                std::fputs("qnlevels: --out needs a file\n", stderr);
+                return Usage();
+            }
             o.out = value;
         } else if (option == "--xy") {
             int h = 0, v = 0;
