@@ -20,6 +20,7 @@
 #include "engine/platform/QN_FileSystem.h"
 #include "engine/platform/QN_FolderProblems.h"
 #include "engine/platform/QN_PictureCodec.h"
+#include "engine/platform/QN_ResourceStore.h"
 
 namespace tools {
 
@@ -80,6 +81,24 @@ inline OSErr CheckResourceFile(const std::string& path, FSSpec* spec, std::strin
         why = ResourceFileFailure(path, err);
     *message = "cannot open " + ShownPath(path) + ": " + why;
     return err;
+}
+
+// The same, asked before any file is open: the file is also opened and
+// closed again, so that one that is no resource file is refused as such
+// before the tool looks at anything else (its data folder).
+inline OSErr ProbeResourceFile(const std::string& path, std::string* message) {
+    FSSpec spec;
+    if (const OSErr err = CheckResourceFile(path, &spec, message); err != noErr)
+        return err;
+    std::error_code ignored;
+    ResFileRef ref = kNoResFile;
+    const OSErr err = ResOpenFile(std::filesystem::absolute(path, ignored).string(), true, &ref);
+    if (err != noErr) {
+        *message = "cannot open " + ShownPath(path) + ": " + ResourceFileFailure(path, err);
+        return err;
+    }
+    ResCloseFile(ref);
+    return noErr;
 }
 
 // The resource file at the path opened read-only as a file of the engine's

@@ -129,9 +129,8 @@ struct Session {
     bool Open(const Options& o) {
         // The file named is refused for what it is before the data folder
         // is looked at.
-        FSSpec named;
         std::string refusal;
-        if (tools::CheckResourceFile(o.file, &named, &refusal) != noErr) {
+        if (tools::ProbeResourceFile(o.file, &refusal) != noErr) {
             std::fprintf(stderr, "gh3room: %s\n", refusal.c_str());
             return false;
         }

@@ -102,9 +102,8 @@ struct Session {
     bool Open(const Options& o) {
         // The file named is refused for what it is before the data folder
         // is looked at.
-        FSSpec named;
         std::string refusal;
-        if (tools::CheckResourceFile(o.file, &named, &refusal) != noErr) {
+        if (tools::ProbeResourceFile(o.file, &refusal) != noErr) {
             std::fprintf(stderr, "qnlevels: %s\n", refusal.c_str());
             return false;
         }
