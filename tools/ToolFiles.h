@@ -24,12 +24,6 @@
 
 namespace tools {
 
-// Why a file could not be read ("it is not a regular file (a pipe, device
-// or socket)"), by the error its read or open answered.
-inline std::string ReadFailure(OSErr err) {
-    return FileErrorReason(err);
-}
-
 // What is in the way of a missing file's path: a folder part that is a
 // file ("notes.txt/x": "notes.txt": it is a file, not a folder), or the
 // first folder of it that does not exist; empty when none is.
@@ -40,8 +34,10 @@ inline std::string MissingFileCause(const std::string& path, OSErr err) {
     return PlatformFolderPathProblem(path.substr(0, slash + 1));
 }
 
-// The same for the file at the path, telling a missing one by what is in
-// its way, and a name too long by its length.
+// Why the file at the path could not be read ("it is not a regular file
+// (a pipe, device or socket)"), by the error its read or open answered: a
+// missing one told by what is in its way, a name too long by its length,
+// an empty one as no name.
 inline std::string ReadFailure(const std::string& path, OSErr err) {
     // An empty name is no file's, not a file missing.
     if (path.empty())
