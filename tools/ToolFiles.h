@@ -14,19 +14,15 @@
 #include <system_error>
 #include <vector>
 
+#include "engine/core/QN_Files.h"
 #include "engine/core/QN_SaveFailures.h"
 #include "engine/platform/QN_FileIO.h"
 #include "engine/platform/QN_FileSystem.h"
 #include "engine/platform/QN_FolderProblems.h"
 #include "engine/platform/QN_PictureCodec.h"
+#include "engine/platform/QN_ResourceStore.h"
 
 namespace tools {
-
-// Why a file could not be read ("it is not a regular file (a pipe, device
-// or socket)"), by the error its read or open answered.
-inline std::string ReadFailure(OSErr err) {
-    return FileErrorReason(err);
-}
 
 // What is in the way of a missing file's path: a folder part that is a
 // file ("notes.txt/x": "notes.txt": it is a file, not a folder), or the
@@ -38,26 +34,80 @@ inline std::string MissingFileCause(const std::string& path, OSErr err) {
     return PlatformFolderPathProblem(path.substr(0, slash + 1));
 }
 
-// The same for the file at the path, telling a missing one by what is in
-// its way.
+// Why the file at the path could not be read ("it is not a regular file
+// (a pipe, device or socket)"), by the error its read or open answered: a
+// missing one told by what is in its way, a name too long by its length,
+// an empty one as no name.
 inline std::string ReadFailure(const std::string& path, OSErr err) {
+    // An empty name is no file's, not a file missing.
+    if (path.empty())
+        return FileErrorReason(bdNamErr);
     const std::string cause = MissingFileCause(path, err);
-    return cause.empty() ? ReadFailure(err) : cause;
+    return cause.empty() ? FileErrorReason(path, err) : cause;
 }
 
-// "cannot open PATH", and why when the file itself is the cause (a pipe, a
-// folder, a missing file, a path that leads through a file).
-inline std::string CannotOpen(const std::string& path, const FSSpec& spec) {
-    const OSErr err = FSCheckContainer(spec);
-    const char* text = FSReadFailureText(err);
-    const std::string cause = MissingFileCause(path, err);
-    const std::string why = !cause.empty() ? cause : text ? text : "";
-    return "cannot open " + path + (why.empty() ? std::string() : ": " + why);
+// The same for a file opened as a resource file: one that was read and
+// holds no resource map (mapReadErr) is told so.
+inline std::string ResourceFileFailure(const std::string& path, OSErr err) {
+    return err == mapReadErr ? "it is not a resource file, or a damaged one"
+                             : ReadFailure(path, err);
 }
 
 // A path as a message names it: an empty one as "".
 inline std::string ShownPath(const std::string& path) {
     return path.empty() ? "\"\"" : path;
+}
+
+// Whether the file at the path (UTF-8, as typed) can be read as a file of
+// the engine's, asked before anything else is read: noErr with its spec,
+// or "cannot open PATH: why" in *message (missing, a folder, a pipe, a
+// name the engine's files cannot have, a container found damaged).
+inline OSErr CheckResourceFile(const std::string& path, FSSpec* spec, std::string* message) {
+    std::error_code ignored;
+    const std::string absolute = std::filesystem::absolute(path, ignored).string();
+    OSErr err = path.empty() ? OSErr(bdNamErr) : FSSpecFromPath(absolute, spec);
+    std::string why;
+    if (err == bdNamErr && !path.empty())
+        why = FSSpecNameProblem(absolute);
+    if (err == noErr)
+        err = FSCheckContainer(*spec);
+    if (err == noErr)
+        return noErr;
+    if (why.empty())
+        why = ResourceFileFailure(path, err);
+    *message = "cannot open " + ShownPath(path) + ": " + why;
+    return err;
+}
+
+// The same, asked before any file is open: the file is also opened and
+// closed again, so that one that is no resource file is refused as such
+// before the tool looks at anything else (its data folder).
+inline OSErr ProbeResourceFile(const std::string& path, std::string* message) {
+    FSSpec spec;
+    if (const OSErr err = CheckResourceFile(path, &spec, message); err != noErr)
+        return err;
+    std::error_code ignored;
+    ResFileRef ref = kNoResFile;
+    const OSErr err = ResOpenFile(std::filesystem::absolute(path, ignored).string(), true, &ref);
+    if (err != noErr) {
+        *message = "cannot open " + ShownPath(path) + ": " + ResourceFileFailure(path, err);
+        return err;
+    }
+    ResCloseFile(ref);
+    return noErr;
+}
+
+// The resource file at the path opened read-only as a file of the engine's
+// (OpenFile): noErr, or "cannot open PATH: why" in *message. The engine's
+// open answers -1 whatever went wrong: a file that passed the check above
+// and still cannot be opened holds no resource map.
+inline OSErr OpenResourceFile(const std::string& path, FileClass* file, std::string* message) {
+    if (const OSErr err = CheckResourceFile(path, &file->spec, message); err != noErr)
+        return err;
+    if (OpenFile(file, 0, 0, 1) == noErr)
+        return noErr;
+    *message = "cannot open " + ShownPath(path) + ": " + ResourceFileFailure(path, mapReadErr);
+    return mapReadErr;
 }
 
 // "cannot write PATH: why", in the words the game's saves use ("it is not

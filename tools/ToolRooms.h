@@ -3,7 +3,10 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdio>
+#include <filesystem>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "engine/core/QN_Files.h"
@@ -12,11 +15,64 @@
 #include "engine/graphics/QN_PixMaps.h"
 #include "engine/graphics/QN_Ports.h"
 #include "engine/levels/QN_Levels.h"
+#include "engine/platform/QN_FileSystem.h"
 #include "engine/platform/QN_Offscreen.h"
 #include "engine/platform/QN_ResourceStore.h"
+#include "tools/ToolFiles.h"
 #include "tools/ToolText.h"
 
 namespace tools {
+
+// The data folder for a levels file named on the command line, as the game
+// finds its data: given (folder not empty), else the folder holding the
+// file. A custom levels file (custom) lives in the player's folder, not
+// beside the data: its own folder serves when it holds the data folder's
+// "Gravenhold 3.rsrc", else the game's data folder does (beside the
+// program, else the installed one).
+inline std::string LevelsDataFolder(const std::string& file, bool custom,
+                                    const std::string& folder) {
+    std::error_code ignored;
+    if (!folder.empty())
+        return std::filesystem::absolute(folder, ignored).string();
+    const std::string own = std::filesystem::absolute(file, ignored).parent_path().string();
+    if (!custom || std::filesystem::exists(own + "/" + kHomeFileName, ignored))
+        return own;
+    PlatformSetDataFolder("");
+    return PlatformDataFolder();
+}
+
+// Makes the folder the data folder and opens its "Gravenhold 3.rsrc" (the
+// piece masks, the assembly set) as the home file: false, said as
+// "TOOL: cannot open PATH, the data folder's resources: why", when it
+// cannot be opened, before anything is read that would fail for its lack.
+inline bool SetUpDataFolder(const char* tool, const std::string& folder) {
+    PlatformSetDataFolder(folder);
+    const std::string home = PlatformDataFolder() + "/" + kHomeFileName;
+    ResFileRef ref = kNoResFile;
+    if (const OSErr err = ResOpenFile(home, true, &ref); err != noErr) {
+        std::fprintf(stderr, "%s: cannot open %s, the data folder's resources: %s\n", tool,
+                     home.c_str(), ResourceFileFailure(home, err).c_str());
+        return false;
+    }
+    ResCloseFile(ref);
+    SetUpHomeFile();
+    return true;
+}
+
+// Opens the data folder's "GH3 Levels" as the built-in levels file, as the
+// game keeps it open while a custom room is played: a custom room's piece
+// sets are found there, in the files opened before its own. Called before
+// the custom file is opened. False, with why, when it cannot be opened.
+inline bool OpenBuiltInLevels(const char* tool, FileClass* file) {
+    std::string message;
+    if (OpenResourceFile(PlatformDataFolder() + "/GH3 Levels", file, &message) != noErr) {
+        std::fprintf(stderr, "%s: %s (custom rooms take their piece sets from it)\n", tool,
+                     message.c_str());
+        return false;
+    }
+    builtInRefNUM = file->refNum;
+    return true;
+}
 
 // The 8-bit picture "• Piece Masks", looked for in every open file, placed
 // at the top left of a screen-sized pixmap.

@@ -98,6 +98,7 @@ printed "$GAME" --help
 printed "$QNRES" list "$LEVELS"
 printed "$QNRES" info "$LEVELS"
 printed "$QNRES" --help
+printed "$QNMIX" --help
 printed "$QNLEVELS" dump "$LEVELS" "Ante Room ll"
 printed "$QNLEVELS" check "$LEVELS"
 printed "$GH3HERO" dump "$HEROES/Progress"

@@ -218,8 +218,11 @@ void SetUpHomeFile() {
         Str255 name = {0};
         Str255 where = {0};
         CToPStr(kHomeFileName, name);
-        CToPStr(Utf8ToMacRoman(folder).c_str(), where);
-        // The context names the data folder, so a user can see where it was looked for.
+        // The context names the data folder, so a user can see where it was
+        // looked for, and what it is when it is no folder (a file, a pipe,
+        // missing: --data naming something else).
+        const std::string problem = PlatformFolderPathProblem(folder);
+        CToPStr(Utf8ToMacRoman(problem.empty() ? folder : problem).c_str(), where);
         ReportFile(name, err == fnfErr ? "\" could not be found."_p : "\" could not be opened."_p,
                    where);
         return;
@@ -445,10 +448,38 @@ std::string FileErrorReason(OSErr err) {
     }
 }
 
+std::string FileErrorReason(const std::string& path, OSErr err) {
+    if (err != bdNamErr)
+        return FileErrorReason(err);
+    // Linux's limits: NAME_MAX bytes for a name, PATH_MAX for a path with
+    // its terminating zero.
+    constexpr size_t kMaxName = 255;
+    constexpr size_t kMaxPath = 4095;
+    const size_t lastSlash = path.rfind('/');
+    const size_t nameStart = lastSlash == std::string::npos ? 0 : lastSlash + 1;
+    if (path.size() - nameStart > kMaxName)
+        return "its name is longer than the " + std::to_string(kMaxName) +
+               " bytes a file's name can have";
+    for (size_t start = 0; start < nameStart;) {
+        const size_t slash = path.find('/', start);
+        if (slash - start > kMaxName)
+            return "a folder's name in its path is longer than the " + std::to_string(kMaxName) +
+                   " bytes a name can have";
+        start = slash + 1;
+    }
+    if (path.size() > kMaxPath)
+        return "its path is longer than the " + std::to_string(kMaxPath) + " bytes a path can have";
+    return FileErrorReason(err);
+}
+
 namespace {
 
+std::string SaveFailureText(const std::string& path, OSErr err) {
+    return err == ioErr ? "the disk could not write it" : FileErrorReason(path, err);
+}
+
 std::string SaveFailureText(OSErr err) {
-    return err == ioErr ? "the disk could not write it" : FileErrorReason(err);
+    return SaveFailureText(std::string(), err);
 }
 
 // Why the folder refused a save that failed with err, naming it as shown:
@@ -493,6 +524,9 @@ void SaveFailureLine(const FSSpec& spec, OSErr err, StringPtr out) {
 }
 
 std::string SaveFailureReason(const std::string& path, OSErr err) {
+    // An empty path is no file's name, whatever the call answered for it.
+    if (path.empty())
+        return FileErrorReason(bdNamErr);
     // A save through a link is made in the folder of the file it leads to.
     const std::string saved = SavedFilePath(path);
     const size_t slash = saved.rfind('/');
@@ -509,7 +543,7 @@ std::string SaveFailureReason(const std::string& path, OSErr err) {
             return problem;
     }
     const std::string refusal = FolderRefusal(folder, shown, err);
-    return refusal.empty() ? SaveFailureText(err) : refusal;
+    return refusal.empty() ? SaveFailureText(path, err) : refusal;
 }
 
 void RefusalLine(const FSSpec& spec, OSErr err, StringPtr out) {

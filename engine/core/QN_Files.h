@@ -163,6 +163,10 @@ void RefusalLine(const FSSpec& spec, const char* why, StringPtr out);
 // Why a file could not be read or written, from the reader's or writer's
 // answer ("it is damaged", "the disk is full", "permission denied"...).
 std::string FileErrorReason(OSErr err);
+// The same for the file at the path (UTF-8): a name refused (bdNamErr)
+// because a part of the path is longer than a file system takes (255
+// bytes), or the whole path longer than the system takes, is told so.
+std::string FileErrorReason(const std::string& path, OSErr err);
 // Opens the named file of the data folder (any type and creator) for writing
 // and answers its reference; the engine keeps its FileClass, which is then
 // the current file (close it with CloseFile(GetCurFile())). Missing or

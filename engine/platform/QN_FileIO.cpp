@@ -179,6 +179,10 @@ bool WriteAll(int fd, const uint8_t* bytes, size_t size) {
 constexpr char kTemporaryMarker[] = ".qn-save~";
 constexpr size_t kMarkerLength = sizeof kTemporaryMarker - 1;
 constexpr size_t kTemporaryLetters = 6;
+// The longest name a Linux file system takes, in bytes. A file's name up to
+// this room leaves its temporary within it; a longer one is cut (below).
+constexpr size_t kMaxNameBytes = 255;
+constexpr size_t kNameRoom = kMaxNameBytes - 1 - kMarkerLength - kTemporaryLetters;
 // Temporaries made for one save before it gives up: each lost one was taken
 // by another program's clean-up in the moment before its lock.
 constexpr int kTemporaryAttempts = 8;
@@ -196,14 +200,37 @@ const timespec kProcessStart = [] {
     return now;
 }();
 
+// The whole name as 16 hexadecimal digits (64-bit FNV-1a).
+std::string NameMark(const std::string& name) {
+    uint64_t hash = 14695981039346656037u;
+    for (const char c : name) {
+        hash ^= static_cast<unsigned char>(c);
+        hash *= 1099511628211u;
+    }
+    char digits[17];
+    std::snprintf(digits, sizeof digits, "%016llx", static_cast<unsigned long long>(hash));
+    return digits;
+}
+
+// ".NAME.qn-save~", to which mkostemp adds the letters. A name longer than
+// kNameRoom bytes (80 CJK characters are 240) would make a temporary name
+// the file system refuses: it is cut at the start of a UTF-8 character and
+// followed by '~' and a mark of the whole name, so that the temporaries of
+// two long names alike at their start stay apart.
 std::string TemporaryPrefix(const std::string& name) {
-    return "." + name + kTemporaryMarker;
+    if (name.size() <= kNameRoom)
+        return "." + name + kTemporaryMarker;
+    const std::string mark = "~" + NameMark(name);
+    size_t cut = kNameRoom - mark.size();
+    while (cut > 0 && (static_cast<unsigned char>(name[cut]) & 0xC0) == 0x80)
+        --cut;
+    return "." + name.substr(0, cut) + mark + kTemporaryMarker;
 }
 
 bool IsTemporaryOf(const std::string& entry, const std::string& name) {
-    return IsSaveTemporaryName(entry) &&
-           entry.size() == TemporaryPrefix(name).size() + kTemporaryLetters &&
-           entry.compare(0, name.size() + 1, "." + name) == 0;
+    const std::string prefix = TemporaryPrefix(name);
+    return IsSaveTemporaryName(entry) && entry.size() == prefix.size() + kTemporaryLetters &&
+           entry.compare(0, prefix.size(), prefix) == 0;
 }
 
 bool StartedBefore(const timespec& t, const timespec& start) {

@@ -485,6 +485,21 @@ OSErr FSSpecFromPath(const std::string& path, FSSpec* spec) {
     return noErr;
 }
 
+std::string FSSpecNameProblem(const std::string& path) {
+    const std::string canonical = CanonicalPath(path);
+    Str63 name;
+    if (canonical.empty() || canonical == "/" || MacNameOf(BaseName(canonical), name))
+        return {};
+    // The name as MacNameOf reads it, to tell which of its rules it breaks.
+    const std::string base = BaseName(canonical);
+    const std::string mac = Utf8ToMacRoman(base);
+    const std::string shown = base == BaseName(path) ? "its name" : "the name \"" + base + "\"";
+    if (!mac.empty() && MacRomanToUtf8(mac) == base)
+        return shown + " has more than " + std::to_string(kMaxFileNameLength) +
+               " characters, more than the game's files can have";
+    return shown + " has a character the game's files cannot have (they are named in Mac Roman)";
+}
+
 OSErr FSResolveAlias(const FSSpec& item, FSSpec* target) {
     std::string path;
     OSErr err = FSSpecToPath(item, &path);

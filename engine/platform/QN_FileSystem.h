@@ -112,6 +112,10 @@ OSErr FSSpecToPath(const FSSpec& spec, std::string* path);
 // Roman form of at most 63 characters. Existing items are taken by their
 // real path, so the spec of a symbolic link names its target.
 OSErr FSSpecFromPath(const std::string& path, FSSpec* spec);
+// Why FSSpecFromPath refuses the path, in words, where the name is at
+// fault: the name its item goes by (through links, its real name) has a
+// character Mac Roman lacks, or more than 63 characters. Empty otherwise.
+std::string FSSpecNameProblem(const std::string& path);
 // The item a symbolic link leads to, through chains of links (as many as the
 // system follows); the item itself when it is not a link. fnfErr for a
 // dangling link or a loop.

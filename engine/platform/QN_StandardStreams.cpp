@@ -1,9 +1,12 @@
 #include "engine/platform/QN_StandardStreams.h"
 
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
+#include <poll.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "engine/platform/QN_GivenDescriptors.h"
@@ -35,6 +38,18 @@ int FlushStandardOutput() {
     return failedBefore ? EIO : 0;
 }
 
+// Whether fd is a pipe or socket whose reader has gone. A failed write
+// that stdio reported before the final flush kept no errno, so the pipe
+// itself is asked: with no reader left, poll marks its writing end with an
+// error (a pipe) or a hang-up (a socket).
+bool ReaderGone(int fd) {
+    struct stat info;
+    if (fstat(fd, &info) != 0 || !(S_ISFIFO(info.st_mode) || S_ISSOCK(info.st_mode)))
+        return false;
+    pollfd asked = {fd, POLLOUT, 0};
+    return poll(&asked, 1, 0) == 1 && (asked.revents & (POLLERR | POLLHUP)) != 0;
+}
+
 } // namespace
 
 StandardStreamsClosed PlatformOpenStandardStreams() {
@@ -44,19 +59,28 @@ StandardStreamsClosed PlatformOpenStandardStreams() {
     closed.output = OpenNullIfClosed(STDOUT_FILENO, O_WRONLY);
     closed.error = OpenNullIfClosed(STDERR_FILENO, O_WRONLY);
     PlatformNoteGivenDescriptors(closed);
+    std::signal(SIGPIPE, SIG_IGN);
     return closed;
 }
 
 int PlatformStatusAfterPrinting(const char* program, int status, bool outputClosed) {
+    // A closed output is said before anything is flushed onto /dev/null.
+    const int error = status == 0 && !outputClosed ? FlushStandardOutput() : 0;
+    return PlatformStatusAfterPrinting(program, status, outputClosed, error);
+}
+
+int PlatformStatusAfterPrinting(const char* program, int status, bool outputClosed,
+                                int writeError) {
     if (status != 0)
         return status;
     if (outputClosed) {
         std::fprintf(stderr, "%s: cannot write the output: standard output is closed\n", program);
         return 1;
     }
-    if (const int error = FlushStandardOutput(); error != 0) {
-        std::fprintf(stderr, "%s: cannot write the output: %s\n", program, std::strerror(error));
-        return 1;
-    }
-    return status;
+    if (writeError == 0)
+        return status;
+    if (writeError == EPIPE || ReaderGone(STDOUT_FILENO))
+        return 128 + SIGPIPE;
+    std::fprintf(stderr, "%s: cannot write the output: %s\n", program, std::strerror(writeError));
+    return 1;
 }

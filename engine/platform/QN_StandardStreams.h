@@ -5,6 +5,12 @@
 // file, and what it reads as input would come from it. Every program calls
 // PlatformOpenStandardStreams first thing in main, before anything (SDL
 // included) opens a file, so that no file it opens takes one of them.
+//
+// A write to a pipe or socket whose reader went away would kill the
+// program by SIGPIPE, silently, in the middle of whatever it was doing (a
+// save, a recording, a clean-up). Every program ignores the signal instead,
+// set once here, so that such a write fails with EPIPE and the program says
+// so, or ends its printing, and finishes its work.
 #pragma once
 
 // Which of the three were closed when the program started.
@@ -19,7 +25,9 @@ struct StandardStreamsClosed {
 // later as standard streams are; the others are left as they are. Answers
 // which were closed. One that /dev/null cannot be opened on stays closed.
 // The descriptors the program was started with are noted then
-// (PlatformNoteGivenDescriptors).
+// (PlatformNoteGivenDescriptors), and SIGPIPE is ignored from then on (the
+// programs it starts get the default back: PlatformLaunchProgram,
+// PlatformOpenURL).
 StandardStreamsClosed PlatformOpenStandardStreams();
 
 // The status of a program run for what it prints on standard output, once
@@ -27,6 +35,13 @@ StandardStreamsClosed PlatformOpenStandardStreams();
 // /dev/null since) or a write to it that failed (a full disk, a device that
 // refuses) is a failure: said on standard error with its reason, status 1,
 // so that a caller never takes a missing output for an empty result. A
-// run that failed keeps its status. A write to a pipe whose reader went
-// away ends the program by SIGPIPE, as it ends other commands.
+// run that failed keeps its status. A pipe or socket whose reader went away
+// (`| head`) ends it quietly with 128 + SIGPIPE, the status of a command a
+// closed pipe ends, so that a pipeline that checks each command sees that
+// not all was read: the printing stopped there, the work went on to its
+// end.
 int PlatformStatusAfterPrinting(const char* program, int status, bool outputClosed);
+// The same for a program that printed through a stream of its own onto
+// standard output, flushed and closed by now, which kept why its first
+// write failed (writeError, an errno; 0 when all was written).
+int PlatformStatusAfterPrinting(const char* program, int status, bool outputClosed, int writeError);

@@ -92,17 +92,32 @@ TEST_F(FilesTest, TheHomeFileComesFromTheDataFolder) {
     EXPECT_EQ(ResCurrentFile(), a.refNum);
 }
 
+// The data folder is named, and what it is when it is no folder.
 TEST_F(FilesTest, AMissingHomeFileIsFatalAndNamesTheFolder) {
-    ForgetHomeFile();
     fs::create_directory(root + "/empty");
-    PlatformSetDataFolder(root + "/empty");
-    ErrorCapture capture;
-    EXPECT_THROW(SetUpHomeFile(), FatalReportRaised);
-    ASSERT_EQ(capture.Reports().size(), 1u);
-    EXPECT_EQ(capture.Reports()[0].text,
-              "Error:  The file \"Gravenhold 3.rsrc\" could not be found.");
-    EXPECT_EQ(capture.Reports()[0].context, root + "/empty");
-    EXPECT_FALSE(homeFileSetup);
+    std::ofstream(root + "/notes.txt") << "notes";
+    ASSERT_EQ(mkfifo((root + "/pipe").c_str(), 0600), 0);
+    const struct {
+        std::string folder;
+        std::string context;
+    } cases[] = {
+        {root + "/empty", root + "/empty"},
+        {root + "/notes.txt", "\"" + root + "/notes.txt\": it is a file, not a folder"},
+        {root + "/pipe", "\"" + root + "/pipe\": it is not a folder"},
+        {root + "/missing", "the folder \"" + root + "/missing\": it does not exist"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.folder);
+        ForgetHomeFile();
+        PlatformSetDataFolder(c.folder);
+        ErrorCapture capture;
+        EXPECT_THROW(SetUpHomeFile(), FatalReportRaised);
+        ASSERT_EQ(capture.Reports().size(), 1u);
+        EXPECT_EQ(capture.Reports()[0].text,
+                  "Error:  The file \"Gravenhold 3.rsrc\" could not be found.");
+        EXPECT_EQ(capture.Reports()[0].context, c.context);
+        EXPECT_FALSE(homeFileSetup);
+    }
 }
 
 TEST_F(FilesTest, OpenGameFileFindsTheFileByTypeAndCreator) {
@@ -261,7 +276,8 @@ TEST_F(FilesTest, ASavesFailureIsToldInWordsNamingARefusingFolder) {
 // A path whose folder part is no folder is told by what is in its way: a
 // file where a folder was meant, or the first folder along it that does
 // not exist; the folder is shown as named, without the '/' that ends it.
-// An empty path names no file.
+// An empty path names no file; one with a part longer than the file system
+// takes, or longer as a whole than the system takes, is told so.
 TEST_F(FilesTest, ASaveIsToldWhatIsInItsPathsWay) {
     std::ofstream(data + "/notes.txt") << "notes";
     const std::string file = "\"" + data + "/notes.txt\": it is a file, not a folder";
@@ -275,6 +291,18 @@ TEST_F(FilesTest, ASaveIsToldWhatIsInItsPathsWay) {
         {data + "/gone/deeper/view.png", "the folder \"" + data + "/gone\": it does not exist"},
         {data + "/gone//view.png", "the folder \"" + data + "/gone\": it does not exist"},
         {"", "its name cannot be used for a file"},
+        {data + "/" + std::string(256, 'n'),
+         "its name is longer than the 255 bytes a file's name can have"},
+        {data + "/" + std::string(256, 'f') + "/view.png",
+         "a folder's name in its path is longer than the 255 bytes a name can have"},
+        {data +
+             [] {
+                 std::string deep;
+                 for (int i = 0; i < 20; ++i)
+                     deep += "/" + std::string(250, 'd');
+                 return deep;
+             }(),
+         "its path is longer than the 4095 bytes a path can have"},
     };
     const uint8_t bytes[] = "png";
     for (const auto& c : cases) {

@@ -10,6 +10,7 @@
 #include <fstream>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include "engine/platform/QN_GivenDescriptors.h"
@@ -143,6 +144,67 @@ TEST_F(FileIOTest, ASaveRemovesTheTemporariesOfKilledSavesOfThatFileOnly) {
     for ([[maybe_unused]] const auto& entry : fs::directory_iterator(folder.Path()))
         ++entries;
     EXPECT_EQ(entries, std::size(kept) + 4);
+}
+
+// A save begun in a child process that is then killed (it ends without a
+// word): the temporary it leaves, aged past this process's start as a
+// killed save's is; empty when it left none.
+std::string KilledSaveTemporary(const std::string& folder, const std::string& path) {
+    std::vector<std::string> before;
+    for (const auto& entry : fs::directory_iterator(folder))
+        before.push_back(entry.path().filename().string());
+    const pid_t child = fork();
+    if (child == 0) {
+        FileSave save;
+        _exit(save.Begin(path, true) == noErr &&
+                      save.Write(reinterpret_cast<const uint8_t*>("half"), 4) == noErr
+                  ? 0
+                  : 1);
+    }
+    int status = 0;
+    while (child > 0 && waitpid(child, &status, 0) < 0 && errno == EINTR) {
+    }
+    for (const auto& entry : fs::directory_iterator(folder)) {
+        const std::string name = entry.path().filename().string();
+        if (std::find(before.begin(), before.end(), name) == before.end()) {
+            fs::last_write_time(entry.path(),
+                                fs::file_time_type::clock::now() - std::chrono::hours(1));
+            return name;
+        }
+    }
+    return {};
+}
+
+// A file's name may be as long as the file system takes (255 bytes; 80 CJK
+// characters are 240): its temporary is cut to fit, still of the hidden
+// form, and still told apart from the temporary of another long name that
+// begins alike, so that a save removes what killed saves of that file left
+// and no other's. A longer name is refused as too long.
+TEST_F(FileIOTest, AFileOfTheLongestNameIsSavedThroughATemporaryThatFits) {
+    std::string cjk;
+    for (int i = 0; i < 80; ++i)
+        cjk += "\xE7\x95\x8C";                                                // U+754C
+    const std::string alike = cjk.substr(0, cjk.size() - 3) + "\xE4\xBA\xAC"; // U+4EAC
+    const std::string names[] = {std::string(239, 'n'), std::string(240, 'n'),
+                                 std::string(255, 'n'), cjk};
+    for (const std::string& name : names) {
+        SCOPED_TRACE(name.size());
+        const std::string stale = KilledSaveTemporary(folder.Path(), Path(name));
+        EXPECT_LE(stale.size(), 255u);
+        EXPECT_TRUE(IsSaveTemporaryName(stale)) << stale;
+        ASSERT_EQ(Write(name, "whole"), noErr);
+        EXPECT_EQ(ReadBytesOf(name), "whole");
+        EXPECT_FALSE(fs::exists(Path(stale))) << stale;
+    }
+    const std::string other = KilledSaveTemporary(folder.Path(), Path(alike));
+    ASSERT_FALSE(other.empty());
+    ASSERT_EQ(Write(cjk, "again"), noErr);
+    EXPECT_TRUE(fs::exists(Path(other))) << "the temporary of another name was removed";
+    ASSERT_EQ(Write(alike, "its own"), noErr);
+    EXPECT_FALSE(fs::exists(Path(other)));
+    EXPECT_EQ(EntriesOf(folder.Path()), std::size(names) + 1);
+    EXPECT_EQ(Write(std::string(256, 'n'), "too long"), bdNamErr);
+    EXPECT_EQ(EntriesOf(folder.Path()), std::size(names) + 1);
 }
 
 // A new file is put in place only where nothing has its name: an item that

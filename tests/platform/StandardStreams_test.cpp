@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <csignal>
+#include <cstdio>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -112,5 +115,65 @@ TEST(StandardStreams, OpensTheClosedOnesOnDevNull) {
                             ? (1 << fd) | (kNull0 << fd) | (kStillClosed0 << fd)
                             : kKept0 << fd;
         EXPECT_EQ(RunWithClosed(c.closedMask), expected) << c.what << " closed";
+    }
+}
+
+namespace {
+
+// The child's part: standard output a pipe whose reader has gone, standard
+// error the pipe given; prints more than a pipe holds (flushing it all
+// before the end, or leaving the last of it for the end), marks the work
+// done on the report descriptor, then ends as PlatformStatusAfterPrinting
+// says.
+[[noreturn]] void PrintIntoAGoneReader(bool flushedBeforeTheEnd, int error, int report) {
+    int ends[2];
+    if (pipe(ends) != 0 || dup2(ends[1], 1) < 0 || dup2(error, 2) < 0)
+        _exit(100);
+    close(ends[0]);
+    close(ends[1]);
+    PlatformOpenStandardStreams();
+    for (int line = 0; line < 20000; ++line)
+        std::printf("line %d of what the program prints\n", line);
+    if (flushedBeforeTheEnd)
+        std::fflush(stdout);
+    const char done = 'd';
+    if (write(report, &done, 1) != 1)
+        _exit(101);
+    _exit(PlatformStatusAfterPrinting("printer", 0, false));
+}
+
+} // namespace
+
+// A reader of what a program prints that goes away ends the printing, not
+// the program: it does its work to the end, then ends quietly with the
+// status of a command a closed pipe ends (128 + SIGPIPE), whether stdio
+// met the gone reader before the end or in the last flush.
+TEST(StandardStreams, AReaderGoneEndsThePrintingQuietlyWithAClosedPipesStatus) {
+    for (const bool flushedBeforeTheEnd : {true, false}) {
+        SCOPED_TRACE(flushedBeforeTheEnd ? "flushed before the end" : "flushed at the end");
+        int error[2], report[2];
+        ASSERT_EQ(pipe(error), 0);
+        ASSERT_EQ(pipe(report), 0);
+        const pid_t child = fork();
+        if (child == 0) {
+            close(error[0]);
+            close(report[0]);
+            PrintIntoAGoneReader(flushedBeforeTheEnd, error[1], report[1]);
+        }
+        close(error[1]);
+        close(report[1]);
+        int status = 0;
+        while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
+        }
+        char said[256];
+        const ssize_t saidBytes = read(error[0], said, sizeof said);
+        char done = 0;
+        const ssize_t doneBytes = read(report[0], &done, 1);
+        close(error[0]);
+        close(report[0]);
+        ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
+        EXPECT_EQ(WEXITSTATUS(status), 128 + SIGPIPE);
+        EXPECT_EQ(doneBytes, 1) << "the work was not done";
+        EXPECT_EQ(saidBytes, 0) << std::string(said, size_t(std::max<ssize_t>(saidBytes, 0)));
     }
 }

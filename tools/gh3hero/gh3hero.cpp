@@ -27,6 +27,7 @@
 #include "game/model/GH3_HeroFile.h"
 #include "game/shell/GH3_HeroRoster.h"
 #include "game/shell/GH3_Lists.h"
+#include "tools/ToolFiles.h"
 #include "tools/ToolHelp.h"
 
 namespace {
@@ -39,19 +40,24 @@ int Usage() {
 }
 
 bool ItemAt(const char* path, FileClass* item) {
+    const std::string shown = tools::ShownPath(path);
     char real[4096];
-    if (!realpath(path, real)) {
-        const int error = errno;
+    if (!*path || !realpath(path, real)) {
+        // An empty name is no item's.
+        const int error = *path ? errno : 0;
         // A folder part that is no folder is named for what it is.
         const std::string above = std::filesystem::path(path).parent_path().string();
         const std::string problem = error == ENOTDIR ? PlatformFolderPathProblem(above) : "";
-        std::fprintf(stderr, "gh3hero: cannot find %s: %s\n", path,
-                     problem.empty() ? FileErrorReason(ErrnoToOSErr(error)).c_str()
+        std::fprintf(stderr, "gh3hero: cannot find %s: %s\n", shown.c_str(),
+                     problem.empty() ? tools::ReadFailure(path, ErrnoToOSErr(error)).c_str()
                                      : problem.c_str());
         return false;
     }
     if (const OSErr err = FSSpecFromPath(real, &item->spec); err != noErr) {
-        std::fprintf(stderr, "gh3hero: cannot find %s: %s\n", path, FileErrorReason(err).c_str());
+        // A name the engine's files cannot have is told by what it holds.
+        const std::string problem = err == bdNamErr ? FSSpecNameProblem(real) : "";
+        std::fprintf(stderr, "gh3hero: cannot find %s: %s\n", shown.c_str(),
+                     problem.empty() ? FileErrorReason(err).c_str() : problem.c_str());
         return false;
     }
     item->GetInfo();

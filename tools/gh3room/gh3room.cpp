@@ -3,20 +3,21 @@
 //   gh3room FILE ROOM [--skill N] [--seed N] [--custom] [--png FILE]
 //
 // FILE is a levels file ("GH3 Levels", or with --custom a custom-levels
-// file read without the built-in key); the data folder is the folder
-// holding it. ROOM is the 'levl' record's name or number. The room is
-// loaded with its level extra and its piece-set check, its blasted-wall
-// record is cleared and the stairs' table of piece pairs filled; then
-// BuildLevelObjects and UnbuildLevelObjects run for a new hero of skill N
-// (default 1) with the generator's seed N (default 1). Printed: the exits
-// read from the extra, the built exit rectangles with their secret flags,
-// the arrival doors, the stair pieces, the stoppers, the jump puzzle's
-// platform cells in cell order, and a hash of layers 3, 4, 6, 7 and 8
-// before and after building. --png writes the built room's 640 x 480 view
-// from its top-left corner.
+// file read without the built-in key, its piece sets found in the data
+// folder's "GH3 Levels" as the game finds them); the data folder is the
+// folder holding it (for a custom file whose folder holds no
+// "Gravenhold 3.rsrc", the game's data folder). ROOM is the 'levl'
+// record's name or number. The room is loaded with its level extra and
+// its piece-set check, its blasted-wall record is cleared and the stairs'
+// table of piece pairs filled; then BuildLevelObjects and
+// UnbuildLevelObjects run for a new hero of skill N (default 1) with the
+// generator's seed N (default 1). Printed: the exits read from the extra,
+// the built exit rectangles with their secret flags, the arrival doors,
+// the stair pieces, the stoppers, the jump puzzle's platform cells in cell
+// order, and a hash of layers 3, 4, 6, 7 and 8 before and after building.
+// --png writes the built room's 640 x 480 view from its top-left corner.
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -80,6 +81,13 @@ bool ParseNumber(const char* text, long low, long high, long* out) {
     return true;
 }
 
+// An empty name names no file: said before the usage, not taken for the
+// option left out.
+bool NeedsAFile(const std::string& option) {
+    std::fprintf(stderr, "gh3room: %s needs a file\n", option.c_str());
+    return false;
+}
+
 bool Parse(int argc, char** argv, Options* o) {
     if (argc < 3)
         return false;
@@ -101,6 +109,8 @@ bool Parse(int argc, char** argv, Options* o) {
             o->seed = uint32_t(n);
         else if (option == "--png" && *value)
             o->png = value;
+        else if (option == "--png")
+            return NeedsAFile(option);
         else
             return false;
     }
@@ -117,14 +127,24 @@ struct Session {
     }
 
     bool Open(const Options& o) {
-        std::error_code ec;
-        const std::string path = std::filesystem::absolute(o.file, ec).string();
-        PlatformSetDataFolder(std::filesystem::path(path).parent_path().string());
-        SetUpHomeFile();
+        // The file named is refused for what it is before the data folder
+        // is looked at.
+        std::string refusal;
+        if (tools::ProbeResourceFile(o.file, &refusal) != noErr) {
+            std::fprintf(stderr, "gh3room: %s\n", refusal.c_str());
+            return false;
+        }
+        if (!tools::SetUpDataFolder("gh3room", tools::LevelsDataFolder(o.file, o.custom, "")))
+            return false;
         APPL.gameDepth = 16;
+        // A custom room's piece sets come from the built-in levels file, as
+        // in the game.
+        if (o.custom && !tools::OpenBuiltInLevels("gh3room", &gh3LevelsFILE))
+            return false;
         FileClass& file = o.custom ? levelsFILE : gh3LevelsFILE;
-        if (FSSpecFromPath(path, &file.spec) != noErr || OpenFile(&file, 0, 0, 1) != noErr) {
-            std::fprintf(stderr, "gh3room: %s\n", tools::CannotOpen(o.file, file.spec).c_str());
+        std::string message;
+        if (tools::OpenResourceFile(o.file, &file, &message) != noErr) {
+            std::fprintf(stderr, "gh3room: %s\n", message.c_str());
             return false;
         }
         if (!o.custom)

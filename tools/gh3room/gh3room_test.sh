@@ -4,6 +4,7 @@
 set -eu
 GH3ROOM=$1
 DATA=$2
+QNRES=$3
 TOOL=$GH3ROOM
 . "$(dirname "$0")/../tool_test_support.sh"
 LEVELS="$DATA/GH3 Levels"
@@ -23,9 +24,30 @@ refused "$DATA/missing" "Probe Exits"
 refused "$LEVELS" "Probe Exits" --skill 4
 refused "$LEVELS" "Probe Exits" --seed x
 refused "$LEVELS"
-# Read as a custom-levels file, without the built-in key, the rooms are
-# damaged.
-refused "$LEVELS" "Jump Puzzle" --custom
+# The data folder is the file's own: one without the game's resources is
+# said to be so, not taken for a room that cannot be read.
+cp "$LEVELS" Levels
+refused Levels "Trouble 3"
+grep -qF "Gravenhold 3.rsrc, the data folder's resources: it does not exist" err.txt ||
+    fail "a data folder without its resources: $(cat err.txt)"
+
+# A custom levels file as the game keeps one, in the player's "GH3 Custom
+# Levels": a room stored without a key ("Zoo Small" as "Tube Landing"),
+# whose piece sets are the built-in ones. gh3room installed beside the
+# game's data builds it as the game plays it, its sets found in the data
+# folder's "GH3 Levels", as the room it copies.
+CUSTOM="$XDG_DATA_HOME/gravenhold3/GH3 Custom Levels"
+mkdir -p "$CUSTOM" bin
+"$QNRES" extract "$LEVELS" levl 222 small.enc
+"$QNRES" crypt Hold3Keep small.enc small.bin
+"$QNRES" create "$CUSTOM/Castle Keep" CUST GH3E
+"$QNRES" add "$CUSTOM/Castle Keep" levl 300 "Tube Landing" small.bin
+cp "$GH3ROOM" bin/gh3room
+ln -s "$DATA" bin/data
+bin/gh3room "$CUSTOM/Castle Keep" "Tube Landing" --custom >custom.txt 2>err.txt ||
+    fail "a custom room: $(cat err.txt)"
+"$GH3ROOM" "$LEVELS" 222 >built-in.txt
+cmp -s custom.txt built-in.txt || fail "the custom room is built otherwise than its copy"
 
 # The room builders' room, for a beginner.
 "$GH3ROOM" "$LEVELS" "Walls and Ladders" --png view.png >walls.txt

@@ -1194,6 +1194,27 @@ bool ParseKeyScript(const std::string& script, KeyScript* keys, std::string* err
     return true;
 }
 
+namespace {
+
+// What the value of an option that names something names; null for the
+// other options.
+const char* NamedByOption(const std::string& option) {
+    static const struct {
+        const char* option;
+        const char* named;
+    } kNamed[] = {
+        {"--data", "a folder"},        {"--heroes", "a folder"},    {"--demos", "a folder"},
+        {"--png", "a file"},           {"--dialog-png", "a file"},  {"--keys-file", "a file"},
+        {"--room", "a room's name"},   {"--from", "a room's name"}, {"--hero", "a hero's name"},
+        {"--record", "a demo's name"}, {"--play", "a demo's name"}};
+    for (const auto& n : kNamed)
+        if (option == n.option)
+            return n.named;
+    return nullptr;
+}
+
+} // namespace
+
 bool ParseSimArgs(int argc, char** argv, SimOptions* o, std::string* error) {
     // --help anywhere asks for the usage, as in the other tools: never the
     // value of an option before it, nor refused for a mistake elsewhere.
@@ -1216,6 +1237,15 @@ bool ParseSimArgs(int argc, char** argv, SimOptions* o, std::string* error) {
             return false;
         }
         const std::string value = takesValue ? argv[++i] : "";
+        // An empty name names nothing: refused, never taken for the option
+        // left out (an empty --data would be the default data folder, an
+        // empty --png no picture at all).
+        if (takesValue && value.empty()) {
+            if (const char* named = NamedByOption(arg)) {
+                *error = arg + " needs " + named;
+                return false;
+            }
+        }
         long number = 0;
         if (arg == "--data") {
             o->dataDir = value;
@@ -1228,7 +1258,7 @@ bool ParseSimArgs(int argc, char** argv, SimOptions* o, std::string* error) {
             // refused with the reason.
             Str255 name;
             ToPascal(value, name);
-            if (const char* why = value.empty() ? nullptr : FSNameRefusal(name)) {
+            if (const char* why = FSNameRefusal(name)) {
                 *error = "--hero \"" + value + "\": " + why;
                 return false;
             }
@@ -1288,16 +1318,16 @@ bool ParseSimArgs(int argc, char** argv, SimOptions* o, std::string* error) {
             o->defeat = true;
         } else if (arg == "--polygon-tests") {
             o->polygonTests = true;
-        } else if (arg == "--heroes" && !value.empty()) {
+        } else if (arg == "--heroes") {
             o->heroes = value;
-        } else if (arg == "--demos" && !value.empty()) {
+        } else if (arg == "--demos") {
             o->demos = value;
-        } else if (arg == "--record" && !value.empty()) {
+        } else if (arg == "--record") {
             *error = RecordNameRefusal(value);
             if (!error->empty())
                 return false;
             o->record = value;
-        } else if (arg == "--play" && !value.empty()) {
+        } else if (arg == "--play") {
             o->play = value;
         } else if (arg == "--png") {
             o->png = value;

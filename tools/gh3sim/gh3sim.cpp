@@ -14,7 +14,6 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -42,7 +41,9 @@ constexpr const char* kUsage =
 // The tick lines' way to standard output. Once a write fails (its reader
 // gone: EPIPE, SIGPIPE being ignored) the rest is dropped unwritten, so the
 // run goes on to its end, where a recording is saved and the scratch folder
-// removed, without a failing write for each line after.
+// removed, without a failing write for each line after. The failure's
+// reason is kept for the end: the run flushes its lines as it goes, and
+// stdio keeps no reason for a write that failed before the last flush.
 struct TickOutput {
     int error = 0; // the failed write's errno; 0 while everything went out
 };
@@ -67,24 +68,6 @@ std::FILE* OpenTickOutput(TickOutput* output) {
     return out;
 }
 
-// The run's status once its output is closed: a reader that went away ends
-// it as a closed pipe ends a command (128 + SIGPIPE), so that a pipeline
-// that checks each command sees that not all was read; another failed
-// write, or a standard output closed from the start (outputClosed), is a
-// failure, said on standard error.
-int StatusAfterTickOutput(int status, const TickOutput& output, bool outputClosed) {
-    if (status != kSimOK)
-        return status;
-    if (outputClosed)
-        return PlatformStatusAfterPrinting("gh3sim", status, outputClosed);
-    if (output.error == 0)
-        return status;
-    if (output.error == EPIPE)
-        return 128 + SIGPIPE;
-    std::fprintf(stderr, "gh3sim: cannot write the output: %s\n", std::strerror(output.error));
-    return kSimFailed;
-}
-
 } // namespace
 
 int main(int argc, char** argv) {
@@ -104,8 +87,6 @@ int main(int argc, char** argv) {
     // SIGTERM, SIGINT and SIGHUP end the run as they end the game: whatever
     // loop runs ends as its quit does, and the run's scratch folder goes.
     PlatformInstallQuitSignals();
-    // A reader of the output that goes away ends the printing, not the run.
-    std::signal(SIGPIPE, SIG_IGN);
     TickOutput output;
     std::FILE* out = OpenTickOutput(&output);
     if (!out) {
@@ -120,5 +101,5 @@ int main(int argc, char** argv) {
     // As a shell reports a program a signal ended.
     if (PlatformQuitSignalled())
         return 128 + PlatformQuitSignalNumber();
-    return StatusAfterTickOutput(status, output, closed.output);
+    return PlatformStatusAfterPrinting("gh3sim", status, closed.output, output.error);
 }

@@ -26,6 +26,7 @@
 #include "engine/platform/QN_FolderProblems.h"
 #include "engine/platform/QN_MacRoman.h"
 #include "engine/platform/QN_StandardStreams.h"
+#include "tools/ToolFiles.h"
 #include "tools/ToolHelp.h"
 
 namespace {
@@ -82,6 +83,11 @@ void PrintRecord(int number, const LayoutRecord& record) {
 }
 
 int Dump(const char* dir, const char* utf8Name) {
+    // An empty name is no folder's (not the working folder).
+    if (!*dir) {
+        std::fprintf(stderr, "qnlayout: no folder \"\": its name cannot be used for a folder\n");
+        return kFailed;
+    }
     // A folder that is missing, or a file in its place, is named with why.
     if (const std::string problem = PlatformFolderPathProblem(dir); !problem.empty()) {
         std::fprintf(stderr, "qnlayout: no folder %s: %s\n", dir, problem.c_str());
@@ -89,12 +95,16 @@ int Dump(const char* dir, const char* utf8Name) {
     }
     char folder[PATH_MAX];
     if (!realpath(dir, folder)) {
-        std::fprintf(stderr, "qnlayout: no folder %s\n", dir);
+        std::fprintf(stderr, "qnlayout: no folder %s: %s\n", dir,
+                     tools::ReadFailure(dir, ErrnoToOSErr(errno)).c_str());
         return kFailed;
     }
     layoutsFOLD = FileClass();
-    if (FSSpecFromPath(folder, &layoutsFOLD.spec) != noErr) {
-        std::fprintf(stderr, "qnlayout: no folder %s\n", dir);
+    if (const OSErr err = FSSpecFromPath(folder, &layoutsFOLD.spec); err != noErr) {
+        // A name the engine's files cannot have is told by what it holds.
+        const std::string problem = err == bdNamErr ? FSSpecNameProblem(folder) : "";
+        std::fprintf(stderr, "qnlayout: no folder %s: %s\n", dir,
+                     problem.empty() ? FileErrorReason(err).c_str() : problem.c_str());
         return kFailed;
     }
     const std::string macName = Utf8ToMacRoman(utf8Name);

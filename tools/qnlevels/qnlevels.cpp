@@ -12,10 +12,13 @@
 //
 // ROOM is the 'levl' record's name or number. Options:
 //   --key TEXT   the file's rooms and sets are scrambled with TEXT (a custom-
-//                levels file); without it the file is read as the built-in
-//                levels file, with the built-in key
+//                levels file; "" for none, as the game stores custom rooms),
+//                its rooms' piece sets also found in the data folder's
+//                "GH3 Levels", as in the game; without it the file is read as
+//                the built-in levels file, with the built-in key
 //   --data DIR   the data folder with "Gravenhold 3.rsrc" (default: the
-//                folder holding FILE)
+//                folder holding FILE; for a custom-levels file whose folder
+//                holds no "Gravenhold 3.rsrc", the game's data folder)
 //
 // The room is loaded as the game loads it: "Basic Assembly" is registered as
 // assembly set, set pictures go into a pool of ten 640 x 480 pixel maps, the
@@ -23,7 +26,6 @@
 // shading tables darken to half.
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -91,19 +93,30 @@ struct Session {
     }
 
     FileClass file;
+    // The data folder's "GH3 Levels", for a custom file's piece sets.
+    FileClass builtIn;
     std::vector<PixMapHandle> pool;
     PixMapHandle masks = nullptr;
     std::vector<uint16_t> shading = std::vector<uint16_t>(32768, 0x8010);
 
     bool Open(const Options& o) {
-        std::error_code ec;
-        const std::string path = std::filesystem::absolute(o.file, ec).string();
-        PlatformSetDataFolder(o.data.empty() ? std::filesystem::path(path).parent_path().string()
-                                             : std::filesystem::absolute(o.data, ec).string());
-        SetUpHomeFile();
+        // The file named is refused for what it is before the data folder
+        // is looked at.
+        std::string refusal;
+        if (tools::ProbeResourceFile(o.file, &refusal) != noErr) {
+            std::fprintf(stderr, "qnlevels: %s\n", refusal.c_str());
+            return false;
+        }
+        if (!tools::SetUpDataFolder("qnlevels", tools::LevelsDataFolder(o.file, o.hasKey, o.data)))
+            return false;
         APPL.gameDepth = 16;
-        if (FSSpecFromPath(path, &file.spec) != noErr || OpenFile(&file, 0, 0, 1) != noErr) {
-            std::fprintf(stderr, "qnlevels: %s\n", tools::CannotOpen(o.file, file.spec).c_str());
+        // A custom file's rooms take their piece sets from the built-in
+        // levels file too, as in the game.
+        if (o.hasKey && !tools::OpenBuiltInLevels("qnlevels", &builtIn))
+            return false;
+        std::string message;
+        if (tools::OpenResourceFile(o.file, &file, &message) != noErr) {
+            std::fprintf(stderr, "qnlevels: %s\n", message.c_str());
             return false;
         }
         if (!o.hasKey)
@@ -309,8 +322,18 @@ int RunCommand(int argc, char** argv) {
             o.key = value;
             o.hasKey = true;
         } else if (option == "--data") {
+            // An empty name names no folder: refused, not taken for the
+            // file's own.
+            if (value.empty()) {
+                std::fputs("qnlevels: --data needs a folder\n", stderr);
+                return Usage();
+            }
             o.data = value;
         } else if (option == "--out") {
+            if (value.empty()) {
+                std::fputs("qnlevels: --out needs a file\n", stderr);
+                return Usage();
+            }
             o.out = value;
         } else if (option == "--xy") {
             int h = 0, v = 0;

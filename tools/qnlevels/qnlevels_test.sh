@@ -40,6 +40,27 @@ grep -q '^levl 129 "Ante Room ll": error' out.txt || fail damaged room not named
 grep -q 'is damaged' err.txt || fail damage not reported
 grep -q '^levl 130 "Trouble 3": ok$' out.txt || fail other rooms
 
+# A custom levels file as the game keeps one: a room stored without a key
+# ("Zoo Small" as "Tube Landing") whose piece sets are the built-in ones,
+# found in the data folder's "GH3 Levels" as the game finds them.
+"$QNRES" extract "$LEVELS" levl 222 small.enc
+"$QNRES" crypt Hold3Keep small.enc small.bin
+"$QNRES" create "Castle Keep" CUST GH3E
+"$QNRES" add "Castle Keep" levl 300 "Tube Landing" small.bin
+"$QNLEVELS" dump "Castle Keep" "Tube Landing" --key "" --data "$DATA" >custom.txt 2>err.txt ||
+    fail "a custom room: $(cat err.txt)"
+grep -q '^room "Tube Landing" (levl 300), version 2, .*, not scrambled$' custom.txt ||
+    fail "custom room: $(head -n 1 custom.txt)"
+grep -q '^set 0 "Castle Basic": pset 129' custom.txt || fail "custom room's built-in sets"
+"$QNLEVELS" check "Castle Keep" --key "" --data "$DATA" >custom.txt 2>err.txt ||
+    fail "a custom file's check: $(cat err.txt)"
+grep -qx 'levl 300 "Tube Landing": ok' custom.txt || fail "custom check: $(cat custom.txt)"
+# A data folder without the game's resources is said to be so.
+mkdir empty
+if "$QNLEVELS" dump "$LEVELS" 129 --data empty >/dev/null 2>err.txt; then fail "no resources"; fi
+grep -qF "empty/Gravenhold 3.rsrc, the data folder's resources: it does not exist" err.txt ||
+    fail "a data folder without its resources: $(cat err.txt)"
+
 if "$QNLEVELS" render "$LEVELS" "Ante Room ll" >/dev/null 2>&1; then fail usage; fi
 # A room the file lacks is said so, by name or number.
 for room in Nowhere 999; do

@@ -64,7 +64,7 @@ bool ReadMixScript(const std::string& path, MixScript* script, std::string* erro
     constexpr uintmax_t kScriptLimit = 16 << 20;
     std::string text, why;
     if (!tools::ReadTextFile(path, kScriptLimit, &text, &why)) {
-        *error = path + ": cannot be read: " + why;
+        *error = tools::ShownPath(path) + ": cannot be read: " + why;
         return false;
     }
     std::istringstream in(text);

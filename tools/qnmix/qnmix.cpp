@@ -61,7 +61,7 @@ bool LoadSounds(const MixScript& script, Mix* mix) {
         ResFileRef ref;
         if (const OSErr err = ResOpenFile(script.resourceFile, true, &ref); err != noErr) {
             std::fprintf(stderr, "qnmix: cannot open %s: %s\n", script.resourceFile.c_str(),
-                         tools::ReadFailure(script.resourceFile, err).c_str());
+                         tools::ResourceFileFailure(script.resourceFile, err).c_str());
             return false;
         }
     }
@@ -286,6 +286,7 @@ int main(int argc, char** argv) {
     double seconds = -1;
     std::string outPath;
     std::string scriptPath;
+    bool hasScript = false;
     bool play = false;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
@@ -298,16 +299,24 @@ int main(int argc, char** argv) {
             }
         } else if (arg == "--out" && i + 1 < argc) {
             outPath = argv[++i];
+            // An empty name names no file: refused, not taken for --out
+            // left out.
+            if (outPath.empty()) {
+                std::fprintf(stderr, "qnmix: --out needs a file\n%s", kUsage);
+                return 2;
+            }
         } else if (arg == "--play") {
             play = true;
-        } else if (scriptPath.empty() && !arg.empty() && arg[0] != '-') {
+        } else if (!hasScript && (arg.empty() || arg[0] != '-')) {
+            // An empty one is read, to be refused with why.
             scriptPath = arg;
+            hasScript = true;
         } else {
             std::fputs(kUsage, stderr);
             return 2;
         }
     }
-    if (scriptPath.empty() || play == (seconds > 0) || (!play && outPath.empty())) {
+    if (!hasScript || play == (seconds > 0) || (!play && outPath.empty())) {
         std::fputs(kUsage, stderr);
         return 2;
     }

@@ -54,7 +54,7 @@ int Fail(const std::string& message) {
 std::string Describe(OSErr err) {
     switch (err) {
     case mapReadErr:
-        return "it is not a resource file, or a damaged one";
+        return tools::ResourceFileFailure(std::string(), err);
     case resNotFound:
         return "no such resource";
     case addResFailed:
@@ -69,11 +69,10 @@ int FailOn(const std::string& what, OSErr err) {
 }
 
 // For a file that could not be opened or read: a path that leads through a
-// file, or a missing folder, is told by what is in its way.
+// file, or a missing folder, is told by what is in its way, a name too
+// long by its length.
 int FailOnFile(const std::string& what, const std::string& path, OSErr err) {
-    const std::string cause = tools::MissingFileCause(path, err);
-    return cause.empty() ? FailOn(what + " " + tools::ShownPath(path), err)
-                         : Fail(what + " " + tools::ShownPath(path) + ": " + cause);
+    return Fail(what + " " + tools::ShownPath(path) + ": " + tools::ResourceFileFailure(path, err));
 }
 
 bool ParseType(const char* text, OSType* type) {
