@@ -23,12 +23,24 @@
 
 namespace tools {
 
+// The data set of the build a tool was built in: a tool runs from the build
+// tree's "tools" folder, the data folder beside it one folder up, where the
+// game finds it beside itself. Empty for a program elsewhere.
+inline std::string BuildTreeDataFolder() {
+    std::error_code ignored;
+    const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", ignored);
+    if (ignored || program.parent_path().filename() != "tools")
+        return {};
+    return (program.parent_path().parent_path() / "data").string();
+}
+
 // The data folder for a levels file named on the command line, as the game
 // finds its data: given (folder not empty), else the folder holding the
 // file. A custom levels file (custom) lives in the player's folder, not
 // beside the data: its own folder serves when it holds the data folder's
 // "Gravenhold 3.rsrc", else the game's data folder does (beside the
-// program, else the installed one).
+// program, else the installed one), else the build tree's when the tool
+// runs from there.
 inline std::string LevelsDataFolder(const std::string& file, bool custom,
                                     const std::string& folder) {
     std::error_code ignored;
@@ -38,7 +50,12 @@ inline std::string LevelsDataFolder(const std::string& file, bool custom,
     if (!custom || std::filesystem::exists(own + "/" + kHomeFileName, ignored))
         return own;
     PlatformSetDataFolder("");
-    return PlatformDataFolder();
+    const std::string game = PlatformDataFolder();
+    if (std::filesystem::exists(game + "/" + kHomeFileName, ignored))
+        return game;
+    const std::string built = BuildTreeDataFolder();
+    return !built.empty() && std::filesystem::exists(built + "/" + kHomeFileName, ignored) ? built
+                                                                                           : game;
 }
 
 // Makes the folder the data folder and opens its "Gravenhold 3.rsrc" (the

@@ -48,6 +48,10 @@ bin/gh3room "$CUSTOM/Castle Keep" "Tube Landing" --custom >custom.txt 2>err.txt 
     fail "a custom room: $(cat err.txt)"
 "$GH3ROOM" "$LEVELS" 222 >built-in.txt
 cmp -s custom.txt built-in.txt || fail "the custom room is built otherwise than its copy"
+# Run from the build tree's "tools" folder, it finds the build's data set.
+"$GH3ROOM" "$CUSTOM/Castle Keep" "Tube Landing" --custom >custom.txt 2>err.txt ||
+    fail "a custom room from the build tree: $(cat err.txt)"
+cmp -s custom.txt built-in.txt || fail "the custom room from the build tree is built otherwise"
 
 # The room builders' room, for a beginner.
 "$GH3ROOM" "$LEVELS" "Walls and Ladders" --png view.png >walls.txt
