@@ -445,7 +445,7 @@ int32_t SdlImGuiTrackMenuBar(const std::vector<PlatformMenu>& menus, Point where
     auto& state = State();
     state.beforeFrame = TrackingInput;
     state.beforeFrameUser = &tracking;
-    while (!tracking.done && !PlatformQuitSignalled()) {
+    while (!tracking.done && !PlatformModalRunsCancelled()) {
         if (!SdlImGuiPass(BuildTracking, &tracking, true, nullptr))
             break;
     }
@@ -455,5 +455,6 @@ int32_t SdlImGuiTrackMenuBar(const std::vector<PlatformMenu>& menus, Point where
     // Escape that closed it, or the click outside it, goes nowhere else, and
     // neither does that key held on.
     SdlImGuiEndOwnRun();
-    return tracking.chosen;
+    // Ended by a quit or a window close, the menu closes choosing nothing.
+    return PlatformModalRunsCancelled() ? 0 : tracking.chosen;
 }
