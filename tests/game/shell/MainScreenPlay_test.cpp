@@ -16,6 +16,7 @@
 #include "engine/app/QN_Events.h"
 #include "engine/app/QN_Menus.h"
 #include "engine/app/QN_ModalWait.h"
+#include "engine/app/QN_PrefsDialogs.h"
 #include "engine/app/QN_Screens.h"
 #include "engine/app/QN_WidgetSupport.h"
 #include "engine/core/QN_Files.h"
@@ -36,8 +37,10 @@
 #include "game/model/GH3_Resources.h"
 #include "game/model/ObjectModel.h"
 #include "game/shell/GH3_AppHooks.h"
+#include "game/shell/GH3_Choosers.h"
 #include "game/shell/GH3_DemoFiles.h"
 #include "game/shell/GH3_GameScreen.h"
+#include "game/shell/GH3_Handbook.h"
 #include "game/shell/GH3_HeroRoster.h"
 #include "game/shell/GH3_Lists.h"
 #include "game/shell/GH3_MainScreen.h"
@@ -45,6 +48,7 @@
 #include "tests/game/HeldKeys.h"
 #include "tests/game/PlayFixture.h"
 #include "tests/game/SampleRooms.h"
+#include "tests/game/WindowClose.h"
 #include "tests/support/ErrorCapture.h"
 #include "tests/support/MapPixels.h"
 #include "tests/support/QuitSignals.h"
@@ -1313,6 +1317,162 @@ TEST_F(MainScreenTest, ATestRunThatCannotStartIsReportedAndTheScreenStays) {
     EXPECT_EQ(gamePasses, 0) << "no run started";
     CloseFile(&levelsFILE);
     levelsFILE.Init();
+}
+
+// Outside a game the window's close quits the program at once, wherever it
+// comes: on the main screen, in a dialog or panel opened from it (closed as
+// its Cancel closes it: nothing it would have changed is applied), in the
+// handbook, in the demo chooser, in a demo watched. The main screen quits
+// at its next pass, as its Quit does; what stood over it, standing on,
+// would have held the quit for ten seconds.
+TEST_F(MainScreenTest, AWindowCloseOutsideAGameQuitsTheProgramAtOnce) {
+    const std::string heroes = data.Path() + "/gravenhold3/GH3 Heroes";
+    const std::string demos = data.Path() + "/gravenhold3/GH3 Demos";
+    std::filesystem::create_directories(demos);
+    std::filesystem::copy_file(std::string(kGameDataDir) + "/GH3 Demos/Classic Demo",
+                               demos + "/Classic Demo",
+                               std::filesystem::copy_options::overwrite_existing);
+    // The dialog's confirming button, after ten seconds.
+    const auto slowly = [](const char* button) {
+        std::vector<DialogStep> steps(600, DialogStep::Wait(1));
+        steps.push_back(DialogStep::ClickTitle(button));
+        PlatformQueueDialogAnswer(steps);
+    };
+    const auto menu = [](int16_t m, int16_t i) {
+        theMENU = m;
+        theITEM = i;
+        menuCLICKED = 1;
+        MainMenus();
+        menuCLICKED = 0;
+    };
+    const auto dialogStands = [] { return PlatformDialogRunning(); };
+    const auto watching = [] { return gamePLAY && mainDEMO.GetState() == kDemoPlaying; };
+    struct Case {
+        const char* name;
+        const char* hero; // chosen on the main screen ("": none)
+        // Each pass from the second: opens the place, and says when it stands.
+        std::function<void(int, WindowCloser&)> open;
+        std::function<bool()> unchanged; // nothing the place would change is
+    };
+    int gamePasses = 0;
+    const Case cases[] = {
+        {"the main screen", "", [](int, WindowCloser& c) { c.Arm([] { return true; }); }, {}},
+        {"the preferences",
+         "",
+         [&](int n, WindowCloser& c) {
+             if (n != 2)
+                 return;
+             slowly("OK");
+             c.Arm(dialogStands);
+             MainPrefsDialog(0);
+         },
+         {}},
+        {"the hero's deletion question", "Alda",
+         [&](int n, WindowCloser& c) {
+             if (n != 2)
+                 return;
+             slowly("Delete");
+             c.Arm(dialogStands);
+             menu(129, 3);
+         },
+         [&] { return std::filesystem::exists(heroes + "/Alda"); }},
+        {"a new hero's panel", "",
+         [&](int n, WindowCloser& c) {
+             if (n != 2)
+                 return;
+             c.Arm([&c] { return c.WaitStands("Configure"); });
+             menu(129, 1);
+         },
+         [&] { return std::filesystem::is_empty(heroes); }},
+        {"the Record Demo window", "Alda",
+         [&](int n, WindowCloser& c) {
+             if (n == 2) {
+                 slowly("OK");
+                 c.Arm(dialogStands);
+             }
+             ClickRecordOnPass(n);
+         },
+         [&] { return gamePasses == 0; }},
+        {"the handbook",
+         "",
+         [](int n, WindowCloser& c) {
+             if (n != 2)
+                 return;
+             c.Arm([&c] { return c.WaitStands("ShowHandbook"); });
+             ShowHandbook(0, 0);
+         },
+         {}},
+        {"the demo chooser",
+         "",
+         [](int n, WindowCloser& c) {
+             if (n != 2)
+                 return;
+             c.Arm([&c] { return c.WaitStands("ChooseDemo"); });
+             uint8_t pad = 0;
+             Str31 name;
+             ChooseDemo(&pad, name);
+         },
+         {}},
+        {"a demo chosen",
+         "",
+         [&](int n, WindowCloser& c) {
+             if (n != 2)
+                 return;
+             c.Arm(watching);
+             if (OpenDemoFile("Classic Demo"_p))
+                 PlayDemo();
+         },
+         {}},
+        {"the attract demo",
+         "",
+         [&](int n, WindowCloser& c) {
+             if (n != 2)
+                 return;
+             c.Arm(watching);
+             demoTime = 0;
+         },
+         {}},
+    };
+    AddHero("Alda");
+    SetGamePassProc([](void* count) { ++*static_cast<int*>(count); }, &gamePasses);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PlatformResetDialogScript();
+        if (!c.hero[0])
+            std::filesystem::remove_all(heroes + "/Alda");
+        else if (!std::filesystem::exists(heroes + "/Alda"))
+            AddHero("Alda");
+        gamePasses = 0;
+        int passAtClose = 0, lastPass = 0;
+        {
+            WindowCloser close;
+            RunMain(
+                c.hero,
+                [&](int n) {
+                    lastPass = n;
+                    if (close.Made() && passAtClose == 0)
+                        passAtClose = n - 1;
+                    if (n >= 2 && !close.Made())
+                        c.open(n, close);
+                    return true;
+                },
+                400);
+            ASSERT_TRUE(close.Made());
+            if (passAtClose == 0)
+                passAtClose = lastPass;
+            EXPECT_LT(PlatformTickCount() - close.MadeAt(), 300u) << "the quit waited";
+        }
+        HeadlessKeyUp(kKeyCodeOption);
+        EXPECT_LE(lastPass - passAtClose, 2) << "the main screen went on";
+        EXPECT_TRUE(PlatformQuitAsked());
+        if (c.unchanged) {
+            EXPECT_TRUE(c.unchanged()) << "the place's change was applied";
+        }
+        PlatformForgetQuitSignal();
+        PlatformClearAppleRequests();
+        applQUIT = quitEVENT = quitAfterGAME = 0;
+    }
+    SetGamePassProc(nullptr, nullptr);
 }
 
 TEST_F(MainScreenTest, AQuitSignalOrAGameQuitByTheWindowsCloseQuitsFromTheMainScreen) {
