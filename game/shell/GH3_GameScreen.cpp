@@ -319,16 +319,17 @@ void EventLoop() {
         return;
     }
     // While a demo records only Escape, read in the logic tick, quits the
-    // game; a quit signal ends the recording too, at once, and the quit
-    // keeps what was recorded. The signal is no input: the stream is not
-    // read for it. The window's close never reaches a recording (it is
-    // dropped as it comes); any other quit request is refused, and a
-    // refused request is gone: kept, it would end the program once the
-    // recording ended, however much later. The event pass may already have
-    // passed the request on as the program's quit (nothing else asks it
-    // while a game plays): that goes with it.
+    // game; a quit asked of the program (a signal, or the window's close
+    // made as the recording began) ends the recording too, at once, and the
+    // quit keeps what was recorded. The quit is no input: the stream is not
+    // read for it. The window's close made during a recording never reaches
+    // it (it is dropped as it comes); any other quit request is refused,
+    // and a refused request is gone: kept, it would end the program once
+    // the recording ended, however much later. The event pass may already
+    // have passed the request on as the program's quit (nothing else asks
+    // it while a game plays): that goes with it.
     if (recorder == kDemoRecording) {
-        if (PlatformQuitSignalled())
+        if (PlatformQuitAsked())
             gameQUIT = 1;
         quitEVENT = 0;
         applQUIT = 0;
@@ -337,7 +338,7 @@ void EventLoop() {
     // Escape held since a box closed asks nothing until it is let go; a key
     // down of Escape (not an auto-repeat) is a new press and always asks.
     if (EscapeActs(DemoKey(kEscapeKeyIndex)) || KeyEvent(kCommandQ, cmdKey) ||
-        KeyEvent(kEscapeKey, -1) || quitEVENT || heroINPUT.escape || PlatformQuitSignalled())
+        KeyEvent(kEscapeKey, -1) || quitEVENT || heroINPUT.escape || PlatformQuitAsked())
         gameQUIT = 1;
 }
 

@@ -602,7 +602,7 @@ namespace {
 // The demo a quit signal kept when the game last ended, told once, over the
 // main screen of the next start (not on the way out of the run that kept it).
 void TellKeptDemo() {
-    if (keptDEMO[0] == 0 || PlatformQuitSignalled())
+    if (keptDEMO[0] == 0 || PlatformQuitAsked())
         return;
     ParamText_(keptDEMO, ""_p, ""_p, ""_p);
     keptDEMO[0] = 0;

@@ -584,52 +584,74 @@ TEST_F(MainScreenTest, OptionRecordAsksForTheRoomAndRecordsADemo) {
 
 // A quit signal during a recording ends the game within a few passes and
 // keeps the recording under a free name in "GH3 Demos", with no dialog;
-// the next start tells the player where it went, once.
-TEST_F(MainScreenTest, ARecordingAQuitSignalEndsIsKeptAndToldAtTheNextStart) {
+// the next start tells the player where it went, once. So does the
+// window's close made as the recording began (after the room was chosen,
+// before the recording took it): the program quits, and no dialog asks.
+TEST_F(MainScreenTest, ARecordingAQuitEndsIsKeptAndToldAtTheNextStart) {
     AddHero("Alda");
     const QuitSignalsInstalled quitSignals;
-    keptDEMO[0] = 0;
-    PlatformQueueDialogAnswer({DialogStep::ClickCommand(FourCC("ok  "))});
-    int gamePasses = 0;
-    SetGamePassProc(
-        [](void* user) {
-            if (++*static_cast<int*>(user) == 5)
-                std::raise(SIGTERM);
-        },
-        &gamePasses);
-    RunMain("Alda", [&](int n) {
-        ClickRecordOnPass(n);
-        return n < 400;
-    });
-    SetGamePassProc(nullptr, nullptr);
-    HeadlessKeyUp(kKeyCodeOption);
-    PlatformForgetQuitSignal();
-    quitAfterGAME = 0;
-    EXPECT_LT(gamePasses, 10);
-    EXPECT_TRUE(std::filesystem::exists(data.Path() + "/gravenhold3/GH3 Demos/New Demo"));
-    EXPECT_EQ(TextOf(keptDEMO), "New Demo");
-    const auto shownWith = [](const std::string& text) {
-        int count = 0;
-        for (const DialogRecord& record : PlatformShownDialogs())
-            for (const DialogItem& item : record.first.items)
-                count += item.text == text;
-        return count;
-    };
-    EXPECT_EQ(shownWith("Save demo as:"), 0);
+    for (const bool signalled : {true, false}) {
+        SCOPED_TRACE(signalled ? "signal" : "close");
+        std::filesystem::remove_all(data.Path() + "/gravenhold3/GH3 Demos/New Demo");
+        keptDEMO[0] = 0;
+        PlatformResetDialogScript();
+        PlatformQueueDialogAnswer({DialogStep::ClickCommand(FourCC("ok  "))});
+        int gamePasses = 0;
+        if (signalled) {
+            SetGamePassProc(
+                [](void* user) {
+                    if (++*static_cast<int*>(user) == 5)
+                        std::raise(SIGTERM);
+                },
+                &gamePasses);
+        } else {
+            SetGamePassProc([](void* user) { ++*static_cast<int*>(user); }, &gamePasses);
+        }
+        const auto toldTimes = [this] {
+            int count = 0;
+            for (const ErrorReport& report : errors.Reports())
+                count += report.text ==
+                         "The demo being recorded when the game was last closed was saved as "
+                         "\"New Demo\".";
+            return count;
+        };
+        const int toldBefore = toldTimes();
+        WindowCloser close;
+        if (!signalled) {
+            close.Arm([] {
+                return !PlatformShownDialogs().empty() && !PlatformDialogRunning() &&
+                       mainDEMO.GetState() != kDemoRecording;
+            });
+        }
+        RunMain("Alda", [&](int n) {
+            ClickRecordOnPass(n);
+            return n < 400;
+        });
+        SetGamePassProc(nullptr, nullptr);
+        HeadlessKeyUp(kKeyCodeOption);
+        EXPECT_EQ(close.Made(), !signalled);
+        PlatformForgetQuitSignal();
+        PlatformClearAppleRequests();
+        quitAfterGAME = 0;
+        EXPECT_LT(gamePasses, 10);
+        EXPECT_TRUE(std::filesystem::exists(data.Path() + "/gravenhold3/GH3 Demos/New Demo"));
+        EXPECT_EQ(TextOf(keptDEMO), "New Demo");
+        const auto shownWith = [](const std::string& text) {
+            int count = 0;
+            for (const DialogRecord& record : PlatformShownDialogs())
+                for (const DialogItem& item : record.first.items)
+                    count += item.text == text;
+            return count;
+        };
+        EXPECT_EQ(shownWith("Save demo as:"), 0);
 
-    const auto toldTimes = [this] {
-        int count = 0;
-        for (const ErrorReport& report : errors.Reports())
-            count += report.text ==
-                     "The demo being recorded when the game was last closed was saved as "
-                     "\"New Demo\".";
-        return count;
-    };
-    EXPECT_EQ(toldTimes(), 0);
-    RunMain("Alda", [](int n) { return n < 3; });
-    RunMain("Alda", [](int n) { return n < 3; });
-    EXPECT_EQ(toldTimes(), 1);
-    EXPECT_EQ(keptDEMO[0], 0);
+        // Not told on the way out of the run that kept it.
+        EXPECT_EQ(toldTimes(), toldBefore);
+        RunMain("Alda", [](int n) { return n < 3; });
+        RunMain("Alda", [](int n) { return n < 3; });
+        EXPECT_EQ(toldTimes() - toldBefore, 1);
+        EXPECT_EQ(keptDEMO[0], 0);
+    }
 }
 
 // Without a demo folder ("GH3 Demos" a file in the way) Record refuses at
