@@ -196,6 +196,9 @@ unsigned char ButtonList::ClickLoop(unsigned char track) {
             GetEvent(kTrackEventMask, nullptr);
         }
         EndTracking();
+        // Ended by a quit, the press is withdrawn: the button does nothing.
+        if (ModalWaitQuitAsked())
+            inside = 0;
         mouseDown = 0;
         clicked[uint32_t(current)] = 0;
     }

@@ -280,9 +280,9 @@ void QNLogoScreen() {
         StartTicks();
         GetEvent(kInputEvents);
         HandleInputs();
-        // A quit signal ends the screen at once: its fade-out would hold
-        // the quit for a second.
-        if (PlatformQuitSignalled())
+        // A quit (a signal, the window's close) ends the screen at once: its
+        // fade-out would hold the quit for a second.
+        if (PlatformQuitAsked())
             break;
         if (theEVENT.what == kMouseDownKind || theEVENT.what == kKeyDownKind || AnySprocketInput(0))
             ending = true;

@@ -1,5 +1,6 @@
 #include "engine/app/QN_ModalWait.h"
 
+#include "engine/app/QN_Events.h"
 #include "engine/app/QN_InputDevices.h"
 #include "engine/platform/QN_AppleEvents.h"
 #include "engine/platform/QN_Events.h"
@@ -40,7 +41,7 @@ void ModalWaitEnd(const char* name) {
 }
 
 bool ModalWaitQuitAsked() {
-    return PlatformQuitSignalled();
+    return PlatformModalRunsCancelled() || quitEVENT != 0;
 }
 
 bool ModalTrackingHeld(const char* name) {

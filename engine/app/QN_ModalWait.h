@@ -5,8 +5,10 @@
 // a player (gh3sim, the tests) can give each pass its input and answer a
 // wait its script left open. A wait is a modal level of the keys
 // (QN_Events.h): the keys pressed during it are its own. Every wait also
-// ends at its next pass once a quit is asked of the program (a signal), so
-// the quit path runs.
+// ends at its next pass once a quit is asked of the program (a signal, the
+// window's close), so the quit path runs, and once the window's close asks
+// the screen under it to quit (a close's request, waiting or fetched into
+// quitEVENT), so the screen answers the close at once.
 //
 // Main thread only.
 #pragma once
@@ -33,10 +35,12 @@ void ModalWaitBegin(const char* name);
 void ModalWaitPass(const char* name, ModalStage awaiting);
 void ModalWaitEnd(const char* name);
 
-// A quit was asked of the program: the wait under way ends as cancelled.
+// A quit was asked of the program or of the screen under the wait: the
+// wait under way ends as cancelled.
 bool ModalWaitQuitAsked();
 
 // One pass of a loop that tracks the button held on a widget: the driver's
 // pass awaiting the release, then whether the button is still down. A quit
-// asked of the program ends the tracking as a release would.
+// (ModalWaitQuitAsked) ends the tracking as a release would; the widget
+// then withdraws the press, as a release outside it does.
 bool ModalTrackingHeld(const char* name);

@@ -486,9 +486,11 @@ int32_t ScrollingList::HandleEvents(unsigned short mask, EventRecord* ev) {
                     ::FlushToScreen();
                 GetEvent(kTrackMask);
             }
-            if (!inside)
+            // Let go outside the part, or ended by a quit, the press does
+            // nothing more.
+            if (!inside || ModalWaitQuitAsked())
                 result = kListNoAction;
-            else if (partProc)
+            if (inside && partProc)
                 partProc(this, hit->part, 1, 0);
             PlatformFlushEvents(kTrackMask);
             theEVENT.what = nullEvent;

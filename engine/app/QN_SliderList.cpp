@@ -303,6 +303,11 @@ unsigned char CheckList::ClickLoop(unsigned char trackMouse) {
             GetEvent(kTrackEventMask, nullptr);
         }
         EndTracking();
+        // Ended by a quit, the press is withdrawn: the box keeps its mark.
+        if (ModalWaitQuitAsked()) {
+            newState = state[i];
+            inside = 0;
+        }
     }
     state[i] = newState;
     Draw(current);

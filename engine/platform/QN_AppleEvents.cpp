@@ -2,6 +2,7 @@
 
 #include <signal.h>
 
+#include <algorithm>
 #include <csignal>
 #include <deque>
 
@@ -18,8 +19,19 @@ std::deque<AppleRequest>& Requests() {
 
 // The number of the first quit signal; 0 before one.
 volatile std::sig_atomic_t gQuitSignal = 0;
-// The signal's one quit request is posted.
-bool gQuitSignalPosted = false;
+// A close asked the program to quit.
+bool gCloseQuit = false;
+// The quitting program's one quit request is posted.
+bool gQuitPosted = false;
+WindowCloseGate gCloseGate = nullptr;
+
+// The program's one quit request, once the program is to quit.
+void PostProgramQuit() {
+    if (gQuitPosted)
+        return;
+    gQuitPosted = true;
+    PlatformPostAppleRequest(MakeAppleRequest(AppleRequestKind::Quit));
+}
 
 extern "C" void OnQuitSignal(int signal) {
     if (gQuitSignal == 0)
@@ -113,12 +125,46 @@ int PlatformQuitSignalNumber() {
 
 void PlatformForgetQuitSignal() {
     gQuitSignal = 0;
-    gQuitSignalPosted = false;
+    gCloseQuit = false;
+    gQuitPosted = false;
 }
 
 void AppleRequestsTakeSignal() {
-    if (gQuitSignal == 0 || gQuitSignalPosted)
-        return;
-    gQuitSignalPosted = true;
-    PlatformPostAppleRequest(MakeAppleRequest(AppleRequestKind::Quit));
+    if (gQuitSignal != 0)
+        PostProgramQuit();
+}
+
+void PlatformSetWindowCloseGate(WindowCloseGate gate) {
+    gCloseGate = gate;
+}
+
+void PlatformPostWindowClose() {
+    switch (gCloseGate ? gCloseGate() : WindowCloseUse::Request) {
+    case WindowCloseUse::Request: {
+        AppleRequest request = MakeAppleRequest(AppleRequestKind::Quit);
+        request.windowClose = true;
+        PlatformPostAppleRequest(request);
+        break;
+    }
+    case WindowCloseUse::Quit:
+        gCloseQuit = true;
+        PostProgramQuit();
+        break;
+    case WindowCloseUse::Drop:
+        break;
+    }
+}
+
+bool PlatformWindowCloseWaiting() {
+    const auto& requests = Requests();
+    return std::any_of(requests.begin(), requests.end(),
+                       [](const AppleRequest& request) { return request.windowClose; });
+}
+
+bool PlatformQuitAsked() {
+    return gQuitSignal != 0 || gCloseQuit;
+}
+
+bool PlatformModalRunsCancelled() {
+    return PlatformQuitAsked() || PlatformWindowCloseWaiting();
 }

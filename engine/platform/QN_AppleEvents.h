@@ -43,6 +43,7 @@ struct AppleRequest {
     std::string testRunFile;        // TestRun: the custom level file's name, UTF-8
     std::string testRunLevel;       // TestRun: the room to start in, UTF-8
     int testRunMode = 1;            // TestRun: the mode byte, 0..255
+    bool windowClose = false;       // Quit: made by a close of the game window
 };
 
 // A request of the given kind with its class and id filled in.
@@ -69,5 +70,39 @@ void PlatformInstallQuitSignals();
 bool PlatformQuitSignalled();
 // The first quit signal's number (SIGTERM, SIGINT or SIGHUP); 0 before one.
 int PlatformQuitSignalNumber();
-// Forgets a signal that arrived (tests).
+// Forgets a signal that arrived, and a close that asked the program to quit
+// (tests).
 void PlatformForgetQuitSignal();
+
+// ---- The window's close ----------------------------------------------------------------------
+// A close of the game window (its close box, the window manager's close) is
+// acted on as it comes, or dropped: never later. The application's gate,
+// asked at each close, says which use it has where it is made.
+enum class WindowCloseUse : uint8_t {
+    // A quit request, which the screen shown answers (a game asks its quit
+    // question). Until an event fetch takes it, every dialog and modal run
+    // ends as cancelled (PlatformModalRunsCancelled), so that it reaches
+    // the screen it was made over at once.
+    Request,
+    // The program quits from whatever shows, as after a quit signal
+    // (PlatformQuitAsked); one quit request is posted for the screens that
+    // read requests.
+    Quit,
+    // Nothing: the close is forgotten.
+    Drop,
+};
+using WindowCloseGate = WindowCloseUse (*)();
+// Null puts back the default gate, which makes every close a request.
+void PlatformSetWindowCloseGate(WindowCloseGate gate);
+// The window system closed the game window: the back end calls it as the
+// close comes (the headless back end's tests in its place).
+void PlatformPostWindowClose();
+// A close's request waits for an event fetch to take it.
+bool PlatformWindowCloseWaiting();
+// The program is to quit from whatever screen shows: a quit signal came, or
+// a close asked it (WindowCloseUse::Quit). Stays true for the rest of the
+// run. Unlike a signal, a close leaves the quit its usual pace (fades).
+bool PlatformQuitAsked();
+// Every dialog and modal run is to end now, as cancelled: the program is to
+// quit, or a close's request waits for the screen it was made over.
+bool PlatformModalRunsCancelled();

@@ -275,9 +275,11 @@ void PlatformDialogPass(const std::vector<const DialogFrame*>& frames,
     Run& run = script.runs.back();
     if (run.record < script.records.size())
         script.records[run.record].last = active;
-    // A quit asked of the program (a signal) ends the dialog as cancelled,
-    // so that the quit path runs; what it said goes to standard error.
-    if (PlatformQuitSignalled()) {
+    // A quit asked of the program (a signal, the window's close) ends the
+    // dialog as cancelled, so that the quit path runs; so does a close
+    // whose request waits for the screen under the dialog. What the dialog
+    // said goes to standard error.
+    if (PlatformModalRunsCancelled()) {
         if (!run.described) {
             HeadlessDescribeDialog(active);
             run.described = true;

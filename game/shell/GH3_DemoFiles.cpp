@@ -446,10 +446,11 @@ void FreeDemoName(StringPtr name) {
 
 uint8_t SaveDemo() {
     EnableAllEvents();
-    // A quit signal leaves no one to answer the name dialog, which it ends
-    // as cancelled: the recording is kept under a free name, and the player
-    // told at the next start.
-    if (PlatformQuitSignalled()) {
+    // A quit (a signal, or the window's close made as the recording began)
+    // leaves no one to answer the name dialog, which it ends as cancelled:
+    // the recording is kept under a free name, and the player told at the
+    // next start.
+    if (PlatformQuitAsked()) {
         Str255 name;
         CopyString(kProposedDemoName, name);
         const uint8_t saved = SaveDemoAs(name);

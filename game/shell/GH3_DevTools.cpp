@@ -67,7 +67,7 @@ constexpr int16_t kMeterWhite = 0;
 constexpr uint64_t kClockStepUs = 100;
 
 bool QuitAsked() {
-    return PlatformQuitSignalled() || quitEVENT;
+    return PlatformQuitAsked() || quitEVENT;
 }
 
 void ShowLens(PixMapHandle masks) {

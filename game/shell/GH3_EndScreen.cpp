@@ -188,7 +188,7 @@ void EndScreen::OpenEffect() {
 
 void EndScreen::Main() {
     CallGamePassProc();
-    if (PlatformQuitSignalled())
+    if (PlatformQuitAsked())
         applQUIT = 1;
     endVARS.musicQuarters = int16_t((EndMusicSeconds() - endVARS.musicStart) * 4);
     CatchUpLogicSchedule();

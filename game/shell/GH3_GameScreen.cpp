@@ -311,7 +311,7 @@ void EventLoop() {
         int16_t h = 0, v = 0;
         // The pad's own presses: heroINPUT holds the recorded pad input.
         if (ClickEvent(&h, &v) || TakePadPress() || applQUIT || gameOVER || KeyEvent(-1, -1) ||
-            AnyKey() || PlatformQuitSignalled()) {
+            AnyKey() || PlatformQuitAsked()) {
             mainDEMO.Reset();
             gameOVER = 1;
             inputsLOCK = 1;
@@ -319,15 +319,17 @@ void EventLoop() {
         return;
     }
     // While a demo records only Escape, read in the logic tick, quits the
-    // game; a quit signal ends the recording too, at once, and the quit
-    // keeps what was recorded. The signal is no input: the stream is not
-    // read for it. A quit request (the window's close) is refused, and a
-    // refused request is gone: kept, it would end the program once the
-    // recording ended, however much later. The event pass may already have
-    // passed the request on as the program's quit (nothing else asks it
-    // while a game plays): that goes with it.
+    // game; a quit asked of the program (a signal, or the window's close
+    // made as the recording began) ends the recording too, at once, and the
+    // quit keeps what was recorded. The quit is no input: the stream is not
+    // read for it. The window's close made during a recording never reaches
+    // it (it is dropped as it comes); any other quit request is refused,
+    // and a refused request is gone: kept, it would end the program once
+    // the recording ended, however much later. The event pass may already
+    // have passed the request on as the program's quit (nothing else asks
+    // it while a game plays): that goes with it.
     if (recorder == kDemoRecording) {
-        if (PlatformQuitSignalled())
+        if (PlatformQuitAsked())
             gameQUIT = 1;
         quitEVENT = 0;
         applQUIT = 0;
@@ -336,7 +338,7 @@ void EventLoop() {
     // Escape held since a box closed asks nothing until it is let go; a key
     // down of Escape (not an auto-repeat) is a new press and always asks.
     if (EscapeActs(DemoKey(kEscapeKeyIndex)) || KeyEvent(kCommandQ, cmdKey) ||
-        KeyEvent(kEscapeKey, -1) || quitEVENT || heroINPUT.escape || PlatformQuitSignalled())
+        KeyEvent(kEscapeKey, -1) || quitEVENT || heroINPUT.escape || PlatformQuitAsked())
         gameQUIT = 1;
 }
 
@@ -475,6 +477,10 @@ void GameScreen::Main() {
 }
 
 void GameScreen::Close() {
+    // A window close the game ended before it could ask about (the game
+    // was over already) quits the program as the main screen comes back.
+    if (applQUIT || quitEVENT)
+        quitAfterGAME = 1;
     // A game quit while paused resumes first. Closed paused, it left the music
     // players and the loop channels paused, and a stopped loop channel stays
     // paused: the main screen's wind and every later room's ambience were

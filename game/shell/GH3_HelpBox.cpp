@@ -294,8 +294,9 @@ int16_t HelpBox(ConstStringPtr text, uint8_t trainingCheckbox, uint8_t placeText
             ShowCursorIfHidden();
         }
         HandleInputs();
-        // A quit asked of the program answers with the first button: Quit
-        // in the quit question, Continue elsewhere.
+        // A quit asked of the program or of the game (the window's close)
+        // answers with the first button: Quit in the quit question,
+        // Continue elsewhere.
         if (ModalWaitQuitAsked()) {
             result = 0;
             break;

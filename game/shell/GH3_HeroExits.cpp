@@ -58,7 +58,7 @@ bool LogoInterrupted() {
     GetEvent(everyEvent, nullptr);
     HandleInputs();
     int16_t h = 0, v = 0;
-    return ClickEvent(&h, &v) || KeyEvent(-1, -1) || AnySprocketInput(0) || PlatformQuitSignalled();
+    return ClickEvent(&h, &v) || KeyEvent(-1, -1) || AnySprocketInput(0) || PlatformQuitAsked();
 }
 
 void FadeChannels() {
@@ -104,8 +104,9 @@ void TDRLScreen() {
     const int32_t passes = int32_t(GameSecs(5.0f)) * 4;
     for (int32_t pass = 0; pass < passes || fadingOut; ++pass) {
         StartTicks();
-        // A quit signal ends the screen at once, without its fade-out.
-        if (PlatformQuitSignalled())
+        // A quit (a signal, the window's close) ends the screen at once,
+        // without its fade-out.
+        if (PlatformQuitAsked())
             break;
         if (!fadingOut && (LogoInterrupted() || pass + 1 >= passes))
             fadingOut = true;

@@ -105,21 +105,26 @@ bool InTraining() {
 
 void ConfirmQuit(int16_t recorder) {
     // The window's close or a quit signal asks to quit the program, not only
-    // the game; a signal is not asked about.
-    const bool programQuit = quitEVENT || PlatformQuitSignalled();
+    // the game; a signal is not asked about. The close is answered here:
+    // still standing, it would end the question at once.
+    bool programQuit = quitEVENT || PlatformQuitAsked();
+    quitEVENT = applQUIT = 0;
     if (recorder == kDemoRecording) {
         TraceCall("ApplInfo::SaveDemo");
         APPL.SaveDemo();
     }
     CopyBits(buildPMAP, savePMAP, &mainRECT, &mainRECT, srcCopy, nullptr);
     confirmQuit = 1;
-    if (heroFILE.temporary || InSaveRoom() || recorder == kDemoRecording ||
-        PlatformQuitSignalled()) {
+    if (heroFILE.temporary || InSaveRoom() || recorder == kDemoRecording || PlatformQuitAsked()) {
         gameOVER = 1;
     } else {
         TraceCall("HelpBox");
         if (HelpBox(InTraining() ? kTrainingQuitQuestion : kQuitQuestion, 0, 0, 0) == 0)
             gameOVER = 1;
+        // A close while the question stands is its Quit (the box answers it
+        // so), and ends the program too.
+        if (quitEVENT || PlatformWindowCloseWaiting())
+            programQuit = true;
         // The time the question stood open is not caught up.
         ResetFPSTimer();
     }

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "engine/app/QN_Demo.h"
 #include "engine/app/QN_Dialogs.h"
 #include "engine/app/QN_Events.h"
 #include "engine/app/QN_GameWindow.h"
@@ -60,6 +61,20 @@ GameStepProc stepProc = nullptr;
 void Step(const char* name) {
     if (stepProc)
         stepProc(name);
+}
+
+// What the window's close does where it is made: while a demo records it is
+// dropped (the recording goes on and ends as the player ends it, its name
+// dialog included); in a game the player plays it asks the quit question,
+// closing what stands over the play; anywhere else (the main screen and what
+// it opens, the intros, a demo watched) the program quits.
+WindowCloseUse UseOfWindowClose() {
+    const int16_t demo = mainDEMO.GetState();
+    if (demo == kDemoRecording)
+        return WindowCloseUse::Drop;
+    if (gamePLAY && demo != kDemoPlaying)
+        return WindowCloseUse::Request;
+    return WindowCloseUse::Quit;
 }
 
 // The Option key (bit-test numbering of virtual key 0x3A).
@@ -131,10 +146,11 @@ void PlayIntro() {
         return;
     Step("Intro");
     TDRLMovie();
-    // A quit signal ends the screen it arrives on and the rest of the intro.
-    if (!PlatformQuitSignalled())
+    // A quit (a signal, the window's close) ends the screen it arrives on
+    // and the rest of the intro.
+    if (!PlatformQuitAsked())
         QNLogoScreen();
-    if (!PlatformQuitSignalled())
+    if (!PlatformQuitAsked())
         TitleScreen();
 }
 
@@ -187,6 +203,7 @@ void LinkShell() {
 
 void GameStartup() {
     LinkShell();
+    PlatformSetWindowCloseGate(UseOfWindowClose);
     Step("ToolBoxInit");
     ToolBoxInit();
     CheckMainDate();
@@ -234,15 +251,15 @@ void GameStartup() {
 void MainProgram() {
     HideCursorIfHiddenBefore(0);
     PlayIntro();
-    // A quit signal during the intro quits without loading the main
-    // screen's room and sounds, which would hold the quit for a quarter of
-    // a second only to throw them away.
-    if (!PlatformQuitSignalled()) {
+    // A quit during the intro quits without loading the main screen's room
+    // and sounds, which would hold the quit for a quarter of a second only
+    // to throw them away.
+    if (!PlatformQuitAsked()) {
         Step("PrepareMainLevel");
         PrepareMainLevel();
     }
     Step("MainScreen");
-    if (!PlatformQuitSignalled())
+    if (!PlatformQuitAsked())
         OpenScreen(&mainSCREEN, 0);
     Step("SavePrefs");
     SavePrefs();

@@ -602,7 +602,7 @@ namespace {
 // The demo a quit signal kept when the game last ended, told once, over the
 // main screen of the next start (not on the way out of the run that kept it).
 void TellKeptDemo() {
-    if (keptDEMO[0] == 0 || PlatformQuitSignalled())
+    if (keptDEMO[0] == 0 || PlatformQuitAsked())
         return;
     ParamText_(keptDEMO, ""_p, ""_p, ""_p);
     keptDEMO[0] = 0;
@@ -618,10 +618,10 @@ void MainScreen::OpenEffect() {
     GraphicsLoop_Main();
     if (!prefsNEW)
         PlayMusic(&mainMUSIC, 1);
-    // Back from a game a quit signal ended, the program quits at the first
-    // pass: fading the scene in only to fade it out would hold the quit
-    // past its second.
-    if (!PlatformQuitSignalled())
+    // Back from a game a quit ended (a signal, the window's close), the
+    // program quits at the first pass: fading the scene in only to fade it
+    // out would hold the quit past its second.
+    if (!PlatformQuitAsked() && !quitAfterGAME)
         FadeEffectIn();
     SetApplCursor();
     if (!cursorVIS) {
@@ -643,9 +643,10 @@ void MainScreen::OpenEffect() {
 void MainScreen::Main() {
     if (passProc)
         passProc(passUser);
-    // A quit signal, or a game ended on Quit after the window's close, quits
-    // the program from here, with the Quit button's look and the fade.
-    if (PlatformQuitSignalled() || quitAfterGAME) {
+    // A quit (a signal, the window's close), or a game ended on Quit after
+    // the window's close, quits the program from here, with the Quit
+    // button's look and the fade.
+    if (PlatformQuitAsked() || quitAfterGAME) {
         quitAfterGAME = 0;
         applQUIT = 1;
     }

@@ -245,8 +245,9 @@ void QuillfireScreen() {
         StartTicks();
         GetEvent(everyEvent);
         HandleInputs();
-        // A quit signal ends the screen at once, without its fade-out.
-        if (PlatformQuitSignalled())
+        // A quit (a signal, the window's close) ends the screen at once,
+        // without its fade-out.
+        if (PlatformQuitAsked())
             break;
         if (theEVENT.what == mouseDown || theEVENT.what == keyDown || AnySprocketInput(0) ||
             !logo.Playing())

@@ -689,9 +689,9 @@ void TitleScreen() {
     int16_t exitCountdown = 0;
     int skyPasses = 0;
     for (;;) {
-        // A quit signal ends the screen at once: its fade-out would hold the
-        // quit for seconds.
-        if (PlatformQuitSignalled())
+        // A quit (a signal, the window's close) ends the screen at once: its
+        // fade-out would hold the quit for seconds.
+        if (PlatformQuitAsked())
             titleDone = 1;
         if (titleDone) {
             EndTitle(fade, sounds, !musicWasOn);

@@ -28,13 +28,19 @@ int Width(const Rect& r) {
     return r.right - r.left;
 }
 
+// How a quit comes to a press held for good: a quit signal, or the
+// window's close (a request for the screen under the widget).
+enum class QuitBy { Signal, WindowClose };
+constexpr QuitBy kQuits[] = {QuitBy::Signal, QuitBy::WindowClose};
+
 // The button held down for good, as by a driver that never lets go: every
-// pass of a tracking loop reaches the modal hook, and SIGTERM on the third
+// pass of a tracking loop reaches the modal hook, and the quit on the third
 // pass ends the tracking, so the program can quit.
 class HeldUntilQuit {
 public:
-    HeldUntilQuit() {
+    explicit HeldUntilQuit(QuitBy by = QuitBy::Signal) {
         passes() = 0;
+        by_() = by;
         SetModalWaitProc(Pass, nullptr);
         HeadlessMouseDown();
     }
@@ -49,9 +55,17 @@ public:
     }
 
 private:
+    static QuitBy& by_() {
+        static QuitBy by = QuitBy::Signal;
+        return by;
+    }
     static void Pass(ModalStage stage, const char*, void*) {
-        if (stage == ModalStage::AwaitRelease && ++passes() == 3)
+        if (stage != ModalStage::AwaitRelease || ++passes() != 3)
+            return;
+        if (by_() == QuitBy::Signal)
             std::raise(SIGTERM);
+        else
+            PlatformPostWindowClose();
     }
 
     const QuitSignalsInstalled quitSignals_;
@@ -222,13 +236,17 @@ TEST_F(Buttons, AQuickClickAnswersAtOnceAndKeepsThePressedLook) {
     HeadlessMouseUp();
 }
 
-TEST_F(Buttons, APressHeldForGoodEndsAtAQuitSignal) {
-    MoveInto(widgets::kPlay);
-    list.GoTo(0, 0);
-    HeldUntilQuit held;
-    list.ClickLoop(1);
-    EXPECT_EQ(HeldUntilQuit::passes(), 3);
-    EXPECT_EQ(list.MouseDown(), 0);
+// The quit ends the press as a release outside the button would: the
+// button does nothing.
+TEST_F(Buttons, APressHeldForGoodEndsWithdrawnAtAQuit) {
+    for (const QuitBy by : kQuits) {
+        MoveInto(widgets::kPlay);
+        list.GoTo(0, 0);
+        HeldUntilQuit held(by);
+        EXPECT_EQ(list.ClickLoop(1), 0);
+        EXPECT_EQ(HeldUntilQuit::passes(), 3);
+        EXPECT_EQ(list.MouseDown(), 0);
+    }
 }
 
 TEST_F(Buttons, AConfirmingKeyClicksTheCurrentButtonAtOnce) {
@@ -378,13 +396,15 @@ TEST_F(Thumbs, DraggingStepsTheValueWithASoundAndChangeEachAndStopsAtTheEnds) {
     EXPECT_EQ(played().size(), 1u + 2u); // the press's click, then one per change
 }
 
-TEST_F(Thumbs, ADragHeldForGoodEndsAtAQuitSignal) {
-    thumbs.SetMaxState(0, 10);
-    MoveInto(thumbs.GetBounds(0));
-    thumbs.GoTo(0, 0);
-    HeldUntilQuit held;
-    EXPECT_EQ(thumbs.ClickLoop(1), 1);
-    EXPECT_EQ(HeldUntilQuit::passes(), 3);
+TEST_F(Thumbs, ADragHeldForGoodEndsAtAQuit) {
+    for (const QuitBy by : kQuits) {
+        thumbs.SetMaxState(0, 10);
+        MoveInto(thumbs.GetBounds(0));
+        thumbs.GoTo(0, 0);
+        HeldUntilQuit held(by);
+        EXPECT_EQ(thumbs.ClickLoop(1), 1);
+        EXPECT_EQ(HeldUntilQuit::passes(), 3);
+    }
 }
 
 TEST(ThumbListAlone, SettingALimitOnAnEmptyListMakesOneThumb) {
@@ -459,12 +479,18 @@ TEST_F(Checks, APressTogglesOnlyWhenReleasedInside) {
     EXPECT_EQ(checks.GetState(0), 0);
 }
 
-TEST_F(Checks, APressHeldForGoodEndsAtAQuitSignal) {
-    MoveInto(widgets::kSound);
-    checks.GoTo(0, 0);
-    HeldUntilQuit held;
-    checks.ClickLoop(1);
-    EXPECT_EQ(HeldUntilQuit::passes(), 3);
+// The quit ends the press as a release outside the box would: its mark
+// stays as it was.
+TEST_F(Checks, APressHeldForGoodEndsWithdrawnAtAQuit) {
+    for (const QuitBy by : kQuits) {
+        MoveInto(widgets::kSound);
+        checks.GoTo(0, 0);
+        const short before = checks.GetState(0);
+        HeldUntilQuit held(by);
+        EXPECT_EQ(checks.ClickLoop(1), 0);
+        EXPECT_EQ(HeldUntilQuit::passes(), 3);
+        EXPECT_EQ(checks.GetState(0), before);
+    }
 }
 
 TEST_F(Checks, IncStateChecksAndDecStateUnchecks) {

@@ -434,7 +434,11 @@ TEST_F(DialogTest, AnInputDialogThatCannotBeAnsweredEndsCancelled) {
     testing::internal::GetCapturedStderr();
 }
 
-TEST_F(DialogTest, AQuitSignalEndsEveryKindOfDialogAsCancelledAtItsFirstPass) {
+// A quit signal, a window close that quits the program and one whose
+// request waits for the screen under the dialog: each ends every kind of
+// dialog as cancelled at its first pass; the request is still there for
+// the screen to answer.
+TEST_F(DialogTest, AQuitOrAWindowCloseEndsEveryKindOfDialogAsCancelledAtItsFirstPass) {
     struct Case {
         const char* name;
         std::function<OSType()> run;
@@ -453,22 +457,36 @@ TEST_F(DialogTest, AQuitSignalEndsEveryKindOfDialogAsCancelledAtItsFirstPass) {
          },
          "Name:"},
     };
+    enum class Quit { Signal, Close, CloseRequest };
     const QuitSignalsInstalled quitSignals;
-    std::raise(SIGTERM);
-    for (const Case& c : cases) {
-        // An answer that would take ten seconds and then say OK.
-        std::vector<DialogStep> slow(600, DialogStep::Wait(1));
-        slow.push_back(DialogStep::Press(kKeyCodeReturn));
-        Answer(slow);
-        const uint32_t start = PlatformTickCount();
-        testing::internal::CaptureStderr();
-        EXPECT_EQ(c.run(), kCommandCancel) << c.name;
-        const std::string said = testing::internal::GetCapturedStderr();
-        EXPECT_LT(PlatformTickCount() - start, 60u) << c.name;
-        EXPECT_NE(said.find(c.text), std::string::npos) << c.name << ": " << said;
-        PlatformResetDialogScript();
+    for (const Quit quit : {Quit::Signal, Quit::Close, Quit::CloseRequest}) {
+        SCOPED_TRACE(quit == Quit::Signal ? "signal" : quit == Quit::Close ? "close" : "request");
+        WindowCloseGate gate = nullptr; // a request
+        if (quit == Quit::Close)
+            gate = [] { return WindowCloseUse::Quit; };
+        PlatformSetWindowCloseGate(gate);
+        if (quit == Quit::Signal)
+            std::raise(SIGTERM);
+        else
+            PlatformPostWindowClose();
+        for (const Case& c : cases) {
+            // An answer that would take ten seconds and then say OK.
+            std::vector<DialogStep> slow(600, DialogStep::Wait(1));
+            slow.push_back(DialogStep::Press(kKeyCodeReturn));
+            Answer(slow);
+            const uint32_t start = PlatformTickCount();
+            testing::internal::CaptureStderr();
+            EXPECT_EQ(c.run(), kCommandCancel) << c.name;
+            const std::string said = testing::internal::GetCapturedStderr();
+            EXPECT_LT(PlatformTickCount() - start, 60u) << c.name;
+            EXPECT_NE(said.find(c.text), std::string::npos) << c.name << ": " << said;
+            PlatformResetDialogScript();
+        }
+        EXPECT_EQ(PlatformWindowCloseWaiting(), quit == Quit::CloseRequest);
+        PlatformForgetQuitSignal();
+        PlatformClearAppleRequests();
     }
-    PlatformClearAppleRequests();
+    PlatformSetWindowCloseGate(nullptr);
 }
 
 TEST(DialogDeathTest, ADialogCalledFromAnotherThreadAborts) {

@@ -22,6 +22,7 @@
 #include "engine/core/QN_Prefs.h"
 #include "engine/graphics/QN_GLFader.h"
 #include "engine/graphics/QN_PixMaps.h"
+#include "engine/platform/QN_AppleEvents.h"
 #include "engine/platform/QN_Clock.h"
 #include "engine/platform/QN_PlatformDisplays.h"
 #include "engine/platform/QN_Window.h"
@@ -255,6 +256,22 @@ TEST_F(LogoScreen, InputDuringTheScreenEndsItEarly) {
         APPL.hooks.AnyISInput = nullptr;
         EnableAllEvents();
     }
+}
+
+// The window's close, where it quits the program, ends the screen at the
+// pass it comes in, without the fade-out (the program's quit fades the
+// picture).
+TEST_F(LogoScreen, AWindowCloseThatQuitsTheProgramEndsItAtOnce) {
+    PlatformSetWindowCloseGate([] { return WindowCloseUse::Quit; });
+    gActAtPass = 41;
+    gAction = [] { PlatformPostWindowClose(); };
+    QNLogoScreen();
+    EXPECT_LE(Pass(), 40u + 2u);
+    EXPECT_EQ(gLog.chimePass, 0u);
+    ExpectSettingsRestoredAndScreenDark();
+    PlatformSetWindowCloseGate(nullptr);
+    PlatformForgetQuitSignal();
+    PlatformClearAppleRequests();
 }
 
 TEST_F(LogoScreen, InputFromBeforeTheScreenIsDiscarded) {

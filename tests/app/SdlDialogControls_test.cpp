@@ -13,6 +13,7 @@
 #include "engine/app/QN_PrefsDialogs.h"
 #include "engine/app/QN_ProgressDialogs.h"
 #include "engine/core/QN_Files.h"
+#include "engine/platform/QN_AppleEvents.h"
 #include "engine/platform/QN_GamePads.h"
 #include "engine/platform/QN_MacRoman.h"
 #include "tests/app/SdlWindowFixture.h"
@@ -20,6 +21,7 @@
 #include "tests/support/DialogUser.h"
 #include "tests/support/HomeFile.h"
 #include "tests/support/TempFolder.h"
+#include "tests/support/XWindowClose.h"
 
 namespace {
 
@@ -291,6 +293,37 @@ TEST_F(SdlWindow, ReturnAndEscapeAnswerEveryDialog) {
             EXPECT_EQ(dialog.run(), confirm ? dialog.onReturn : dialog.onEscape);
             EXPECT_EQ(user.Stalled(), "");
         }
+    }
+    PwrtShutdown();
+    ispREADY = 0;
+}
+
+// The window manager's close of the game window ends every dialog of the
+// engine at once as its Escape does (a window of the platform's own too:
+// the game pads', the file chooser); its request stays for the screen
+// under the dialog to answer.
+TEST_F(SdlWindow, AWindowCloseEndsEveryDialogAsItsCancelAtOnce) {
+    EngineDialogs engine;
+    ASSERT_TRUE(engine.Ready());
+    StartPadsWithOneNeed();
+    if (HasFatalFailure())
+        return;
+    for (const AnsweredDialog& dialog : EveryEngineDialog()) {
+        SCOPED_TRACE(dialog.name);
+        const auto shown = dialog.shownWith ? DialogWith(dialog.shownWith) : Frames(3);
+        bool sent = false;
+        DialogUser user({FocusWindow(kTitle, shown),
+                         {"the window's close asked", Frames(3), nullptr,
+                          [&sent] { sent = AskWindowToClose(kTitle); }}});
+        // The link notice's Escape follows its link, which carries the
+        // Cancel command; the close follows nothing.
+        const std::string cancelled =
+            std::string(dialog.name) == "link notice" ? "closed" : dialog.onEscape;
+        EXPECT_EQ(dialog.run(), cancelled);
+        EXPECT_TRUE(sent);
+        EXPECT_EQ(user.Stalled(), "");
+        EXPECT_TRUE(PlatformWindowCloseWaiting());
+        PlatformClearAppleRequests();
     }
     PwrtShutdown();
     ispREADY = 0;

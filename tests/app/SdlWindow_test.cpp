@@ -26,6 +26,7 @@
 #include "engine/core/QN_Prefs.h"
 #include "engine/graphics/QN_Ports.h"
 #include "engine/graphics/QN_Present.h"
+#include "engine/platform/QN_AppleEvents.h"
 #include "engine/platform/QN_BigEndian.h"
 #include "engine/platform/QN_Clock.h"
 #include "engine/platform/QN_Events.h"
@@ -39,6 +40,7 @@
 #include "tests/sound/SoundFixtures.h"
 #include "tests/support/HomeFile.h"
 #include "tests/support/SdlWindowTests.h"
+#include "tests/support/XWindowClose.h"
 
 TEST_F(SdlWindow, TheGameWindowPresentsAndAnXKeyReachesTheGamesEventHook) {
     InitGameWindow();
@@ -648,6 +650,47 @@ TEST_F(SdlWindow, AHeldPressDraggedAcrossTheBarChoosesTheItemItIsLetGoOn) {
         PlatformTrackMenuBar(menus, Point{int16_t(bounds.top + 10), int16_t(bounds.left + 30)});
     EXPECT_EQ(chosen >> 16, 201);
     EXPECT_EQ(chosen & 0xFFFF, 1);
+}
+
+// A menu opened by a click closes at once at the window manager's close of
+// the window, choosing nothing; the close's request stays for the screen.
+TEST_F(SdlWindow, AWindowCloseClosesAnOpenMenuAtOnce) {
+    InitGameWindow();
+    EnableAllEvents();
+    FlushToScreen();
+    Settle();
+    std::vector<PlatformMenu> menus(1);
+    menus[0].id = 200;
+    menus[0].title = "AAAAAAAAAAAA";
+    menus[0].items = {{"First", "", true, false, false}};
+    const std::string window = std::string("xdotool search --sync --name '") + kTitle + "' ";
+    ASSERT_EQ(
+        std::system(
+            (window + "windowfocus --sync %1 mousemove --window %1 30 10 mousedown 1").c_str()),
+        0);
+    // Let go at once, the menu stays open; the close half a second later.
+    // Should the menu stay open past it, a click outside ends the tracking.
+    std::atomic<bool> tracked{false};
+    std::atomic<bool> clickedOutside{false};
+    std::thread player([&] {
+        std::system("xdotool sleep 0.3 mouseup 1 sleep 0.5");
+        AskWindowToClose(kTitle);
+        for (int i = 0; i < 30 && !tracked; ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        if (!tracked) {
+            clickedOutside = true;
+            std::system((window + "mousemove --window %1 300 300 click 1").c_str());
+        }
+    });
+    const Rect bounds = PlatformWindowBounds();
+    const int32_t chosen =
+        PlatformTrackMenuBar(menus, Point{int16_t(bounds.top + 10), int16_t(bounds.left + 30)});
+    tracked = true;
+    player.join();
+    EXPECT_EQ(chosen, 0);
+    EXPECT_FALSE(clickedOutside) << "the close left the menu open";
+    EXPECT_TRUE(PlatformWindowCloseWaiting());
+    PlatformClearAppleRequests();
 }
 
 // A menu opened by a click stays open; Escape closes it, choosing nothing,

@@ -367,6 +367,56 @@ TEST_F(HeadlessEvents, QuitSignalsBecomeOneQuitRequestAndTheHandlerStays) {
     }
 }
 
+// The window's close goes where the application's gate sends it, as it
+// comes: a request the next fetch takes (every modal run ending meanwhile),
+// the program's quit, or nothing at all.
+TEST_F(HeadlessEvents, AWindowCloseIsARequestAQuitOrNothingAsTheGateSays) {
+    struct Case {
+        const char* name;
+        WindowCloseGate gate;
+        size_t requests;
+        bool waiting;
+        bool quit;
+    };
+    const Case cases[] = {
+        {"no gate: a request", nullptr, 1, true, false},
+        {"request", [] { return WindowCloseUse::Request; }, 1, true, false},
+        {"quit", [] { return WindowCloseUse::Quit; }, 1, false, true},
+        {"drop", [] { return WindowCloseUse::Drop; }, 0, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PlatformSetWindowCloseGate(c.gate);
+        PlatformPostWindowClose();
+        EXPECT_EQ(PlatformPendingAppleRequests(), c.requests);
+        EXPECT_EQ(PlatformWindowCloseWaiting(), c.waiting);
+        EXPECT_EQ(PlatformQuitAsked(), c.quit);
+        EXPECT_FALSE(PlatformQuitSignalled());
+        EXPECT_EQ(PlatformModalRunsCancelled(), c.waiting || c.quit);
+        // A quit is asked once: a second close adds no request.
+        PlatformPostWindowClose();
+        EXPECT_EQ(PlatformPendingAppleRequests(), c.quit ? 1u : 2 * c.requests);
+
+        // Each request has its high-level event for the fetch.
+        const size_t posted = PlatformPendingAppleRequests();
+        EventRecord event;
+        for (size_t i = 0; i < posted; ++i)
+            ASSERT_TRUE(PlatformGetNextEvent(highLevelEventMask, &event));
+        EXPECT_FALSE(PlatformGetNextEvent(highLevelEventMask, &event));
+        AppleRequest request;
+        while (PlatformTakeAppleRequest(&request)) {
+            EXPECT_EQ(request.kind, AppleRequestKind::Quit);
+            EXPECT_EQ(request.windowClose, c.waiting);
+        }
+        // Taken, the request waits no more; the quit stays asked.
+        EXPECT_FALSE(PlatformWindowCloseWaiting());
+        EXPECT_EQ(PlatformModalRunsCancelled(), c.quit);
+        PlatformForgetQuitSignal();
+        EXPECT_FALSE(PlatformQuitAsked());
+    }
+    PlatformSetWindowCloseGate(nullptr);
+}
+
 // A signal the parent left blocked, pending when the program starts, is
 // taken as the handler is installed, before any start-up work.
 TEST_F(HeadlessEvents, ASignalPendingAtTheStartIsTakenAsTheHandlerIsInstalled) {

@@ -498,7 +498,7 @@ BoxEnd RunMessageBox(const SDL_MessageBoxData& data, int* chosen) {
     size_t got = 0;
     pollfd in = {ends[0], POLLIN, 0};
     for (;;) {
-        if (PlatformQuitSignalled()) {
+        if (PlatformModalRunsCancelled()) {
             kill(-child, SIGKILL);
             end = BoxEnd::QuitSignal;
             break;
@@ -724,14 +724,15 @@ std::string RunChooser(Chooser& chooser) {
     ListFolder(chooser);
     if (!SdlImGuiBeginOwnRun())
         return {};
-    while (!chooser.done && PlatformWindowIsOpen() && !PlatformQuitSignalled()) {
+    while (!chooser.done && PlatformWindowIsOpen() && !PlatformModalRunsCancelled()) {
         if (!SdlImGuiPass(BuildChooser, &chooser, true, nullptr))
             break;
         PlatformServeWaitingTasks();
     }
     // What was typed and clicked here was the chooser's.
     SdlImGuiEndOwnRun();
-    return chooser.answer;
+    // Ended by a quit or a window close, it closes as cancelled.
+    return PlatformModalRunsCancelled() ? std::string() : chooser.answer;
 }
 
 } // namespace

@@ -143,7 +143,8 @@ void TakeEvent(SDL_Event& event) {
     }
     switch (event.type) {
     case SDL_QUIT:
-        PlatformPostAppleRequest(MakeAppleRequest(AppleRequestKind::Quit));
+        // The window's close (SDL makes it of the close of its one window).
+        PlatformPostWindowClose();
         break;
     case SDL_WINDOWEVENT:
         TakeWindowEvent(event.window);

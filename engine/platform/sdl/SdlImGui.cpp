@@ -378,6 +378,7 @@ struct MenuTracking {
     int passes = 0;
     bool opened = false;
     bool done = false;
+    bool cancelled = false; // a quit or the window's close ends the tracking
 };
 
 // The press that started the tracking reached the engine, not the frames:
@@ -407,8 +408,9 @@ void TrackingInput(void* user) {
 
 void BuildTracking(void* user) {
     auto& tracking = *static_cast<MenuTracking*>(user);
-    // Escape closes the menu, choosing nothing, as a click outside it does.
-    if (ImGui::IsKeyPressed(ImGui::GetKeyIndex(ImGuiKey_Escape), false)) {
+    // Escape closes the menu, choosing nothing, as a click outside it does;
+    // so does a quit or the window's close.
+    if (tracking.cancelled || ImGui::IsKeyPressed(ImGui::GetKeyIndex(ImGuiKey_Escape), false)) {
         ImGui::ClosePopupToLevel(0, true);
         tracking.done = true;
     }
@@ -445,8 +447,11 @@ int32_t SdlImGuiTrackMenuBar(const std::vector<PlatformMenu>& menus, Point where
     auto& state = State();
     state.beforeFrame = TrackingInput;
     state.beforeFrameUser = &tracking;
-    while (!tracking.done && !PlatformQuitSignalled()) {
-        if (!SdlImGuiPass(BuildTracking, &tracking, true, nullptr))
+    while (!tracking.done) {
+        // The pass that sees a quit closes the menu, so that no frame after
+        // the tracking shows it open.
+        tracking.cancelled = PlatformModalRunsCancelled();
+        if (!SdlImGuiPass(BuildTracking, &tracking, !tracking.cancelled, nullptr))
             break;
     }
     state.beforeFrame = nullptr;
@@ -455,5 +460,5 @@ int32_t SdlImGuiTrackMenuBar(const std::vector<PlatformMenu>& menus, Point where
     // Escape that closed it, or the click outside it, goes nowhere else, and
     // neither does that key held on.
     SdlImGuiEndOwnRun();
-    return tracking.chosen;
+    return tracking.cancelled ? 0 : tracking.chosen;
 }

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "engine/platform/QN_AppleEvents.h"
 #include "engine/platform/QN_Events.h"
 #include "engine/platform/QN_GamePads.h"
 #include "engine/platform/QN_PlatformDialogs.h"
@@ -104,7 +105,9 @@ bool SdlRunPadConfiguration() {
     if (!SdlImGuiBeginOwnRun())
         return false;
     Configuration config;
-    while (!config.done && PlatformWindowIsOpen()) {
+    // A quit, or a window close on its way to the screen under the window,
+    // closes it as Escape does.
+    while (!config.done && PlatformWindowIsOpen() && !PlatformModalRunsCancelled()) {
         if (!SdlImGuiPass(Build, &config, true, nullptr))
             break;
         ++gPasses;

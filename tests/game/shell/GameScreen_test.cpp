@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <csignal>
 #include <filesystem>
+#include <fstream>
 #include <iterator>
 #include <string>
 #include <vector>
@@ -22,6 +23,7 @@
 #include "engine/platform/QN_Window.h"
 #include "engine/sound/QN_Music.h"
 #include "engine/sound/QN_Sounds.h"
+#include "game/hero/GH3_HeroMainScreen.h"
 #include "game/model/GH3_FrameIds.h"
 #include "game/model/GH3_GameClock.h"
 #include "game/model/GH3_GameState.h"
@@ -33,12 +35,15 @@
 #include "game/render/GH3_Composition.h"
 #include "game/render/GH3_Fades.h"
 #include "game/render/GH3_GameView.h"
+#include "game/shell/GH3_Handbook.h"
+#include "game/shell/GH3_HelpBox.h"
 #include "game/shell/GH3_MainNib.h"
 #include "game/shell/GH3_PrefsDialog.h"
 #include "game/world/GH3_LevelExtra.h"
 #include "game/world/GH3_LevelMusic.h"
 #include "game/world/GH3_RoomSpecials.h"
 #include "tests/game/PlayFixture.h"
+#include "tests/game/WindowClose.h"
 #include "tests/support/MapPixels.h"
 #include "tests/support/QuitSignals.h"
 
@@ -162,7 +167,7 @@ TEST_F(GameScreenTest, AQuitRequestAsksAndEndsTheProgramAndASignalDoesNotAsk) {
                 gameQUIT = 1;
                 break;
             case From::CloseRequest:
-                PlatformPostAppleRequest(MakeAppleRequest(AppleRequestKind::Quit));
+                PlatformPostWindowClose();
                 break;
             case From::Signal:
                 std::raise(SIGTERM);
@@ -181,31 +186,201 @@ TEST_F(GameScreenTest, AQuitRequestAsksAndEndsTheProgramAndASignalDoesNotAsk) {
     RemoveEventType({kEventClassAppleEvent, kEventAppleEvent});
 }
 
-// A quit request (the window's close) while a demo records is refused, and
-// gone with it: the recording ended later, by Escape or by the last life
-// lost, goes back to the main screen, the program going on. Each recording
-// is kept.
-TEST_F(GameScreenTest, AQuitRequestRefusedDuringARecordingIsGoneAfterIt) {
+namespace {
+
+// The quit questions the game asked: each is a box with Quit and Cancel.
+int QuitQuestions() {
+    int asked = 0;
+    for (const DialogRecord& record : PlatformShownDialogs())
+        for (const DialogItem& item : record.first.items)
+            asked += item.text == "Quit" && item.visible;
+    return asked;
+}
+
+} // namespace
+
+// In a game the player plays, the window's close closes what stands over
+// the play (a box, an alert, the handbook, a lesson) as its Cancel does and
+// asks the quit question at once; the question's Cancel plays on, and
+// nothing of the close is left to act later. A close while the question
+// itself stands is its Quit, and ends the program with the game.
+TEST_F(GameScreenTest, AWindowCloseInAGameClosesWhatStandsAndAsksToQuitAtOnce) {
+    struct Case {
+        const char* name;
+        // At the third pass: opens the place, and says when it stands.
+        std::function<void(WindowCloser&)> open;
+        bool closeIsQuit;
+    };
+    // The question's answer: Cancel.
+    const auto cancel = [] { PlatformQueueDialogAnswer({DialogStep::ClickTitle("Cancel")}); };
+    // What stands answers after ten seconds.
+    const auto slow = [](const char* button) {
+        std::vector<DialogStep> steps(600, DialogStep::Wait(1));
+        steps.push_back(DialogStep::ClickTitle(button));
+        PlatformQueueDialogAnswer(steps);
+    };
+    const auto dialogStands = [] { return PlatformDialogRunning(); };
+    const Case cases[] = {
+        {"play",
+         [&](WindowCloser& c) {
+             cancel();
+             c.Arm([] { return true; });
+         },
+         false},
+        {"paused",
+         [&](WindowCloser& c) {
+             cancel();
+             gamePAUSE = 1;
+             c.Arm([] { return true; });
+         },
+         false},
+        {"a help box",
+         [&](WindowCloser& c) {
+             slow("Continue");
+             cancel();
+             c.Arm(dialogStands);
+             HelpBox("A note."_p, 0, 0, 0);
+         },
+         false},
+        {"a lesson in training",
+         [&](WindowCloser& c) {
+             mainScreenMode = kToTraining;
+             slow("Continue");
+             cancel();
+             c.Arm(dialogStands);
+             HelpBox("A lesson."_p, 1, 0, 0);
+         },
+         false},
+        {"an alert",
+         [&](WindowCloser& c) {
+             slow("OK");
+             cancel();
+             c.Arm(dialogStands);
+             AlertDialog("Something to say."_p, ""_p, "OK"_p);
+         },
+         false},
+        {"the handbook",
+         [&](WindowCloser& c) {
+             cancel();
+             c.Arm([&c] { return c.WaitStands("ShowHandbook"); });
+             ShowHandbook(0, 0);
+         },
+         false},
+        {"the quit question",
+         [&](WindowCloser& c) {
+             slow("Cancel");
+             c.Arm([] { return confirmQuit != 0 && PlatformDialogRunning(); });
+             gameQUIT = 1;
+         },
+         true},
+    };
+    AddEventType({kEventClassAppleEvent, kEventAppleEvent});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        heroFILE.temporary = 0;
+        quitAfterGAME = 0;
+        PlatformResetDialogScript();
+        WindowCloser close;
+        close.Watch([] { return confirmQuit != 0; });
+        Play("Trouble 3", 40, [this, &c, &close] {
+            if (passes == 3)
+                c.open(close);
+        });
+        gamePAUSE = 0;
+        mainScreenMode = 0;
+        ASSERT_TRUE(close.Made());
+        EXPECT_EQ(QuitQuestions(), 1);
+        if (c.closeIsQuit) {
+            EXPECT_LT(ticks.size(), 40u) << "the game did not end";
+            EXPECT_EQ(quitAfterGAME, 1) << "the program goes on";
+        } else {
+            EXPECT_GT(close.SeenAt(), 0u) << "no question after the close";
+            // What stood closes as its Cancel does (the handbook's closing
+            // takes a second); standing on, it would have taken ten.
+            EXPECT_LT(close.SeenAt() - close.MadeAt(), 120u) << "the question waited";
+            EXPECT_EQ(ticks.size(), 40u) << "the game did not play on";
+            EXPECT_EQ(quitAfterGAME, 0);
+        }
+        // Nothing of the close is left to act later.
+        EXPECT_FALSE(PlatformWindowCloseWaiting());
+        EXPECT_EQ(PlatformPendingAppleRequests(), 0u);
+        EXPECT_EQ(quitEVENT, 0);
+        EXPECT_EQ(applQUIT, 0);
+        quitAfterGAME = 0;
+        PlatformClearAppleRequests();
+        applQUIT = quitEVENT = 0;
+    }
+    RemoveEventType({kEventClassAppleEvent, kEventAppleEvent});
+}
+
+// The window's close while a demo records is dropped as it comes, wherever
+// it is made: in the play, in the name dialog at the recording's end, in the
+// alert that refuses a name the folder holds. The recording ends as the
+// player ends it (by Escape, or by the last life lost), is kept under the
+// name given, and the program goes on: nothing of the close is left.
+TEST_F(GameScreenTest, AWindowCloseDuringARecordingIsDroppedWhereverItComes) {
     enum class End { Escape, GameOver };
+    struct Case {
+        const char* name;
+        End end;
+        const char* closedIn; // the text of the dialog it is made over; null: the play
+        bool nameTaken;       // "Rec" is in the folder already
+        const char* kept;
+    };
+    const Case cases[] = {
+        {"play, Escape", End::Escape, nullptr, false, "Rec"},
+        {"play, game over", End::GameOver, nullptr, false, "Rec"},
+        {"the name dialog", End::Escape, "Save demo as:", false, "Rec"},
+        {"the name taken alert", End::Escape, "already exists", true, "Other"},
+    };
     AddEventType({kEventClassAppleEvent, kEventAppleEvent});
     TempFolder demos("gh3-refused-quit");
     FSSpec folder;
     ASSERT_EQ(FSSpecFromPath(demos.Path(), &folder), noErr);
     ASSERT_EQ(UseDemoFolder(folder), noErr);
-    for (const End end : {End::Escape, End::GameOver}) {
-        SCOPED_TRACE(end == End::Escape ? "Escape" : "game over");
-        std::filesystem::remove_all(demos.Path() + "/New Demo");
+    // The place's text, in the active dialog.
+    const auto dialogSays = [](const char* text) {
+        const DialogFrame* shown = PlatformActiveDialog();
+        if (!shown)
+            return false;
+        for (const DialogItem& item : shown->items)
+            if (item.text.find(text) != std::string::npos)
+                return true;
+        return false;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove_all(demos.Path());
+        std::filesystem::create_directory(demos.Path());
+        if (c.nameTaken)
+            std::ofstream(demos.Path() + "/Rec") << "taken";
         heroFILE.temporary = 0;
         quitAfterGAME = 0;
+        PlatformResetDialogScript();
+        // The name typed slowly; a taken one refused with an alert as slow,
+        // and then another.
+        std::vector<DialogStep> typed(30, DialogStep::Wait(1));
+        typed.push_back(DialogStep::Type("Rec"));
+        typed.push_back(DialogStep::ClickTitle("OK"));
+        PlatformQueueDialogAnswer(typed);
+        if (c.nameTaken) {
+            std::vector<DialogStep> read(30, DialogStep::Wait(1));
+            read.push_back(DialogStep::ClickTitle("OK"));
+            PlatformQueueDialogAnswer(read);
+            PlatformQueueDialogAnswer({DialogStep::Type("Other"), DialogStep::ClickTitle("OK")});
+        }
+        WindowCloser close;
+        if (c.closedIn)
+            close.Arm([&] { return dialogSays(c.closedIn); });
         mainDEMO.Record();
-        Play("Trouble 3", 60, [this, end] {
-            if (passes == 3)
-                PlatformPostAppleRequest(MakeAppleRequest(AppleRequestKind::Quit));
-            if (passes == 12 && end == End::Escape)
+        Play("Trouble 3", 60, [this, &c, &close] {
+            if (passes == 3 && !c.closedIn)
+                close.Arm([] { return true; });
+            if (passes == 12 && c.end == End::Escape)
                 HeadlessKeyDown(kKeyCodeEscape);
             if (passes == 13)
                 HeadlessKeyUp(kKeyCodeEscape);
-            if (passes == 12 && end == End::GameOver) {
+            if (passes == 12 && c.end == End::GameOver) {
                 gameOVER = 1;
                 gameQUIT = 1;
             }
@@ -214,14 +389,16 @@ TEST_F(GameScreenTest, AQuitRequestRefusedDuringARecordingIsGoneAfterIt) {
             APPL.SaveDemo();
         mainDEMO.Stop();
         mainDEMO.Reset();
+        EXPECT_TRUE(close.Made());
         EXPECT_LT(ticks.size(), 60u) << "the recording did not end";
+        EXPECT_TRUE(std::filesystem::exists(demos.Path() + "/" + c.kept));
         EXPECT_EQ(quitAfterGAME, 0);
         EXPECT_EQ(quitEVENT, 0);
         EXPECT_EQ(applQUIT, 0);
+        EXPECT_FALSE(PlatformQuitAsked());
         EXPECT_EQ(PlatformPendingAppleRequests(), 0u);
-        EXPECT_EQ(std::distance(std::filesystem::directory_iterator(demos.Path()),
-                                std::filesystem::directory_iterator()),
-                  1);
+        PlatformClearAppleRequests();
+        applQUIT = quitEVENT = quitAfterGAME = 0;
     }
     RemoveEventType({kEventClassAppleEvent, kEventAppleEvent});
 }

@@ -16,6 +16,7 @@
 #include "engine/app/QN_Events.h"
 #include "engine/app/QN_Menus.h"
 #include "engine/app/QN_ModalWait.h"
+#include "engine/app/QN_PrefsDialogs.h"
 #include "engine/app/QN_Screens.h"
 #include "engine/app/QN_WidgetSupport.h"
 #include "engine/core/QN_Files.h"
@@ -36,8 +37,10 @@
 #include "game/model/GH3_Resources.h"
 #include "game/model/ObjectModel.h"
 #include "game/shell/GH3_AppHooks.h"
+#include "game/shell/GH3_Choosers.h"
 #include "game/shell/GH3_DemoFiles.h"
 #include "game/shell/GH3_GameScreen.h"
+#include "game/shell/GH3_Handbook.h"
 #include "game/shell/GH3_HeroRoster.h"
 #include "game/shell/GH3_Lists.h"
 #include "game/shell/GH3_MainScreen.h"
@@ -45,6 +48,7 @@
 #include "tests/game/HeldKeys.h"
 #include "tests/game/PlayFixture.h"
 #include "tests/game/SampleRooms.h"
+#include "tests/game/WindowClose.h"
 #include "tests/support/ErrorCapture.h"
 #include "tests/support/MapPixels.h"
 #include "tests/support/QuitSignals.h"
@@ -580,52 +584,74 @@ TEST_F(MainScreenTest, OptionRecordAsksForTheRoomAndRecordsADemo) {
 
 // A quit signal during a recording ends the game within a few passes and
 // keeps the recording under a free name in "GH3 Demos", with no dialog;
-// the next start tells the player where it went, once.
-TEST_F(MainScreenTest, ARecordingAQuitSignalEndsIsKeptAndToldAtTheNextStart) {
+// the next start tells the player where it went, once. So does the
+// window's close made as the recording began (after the room was chosen,
+// before the recording took it): the program quits, and no dialog asks.
+TEST_F(MainScreenTest, ARecordingAQuitEndsIsKeptAndToldAtTheNextStart) {
     AddHero("Alda");
     const QuitSignalsInstalled quitSignals;
-    keptDEMO[0] = 0;
-    PlatformQueueDialogAnswer({DialogStep::ClickCommand(FourCC("ok  "))});
-    int gamePasses = 0;
-    SetGamePassProc(
-        [](void* user) {
-            if (++*static_cast<int*>(user) == 5)
-                std::raise(SIGTERM);
-        },
-        &gamePasses);
-    RunMain("Alda", [&](int n) {
-        ClickRecordOnPass(n);
-        return n < 400;
-    });
-    SetGamePassProc(nullptr, nullptr);
-    HeadlessKeyUp(kKeyCodeOption);
-    PlatformForgetQuitSignal();
-    quitAfterGAME = 0;
-    EXPECT_LT(gamePasses, 10);
-    EXPECT_TRUE(std::filesystem::exists(data.Path() + "/gravenhold3/GH3 Demos/New Demo"));
-    EXPECT_EQ(TextOf(keptDEMO), "New Demo");
-    const auto shownWith = [](const std::string& text) {
-        int count = 0;
-        for (const DialogRecord& record : PlatformShownDialogs())
-            for (const DialogItem& item : record.first.items)
-                count += item.text == text;
-        return count;
-    };
-    EXPECT_EQ(shownWith("Save demo as:"), 0);
+    for (const bool signalled : {true, false}) {
+        SCOPED_TRACE(signalled ? "signal" : "close");
+        std::filesystem::remove_all(data.Path() + "/gravenhold3/GH3 Demos/New Demo");
+        keptDEMO[0] = 0;
+        PlatformResetDialogScript();
+        PlatformQueueDialogAnswer({DialogStep::ClickCommand(FourCC("ok  "))});
+        int gamePasses = 0;
+        if (signalled) {
+            SetGamePassProc(
+                [](void* user) {
+                    if (++*static_cast<int*>(user) == 5)
+                        std::raise(SIGTERM);
+                },
+                &gamePasses);
+        } else {
+            SetGamePassProc([](void* user) { ++*static_cast<int*>(user); }, &gamePasses);
+        }
+        const auto toldTimes = [this] {
+            int count = 0;
+            for (const ErrorReport& report : errors.Reports())
+                count += report.text ==
+                         "The demo being recorded when the game was last closed was saved as "
+                         "\"New Demo\".";
+            return count;
+        };
+        const int toldBefore = toldTimes();
+        WindowCloser close;
+        if (!signalled) {
+            close.Arm([] {
+                return !PlatformShownDialogs().empty() && !PlatformDialogRunning() &&
+                       mainDEMO.GetState() != kDemoRecording;
+            });
+        }
+        RunMain("Alda", [&](int n) {
+            ClickRecordOnPass(n);
+            return n < 400;
+        });
+        SetGamePassProc(nullptr, nullptr);
+        HeadlessKeyUp(kKeyCodeOption);
+        EXPECT_EQ(close.Made(), !signalled);
+        PlatformForgetQuitSignal();
+        PlatformClearAppleRequests();
+        quitAfterGAME = 0;
+        EXPECT_LT(gamePasses, 10);
+        EXPECT_TRUE(std::filesystem::exists(data.Path() + "/gravenhold3/GH3 Demos/New Demo"));
+        EXPECT_EQ(TextOf(keptDEMO), "New Demo");
+        const auto shownWith = [](const std::string& text) {
+            int count = 0;
+            for (const DialogRecord& record : PlatformShownDialogs())
+                for (const DialogItem& item : record.first.items)
+                    count += item.text == text;
+            return count;
+        };
+        EXPECT_EQ(shownWith("Save demo as:"), 0);
 
-    const auto toldTimes = [this] {
-        int count = 0;
-        for (const ErrorReport& report : errors.Reports())
-            count += report.text ==
-                     "The demo being recorded when the game was last closed was saved as "
-                     "\"New Demo\".";
-        return count;
-    };
-    EXPECT_EQ(toldTimes(), 0);
-    RunMain("Alda", [](int n) { return n < 3; });
-    RunMain("Alda", [](int n) { return n < 3; });
-    EXPECT_EQ(toldTimes(), 1);
-    EXPECT_EQ(keptDEMO[0], 0);
+        // Not told on the way out of the run that kept it.
+        EXPECT_EQ(toldTimes(), toldBefore);
+        RunMain("Alda", [](int n) { return n < 3; });
+        RunMain("Alda", [](int n) { return n < 3; });
+        EXPECT_EQ(toldTimes() - toldBefore, 1);
+        EXPECT_EQ(keptDEMO[0], 0);
+    }
 }
 
 // Without a demo folder ("GH3 Demos" a file in the way) Record refuses at
@@ -1316,6 +1342,162 @@ TEST_F(MainScreenTest, ATestRunThatCannotStartIsReportedAndTheScreenStays) {
     EXPECT_EQ(gamePasses, 0) << "no run started";
     CloseFile(&levelsFILE);
     levelsFILE.Init();
+}
+
+// Outside a game the window's close quits the program at once, wherever it
+// comes: on the main screen, in a dialog or panel opened from it (closed as
+// its Cancel closes it: nothing it would have changed is applied), in the
+// handbook, in the demo chooser, in a demo watched. The main screen quits
+// at its next pass, as its Quit does; what stood over it, standing on,
+// would have held the quit for ten seconds.
+TEST_F(MainScreenTest, AWindowCloseOutsideAGameQuitsTheProgramAtOnce) {
+    const std::string heroes = data.Path() + "/gravenhold3/GH3 Heroes";
+    const std::string demos = data.Path() + "/gravenhold3/GH3 Demos";
+    std::filesystem::create_directories(demos);
+    std::filesystem::copy_file(std::string(kGameDataDir) + "/GH3 Demos/Classic Demo",
+                               demos + "/Classic Demo",
+                               std::filesystem::copy_options::overwrite_existing);
+    // The dialog's confirming button, after ten seconds.
+    const auto slowly = [](const char* button) {
+        std::vector<DialogStep> steps(600, DialogStep::Wait(1));
+        steps.push_back(DialogStep::ClickTitle(button));
+        PlatformQueueDialogAnswer(steps);
+    };
+    const auto menu = [](int16_t m, int16_t i) {
+        theMENU = m;
+        theITEM = i;
+        menuCLICKED = 1;
+        MainMenus();
+        menuCLICKED = 0;
+    };
+    const auto dialogStands = [] { return PlatformDialogRunning(); };
+    const auto watching = [] { return gamePLAY && mainDEMO.GetState() == kDemoPlaying; };
+    struct Case {
+        const char* name;
+        const char* hero; // chosen on the main screen ("": none)
+        // Each pass from the second: opens the place, and says when it stands.
+        std::function<void(int, WindowCloser&)> open;
+        std::function<bool()> unchanged; // nothing the place would change is
+    };
+    int gamePasses = 0;
+    const Case cases[] = {
+        {"the main screen", "", [](int, WindowCloser& c) { c.Arm([] { return true; }); }, {}},
+        {"the preferences",
+         "",
+         [&](int n, WindowCloser& c) {
+             if (n != 2)
+                 return;
+             slowly("OK");
+             c.Arm(dialogStands);
+             MainPrefsDialog(0);
+         },
+         {}},
+        {"the hero's deletion question", "Alda",
+         [&](int n, WindowCloser& c) {
+             if (n != 2)
+                 return;
+             slowly("Delete");
+             c.Arm(dialogStands);
+             menu(129, 3);
+         },
+         [&] { return std::filesystem::exists(heroes + "/Alda"); }},
+        {"a new hero's panel", "",
+         [&](int n, WindowCloser& c) {
+             if (n != 2)
+                 return;
+             c.Arm([&c] { return c.WaitStands("Configure"); });
+             menu(129, 1);
+         },
+         [&] { return std::filesystem::is_empty(heroes); }},
+        {"the Record Demo window", "Alda",
+         [&](int n, WindowCloser& c) {
+             if (n == 2) {
+                 slowly("OK");
+                 c.Arm(dialogStands);
+             }
+             ClickRecordOnPass(n);
+         },
+         [&] { return gamePasses == 0; }},
+        {"the handbook",
+         "",
+         [](int n, WindowCloser& c) {
+             if (n != 2)
+                 return;
+             c.Arm([&c] { return c.WaitStands("ShowHandbook"); });
+             ShowHandbook(0, 0);
+         },
+         {}},
+        {"the demo chooser",
+         "",
+         [](int n, WindowCloser& c) {
+             if (n != 2)
+                 return;
+             c.Arm([&c] { return c.WaitStands("ChooseDemo"); });
+             uint8_t pad = 0;
+             Str31 name;
+             ChooseDemo(&pad, name);
+         },
+         {}},
+        {"a demo chosen",
+         "",
+         [&](int n, WindowCloser& c) {
+             if (n != 2)
+                 return;
+             c.Arm(watching);
+             if (OpenDemoFile("Classic Demo"_p))
+                 PlayDemo();
+         },
+         {}},
+        {"the attract demo",
+         "",
+         [&](int n, WindowCloser& c) {
+             if (n != 2)
+                 return;
+             c.Arm(watching);
+             demoTime = 0;
+         },
+         {}},
+    };
+    AddHero("Alda");
+    SetGamePassProc([](void* count) { ++*static_cast<int*>(count); }, &gamePasses);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PlatformResetDialogScript();
+        if (!c.hero[0])
+            std::filesystem::remove_all(heroes + "/Alda");
+        else if (!std::filesystem::exists(heroes + "/Alda"))
+            AddHero("Alda");
+        gamePasses = 0;
+        int passAtClose = 0, lastPass = 0;
+        {
+            WindowCloser close;
+            RunMain(
+                c.hero,
+                [&](int n) {
+                    lastPass = n;
+                    if (close.Made() && passAtClose == 0)
+                        passAtClose = n - 1;
+                    if (n >= 2 && !close.Made())
+                        c.open(n, close);
+                    return true;
+                },
+                400);
+            ASSERT_TRUE(close.Made());
+            if (passAtClose == 0)
+                passAtClose = lastPass;
+            EXPECT_LT(PlatformTickCount() - close.MadeAt(), 300u) << "the quit waited";
+        }
+        HeadlessKeyUp(kKeyCodeOption);
+        EXPECT_LE(lastPass - passAtClose, 2) << "the main screen went on";
+        EXPECT_TRUE(PlatformQuitAsked());
+        if (c.unchanged) {
+            EXPECT_TRUE(c.unchanged()) << "the place's change was applied";
+        }
+        PlatformForgetQuitSignal();
+        PlatformClearAppleRequests();
+        applQUIT = quitEVENT = quitAfterGAME = 0;
+    }
+    SetGamePassProc(nullptr, nullptr);
 }
 
 TEST_F(MainScreenTest, AQuitSignalOrAGameQuitByTheWindowsCloseQuitsFromTheMainScreen) {

@@ -279,8 +279,9 @@ TEST_F(SdlWindow, AnEscapeHeldOnAfterItClosedAMenuDoesNotAskToQuit) {
 }
 
 // The window's close asked by the window manager while "Recording" shows
-// does nothing, and is gone: Escape then ends the recording, which is
-// kept, and the program goes on.
+// does nothing, and is gone; so is one asked over the "Save demo as:"
+// dialog, which stays for its name: Escape ends the recording, Return keeps
+// it under the name, and the program goes on.
 TEST_F(SdlWindow, AWindowCloseDuringARecordingNeverActsLater) {
     TempFolder demos("gh3-window-demos");
     FSSpec folder;
@@ -305,8 +306,13 @@ TEST_F(SdlWindow, AWindowCloseDuringARecordingNeverActsLater) {
         {"Escape let go",
          [&] { return passes >= closedAt + 3 || PlatformActiveDialog() != nullptr; },
          Xdo("keyup Escape"), nullptr},
-        {"the demo's name taken", [] { return PlatformActiveDialog() != nullptr; },
-         Xdo("key Return"), nullptr},
+        {"the window's close asked over the name dialog",
+         [] { return PlatformActiveDialog() != nullptr; }, nullptr,
+         [&] {
+             sent = sent && AskWindowToClose(Title());
+             closedAt = passes;
+         }},
+        {"the demo's name taken", Frames(10), Xdo("key Return"), nullptr},
     });
     mainDEMO.Record();
     Play("Trouble 3", 300);
@@ -317,8 +323,43 @@ TEST_F(SdlWindow, AWindowCloseDuringARecordingNeverActsLater) {
     EXPECT_EQ(user.Stalled(), "");
     EXPECT_EQ(quitAfterGAME, 0) << "the close ended the program after the recording";
     EXPECT_EQ(quitEVENT, 0);
+    EXPECT_EQ(applQUIT, 0);
+    EXPECT_FALSE(PlatformQuitAsked());
+    EXPECT_EQ(PlatformPendingAppleRequests(), 0u) << "a close waits to act later";
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(demos.Path()),
                             std::filesystem::directory_iterator()),
               1);
     quitAfterGAME = 0;
+}
+
+// The window's close asked by the window manager over a dialog of the main
+// screen closes it at once as its Cancel does, and the program quits.
+TEST_F(SdlWindow, AWindowCloseOverAMainScreenDialogClosesItAndQuitsAtOnce) {
+    const std::vector<AnsweredDialog> dialogs = {
+        {"game preferences", FourCC("sfps"), [] { return std::to_string(PrefsDialog(nullptr)); },
+         "", "33"},
+        {"record demo", kRooms,
+         [] {
+             heroFILE.temporary = 0;
+             Str255 name = {0};
+             const bool chosen = GoToLevelDialog(name);
+             heroFILE.temporary = 1;
+             return std::string(chosen ? "recorded in " + PascalToUtf8(name) : "not recorded");
+         },
+         "", "not recorded"},
+    };
+    for (const AnsweredDialog& dialog : dialogs) {
+        SCOPED_TRACE(dialog.name);
+        bool sent = false;
+        DialogUser user({FocusWindow(Title(), DialogWith(dialog.shownWith)),
+                         {"the window's close asked", Frames(3), nullptr,
+                          [&sent] { sent = AskWindowToClose(Title()); }}});
+        EXPECT_EQ(dialog.run(), dialog.onEscape);
+        EXPECT_TRUE(sent);
+        EXPECT_EQ(user.Stalled(), "");
+        EXPECT_TRUE(PlatformQuitAsked()) << "the program goes on";
+        PlatformForgetQuitSignal();
+        PlatformClearAppleRequests();
+        applQUIT = quitEVENT = 0;
+    }
 }

@@ -16,6 +16,7 @@
 #include "engine/graphics/QN_GLFader.h"
 #include "engine/graphics/QN_PixMaps.h"
 #include "engine/graphics/QN_Ports.h"
+#include "engine/platform/QN_AppleEvents.h"
 #include "engine/platform/QN_Offscreen.h"
 #include "engine/platform/headless/QN_HeadlessEvents.h"
 #include "engine/sound/QN_MixerChannels.h"
@@ -188,6 +189,20 @@ TEST_F(TitleScreenTest, AKeyDuringTheOpeningFadeReversesItAtOnce) {
         EXPECT_EQ(passes[i].bright, std::max(0, passes[i - 1].bright - 3)) << i;
     EXPECT_EQ(passes.size(), 5u + 14u + 1u);
     EXPECT_FALSE(passes.back().logo);
+}
+
+// The window's close during the intro quits the program: the title ends at
+// the pass after it, as after a quit signal, without its slow way out.
+TEST_F(TitleScreenTest, AWindowCloseEndsItAtOnce) {
+    Run([](size_t pass) {
+        if (pass == 40)
+            PlatformPostWindowClose();
+    });
+    EXPECT_TRUE(PlatformQuitAsked());
+    EXPECT_LE(passes.size(), 42u);
+    EXPECT_EQ(mainMUSIC.fileName[0], 0);
+    PlatformForgetQuitSignal();
+    PlatformClearAppleRequests();
 }
 
 TEST_F(TitleScreenTest, TheFixedSeedRepeatsTheAnimation) {
