@@ -34,13 +34,14 @@ BOUND_S=30
 
 # The game's window, 640 x 480 at one to one, so that its pixels are the
 # game's own picture. Points are x,y in the window; colours RRGGBB.
-MAIN="500,200=E7D6A5 40,460=4A7B31"     # the parchment, the lawn
-GAME_SHOWN="10,470=DECE9C 60,450=DECE9C" # the status bar's room name box
-QUESTION="200,200=DECE9C 218,262=DECE9C" # a box without a check box
-LESSON="200,200=DECE9C 218,262=000000"   # a box with "Skip Help Screens"
-HERO_PANEL="200,200=BDAD8C"              # the hero configuration
-CHOOSER="300,200=E7D6A5 40,400=213918" # the demo list over the dimmed lawn
-RECORD_WINDOW="165,93=D1D1D1 400,243=5A96EB" # its title bar, its OK button
+MAIN="500,200=E7D6A5 40,460=4A7B31"           # the parchment, the lawn
+GAME_SHOWN="10,470=DECE9C 60,450=DECE9C"       # the status bar's room name box
+QUESTION="200,200=DECE9C 218,262=DECE9C"       # a box without a check box
+LESSON="200,200=DECE9C 218,262=000000"         # a box with "Skip Help Screens"
+HERO_PANEL="200,200=BDAD8C"                    # the hero configuration
+CHOOSER="300,200=E7D6A5 40,400=213918"         # the demo list over the dimmed lawn
+RECORD_BUTTON="280,459=293142 260,459=738CB5"  # "Record" on the Demo button
+RECORD_WINDOW="165,93=D1D1D1 400,243=5A96EB"   # its title bar, its OK button
 # The main screen's Demo and Training buttons.
 DEMO_BUTTON="260 459"
 TRAINING_BUTTON="546 459"
@@ -100,10 +101,12 @@ files() {
 }
 
 # Starts a server on a free display (Xvfb picks it and names it on
-# descriptor 3), then the game on it, and waits for its main screen.
+# descriptor 3), then the game on it, and waits for its main screen. Without
+# -noreset the server resets as its last client leaves (a look for the
+# window before the game has connected) and refuses the game meanwhile.
 start() {
     rm -f display.txt
-    Xvfb -displayfd 3 -screen 0 800x600x24 -nolisten tcp 3>display.txt 2>xvfb.log &
+    Xvfb -displayfd 3 -noreset -screen 0 800x600x24 -nolisten tcp 3>display.txt 2>xvfb.log &
     server=$!
     wait_until "$server" "$case: Xvfb ended at its start" "$case: Xvfb named no display" \
         [ -s display.txt ]
@@ -115,14 +118,15 @@ start() {
         "$GAME" --data "$DATA" >game.out 2>game.err &
     game=$!
     window=""
-    wait_until "$game" "$case: the game ended before its window showed" \
-        "$case: the game's window never showed" find_window
+    tries=0
+    until window=$(xdotool search --onlyvisible --name '^Gravenhold 3$' 2>/dev/null | head -n 1) &&
+        [ -n "$window" ]; do
+        kill -0 "$game" 2>/dev/null || fail "$case: the game ended before its window showed: $(cat game.err)"
+        tries=$((tries + 1))
+        [ $tries -lt 450 ] || fail "$case: the game's window never showed"
+        sleep 0.2
+    done
     shows "the main screen" $MAIN
-}
-
-find_window() {
-    window=$(xdotool search --onlyvisible --name '^Gravenhold 3$' 2>/dev/null | head -n 1)
-    [ -n "$window" ]
 }
 
 # Ends the server, and checks how the game ended.
@@ -182,8 +186,9 @@ for case in main play lesson question dialog record-window recording playback; d
         shows "the hero configuration" $HERO_PANEL
         ;;
     record-window | recording)
-        # Option held over the button makes it "Record".
+        # Option held makes the Demo button "Record".
         xdotool mousemove --window "$window" 300 300 keydown alt
+        shows "the Record button" $RECORD_BUTTON
         # shellcheck disable=SC2086
         click $DEMO_BUTTON
         xdotool keyup alt

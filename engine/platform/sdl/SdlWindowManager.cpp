@@ -8,6 +8,7 @@
 #include <X11/Xlib.h>
 #include <errno.h>
 
+#include <csignal>
 #include <cstdio>
 
 #include "engine/platform/QN_ProgramEnd.h"
@@ -75,6 +76,11 @@ void SdlKeepXErrorsNonFatal() {
 
 void SdlEndOnLostDisplay() {
     const char* driver = SDL_GetCurrentVideoDriver();
-    if (driver != nullptr && SDL_strcmp(driver, "x11") == 0)
-        XSetIOErrorHandler(EndOnLostDisplay);
+    if (driver == nullptr || SDL_strcmp(driver, "x11") != 0)
+        return;
+    XSetIOErrorHandler(EndOnLostDisplay);
+    // A request written after the server went away would otherwise end the
+    // process by SIGPIPE before Xlib sees the loss; ignored, the write fails
+    // and the loss ends the process as above.
+    std::signal(SIGPIPE, SIG_IGN);
 }
