@@ -6,11 +6,11 @@
 # playback. Each case runs the game in a window on an X server of its own
 # (Xvfb, on a display it picks free), brings it there with xdotool as a
 # player would, seeing each step on the window's pixels, then ends the
-# server. The game must end at
-# once with status 1, saying so on standard error, with no crash, abort,
-# core or sanitizer's report, and leave the player's files as they were:
-# the preferences and the hero whole and unchanged, no new demo and no
-# save's temporary file. Skipped (status 77) where Xvfb is not installed.
+# server. The game must end at once with status 1, saying so on standard
+# error, with no crash, abort, core or sanitizer's report, and leave the
+# player's files as they were: the preferences and the hero whole and
+# unchanged, no new demo and no save's temporary file. Skipped (status 77)
+# where Xvfb is not installed.
 set -eu
 GAME=$1
 DATA=$2
@@ -47,9 +47,11 @@ DEMO_BUTTON="260 459"
 TRAINING_BUTTON="546 459"
 CLASSIC_DEMO="274 113" # the chooser's first line
 
-# The colours of the window's pixels at the points given.
+# The colours of the window's pixels at the points given ("x,y x,y ...").
 colours() {
     format=""
+    # shellcheck disable=SC2086 # the points are words
+    set -- $1
     for point in "$@"; do
         format="$format%[hex:p{$point}] "
     done
@@ -57,31 +59,31 @@ colours() {
 }
 
 # Waits (at most a minute and a half, each look taking a quarter of a
-# second or more) until each point=colour given shows
+# second or more) until each point of the probes ("x,y=RRGGBB ...") shows
 # its colour, while the game runs.
 shows() {
     what=$1
-    shift
     points=""
     want=""
+    # shellcheck disable=SC2086 # the probes are words
+    set -- $2
     for probe in "$@"; do
         points="$points ${probe%=*}"
         want="$want${probe#*=} "
     done
     tries=0
-    # shellcheck disable=SC2086
-    while [ "$(colours $points)" != "$want" ]; do
+    while [ "$(colours "$points")" != "$want" ]; do
         kill -0 "$game" 2>/dev/null || fail "$case: the game ended before $what showed: $(cat game.err)"
         tries=$((tries + 1))
-        # shellcheck disable=SC2086
-        [ $tries -lt 200 ] || fail "$case: $what never showed (the window shows $(colours $points))"
+        [ $tries -lt 200 ] || fail "$case: $what never showed (the window shows $(colours "$points"))"
         sleep 0.2
     done
 }
 
-# Clicks a point of the window.
+# Clicks a point ("x y") of the window, twice with a second argument.
 click() {
-    xdotool mousemove --window "$window" "$1" "$2" click 1
+    # shellcheck disable=SC2086 # x and y
+    xdotool mousemove --window "$window" $1 click --repeat "${2:-1}" --delay 80 1
 }
 
 # The folders of a player who has played before: his hero "Beginner"
@@ -126,7 +128,7 @@ start() {
         [ $tries -lt 450 ] || fail "$case: the game's window never showed"
         sleep 0.2
     done
-    shows "the main screen" $MAIN
+    shows "the main screen" "$MAIN"
 }
 
 # Ends the server, and checks how the game ended.
@@ -168,43 +170,39 @@ for case in main play lesson question dialog record-window recording playback; d
     main) ;;
     play)
         xdotool key Return
-        shows "Trouble 3" $GAME_SHOWN
+        shows "Trouble 3" "$GAME_SHOWN"
         ;;
     lesson)
-        # shellcheck disable=SC2086
-        click $TRAINING_BUTTON
-        shows "the first lesson" $LESSON
+        click "$TRAINING_BUTTON"
+        shows "the first lesson" "$LESSON"
         ;;
     question)
         xdotool key Return
-        shows "Trouble 3" $GAME_SHOWN
+        shows "Trouble 3" "$GAME_SHOWN"
         xdotool key Escape
-        shows "the quit question" $QUESTION
+        shows "the quit question" "$QUESTION"
         ;;
     dialog)
         xdotool key ctrl+i
-        shows "the hero configuration" $HERO_PANEL
+        shows "the hero configuration" "$HERO_PANEL"
         ;;
     record-window | recording)
         # Option held makes the Demo button "Record".
         xdotool mousemove --window "$window" 300 300 keydown alt
-        shows "the Record button" $RECORD_BUTTON
-        # shellcheck disable=SC2086
-        click $DEMO_BUTTON
+        shows "the Record button" "$RECORD_BUTTON"
+        click "$DEMO_BUTTON"
         xdotool keyup alt
-        shows "the recording's window" $RECORD_WINDOW
-        if [ $case = recording ]; then
+        shows "the recording's window" "$RECORD_WINDOW"
+        if [ "$case" = recording ]; then
             xdotool key Return
-            shows "the recording in Trouble 3" $GAME_SHOWN
+            shows "the recording in Trouble 3" "$GAME_SHOWN"
         fi
         ;;
     playback)
-        # shellcheck disable=SC2086
-        click $DEMO_BUTTON
-        shows "the demo chooser" $CHOOSER
-        # shellcheck disable=SC2086
-        xdotool mousemove --window "$window" $CLASSIC_DEMO click --repeat 2 --delay 80 1
-        shows "the playback in Trouble 3" $GAME_SHOWN
+        click "$DEMO_BUTTON"
+        shows "the demo chooser" "$CHOOSER"
+        click "$CLASSIC_DEMO" 2
+        shows "the playback in Trouble 3" "$GAME_SHOWN"
         ;;
     esac
     lose_display
