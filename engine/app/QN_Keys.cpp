@@ -4,6 +4,7 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <cstdlib>
 #include <mutex>
 #include <thread>
 
@@ -147,6 +148,11 @@ void InstallTaskKeys() {
     if (taskInstalled)
         return;
     KeyTask& task = Task();
+    // An exit that skips the shut-down stops the task before the task's
+    // record is destroyed (a running thread's record ends the process
+    // abnormally) and before what its look at the keys reads goes.
+    static const bool stoppedAtExit = std::atexit(RemoveTaskKeys) == 0;
+    (void)stoppedAtExit;
     task.stop = false;
     task.thread = std::thread(RunKeyTask);
     taskInstalled = 1;

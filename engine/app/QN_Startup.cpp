@@ -28,6 +28,7 @@
 #include "engine/platform/QN_Cursors.h"
 #include "engine/platform/QN_Events.h"
 #include "engine/platform/QN_FileSystem.h"
+#include "engine/platform/QN_ProgramEnd.h"
 #include "engine/platform/QN_Window.h"
 
 uint8_t toolboxInited = 0;
@@ -318,7 +319,7 @@ void Shutdown(uint8_t noExit) {
             std::fflush(nullptr);
             std::_Exit(status);
         }
-        std::exit(status);
+        PlatformExit(status);
     }
 }
 

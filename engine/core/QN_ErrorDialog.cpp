@@ -7,6 +7,7 @@
 
 #include "engine/platform/QN_Platform.h"
 #include "engine/platform/QN_PlatformDialogs.h"
+#include "engine/platform/QN_ProgramEnd.h"
 #include "engine/platform/QN_Window.h"
 
 unsigned char errorShutdown = 0;
@@ -97,6 +98,15 @@ void ErrorDialog(ConstStringPtr message, ConstStringPtr context, unsigned char /
     SubstituteParamText(joined, mainText);
     SubstituteParamText(context, contextLine);
 
+    // Exit is under way: the dialogs, the fonts they measure with and the
+    // window may be gone, and exit must not be begun again.
+    if (PlatformEnding()) {
+        PlatformShowErrorReport(mainText, contextLine);
+        if (fatal)
+            PlatformEndNow(PlatformEndingStatus() != 0 ? PlatformEndingStatus() : EXIT_FAILURE);
+        return;
+    }
+
     if (gReportHook) {
         gReportHook(ErrorReport{AsString(mainText), AsString(contextLine), fatal != 0, false, {}});
         return;
@@ -110,7 +120,7 @@ void ErrorDialog(ConstStringPtr message, ConstStringPtr context, unsigned char /
     if (fatal) {
         if (gShutdownProc)
             gShutdownProc();
-        std::exit(EXIT_FAILURE);
+        PlatformExit(EXIT_FAILURE);
     }
 }
 
@@ -128,6 +138,10 @@ void AlertDialog(ConstStringPtr message, ConstStringPtr info, ConstStringPtr but
     Str255 infoLine;
     SubstituteParamText(message, mainText);
     SubstituteParamText(info, infoLine);
+    if (PlatformEnding()) {
+        PlatformShowErrorReport(mainText, infoLine);
+        return;
+    }
     if (gReportHook) {
         gReportHook(ErrorReport{AsString(mainText), AsString(infoLine), false, true,
                                 buttonTitle ? AsString(buttonTitle) : std::string()});

@@ -13,7 +13,10 @@ extern unsigned char errorShutdown;
 
 // Reports a failure: "Error:  " and the message, with a context line naming
 // where it happened. A fatal report ends the program and does not return.
-// The view flag has no effect. Texts are length-prefixed Mac Roman.
+// The view flag has no effect. Texts are length-prefixed Mac Roman. While
+// the program ends (PlatformEnding), a report goes to standard error alone,
+// and a fatal one ends the process at once (PlatformEndNow) with the exit's
+// status, or 1 for an exit that was to succeed.
 void ErrorDialog(ConstStringPtr message, ConstStringPtr context, unsigned char view,
                  unsigned char fatal);
 // The same, with a platform error code as the context line ("-108").
@@ -41,7 +44,7 @@ void SubstituteParamText(ConstStringPtr text, Str255 out);
 
 // The general message box: a message, an information line (may be empty) and
 // one button. Placeholders are filled in both texts. It never ends the
-// program.
+// program; while the program ends it goes to standard error alone.
 void AlertDialog(ConstStringPtr message, ConstStringPtr info, ConstStringPtr buttonTitle);
 
 // The windows that show reports, which the dialog layer installs at start

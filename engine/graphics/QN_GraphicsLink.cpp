@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "engine/core/QN_ErrorDialog.h"
+#include "engine/platform/QN_ProgramEnd.h"
 
 GraphicsLink graphicsLINK;
 
@@ -24,7 +25,7 @@ void LinkShutdown(uint8_t noExit) {
     if (graphicsLINK.Shutdown)
         graphicsLINK.Shutdown(noExit);
     else if (!noExit)
-        std::exit(errorShutdown ? 1 : 0);
+        PlatformExit(errorShutdown ? 1 : 0);
 }
 
 uint8_t LinkIsMenuBarVisible() {

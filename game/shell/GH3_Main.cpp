@@ -22,6 +22,7 @@
 #include "engine/graphics/QN_PixMaps.h"
 #include "engine/levels/QN_Level.h"
 #include "engine/platform/QN_AppleEvents.h"
+#include "engine/platform/QN_ProgramEnd.h"
 #include "engine/sound/QN_MixerSetup.h"
 #include "engine/sound/QN_MusicTimer.h"
 #include "game/model/GH3_DataFiles.h"
@@ -284,7 +285,7 @@ void GameShutdown(int status) {
     std::fflush(nullptr);
     if (PlatformQuitSignalled())
         std::_Exit(status);
-    std::exit(status);
+    PlatformExit(status);
 }
 
 void QuitApplication() {

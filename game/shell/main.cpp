@@ -11,7 +11,7 @@
 // or usage that cannot be written ends it with 1). A fatal error ends the
 // program with exit status 1 after the orderly shut-down; a normal quit
 // ends it with 0. Without --headless and without a display it says so and
-// ends with 1.
+// ends with 1; a display lost while it runs ends it at once with 1.
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>

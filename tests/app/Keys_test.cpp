@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include "engine/core/QN_ApplInfo.h"
 #include "engine/platform/QN_Window.h"
 #include "engine/platform/headless/QN_HeadlessEvents.h"
@@ -200,3 +202,16 @@ TEST_F(KeysTest, SystemIdleLeavesQueuedEventsAlone) {
 }
 
 } // namespace
+
+// A program that ends with the key task running, without the shut-down
+// that stops it (a library's exit), ends with its own status: the task is
+// stopped before its record is destroyed.
+TEST(KeysDeathTest, AnExitWithTheTaskRunningEndsWithItsStatus) {
+    EXPECT_EXIT(
+        {
+            APPL.taskKeys = 1;
+            InstallTaskKeys();
+            std::exit(5);
+        },
+        testing::ExitedWithCode(5), "");
+}

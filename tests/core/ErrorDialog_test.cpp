@@ -1,7 +1,48 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdlib>
 
 #include "engine/core/QN_ErrorDialog.h"
+#include "engine/platform/QN_Platform.h"
+#include "engine/platform/QN_ProgramEnd.h"
 #include "tests/support/ErrorCapture.h"
+
+namespace {
+
+// A static object made before main, as the engine's and the game's are,
+// whose destructor reports once a test arms it: exit destroys it after
+// whatever was made later (the fonts, the dialogs' records).
+struct ReleasedAtExit {
+    enum class Report { None, Error, Fatal, Alert };
+    Report report = Report::None;
+    ~ReleasedAtExit() {
+        if (report == Report::Alert)
+            AlertDialog("Released at exit."_p, "~ReleasedAtExit()"_p, "OK"_p);
+        else if (report != Report::None)
+            ErrorDialog("Released at exit."_p, "~ReleasedAtExit()"_p, 0,
+                        report == Report::Fatal ? 1 : 0);
+    }
+};
+ReleasedAtExit releasedAtExit;
+
+// The status a report window, an alert window or the shut-down would end
+// the exit with.
+constexpr int kWindowOpened = 99;
+constexpr int kShutdownRan = 98;
+
+void ExitReporting(ReleasedAtExit::Report report, bool throughEngine, int status) {
+    SetReportWindows([](ConstStringPtr, ConstStringPtr) { _exit(kWindowOpened); },
+                     [](ConstStringPtr, ConstStringPtr, ConstStringPtr) { _exit(kWindowOpened); });
+    SetFatalShutdownProc([] { _exit(kShutdownRan); });
+    PlatformSelectBackend(PlatformBackend::Headless);
+    releasedAtExit.report = report;
+    if (throughEngine)
+        PlatformExit(status);
+    std::exit(status);
+}
+
+} // namespace
 
 TEST(ErrorDialog, PrefixesMessageAndKeepsContext) {
     ErrorCapture capture;
@@ -73,4 +114,33 @@ TEST(ErrorDialogDeathTest, FatalReportRunsTheShutdownProc) {
             ErrorDialog("Fatal."_p, ""_p, 0, 1);
         },
         testing::ExitedWithCode(7), "Error:  Fatal\\.");
+}
+
+// What a destructor reports at exit goes to standard error alone: no report
+// window, no alert, no second shut-down. A fatal report ends the process at
+// once with the exit's status, or 1 where the exit was to succeed; the
+// same whether the engine began the exit or a library's exit did.
+TEST(ErrorDialogDeathTest, AReportAtExitGoesToStandardErrorAlone) {
+    using Report = ReleasedAtExit::Report;
+    const std::string said = "Released at exit\\.\n    \\(~ReleasedAtExit\\(\\)\\)";
+    const struct {
+        Report report;
+        bool throughEngine;
+        int status;
+        int endsWith;
+        std::string text;
+    } cases[] = {
+        {Report::Fatal, false, 0, 1, "Error:  " + said},
+        {Report::Fatal, true, 0, 1, "Error:  " + said},
+        {Report::Fatal, true, 3, 3, "Error:  " + said},
+        {Report::Error, false, 0, 0, "Error:  " + said},
+        {Report::Error, true, 4, 4, "Error:  " + said},
+        {Report::Alert, false, 0, 0, said},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << int(c.report) << (c.throughEngine ? " engine" : " exit")
+                                        << " " << c.status);
+        EXPECT_EXIT(ExitReporting(c.report, c.throughEngine, c.status),
+                    testing::ExitedWithCode(c.endsWith), c.text);
+    }
 }

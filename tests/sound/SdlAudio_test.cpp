@@ -6,6 +6,7 @@
 #include <SDL2/SDL.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <string>
 #include <thread>
 #include <vector>
@@ -18,6 +19,52 @@
 #include "tests/support/TempFolder.h"
 
 using namespace soundtest;
+
+namespace {
+
+// Holds the end of an exit a while once armed: made first and so destroyed
+// last, after the channels and the mixers, it leaves the device's thread
+// time to render over them should the device still be open (the sanitizers
+// report such a render).
+struct ExitHeldOpen {
+    bool armed = false;
+    ~ExitHeldOpen() {
+        if (armed)
+            std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    }
+};
+__attribute__((init_priority(101))) ExitHeldOpen exitHeldOpen;
+
+// Plays a long sound on the mixers through SDL's dummy device, then exits
+// with the device playing, without the shut-down that would close it.
+void ExitWhilePlaying() {
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    ResetSoundGlobals();
+    SetAudioPrefs(16, kRate22, 1);
+    PlatformSelectBackend(PlatformBackend::SDL);
+    InitSoundMixer();
+    uint32_t rate;
+    int16_t channels;
+    int16_t size;
+    AudioOutputFormat(&rate, &channels, &size);
+    if (rate == 0)
+        std::exit(0); // no device here, not even the dummy one
+    SndCommand2 sound;
+    LoadBytes(&sound,
+              SndResource(ExtSound(1, kRate22, 16, Samples16(std::vector<int16_t>(220500, 500)))));
+    PlaySound_StereoLR(&sound, 256, 256, sndCHAN[0]);
+    const uint8_t* start = DataOf(sound) + 64;
+    for (int i = 0; i < 300; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        std::lock_guard lock(s_channelLOCK);
+        if (sndCHAN[0]->position > start + 2 * 1024)
+            break;
+    }
+    exitHeldOpen.armed = true;
+    std::exit(0);
+}
+
+} // namespace
 
 TEST(SdlAudioDevice, TheDevicesThreadPlaysTheMixers) {
     EnvironmentOverride environment;
@@ -100,4 +147,12 @@ TEST(SdlAudioDevice, AMissingDeviceIsToldOnceAndTheLibrarysLinesStayOffStandardE
               "Error:  No sound device could be opened, so the game plays without sound.");
     EXPECT_NE(reports[0].context.find("ALSA"), std::string::npos) << reports[0].context;
     EXPECT_FALSE(reports[0].fatal);
+}
+
+// Exit closes the device before what it plays (the engine's channels, the
+// mixers) is destroyed, so that the device's thread never renders over
+// them: the program ends with its own status.
+TEST(SdlAudioDeviceDeathTest, AnExitWithTheDevicePlayingClosesItFirst) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(ExitWhilePlaying(), testing::ExitedWithCode(0), "");
 }

@@ -33,6 +33,7 @@
 #include "engine/platform/QN_Offscreen.h"
 #include "engine/platform/QN_Platform.h"
 #include "engine/platform/QN_PlatformDialogs.h"
+#include "engine/platform/QN_ProgramEnd.h"
 #include "engine/platform/QN_Window.h"
 #include "engine/platform/headless/QN_HeadlessEvents.h"
 #include "game/bosses/GH3_Morgrath.h"
@@ -414,7 +415,7 @@ void ModalPass(ModalStage stage, const char* name, void*) {
     if (++s.unscriptedPasses > kMaxUnscriptedPasses) {
         std::fprintf(s.out, "# modal stuck %s\n", name);
         std::fflush(s.out);
-        std::exit(kSimFailed);
+        PlatformExit(kSimFailed);
     }
     if (s.unscriptedPasses % 2 == 1) {
         HoldKeys({});
@@ -1423,7 +1424,7 @@ void PrepareSimProcess(const std::string& dataDir) {
         const int error = errno;
         std::fprintf(stderr, "gh3sim: cannot make a scratch folder in %s: %s\n",
                      PlatformTemporaryFolder().c_str(), std::strerror(error));
-        std::exit(kSimFailed);
+        PlatformExit(kSimFailed);
     }
     configFolder = folder;
     std::atexit(RemoveConfigFolder);

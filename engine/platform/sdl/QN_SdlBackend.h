@@ -53,6 +53,11 @@ bool SdlWindowManagerRuns(SDL_Window* window);
 // On X, a request the server refuses is reported instead of ending the
 // process (Xlib's default).
 void SdlKeepXErrorsNonFatal();
+// On X, a lost connection to the server ends the process at once with
+// status 1, saying so on standard error: exit's handlers and destructors do
+// not run (QN_ProgramEnd.h). SIGPIPE is ignored from then on, so that a
+// write to the lost server fails rather than ending the process first.
+void SdlEndOnLostDisplay();
 void SdlSetCaptureMode(bool on);
 // The window gained or lost the focus: capture mode lets the pointer and the
 // keys go while another window has it, and takes them back after.

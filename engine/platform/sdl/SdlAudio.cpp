@@ -3,6 +3,8 @@
 #include <SDL2/SDL.h>
 #include <dlfcn.h>
 
+#include <cstdlib>
+
 #include "engine/platform/QN_Audio.h"
 #include "engine/platform/QN_AudioBackends.h"
 #include "engine/platform/sdl/QN_SdlBackend.h"
@@ -41,6 +43,15 @@ void QuietAlsa() {
     // The library stays loaded for the handler to stay in place.
 }
 
+// The device's thread renders the channels and the mixers that feed them
+// until the device closes. At exit it is closed before the static objects
+// made before its first opening (the channels' list, the mixers, the
+// streams) are destroyed, so that no render runs over them; the close
+// waits for a render in progress.
+void CloseDeviceAtExit() {
+    SdlAudioClose();
+}
+
 } // namespace
 
 bool SdlAudioOpen(uint32_t rate, int16_t channels, int16_t sampleSize, std::string* why) {
@@ -65,6 +76,8 @@ bool SdlAudioOpen(uint32_t rate, int16_t channels, int16_t sampleSize, std::stri
         *why = SDL_GetError();
         return false;
     }
+    static const bool closedAtExit = std::atexit(CloseDeviceAtExit) == 0;
+    (void)closedAtExit;
     SDL_PauseAudioDevice(gDevice, 0);
     return true;
 }

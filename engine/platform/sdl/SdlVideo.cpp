@@ -43,6 +43,7 @@ bool SdlStartVideo() {
         return false;
     }
     SdlKeepXErrorsNonFatal();
+    SdlEndOnLostDisplay();
     return true;
 }
 

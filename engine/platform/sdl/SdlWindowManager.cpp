@@ -1,10 +1,17 @@
-// Whether a window manager runs on the game window's X server. Kept apart:
-// Xlib's names (Cursor, None, Success...) would clash with the engine's, so
-// the back end's header, which declares this, is not included here.
+// Whether a window manager runs on the game window's X server, and what a
+// refused request or a lost connection does. Kept apart: Xlib's names
+// (Cursor, None, Success...) would clash with the engine's, so the back
+// end's header, which declares these, is not included here.
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_syswm.h>
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
+#include <errno.h>
+
+#include <csignal>
+#include <cstdio>
+
+#include "engine/platform/QN_ProgramEnd.h"
 
 bool SdlWindowManagerRuns(SDL_Window* window) {
     SDL_SysWMinfo info;
@@ -43,10 +50,37 @@ int ReportXError(Display* display, XErrorEvent* error) {
     return 0;
 }
 
+// The connection to the X server is gone (the server ended or the link
+// broke): nothing can be shown or asked any more, and Xlib fails every
+// later call. Its own handler calls exit, whose handlers and destructors
+// would release a game still loaded, report through dialogs and reach for
+// the window; the process ends here instead, with status 1, whatever
+// screen, game or dialog was running. Nothing more is saved, and nothing
+// is left half-saved: each save puts a whole file in place by a rename,
+// and none waits on the display. The handler is the process's, so the
+// desktop's message box, shown over a connection of its own, ends the
+// same way.
+int EndOnLostDisplay(Display* display) {
+    std::fprintf(stderr, "%s: the connection to the display %s was lost; ending\n",
+                 program_invocation_short_name, DisplayString(display));
+    PlatformEndNow(1);
+}
+
 } // namespace
 
 void SdlKeepXErrorsNonFatal() {
     const char* driver = SDL_GetCurrentVideoDriver();
     if (driver != nullptr && SDL_strcmp(driver, "x11") == 0)
         XSetErrorHandler(ReportXError);
+}
+
+void SdlEndOnLostDisplay() {
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (driver == nullptr || SDL_strcmp(driver, "x11") != 0)
+        return;
+    XSetIOErrorHandler(EndOnLostDisplay);
+    // A request written after the server went away would otherwise end the
+    // process by SIGPIPE before Xlib sees the loss; ignored, the write fails
+    // and the loss ends the process as above.
+    std::signal(SIGPIPE, SIG_IGN);
 }
