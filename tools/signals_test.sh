@@ -37,6 +37,19 @@ wait_for() {
     wait_until "$3" "$4 ended before the signal" "$4 never printed $2" grep -qs "$2" "$1"
 }
 
+# Whether the process waits to write (x86-64's write or writev, or the poll
+# the engine's output waits in for room), as /proc shows its system call;
+# where the kernel does not show it, a wait long enough for a busy machine
+# stands in.
+waits_to_write() {
+    if [ ! -r "/proc/$1/syscall" ]; then
+        sleep 3
+        return 0
+    fi
+    read -r call _ <"/proc/$1/syscall" 2>/dev/null || return 1
+    case $call in 1 | 20 | 7 | 271) return 0 ;; *) return 1 ;; esac
+}
+
 # Sends the signal and sets code to the exit status once the process has
 # ended (a watcher kills it past the bound, which fails the test).
 stop() {
@@ -134,7 +147,11 @@ for tool in "$@"; do
         mkfifo stalled
         exec 7<>stalled
         start "$tool" --render 3600 --out /dev/stdout long.mix >stalled 2>err.txt
-        sleep 0.3
+        # The signal comes once the render waits for room in the full pipe,
+        # not at a set time: on a busy machine qnmix may not yet have set
+        # its handlers by then.
+        wait_until $pid "qnmix into a stalled pipe ended before the signal" \
+            "qnmix never waited on the stalled pipe" waits_to_write $pid
         stop $pid TERM "qnmix into a stalled pipe"
         exec 7>&-
         [ "$code" -eq 143 ] || fail "qnmix into a stalled pipe: status $code: $(cat err.txt)"
