@@ -161,37 +161,28 @@ rows() {
 
 outputs() {
     GONE="cannot write /dev/stdout: its reader has closed it"
-    rows "qnres extract OUT" output "$QNRES" extract "$LEVELS" levl 129 @ <<EOF
+    # qnres's commands that write one file are told alike.
+    QNRES_OUTPUT=$(
+        cat <<EOF
 gone 1 qnres: $GONE
 empty 1 qnres: cannot write "": its name cannot be used for a file
 long 0
 fifo 1 qnres: cannot write fifo: $NOT_A_FILE
 folder 1 qnres: cannot write folder: it is a folder
 missing 1 qnres: cannot write missing/out: the folder "missing": it does not exist
+EOF
+    )
+    rows "qnres extract OUT" output "$QNRES" extract "$LEVELS" levl 129 @ <<EOF
+$QNRES_OUTPUT
 EOF
     rows "qnres pack OUT" output "$QNRES" pack room.bin @ <<EOF
-gone 1 qnres: $GONE
-empty 1 qnres: cannot write "": its name cannot be used for a file
-long 0
-fifo 1 qnres: cannot write fifo: $NOT_A_FILE
-folder 1 qnres: cannot write folder: it is a folder
-missing 1 qnres: cannot write missing/out: the folder "missing": it does not exist
+$QNRES_OUTPUT
 EOF
     rows "qnres unpack OUT" output "$QNRES" unpack packed.bin @ <<EOF
-gone 1 qnres: $GONE
-empty 1 qnres: cannot write "": its name cannot be used for a file
-long 0
-fifo 1 qnres: cannot write fifo: $NOT_A_FILE
-folder 1 qnres: cannot write folder: it is a folder
-missing 1 qnres: cannot write missing/out: the folder "missing": it does not exist
+$QNRES_OUTPUT
 EOF
     rows "qnres crypt OUT" output "$QNRES" crypt Key room.bin @ <<EOF
-gone 1 qnres: $GONE
-empty 1 qnres: cannot write "": its name cannot be used for a file
-long 0
-fifo 1 qnres: cannot write fifo: $NOT_A_FILE
-folder 1 qnres: cannot write folder: it is a folder
-missing 1 qnres: cannot write missing/out: the folder "missing": it does not exist
+$QNRES_OUTPUT
 EOF
     # A new resource file is never made over an item of its name.
     rows "qnres create OUT" output "$QNRES" create @ CUST GH3E <<EOF
@@ -274,7 +265,9 @@ EOF
 }
 
 inputs() {
-    rows "qnres list FILE" "$LEVELS" "$QNRES" list @ <<EOF
+    # The commands of one program that open the file named are told alike.
+    QNRES_OPEN=$(
+        cat <<EOF
 empty 1 qnres: cannot open "": its name cannot be used for a file
 long 0
 fifo 1 qnres: cannot open fifo: $NOT_A_FILE
@@ -282,21 +275,35 @@ folder 1 qnres: cannot open folder: it is a folder
 missing 1 qnres: cannot open missing: it does not exist
 foreign 1 qnres: cannot open foreign: $NOT_RESOURCES
 EOF
-    rows "qnres extract FILE" "$LEVELS" "$QNRES" extract @ levl 129 extracted.bin <<EOF
-empty 1 qnres: cannot open "": its name cannot be used for a file
-long 0
-fifo 1 qnres: cannot open fifo: $NOT_A_FILE
-folder 1 qnres: cannot open folder: it is a folder
-missing 1 qnres: cannot open missing: it does not exist
-foreign 1 qnres: cannot open foreign: $NOT_RESOURCES
-EOF
-    # Any file has a type and creator (none, for a plain file).
-    rows "qnres info FILE" "$LEVELS" "$QNRES" info @ <<EOF
+    )
+    QNRES_READ=$(
+        cat <<EOF
 empty 1 qnres: cannot read "": its name cannot be used for a file
 long 0
 fifo 1 qnres: cannot read fifo: $NOT_A_FILE
 folder 1 qnres: cannot read folder: it is a folder
 missing 1 qnres: cannot read missing: it does not exist
+EOF
+    )
+    QNLEVELS_OPEN=$(
+        cat <<EOF
+empty 1 qnlevels: cannot open "": its name cannot be used for a file
+long 1 $MAC_ROMAN
+fifo 1 qnlevels: cannot open fifo: $NOT_A_FILE
+folder 1 qnlevels: cannot open folder: it is a folder
+missing 1 qnlevels: cannot open missing: it does not exist
+foreign 1 qnlevels: cannot open foreign: $NOT_RESOURCES
+EOF
+    )
+    rows "qnres list FILE" "$LEVELS" "$QNRES" list @ <<EOF
+$QNRES_OPEN
+EOF
+    rows "qnres extract FILE" "$LEVELS" "$QNRES" extract @ levl 129 extracted.bin <<EOF
+$QNRES_OPEN
+EOF
+    # Any file has a type and creator (none, for a plain file).
+    rows "qnres info FILE" "$LEVELS" "$QNRES" info @ <<EOF
+$QNRES_READ
 foreign 0
 EOF
     rows "qnres settype FILE" "$LEVELS" "$QNRES" settype @ CUST GH3E <<EOF
@@ -308,85 +315,39 @@ missing 1 qnres: cannot set the type of missing: it does not exist
 foreign 0
 EOF
     rows "qnres add FILE" "$LEVELS" "$QNRES" add @ levl 300 Added room.bin <<EOF
-empty 1 qnres: cannot open "": its name cannot be used for a file
-long 0
-fifo 1 qnres: cannot open fifo: $NOT_A_FILE
-folder 1 qnres: cannot open folder: it is a folder
-missing 1 qnres: cannot open missing: it does not exist
-foreign 1 qnres: cannot open foreign: $NOT_RESOURCES
+$QNRES_OPEN
 EOF
     rows "qnres delete FILE" "$LEVELS" "$QNRES" delete @ levl 129 <<EOF
-empty 1 qnres: cannot open "": its name cannot be used for a file
-long 0
-fifo 1 qnres: cannot open fifo: $NOT_A_FILE
-folder 1 qnres: cannot open folder: it is a folder
-missing 1 qnres: cannot open missing: it does not exist
-foreign 1 qnres: cannot open foreign: $NOT_RESOURCES
+$QNRES_OPEN
 EOF
     rows "qnres fixids FILE" "$LEVELS" "$QNRES" fixids @ levl <<EOF
-empty 1 qnres: cannot open "": its name cannot be used for a file
-long 0
-fifo 1 qnres: cannot open fifo: $NOT_A_FILE
-folder 1 qnres: cannot open folder: it is a folder
-missing 1 qnres: cannot open missing: it does not exist
-foreign 1 qnres: cannot open foreign: $NOT_RESOURCES
+$QNRES_OPEN
 EOF
     # Any file's bytes are data to add, pack or scramble.
     rows "qnres add IN" room.bin "$QNRES" add Levels levl 301 @ <<EOF
-empty 1 qnres: cannot read "": its name cannot be used for a file
-long 0
-fifo 1 qnres: cannot read fifo: $NOT_A_FILE
-folder 1 qnres: cannot read folder: it is a folder
-missing 1 qnres: cannot read missing: it does not exist
+$QNRES_READ
 EOF
     rows "qnres pack IN" room.bin "$QNRES" pack @ packed2.bin <<EOF
-empty 1 qnres: cannot read "": its name cannot be used for a file
-long 0
-fifo 1 qnres: cannot read fifo: $NOT_A_FILE
-folder 1 qnres: cannot read folder: it is a folder
-missing 1 qnres: cannot read missing: it does not exist
+$QNRES_READ
 EOF
     rows "qnres crypt IN" room.bin "$QNRES" crypt Key @ crypted.bin <<EOF
-empty 1 qnres: cannot read "": its name cannot be used for a file
-long 0
-fifo 1 qnres: cannot read fifo: $NOT_A_FILE
-folder 1 qnres: cannot read folder: it is a folder
-missing 1 qnres: cannot read missing: it does not exist
+$QNRES_READ
 EOF
     rows "qnres unpack IN" packed.bin "$QNRES" unpack @ unpacked.bin <<EOF
-empty 1 qnres: cannot read "": its name cannot be used for a file
-long 0
-fifo 1 qnres: cannot read fifo: $NOT_A_FILE
-folder 1 qnres: cannot read folder: it is a folder
-missing 1 qnres: cannot read missing: it does not exist
+$QNRES_READ
 foreign 1 qnres: foreign is not a packed block, or a damaged one
 EOF
     # The engine's files (the levels, a hero) are named in Mac Roman: a name
     # without that form is refused, saying so.
     rows "qnlevels dump FILE" "$LEVELS" "$QNLEVELS" dump @ "Trouble 3" --data "$DATA" <<EOF
-empty 1 qnlevels: cannot open "": its name cannot be used for a file
-long 1 $MAC_ROMAN
-fifo 1 qnlevels: cannot open fifo: $NOT_A_FILE
-folder 1 qnlevels: cannot open folder: it is a folder
-missing 1 qnlevels: cannot open missing: it does not exist
-foreign 1 qnlevels: cannot open foreign: $NOT_RESOURCES
+$QNLEVELS_OPEN
 EOF
     rows "qnlevels render FILE" "$LEVELS" \
         "$QNLEVELS" render @ "Trouble 3" --xy 0,0 --out view.png --data "$DATA" <<EOF
-empty 1 qnlevels: cannot open "": its name cannot be used for a file
-long 1 $MAC_ROMAN
-fifo 1 qnlevels: cannot open fifo: $NOT_A_FILE
-folder 1 qnlevels: cannot open folder: it is a folder
-missing 1 qnlevels: cannot open missing: it does not exist
-foreign 1 qnlevels: cannot open foreign: $NOT_RESOURCES
+$QNLEVELS_OPEN
 EOF
     rows "qnlevels check FILE" "$LEVELS" "$QNLEVELS" check @ --data "$DATA" <<EOF
-empty 1 qnlevels: cannot open "": its name cannot be used for a file
-long 1 $MAC_ROMAN
-fifo 1 qnlevels: cannot open fifo: $NOT_A_FILE
-folder 1 qnlevels: cannot open folder: it is a folder
-missing 1 qnlevels: cannot open missing: it does not exist
-foreign 1 qnlevels: cannot open foreign: $NOT_RESOURCES
+$QNLEVELS_OPEN
 EOF
     # gh3room's data folder is the file's own.
     ln -s "$DATA/Gravenhold 3.rsrc" "Gravenhold 3.rsrc"
