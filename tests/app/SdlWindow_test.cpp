@@ -618,6 +618,67 @@ TEST_F(SdlWindow, AReturnLetGoBetweenDialogsDoesNotCloseTheGamePadsWindow) {
     TearDownPrefsWithPads();
 }
 
+namespace {
+
+// The xdotool command that finds the test's window, as %1 for the words
+// that follow.
+std::string OnTheWindow() {
+    return std::string("xdotool search --sync --name '") + SdlWindow::kTitle + "' ";
+}
+
+// A menu of one item under a long title, so that the points pressed fall
+// well inside it.
+PlatformMenu MenuOfOne(int16_t id, const char* title, const char* item) {
+    PlatformMenu menu;
+    menu.id = id;
+    menu.title = title;
+    menu.items = {{item, "", true, false, false}};
+    return menu;
+}
+
+// Presses the mouse on the bar's first title.
+void PressOnTheFirstTitle() {
+    ASSERT_EQ(std::system(
+                  (OnTheWindow() + "windowfocus --sync %1 mousemove --window %1 30 10 mousedown 1")
+                      .c_str()),
+              0);
+}
+
+// Follows the menus from the press on the first title, as the event loop
+// does: the item chosen (menu << 16 | item), or 0.
+int32_t TrackFromTheFirstTitle(const std::vector<PlatformMenu>& menus) {
+    const Rect bounds = PlatformWindowBounds();
+    return PlatformTrackMenuBar(menus, Point{int16_t(bounds.top + 10), int16_t(bounds.left + 30)});
+}
+
+// A menu let go of at once stays open: the player's actions, played while
+// it is tracked, should close it. Should it stay open past them, a click
+// outside ends the tracking, late, and the test says so.
+struct OpenMenuPlayer {
+    std::atomic<bool> tracked{false};
+    std::atomic<bool> clickedOutside{false};
+    std::thread player;
+
+    template <typename Actions> explicit OpenMenuPlayer(Actions actions) {
+        player = std::thread([this, actions] {
+            actions();
+            for (int i = 0; i < 30 && !tracked; ++i)
+                std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            if (!tracked) {
+                clickedOutside = true;
+                std::system((OnTheWindow() + "mousemove --window %1 300 300 click 1").c_str());
+            }
+        });
+    }
+    // Once the tracking has ended.
+    void Tracked() {
+        tracked = true;
+        player.join();
+    }
+};
+
+} // namespace
+
 // A menu followed while the button is held, as a classic menu is: pressed
 // on the first title, dragged over the second and down onto its first item,
 // and let go there, which chooses it.
@@ -626,28 +687,16 @@ TEST_F(SdlWindow, AHeldPressDraggedAcrossTheBarChoosesTheItemItIsLetGoOn) {
     EnableAllEvents();
     FlushToScreen();
     Settle();
-    // Long titles, so that the points below fall well inside them.
-    std::vector<PlatformMenu> menus(2);
-    menus[0].id = 200;
-    menus[0].title = "AAAAAAAAAAAA";
-    menus[0].items = {{"First", "", true, false, false}};
-    menus[1].id = 201;
-    menus[1].title = "BBBBBBBBBBBB";
-    menus[1].items = {{"Chosen by release", "", true, false, false},
-                      {"Another", "", true, false, false}};
-    const std::string window = std::string("xdotool search --sync --name '") + kTitle + "' ";
-    ASSERT_EQ(
-        std::system(
-            (window + "windowfocus --sync %1 mousemove --window %1 30 10 mousedown 1").c_str()),
-        0);
+    std::vector<PlatformMenu> menus = {MenuOfOne(200, "AAAAAAAAAAAA", "First"),
+                                       MenuOfOne(201, "BBBBBBBBBBBB", "Chosen by release")};
+    menus[1].items.push_back({"Another", "", true, false, false});
+    PressOnTheFirstTitle();
     // The drag and the release come while the menus are tracked.
-    ASSERT_EQ(std::system((window + "sleep 1 mousemove --window %1 150 10 sleep 1 "
-                                    "mousemove --window %1 150 34 sleep 1 mouseup 1 &")
+    ASSERT_EQ(std::system((OnTheWindow() + "sleep 1 mousemove --window %1 150 10 sleep 1 "
+                                           "mousemove --window %1 150 34 sleep 1 mouseup 1 &")
                               .c_str()),
               0);
-    const Rect bounds = PlatformWindowBounds();
-    const int32_t chosen =
-        PlatformTrackMenuBar(menus, Point{int16_t(bounds.top + 10), int16_t(bounds.left + 30)});
+    const int32_t chosen = TrackFromTheFirstTitle(menus);
     EXPECT_EQ(chosen >> 16, 201);
     EXPECT_EQ(chosen & 0xFFFF, 1);
 }
@@ -659,36 +708,16 @@ TEST_F(SdlWindow, AWindowCloseClosesAnOpenMenuAtOnce) {
     EnableAllEvents();
     FlushToScreen();
     Settle();
-    std::vector<PlatformMenu> menus(1);
-    menus[0].id = 200;
-    menus[0].title = "AAAAAAAAAAAA";
-    menus[0].items = {{"First", "", true, false, false}};
-    const std::string window = std::string("xdotool search --sync --name '") + kTitle + "' ";
-    ASSERT_EQ(
-        std::system(
-            (window + "windowfocus --sync %1 mousemove --window %1 30 10 mousedown 1").c_str()),
-        0);
+    PressOnTheFirstTitle();
     // Let go at once, the menu stays open; the close half a second later.
-    // Should the menu stay open past it, a click outside ends the tracking.
-    std::atomic<bool> tracked{false};
-    std::atomic<bool> clickedOutside{false};
-    std::thread player([&] {
+    OpenMenuPlayer player([] {
         std::system("xdotool sleep 0.3 mouseup 1 sleep 0.5");
         AskWindowToClose(kTitle);
-        for (int i = 0; i < 30 && !tracked; ++i)
-            std::this_thread::sleep_for(std::chrono::milliseconds(100));
-        if (!tracked) {
-            clickedOutside = true;
-            std::system((window + "mousemove --window %1 300 300 click 1").c_str());
-        }
     });
-    const Rect bounds = PlatformWindowBounds();
-    const int32_t chosen =
-        PlatformTrackMenuBar(menus, Point{int16_t(bounds.top + 10), int16_t(bounds.left + 30)});
-    tracked = true;
-    player.join();
+    const int32_t chosen = TrackFromTheFirstTitle({MenuOfOne(200, "AAAAAAAAAAAA", "First")});
+    player.Tracked();
     EXPECT_EQ(chosen, 0);
-    EXPECT_FALSE(clickedOutside) << "the close left the menu open";
+    EXPECT_FALSE(player.clickedOutside) << "the close left the menu open";
     EXPECT_TRUE(PlatformWindowCloseWaiting());
     PlatformClearAppleRequests();
 }
@@ -701,36 +730,15 @@ TEST_F(SdlWindow, EscapeClosesAnOpenMenuAndGoesNowhereElse) {
     EnableAllEvents();
     FlushToScreen();
     Settle();
-    std::vector<PlatformMenu> menus(1);
-    menus[0].id = 200;
-    menus[0].title = "AAAAAAAAAAAA";
-    menus[0].items = {{"First", "", true, false, false}};
-    const std::string window = std::string("xdotool search --sync --name '") + kTitle + "' ";
-    ASSERT_EQ(
-        std::system(
-            (window + "windowfocus --sync %1 mousemove --window %1 30 10 mousedown 1").c_str()),
-        0);
-    // Let go at once, the menu stays open; Escape a second later. Should the
-    // menu stay open past it, a click outside ends the tracking, late.
-    std::atomic<bool> tracked{false};
-    std::atomic<bool> clickedOutside{false};
+    PressOnTheFirstTitle();
+    // Let go at once, the menu stays open; Escape a second later.
     WheelSteps wheel;
-    std::thread player([&] {
-        std::system("xdotool sleep 0.3 mouseup 1 sleep 0.5 click 5 sleep 0.5 key Escape");
-        for (int i = 0; i < 30 && !tracked; ++i)
-            std::this_thread::sleep_for(std::chrono::milliseconds(100));
-        if (!tracked) {
-            clickedOutside = true;
-            std::system((window + "mousemove --window %1 300 300 click 1").c_str());
-        }
-    });
-    const Rect bounds = PlatformWindowBounds();
-    const int32_t chosen =
-        PlatformTrackMenuBar(menus, Point{int16_t(bounds.top + 10), int16_t(bounds.left + 30)});
-    tracked = true;
-    player.join();
+    OpenMenuPlayer player(
+        [] { std::system("xdotool sleep 0.3 mouseup 1 sleep 0.5 click 5 sleep 0.5 key Escape"); });
+    const int32_t chosen = TrackFromTheFirstTitle({MenuOfOne(200, "AAAAAAAAAAAA", "First")});
+    player.Tracked();
     EXPECT_EQ(chosen, 0);
-    EXPECT_FALSE(clickedOutside) << "Escape left the menu open";
+    EXPECT_FALSE(player.clickedOutside) << "Escape left the menu open";
     EventRecord event;
     EXPECT_FALSE(PlatformGetNextEvent(keyDownMask | autoKeyMask | mDownMask, &event))
         << "an event of the menu's reached the game: " << event.what;
