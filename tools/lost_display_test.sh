@@ -15,6 +15,9 @@ set -eu
 GAME=$1
 DATA=$2
 HEROES=$3
+# The cases to run, named as below: ctest runs them in two groups side by
+# side, each case on its own server.
+shift 3
 . "$(dirname "$0")/tool_test_support.sh"
 
 if ! command -v Xvfb >/dev/null 2>&1; then
@@ -163,7 +166,7 @@ $(files)"
     echo "$case: the display's loss ended the game with status 1 ($(($(date +%s) - began)) s)" >&2
 }
 
-for case in main play lesson question dialog record-window recording playback; do
+for case in "$@"; do
     began=$(date +%s)
     start
     case $case in
@@ -204,6 +207,7 @@ for case in main play lesson question dialog record-window recording playback; d
         click "$CLASSIC_DEMO" 2
         shows "the playback in Trouble 3" "$GAME_SHOWN"
         ;;
+    *) fail "no case $case" ;;
     esac
     lose_display
 done
