@@ -81,9 +81,10 @@ TEST_F(HeroStepsLiftTest, ATrophyIsRecordedOnlyInAProfileThatCanBeReadAgain) {
         for (const ErrorReport& r : told)
             texts.push_back(r.text);
         EXPECT_EQ(texts, c.told);
-        if (c.grown && told.size() == 1)
+        if (c.grown && told.size() == 1) {
             EXPECT_EQ(told[0].context,
                       "\"Beginner\": it is larger than 16 MB, far more than a hero profile takes");
+        }
     }
 }
 
