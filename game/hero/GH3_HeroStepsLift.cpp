@@ -240,12 +240,14 @@ void Follow(SpriteGH& c, const PathStep& s) {
 }
 
 void WinTrophy() {
-    heroFILE.Restore();
+    // A profile that cannot be read again is told and not written over.
+    const OSErr restored = heroFILE.Restore(1);
     // A trophy of the built-in rooms (customSlot -1) has no flag to record.
     const int8_t slot = heroFILE.customSlot;
     if (!testRunMODE && slot >= 0 && slot < kCustomLevelSlots) {
         heroFILE.customTrophies[heroFILE.SkillLevel()][slot] = 1;
-        heroFILE.SavePrefs();
+        if (restored == noErr)
+            heroFILE.SavePrefs();
     }
     // A recording ends with the trophy, and the game with it (a stopped
     // recorder closes the screen). Its playback ends here too, in the same

@@ -705,13 +705,25 @@ void HeroDataText(HeroFile& hero, TextBuffer* text) {
     root.DeleteChildren();
 }
 
-OSErr HeroFile::Restore() {
+OSErr HeroFile::Restore(uint8_t forSave) {
     const Time keptClock = gameTIME;
     const uint8_t keptTemporary = temporary;
-    const OSErr err = Load(nullptr, -1, 0);
+    const OSErr err = forSave && !temporary ? ReloadForSave(-1) : Load(nullptr, -1, 0);
     gameTIME = keptClock;
     temporary = keptTemporary;
     HERO.colorTable = colorTable;
+    return err;
+}
+
+OSErr HeroFile::ReloadForSave(int8_t forSkill) {
+    OSErr err = inMemory ? noErr : CheckHeroFileSize(this);
+    if (err == noErr)
+        err = Load(nullptr, forSkill, 0);
+    if (err != noErr) {
+        Str255 why;
+        HeroFileRefusalLine(spec, err, why);
+        AlertDialog("Couldn't save hero file."_p, why, "OK"_p);
+    }
     return err;
 }
 

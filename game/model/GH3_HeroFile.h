@@ -161,8 +161,20 @@ public:
     // own words (a new hero's file): the first write's error.
     OSErr SaveUntold();
     // Reloads the profile from its own file, keeping the game clock and the
-    // temporary flag; HERO takes the clothing table again.
-    OSErr Restore();
+    // temporary flag; HERO takes the clothing table again. forSave: the
+    // caller saves the profile next, and a failure is told as ReloadForSave
+    // tells it (a temporary profile, which is never written, as Load tells
+    // it).
+    OSErr Restore(uint8_t forSave = 0);
+    // Load(nullptr, forSkill, 0) for a caller that saves the profile next
+    // (a skill raised, a trophy won). A profile that can no longer be read
+    // (grown past kMaxHeroFileSize since it was opened) is told once, in
+    // the words of a failed save: "Couldn't save hero file." with the file
+    // and why it could not be read, without Load's own alert. Load's answer:
+    // on a failure the record is left as it was and the caller saves
+    // nothing, so that the hero kept in memory never replaces a file that
+    // could not be read.
+    OSErr ReloadForSave(int8_t forSkill);
 
     // The hero configuration panel for this profile (game/shell's
     // GH3_HeroConfig.h), until "Save" or "Cancel". Mode 0 edits the current

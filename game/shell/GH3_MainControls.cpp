@@ -127,8 +127,18 @@ void ChangeSkill(short skill) {
     }
     if (!SelectedHeroPresent())
         return;
+    // The profile is read again for the skill before it is saved. One that
+    // can no longer be read (grown past a profile's size since the hero was
+    // chosen) is refused as his choice refuses it, without Load's own alert,
+    // and the hero held here is not written over it.
     const Time kept = gameTIME;
-    heroFILE.Load(nullptr, int8_t(skill), 0);
+    OSErr err = heroFILE.inMemory ? noErr : CheckHeroFileSize(&heroFILE);
+    if (err == noErr)
+        err = heroFILE.Load(nullptr, int8_t(skill), 0);
+    if (err != noErr) {
+        DropUnreadableHero(err);
+        return;
+    }
     heroFILE.Save();
     gameTIME = kept;
     HERO.colorTable = heroFILE.colorTable;

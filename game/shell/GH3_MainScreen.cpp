@@ -887,8 +887,7 @@ void SelectHero(short index) {
             err = heroFILE.Load(nullptr, -1, 0);
     }
     if (err != noErr) {
-        DropEntry("An error occured while trying to open the hero file."_p, heroFILE.spec, err);
-        UpdateSkillButtons();
+        DropUnreadableHero(err);
         return;
     }
     HERO.colorTable = heroFILE.colorTable;
@@ -899,6 +898,11 @@ void SelectHero(short index) {
     videoTABLE = heroFILE.videoMode == 1   ? grayscaleTABLE
                  : heroFILE.videoMode == 2 ? sepiaTABLE
                                            : nullptr;
+    UpdateSkillButtons();
+}
+
+void DropUnreadableHero(OSErr err) {
+    DropEntry("An error occured while trying to open the hero file."_p, heroFILE.spec, err);
     UpdateSkillButtons();
 }
 

@@ -99,6 +99,11 @@ void DrawHero2();
 // opened or read is reported; the roster is built again and no hero is
 // current, so nothing is saved into another hero's file.
 void SelectHero(short index);
+// The current hero's profile could not be read (err: Load's answer, or the
+// file's): told once, naming the file and why, as a choice of him tells it;
+// the roster is built again without him and no hero is current, so that
+// nothing is saved into a file that could not be read.
+void DropUnreadableHero(OSErr err);
 // True while the selected hero's file is still in the hero folder (or he is
 // held in memory); else the alert, the roster built again and no hero
 // selected.

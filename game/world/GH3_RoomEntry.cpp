@@ -238,11 +238,13 @@ void EndStoryMode() {
     if (!storyMODE || morgrathDEFEAT)
         return;
     storyMODE = letterboxOn = 0;
+    // The profile goes on at the next skill, read from its file and saved
+    // there. One that can no longer be read is told and not written over;
+    // the hero plays on at his skill. A temporary hero (a demo's) has no
+    // file of his own to read or write.
     const int8_t skill = heroFILE.SkillLevel();
-    if (skill < 3) {
-        heroFILE.Load(nullptr, int8_t(skill + 1), 0);
+    if (skill < 3 && !heroFILE.temporary && heroFILE.ReloadForSave(int8_t(skill + 1)) == noErr)
         heroFILE.Save();
-    }
 }
 
 void DrawChristmasPicture() {

@@ -44,6 +44,7 @@
 #include "game/shell/GH3_HeroRoster.h"
 #include "game/shell/GH3_Lists.h"
 #include "game/shell/GH3_MainScreen.h"
+#include "game/shell/GH3_ThemedControls.h"
 #include "tests/game/GamePaths.h"
 #include "tests/game/HeldKeys.h"
 #include "tests/game/PlayFixture.h"
@@ -1206,6 +1207,67 @@ TEST_F(MainScreenTest, TheWheelScrollsTheRosterOnlyVertically) {
             return n < 2;
         });
         EXPECT_EQ(after - before, row.change) << row.axis << row.overRoster;
+    }
+}
+
+// A skill radio reads the hero's profile again for that skill and saves it.
+// A profile that can no longer be read (grown past any profile's size since
+// the hero was chosen) is told once, as choosing him tells it, naming the
+// file and why; the roster is read again without him, and his file is kept
+// as it is rather than written over with the hero held in memory.
+TEST_F(MainScreenTest, ASkillRadioSavesTheHeroOrDropsOneWhoseFileCannotBeRead) {
+    const std::string path = data.Path() + "/gravenhold3/GH3 Heroes/Alda";
+    const auto bytes = [&path] {
+        std::ifstream in(path, std::ios::binary);
+        std::string text(std::filesystem::file_size(path), '\0');
+        in.read(text.data(), std::streamsize(text.size()));
+        return text;
+    };
+    const struct {
+        bool grown;
+        int8_t skill; // heroFILE's skill after the click; -1 no hero
+    } cases[] = {{false, 3}, {true, -1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.grown ? "grown" : "readable");
+        std::filesystem::remove(path);
+        AddHero("Alda");
+        const size_t told = errors.Reports().size();
+        std::string kept;
+        int8_t skill = -2;
+        prefsNEW = 0;
+        RunMain("Alda", [&](int n) {
+            if (n == 2) {
+                EXPECT_EQ(heroFILE.SkillLevel(), 1);
+                if (c.grown) {
+                    std::filesystem::resize_file(path, kMaxHeroFileSize + 1);
+                    kept = bytes();
+                }
+                const Rect r = skillRadios->GetBounds(3);
+                PointerTo({int16_t((r.top + r.bottom) / 2), int16_t((r.left + r.right) / 2)});
+                PressReleasedAtNextPump();
+            }
+            if (n < 4)
+                return true;
+            skill = heroLIST.selection >= 0 ? heroFILE.SkillLevel() : -1;
+            return false;
+        });
+        EXPECT_EQ(skill, c.skill);
+        if (!c.grown) {
+            EXPECT_EQ(errors.Reports().size(), told);
+            // The roster read again takes the skill from the file.
+            BuildHeroList();
+            ASSERT_EQ(heroLIST.Size(), 1);
+            EXPECT_EQ(heroLIST.skill[heroLIST.sort[0]], 3);
+            continue;
+        }
+        ASSERT_EQ(errors.Reports().size(), told + 1);
+        EXPECT_EQ(errors.Reports().back().text,
+                  "An error occured while trying to open the hero file.");
+        EXPECT_EQ(errors.Reports().back().context,
+                  "\"Alda\": it is larger than 16 MB, far more than a hero profile takes");
+        EXPECT_FALSE(heroFILE.isOpen);
+        EXPECT_EQ(heroLIST.Size(), 0);
+        EXPECT_TRUE(bytes() == kept) << "the file was written over";
     }
 }
 

@@ -1134,6 +1134,48 @@ TEST_F(RoomEntryTest, StoryModeStepsTheSkillBelowTheLast) {
     std::filesystem::remove_all(folder);
 }
 
+// At the story's end the profile is read again at the next skill before it
+// is saved. One that can no longer be read (grown past any profile's size
+// since it was opened) is told once, as a failed save is, naming the file
+// and why; the hero plays on at his skill and his file is kept as it is.
+TEST_F(RoomEntryTest, AStoryEndWhoseProfileCannotBeReadIsToldAndTheFileKept) {
+    TempFolder folder{"roomentry-story"};
+    const std::string copy = folder.Path() + "/Beginner";
+    std::filesystem::copy_file(std::string(kGameDataDir) + "/../Test Heroes/Beginner", copy);
+    const auto bytes = [&copy] {
+        std::ifstream in(copy, std::ios::binary);
+        std::string text(std::filesystem::file_size(copy), '\0');
+        in.read(text.data(), std::streamsize(text.size()));
+        return text;
+    };
+    std::string kept;
+    std::vector<ErrorReport> told;
+    InGame("Trouble 3", [&] {
+        CloseFile(&heroFILE);
+        ASSERT_EQ(FSSpecFromPath(copy, &heroFILE.spec), noErr);
+        ASSERT_EQ(OpenFile(&heroFILE, 0, 1, 0), noErr);
+        ASSERT_EQ(heroFILE.Load(nullptr, 1, 0), noErr);
+        std::filesystem::resize_file(copy, kMaxHeroFileSize + 1);
+        kept = bytes();
+        storyMODE = 1;
+        morgrathDEFEAT = 0;
+        ErrorCapture capture;
+        GoToLevel(P("Great Hall"), 0, 0);
+        told = capture.Reports();
+        EXPECT_EQ(storyMODE, 0);
+        EXPECT_EQ(heroFILE.SkillLevel(), 1);
+        heroFILE.temporary = 1;
+    });
+    CloseFile(&heroFILE);
+    heroFILE.New(1);
+    heroFILE.temporary = 1;
+    EXPECT_TRUE(bytes() == kept) << "the file was written over";
+    ASSERT_EQ(told.size(), 1u);
+    EXPECT_EQ(told[0].text, "Couldn't save hero file.");
+    EXPECT_EQ(told[0].context,
+              "\"Beginner\": it is larger than 16 MB, far more than a hero profile takes");
+}
+
 // Door entries on "Probe Exits": door exit 1 (cell 4 x 4) lies beside the
 // exit opening of column 5. The room's door table is set here.
 TEST_F(RoomEntryTest, TheHeroEntersByTheDoorBackAndItsGroup) {
