@@ -48,10 +48,14 @@ cp "$HEROES/Pilot" elsewhere/
 ln -s . "$USER_HEROES/Itself"
 ln -s "$WORK/elsewhere" "$USER_HEROES/Elsewhere"
 ln -s "$WORK/elsewhere/Pilot" "$USER_HEROES/Linked"
+# The earlier run's lines go first: the run started in the background
+# empties out.txt only once its process runs, and the wait below could
+# read them meanwhile.
+rm -f out.txt
 "$TOOL" --main --keys ".*1000000" --ticks 1000000 >out.txt 2>err.txt &
 pid=$!
 tries=0
-until grep -q '^1 ' out.txt; do
+until grep -qs '^1 ' out.txt; do
     kill -0 $pid 2>/dev/null || fail "the main screen ended: $(cat err.txt)"
     tries=$((tries + 1))
     [ $tries -lt 3000 ] || fail "the main screen never printed its first tick"
