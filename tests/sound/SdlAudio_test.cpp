@@ -35,31 +35,53 @@ struct ExitHeldOpen {
 };
 __attribute__((init_priority(101))) ExitHeldOpen exitHeldOpen;
 
-// Plays a long sound on the mixers through SDL's dummy device, then exits
-// with the device playing, without the shut-down that would close it.
-void ExitWhilePlaying() {
-    setenv("SDL_AUDIODRIVER", "dummy", 1);
+// Opens the mixers on SDL's audio device (the caller has chosen its
+// driver); the output format it gives. A rate of 0: no device, not even
+// the dummy one.
+struct OutputFormat {
+    uint32_t rate = 0;
+    int16_t channels = 0;
+};
+OutputFormat CurrentOutputFormat() {
+    OutputFormat format;
+    int16_t size;
+    AudioOutputFormat(&format.rate, &format.channels, &size);
+    return format;
+}
+OutputFormat StartMixersOnSdl() {
     ResetSoundGlobals();
     SetAudioPrefs(16, kRate22, 1);
     PlatformSelectBackend(PlatformBackend::SDL);
     InitSoundMixer();
-    uint32_t rate;
-    int16_t channels;
-    int16_t size;
-    AudioOutputFormat(&rate, &channels, &size);
-    if (rate == 0)
-        std::exit(0); // no device here, not even the dummy one
-    SndCommand2 sound;
-    LoadBytes(&sound,
-              SndResource(ExtSound(1, kRate22, 16, Samples16(std::vector<int16_t>(220500, 500)))));
-    PlaySound_StereoLR(&sound, 256, 256, sndCHAN[0]);
-    const uint8_t* start = DataOf(sound) + 64;
+    return CurrentOutputFormat();
+}
+
+// Plays `frames` frames of a sound on the first channel and waits up to
+// 3 s for the device to play 2048 of them; whether it did. The dummy
+// device asks for output at the real rate: 2048 frames play within about
+// 0.1 s.
+bool PlayUntilAdvanced(SndCommand2* sound, size_t frames) {
+    LoadBytes(sound,
+              SndResource(ExtSound(1, kRate22, 16, Samples16(std::vector<int16_t>(frames, 500)))));
+    PlaySound_StereoLR(sound, 256, 256, sndCHAN[0]);
+    const uint8_t* start = DataOf(*sound) + 64;
     for (int i = 0; i < 300; ++i) {
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
         std::lock_guard lock(s_channelLOCK);
         if (sndCHAN[0]->position > start + 2 * 1024)
-            break;
+            return true;
     }
+    return false;
+}
+
+// Plays a long sound on the mixers through SDL's dummy device, then exits
+// with the device playing, without the shut-down that would close it.
+void ExitWhilePlaying() {
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    if (StartMixersOnSdl().rate == 0)
+        std::exit(0); // no device here, not even the dummy one
+    SndCommand2 sound;
+    PlayUntilAdvanced(&sound, 220500);
     exitHeldOpen.armed = true;
     std::exit(0);
 }
@@ -69,40 +91,20 @@ void ExitWhilePlaying() {
 TEST(SdlAudioDevice, TheDevicesThreadPlaysTheMixers) {
     EnvironmentOverride environment;
     environment.Set("SDL_AUDIODRIVER", "dummy");
-    ResetSoundGlobals();
-    SetAudioPrefs(16, kRate22, 1);
-    PlatformSelectBackend(PlatformBackend::SDL);
-    InitSoundMixer();
-    uint32_t rate;
-    int16_t channels;
-    int16_t size;
-    AudioOutputFormat(&rate, &channels, &size);
-    if (rate == 0) {
+    const OutputFormat format = StartMixersOnSdl();
+    if (format.rate == 0) {
         PlatformSelectBackend(PlatformBackend::Headless);
         ResetSoundGlobals();
         GTEST_SKIP() << "SDL has no audio device here, not even its dummy one";
     }
-    EXPECT_EQ(rate, kRate22);
-    EXPECT_EQ(channels, 2);
+    EXPECT_EQ(format.rate, kRate22);
+    EXPECT_EQ(format.channels, 2);
 
     SndCommand2 sound;
-    LoadBytes(&sound,
-              SndResource(ExtSound(1, kRate22, 16, Samples16(std::vector<int16_t>(22050, 500)))));
-    PlaySound_StereoLR(&sound, 256, 256, sndCHAN[0]);
-    const uint8_t* start = DataOf(sound) + 64;
-    // The dummy device asks for output at the real rate: 2048 frames of it
-    // play within about 0.1 s.
-    bool advanced = false;
-    for (int i = 0; i < 300 && !advanced; ++i) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        std::lock_guard lock(s_channelLOCK);
-        advanced = sndCHAN[0]->position > start + 2 * 1024;
-    }
-    EXPECT_TRUE(advanced);
+    EXPECT_TRUE(PlayUntilAdvanced(&sound, 22050));
     ResetSoundGlobals(); // closes the device with its last channel
     PlatformSelectBackend(PlatformBackend::Headless);
-    AudioOutputFormat(&rate, &channels, &size);
-    EXPECT_EQ(rate, 0u);
+    EXPECT_EQ(CurrentOutputFormat().rate, 0u);
 }
 
 // A sound device that cannot be opened (ALSA sent to a card that is not
@@ -130,10 +132,7 @@ TEST(SdlAudioDevice, AMissingDeviceIsToldOnceAndTheLibrarysLinesStayOffStandardE
         said = testing::internal::GetCapturedStderr();
         reports = errors.Reports();
     }
-    uint32_t rate;
-    int16_t channels;
-    int16_t size;
-    AudioOutputFormat(&rate, &channels, &size);
+    const uint32_t rate = CurrentOutputFormat().rate;
     const std::string failure = AudioOutputFailure();
     ResetSoundGlobals();
     PlatformSelectBackend(PlatformBackend::Headless);

@@ -122,6 +122,16 @@ struct AnsweredDialog {
     std::string onEscape;
 };
 
+// The Record Demo dialog for a hero of the roster, who has visited the
+// first room (a temporary one keeps none): the room chosen, if any.
+std::string ChooseRoomToRecord() {
+    heroFILE.temporary = 0;
+    Str255 name = {0};
+    const bool chosen = GoToLevelDialog(name);
+    heroFILE.temporary = 1;
+    return chosen ? "recorded in " + PascalToUtf8(name) : "not recorded";
+}
+
 } // namespace
 
 // Every dialog of the game takes Return as its default button and Escape
@@ -131,17 +141,7 @@ TEST_F(SdlWindow, ReturnAndEscapeAnswerTheGamesDialogs) {
     const std::vector<AnsweredDialog> dialogs = {
         {"game preferences", FourCC("sfps"), [] { return std::to_string(PrefsDialog(nullptr)); },
          "32", "33"},
-        {"record demo", kRooms,
-         [] {
-             // A hero of the roster has visited the first room; a temporary
-             // one keeps none.
-             heroFILE.temporary = 0;
-             Str255 name = {0};
-             const bool chosen = GoToLevelDialog(name);
-             heroFILE.temporary = 1;
-             return std::string(chosen ? "recorded in " + PascalToUtf8(name) : "not recorded");
-         },
-         "recorded in Trouble 3", "not recorded"},
+        {"record demo", kRooms, ChooseRoomToRecord, "recorded in Trouble 3", "not recorded"},
         {"save question", kCommandDont,
          [] { return CommandText(SaveDialog("Save the changes before quitting?"_p)); }, "ok  ",
          "not!"},
@@ -338,15 +338,7 @@ TEST_F(SdlWindow, AWindowCloseOverAMainScreenDialogClosesItAndQuitsAtOnce) {
     const std::vector<AnsweredDialog> dialogs = {
         {"game preferences", FourCC("sfps"), [] { return std::to_string(PrefsDialog(nullptr)); },
          "", "33"},
-        {"record demo", kRooms,
-         [] {
-             heroFILE.temporary = 0;
-             Str255 name = {0};
-             const bool chosen = GoToLevelDialog(name);
-             heroFILE.temporary = 1;
-             return std::string(chosen ? "recorded in " + PascalToUtf8(name) : "not recorded");
-         },
-         "", "not recorded"},
+        {"record demo", kRooms, ChooseRoomToRecord, "", "not recorded"},
     };
     for (const AnsweredDialog& dialog : dialogs) {
         SCOPED_TRACE(dialog.name);
