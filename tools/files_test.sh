@@ -265,35 +265,26 @@ EOF
 }
 
 inputs() {
-    # The commands of one program that open the file named are told alike.
+    # The commands of one program that open the file named are told alike:
+    # refused PROGRAM DOING LONG prints the rows of a refusal "PROGRAM:
+    # cannot DOING NAME: why", LONG the row's end for a long name.
+    refused() {
+        cat <<EOF
+empty 1 $1: cannot $2 "": its name cannot be used for a file
+long $3
+fifo 1 $1: cannot $2 fifo: $NOT_A_FILE
+folder 1 $1: cannot $2 folder: it is a folder
+missing 1 $1: cannot $2 missing: it does not exist
+EOF
+    }
     QNRES_OPEN=$(
-        cat <<EOF
-empty 1 qnres: cannot open "": its name cannot be used for a file
-long 0
-fifo 1 qnres: cannot open fifo: $NOT_A_FILE
-folder 1 qnres: cannot open folder: it is a folder
-missing 1 qnres: cannot open missing: it does not exist
-foreign 1 qnres: cannot open foreign: $NOT_RESOURCES
-EOF
+        refused qnres open 0
+        echo "foreign 1 qnres: cannot open foreign: $NOT_RESOURCES"
     )
-    QNRES_READ=$(
-        cat <<EOF
-empty 1 qnres: cannot read "": its name cannot be used for a file
-long 0
-fifo 1 qnres: cannot read fifo: $NOT_A_FILE
-folder 1 qnres: cannot read folder: it is a folder
-missing 1 qnres: cannot read missing: it does not exist
-EOF
-    )
+    QNRES_READ=$(refused qnres read 0)
     QNLEVELS_OPEN=$(
-        cat <<EOF
-empty 1 qnlevels: cannot open "": its name cannot be used for a file
-long 1 $MAC_ROMAN
-fifo 1 qnlevels: cannot open fifo: $NOT_A_FILE
-folder 1 qnlevels: cannot open folder: it is a folder
-missing 1 qnlevels: cannot open missing: it does not exist
-foreign 1 qnlevels: cannot open foreign: $NOT_RESOURCES
-EOF
+        refused qnlevels open "1 $MAC_ROMAN"
+        echo "foreign 1 qnlevels: cannot open foreign: $NOT_RESOURCES"
     )
     rows "qnres list FILE" "$LEVELS" "$QNRES" list @ <<EOF
 $QNRES_OPEN
@@ -307,11 +298,7 @@ $QNRES_READ
 foreign 0
 EOF
     rows "qnres settype FILE" "$LEVELS" "$QNRES" settype @ CUST GH3E <<EOF
-empty 1 qnres: cannot set the type of "": its name cannot be used for a file
-long 0
-fifo 1 qnres: cannot set the type of fifo: $NOT_A_FILE
-folder 1 qnres: cannot set the type of folder: it is a folder
-missing 1 qnres: cannot set the type of missing: it does not exist
+$(refused qnres "set the type of" 0)
 foreign 0
 EOF
     rows "qnres add FILE" "$LEVELS" "$QNRES" add @ levl 300 Added room.bin <<EOF
@@ -353,11 +340,7 @@ EOF
     ln -s "$DATA/Gravenhold 3.rsrc" "Gravenhold 3.rsrc"
     ln -s "$DATA/Gravenhold 3.rsrc" "long/Gravenhold 3.rsrc"
     rows "gh3room FILE" "$LEVELS" "$GH3ROOM" @ "Trouble 3" <<EOF
-empty 1 gh3room: cannot open "": its name cannot be used for a file
-long 1 $MAC_ROMAN
-fifo 1 gh3room: cannot open fifo: $NOT_A_FILE
-folder 1 gh3room: cannot open folder: it is a folder
-missing 1 gh3room: cannot open missing: it does not exist
+$(refused gh3room open "1 $MAC_ROMAN")
 foreign 1 gh3room: cannot open foreign: $NOT_RESOURCES
 EOF
     rows "gh3hero dump FILE" "$HEROES/Progress" "$GH3HERO" dump @ <<EOF
