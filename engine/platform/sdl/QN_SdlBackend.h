@@ -55,8 +55,9 @@ bool SdlWindowManagerRuns(SDL_Window* window);
 void SdlKeepXErrorsNonFatal();
 // On X, a lost connection to the server ends the process at once with
 // status 1, saying so on standard error: exit's handlers and destructors do
-// not run (QN_ProgramEnd.h). SIGPIPE is ignored from then on, so that a
-// write to the lost server fails rather than ending the process first.
+// not run (QN_ProgramEnd.h). A write to the lost server fails rather than
+// ending the process first, as the program ignores SIGPIPE
+// (PlatformOpenStandardStreams).
 void SdlEndOnLostDisplay();
 void SdlSetCaptureMode(bool on);
 // The window gained or lost the focus: capture mode lets the pointer and the

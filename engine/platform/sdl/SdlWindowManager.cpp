@@ -8,7 +8,6 @@
 #include <X11/Xlib.h>
 #include <errno.h>
 
-#include <csignal>
 #include <cstdio>
 
 #include "engine/platform/QN_ProgramEnd.h"
@@ -78,9 +77,8 @@ void SdlEndOnLostDisplay() {
     const char* driver = SDL_GetCurrentVideoDriver();
     if (driver == nullptr || SDL_strcmp(driver, "x11") != 0)
         return;
+    // A request written after the server went away fails rather than ending
+    // the process by SIGPIPE first, since every program ignores the signal
+    // (PlatformOpenStandardStreams): Xlib then sees the loss and calls this.
     XSetIOErrorHandler(EndOnLostDisplay);
-    // A request written after the server went away would otherwise end the
-    // process by SIGPIPE before Xlib sees the loss; ignored, the write fails
-    // and the loss ends the process as above.
-    std::signal(SIGPIPE, SIG_IGN);
 }
