@@ -1,7 +1,6 @@
 #include "engine/app/QN_Startup.h"
 #include "engine/app/QN_Launch.h"
 
-#include <cstdio>
 #include <cstdlib>
 #include <ctime>
 
@@ -255,8 +254,7 @@ void Startup() {
 void Shutdown(uint8_t noExit) {
     if (gShutdownRunning) {
         // A fatal report while shutting down: what is left is not released.
-        std::fflush(nullptr);
-        std::_Exit(EXIT_FAILURE);
+        PlatformEndNow(EXIT_FAILURE);
     }
     {
         ShutdownRun running;
@@ -315,10 +313,8 @@ void Shutdown(uint8_t noExit) {
         // handlers: the software display driver's would first finish the
         // frames it still has queued, which on a busy machine holds the quit
         // for seconds. All of the program's own is saved and released here.
-        if (PlatformQuitSignalled()) {
-            std::fflush(nullptr);
-            std::_Exit(status);
-        }
+        if (PlatformQuitSignalled())
+            PlatformEndNow(status);
         PlatformExit(status);
     }
 }

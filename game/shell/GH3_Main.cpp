@@ -1,6 +1,5 @@
 #include "game/shell/GH3_Main.h"
 
-#include <cstdio>
 #include <cstdlib>
 
 #include "engine/app/QN_Demo.h"
@@ -282,9 +281,10 @@ void GameShutdown(int status) {
         Shutdown(0);
     // A job that failed is released as any run, then ends with its status.
     Shutdown(1);
-    std::fflush(nullptr);
+    // After a quit signal the process ends without the libraries' exit
+    // handlers, as Shutdown ends a run that succeeded.
     if (PlatformQuitSignalled())
-        std::_Exit(status);
+        PlatformEndNow(status);
     PlatformExit(status);
 }
 
