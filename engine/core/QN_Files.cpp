@@ -451,24 +451,21 @@ std::string FileErrorReason(OSErr err) {
 std::string FileErrorReason(const std::string& path, OSErr err) {
     if (err != bdNamErr)
         return FileErrorReason(err);
-    // Linux's limits: NAME_MAX bytes for a name, PATH_MAX for a path with
-    // its terminating zero.
-    constexpr size_t kMaxName = 255;
-    constexpr size_t kMaxPath = 4095;
     const size_t lastSlash = path.rfind('/');
     const size_t nameStart = lastSlash == std::string::npos ? 0 : lastSlash + 1;
-    if (path.size() - nameStart > kMaxName)
-        return "its name is longer than the " + std::to_string(kMaxName) +
+    if (path.size() - nameStart > kMaxFileNameBytes)
+        return "its name is longer than the " + std::to_string(kMaxFileNameBytes) +
                " bytes a file's name can have";
     for (size_t start = 0; start < nameStart;) {
         const size_t slash = path.find('/', start);
-        if (slash - start > kMaxName)
-            return "a folder's name in its path is longer than the " + std::to_string(kMaxName) +
-                   " bytes a name can have";
+        if (slash - start > kMaxFileNameBytes)
+            return "a folder's name in its path is longer than the " +
+                   std::to_string(kMaxFileNameBytes) + " bytes a name can have";
         start = slash + 1;
     }
-    if (path.size() > kMaxPath)
-        return "its path is longer than the " + std::to_string(kMaxPath) + " bytes a path can have";
+    if (path.size() > kMaxPathBytes)
+        return "its path is longer than the " + std::to_string(kMaxPathBytes) +
+               " bytes a path can have";
     return FileErrorReason(err);
 }
 

@@ -179,10 +179,9 @@ bool WriteAll(int fd, const uint8_t* bytes, size_t size) {
 constexpr char kTemporaryMarker[] = ".qn-save~";
 constexpr size_t kMarkerLength = sizeof kTemporaryMarker - 1;
 constexpr size_t kTemporaryLetters = 6;
-// The longest name a Linux file system takes, in bytes. A file's name up to
-// this room leaves its temporary within it; a longer one is cut (below).
-constexpr size_t kMaxNameBytes = 255;
-constexpr size_t kNameRoom = kMaxNameBytes - 1 - kMarkerLength - kTemporaryLetters;
+// A file's name up to this room leaves its temporary within the longest
+// name a file system takes; a longer one is cut (below).
+constexpr size_t kNameRoom = kMaxFileNameBytes - 1 - kMarkerLength - kTemporaryLetters;
 // Temporaries made for one save before it gives up: each lost one was taken
 // by another program's clean-up in the moment before its lock.
 constexpr int kTemporaryAttempts = 8;

@@ -1,11 +1,17 @@
 // Whole-file reads and crash-safe writes by UTF-8 path.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
 
 #include "engine/platform/QN_MacTypes.h"
+
+// Linux's limits, in bytes: a file's name (NAME_MAX) and a whole path
+// without its terminating zero (PATH_MAX less one).
+constexpr size_t kMaxFileNameBytes = 255;
+constexpr size_t kMaxPathBytes = 4095;
 
 // Opens a file for reading or writing (flags as for open) without ever
 // waiting on a named pipe: notAFileErr for a folder, notRegularFileErr for a
