@@ -715,10 +715,13 @@ OSErr HeroFile::Restore(uint8_t forSave) {
     return err;
 }
 
+OSErr HeroFile::ReloadUntold(int8_t forSkill) {
+    const OSErr err = inMemory ? noErr : CheckHeroFileSize(this);
+    return err != noErr ? err : Load(nullptr, forSkill, 0);
+}
+
 OSErr HeroFile::ReloadForSave(int8_t forSkill) {
-    OSErr err = inMemory ? noErr : CheckHeroFileSize(this);
-    if (err == noErr)
-        err = Load(nullptr, forSkill, 0);
+    const OSErr err = ReloadUntold(forSkill);
     if (err != noErr) {
         Str255 why;
         HeroFileRefusalLine(spec, err, why);

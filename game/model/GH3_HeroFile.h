@@ -166,12 +166,16 @@ public:
     // tells it (a temporary profile, which is never written, as Load tells
     // it).
     OSErr Restore(uint8_t forSave = 0);
-    // Load(nullptr, forSkill, 0) for a caller that saves the profile next
-    // (a skill raised, a trophy won). A profile that can no longer be read
+    // Load(nullptr, forSkill, 0) for a caller that tells its own failure: a
+    // profile grown past kMaxHeroFileSize since it was opened is refused
+    // (fsDataTooBigErr) before it is read, without Load's alert.
+    OSErr ReloadUntold(int8_t forSkill);
+    // ReloadUntold for a caller that saves the profile next (a skill
+    // raised, a trophy won). A profile that can no longer be read
     // (grown past kMaxHeroFileSize since it was opened) is told once, in
     // the words of a failed save: "Couldn't save hero file." with the file
-    // and why it could not be read, without Load's own alert. Load's answer:
-    // on a failure the record is left as it was and the caller saves
+    // and why it could not be read, without Load's own alert. ReloadUntold's
+    // answer: on a failure the record is left as it was and the caller saves
     // nothing, so that the hero kept in memory never replaces a file that
     // could not be read.
     OSErr ReloadForSave(int8_t forSkill);

@@ -132,10 +132,7 @@ void ChangeSkill(short skill) {
     // chosen) is refused as his choice refuses it, without Load's own alert,
     // and the hero held here is not written over it.
     const Time kept = gameTIME;
-    OSErr err = heroFILE.inMemory ? noErr : CheckHeroFileSize(&heroFILE);
-    if (err == noErr)
-        err = heroFILE.Load(nullptr, int8_t(skill), 0);
-    if (err != noErr) {
+    if (const OSErr err = heroFILE.ReloadUntold(int8_t(skill)); err != noErr) {
         DropUnreadableHero(err);
         return;
     }
