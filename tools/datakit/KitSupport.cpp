@@ -1,4 +1,3 @@
-#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -136,10 +135,8 @@ bool KitResourceFile::Add(OSType type, int16_t id, const std::string& utf8Name,
                           const std::vector<uint8_t>& data) {
     if (!ok_)
         return false;
-    std::string macName = Utf8ToMacRoman(utf8Name);
     Str255 name;
-    name[0] = uint8_t(macName.size() > 255 ? 255 : macName.size());
-    std::copy(macName.begin(), macName.begin() + name[0], name + 1);
+    Utf8ToPascal(utf8Name, 255, name);
     ResUseFile(ref_);
     OSErr err = ResAdd(type, id, name, data.data(), data.size(), nullptr);
     if (err != noErr) {
@@ -160,10 +157,8 @@ bool KitResourceFile::AddResources(OSType type, int16_t firstId,
     for (const NamedResource& r : resources) {
         while (ResGet(type, id, false))
             ++id;
-        const std::string mac = Utf8ToMacRoman(r.utf8Name);
         Str255 name;
-        name[0] = uint8_t(std::min<size_t>(mac.size(), 255));
-        std::copy(mac.begin(), mac.begin() + name[0], name + 1);
+        Utf8ToPascal(r.utf8Name, 255, name);
         const OSErr err = r.data.empty()
                               ? OSErr(paramErr)
                               : ResAdd(type, id, name, r.data.data(), r.data.size(), nullptr);
