@@ -46,11 +46,18 @@ inline std::string ReadFailure(const std::string& path, OSErr err) {
     return cause.empty() ? FileErrorReason(path, err) : cause;
 }
 
+// Why FSSpecFromPath refused the path (the item's real path): a name the
+// engine's files cannot have is told by what it holds.
+inline std::string SpecFailure(const std::string& path, OSErr err) {
+    const std::string problem = err == bdNamErr ? FSSpecNameProblem(path) : "";
+    return problem.empty() ? FileErrorReason(err) : problem;
+}
+
 // The same for a file opened as a resource file: one that was read and
 // holds no resource map (mapReadErr) is told so.
+inline constexpr const char* kNotAResourceFile = "it is not a resource file, or a damaged one";
 inline std::string ResourceFileFailure(const std::string& path, OSErr err) {
-    return err == mapReadErr ? "it is not a resource file, or a damaged one"
-                             : ReadFailure(path, err);
+    return err == mapReadErr ? kNotAResourceFile : ReadFailure(path, err);
 }
 
 // A path as a message names it: an empty one as "".

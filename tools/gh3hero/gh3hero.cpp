@@ -54,10 +54,8 @@ bool ItemAt(const char* path, FileClass* item) {
         return false;
     }
     if (const OSErr err = FSSpecFromPath(real, &item->spec); err != noErr) {
-        // A name the engine's files cannot have is told by what it holds.
-        const std::string problem = err == bdNamErr ? FSSpecNameProblem(real) : "";
         std::fprintf(stderr, "gh3hero: cannot find %s: %s\n", shown.c_str(),
-                     problem.empty() ? FileErrorReason(err).c_str() : problem.c_str());
+                     tools::SpecFailure(real, err).c_str());
         return false;
     }
     item->GetInfo();

@@ -101,10 +101,8 @@ int Dump(const char* dir, const char* utf8Name) {
     }
     layoutsFOLD = FileClass();
     if (const OSErr err = FSSpecFromPath(folder, &layoutsFOLD.spec); err != noErr) {
-        // A name the engine's files cannot have is told by what it holds.
-        const std::string problem = err == bdNamErr ? FSSpecNameProblem(folder) : "";
         std::fprintf(stderr, "qnlayout: no folder %s: %s\n", dir,
-                     problem.empty() ? FileErrorReason(err).c_str() : problem.c_str());
+                     tools::SpecFailure(folder, err).c_str());
         return kFailed;
     }
     const std::string macName = Utf8ToMacRoman(utf8Name);

@@ -54,7 +54,7 @@ int Fail(const std::string& message) {
 std::string Describe(OSErr err) {
     switch (err) {
     case mapReadErr:
-        return tools::ResourceFileFailure(std::string(), err);
+        return tools::kNotAResourceFile;
     case resNotFound:
         return "no such resource";
     case addResFailed:
